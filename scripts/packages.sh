@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The one list of Debian packages the project needs, and the installer that
+# both scripts/run and scripts/test call. Only missing packages are installed.
+set -euo pipefail
+
+MENULOOM_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  zlib1g-dev libjpeg-dev
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xauth
+  fonts-liberation2 fontconfig
+)
+
+menuloom_install_packages() {
+  local missing=()
+  local p
+  for p in "${MENULOOM_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}

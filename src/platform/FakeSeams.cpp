@@ -1,0 +1,94 @@
+#include "platform/FakeSeams.h"
+
+namespace seams {
+
+Answer FakeMessageBoxes::show(const QString &text, const QString &caption, Icon icon,
+                              Buttons buttons, QWidget *)
+{
+    shown.append({text, caption, icon, buttons});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    }
+    return Answer::Ok;
+}
+
+int FakeDialogRunner::run(QWidget *dialog, const QString &name)
+{
+    ran << name;
+    return script ? script(dialog, name) : 0;
+}
+
+bool FakeShell::openDocument(const QString &path)
+{
+    calls.append({QStringLiteral("open"), path, {}, {}});
+    return result;
+}
+
+bool FakeShell::openUrl(const QString &url)
+{
+    calls.append({QStringLiteral("url"), url, {}, {}});
+    return result;
+}
+
+bool FakeShell::runProgram(const QString &program, const QStringList &arguments,
+                           const QString &workingFolder)
+{
+    calls.append({QStringLiteral("run"), program, arguments, workingFolder});
+    return result;
+}
+
+bool FakeShell::printFile(const QString &path)
+{
+    calls.append({QStringLiteral("print"), path, {}, {}});
+    return result;
+}
+
+bool FakeSound::playBuiltIn(const QString &name)
+{
+    const QString upper = name.toUpper();
+    if (!upper.startsWith(QLatin1String("SOUND")))
+        return false;
+    bool ok = false;
+    const int n = upper.mid(5).toInt(&ok);
+    if (!ok || n < 1 || n > 19 || upper.mid(5) != QString::number(n))
+        return false;
+    played << upper;
+    return true;
+}
+
+void FakeSound::stop()
+{
+    ++stops;
+}
+
+FakeSeams::FakeSeams()
+    : m_prevBoxes(&messageBoxes()), m_prevDialogs(&seams::dialogs()), m_prevShell(&seams::shell()),
+      m_prevSound(&seams::sound()), m_prevProcesses(&seams::processes()), m_prevClock(&seams::clock()),
+      m_prevScreen(&seams::screen())
+{
+    setMessageBoxes(&boxes);
+    setDialogs(&dialogs);
+    setShell(&shell);
+    setSound(&sound);
+    setProcesses(&processes);
+    setClock(&clock);
+    setScreen(&screen);
+}
+
+FakeSeams::~FakeSeams()
+{
+    setMessageBoxes(m_prevBoxes);
+    setDialogs(m_prevDialogs);
+    setShell(m_prevShell);
+    setSound(m_prevSound);
+    setProcesses(m_prevProcesses);
+    setClock(m_prevClock);
+    setScreen(m_prevScreen);
+}
+
+} // namespace seams

@@ -1,0 +1,230 @@
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+namespace seams {
+namespace {
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    Answer show(const QString &text, const QString &caption, Icon icon, Buttons buttons,
+                QWidget *parent) override
+    {
+        QMessageBox box(parent);
+        box.setText(text);
+        box.setWindowTitle(caption);
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok: return Answer::Ok;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
+};
+
+// Ends a nested loop when the watched window is hidden.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop &loop) : m_loop(loop) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
+class QtDialogRunner : public DialogRunner {
+public:
+    int run(QWidget *dialog, const QString &) override
+    {
+        if (auto *d = qobject_cast<QDialog *>(dialog))
+            return d->exec();
+        // Any other window runs modally in a nested loop until it is hidden
+        // or destroyed; its result is its "modalResult" property.
+        QPointer<QWidget> guard(dialog);
+        QEventLoop loop;
+        HideWatcher watcher(loop);
+        dialog->installEventFilter(&watcher);
+        QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        if (dialog->isVisible())
+            loop.exec();
+        if (!guard)
+            return 0;
+        guard->removeEventFilter(&watcher);
+        return guard->property("modalResult").toInt();
+    }
+};
+
+class QtShell : public Shell {
+public:
+    bool openDocument(const QString &path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    bool openUrl(const QString &url) override
+    {
+        return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+    }
+    bool runProgram(const QString &program, const QStringList &arguments,
+                    const QString &workingFolder) override
+    {
+        return QProcess::startDetached(program, arguments, workingFolder);
+    }
+    bool printFile(const QString &path) override
+    {
+        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+        if (lp.isEmpty())
+            return false;
+        return QProcess::startDetached(lp, {QStringLiteral("--"), path});
+    }
+};
+
+class QtSound : public Sound {
+public:
+    bool playBuiltIn(const QString &name) override
+    {
+        const QString path = QStringLiteral(":/sounds/%1.wav").arg(name.toUpper());
+        if (!QFile::exists(path))
+            return false;
+        if (!m_effect)
+            m_effect = new QSoundEffect(qApp);
+        m_effect->stop();
+        m_effect->setSource(QUrl(QStringLiteral("qrc") + path));
+        m_effect->play();
+        return true;
+    }
+    void stop() override
+    {
+        if (m_effect)
+            m_effect->stop();
+    }
+
+private:
+    QPointer<QSoundEffect> m_effect;
+};
+
+class ProcProcessList : public ProcessList {
+public:
+    QStringList runningNames() override
+    {
+        // A process is known by the file name it was started under (its
+        // first command-line word) and by the file its executable link
+        // points at, when that can be read.
+        QStringList names;
+        const QDir proc(QStringLiteral("/proc"));
+        const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &pid : entries) {
+            bool numeric = false;
+            pid.toLongLong(&numeric);
+            if (!numeric)
+                continue;
+            QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+            if (cmdline.open(QIODevice::ReadOnly)) {
+                const QByteArray all = cmdline.read(4096);
+                const QByteArray first = all.left(all.indexOf('\0'));
+                if (!first.isEmpty())
+                    names << QFileInfo(QString::fromLocal8Bit(first)).fileName();
+            }
+            const QString target = QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
+            if (!target.isEmpty()) {
+                const QString n = QFileInfo(target).fileName();
+                if (!names.contains(n))
+                    names << n;
+            }
+        }
+        return names;
+    }
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+};
+
+class QtScreen : public Screen {
+public:
+    QRect geometry() override
+    {
+        QScreen *s = QGuiApplication::primaryScreen();
+        return s ? s->geometry() : QRect(0, 0, 1024, 768);
+    }
+    QRect availableGeometry() override
+    {
+        QScreen *s = QGuiApplication::primaryScreen();
+        return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+};
+
+MessageBoxes *g_boxes = nullptr;
+DialogRunner *g_dialogs = nullptr;
+Shell *g_shell = nullptr;
+Sound *g_sound = nullptr;
+ProcessList *g_processes = nullptr;
+Clock *g_clock = nullptr;
+Screen *g_screen = nullptr;
+
+template <class Real, class Base>
+Base &installed(Base *&slot)
+{
+    if (!slot) {
+        static Real real;
+        slot = &real;
+    }
+    return *slot;
+}
+
+} // namespace
+
+MessageBoxes &messageBoxes() { return installed<QtMessageBoxes>(g_boxes); }
+DialogRunner &dialogs() { return installed<QtDialogRunner>(g_dialogs); }
+Shell &shell() { return installed<QtShell>(g_shell); }
+Sound &sound() { return installed<QtSound>(g_sound); }
+ProcessList &processes() { return installed<ProcProcessList>(g_processes); }
+Clock &clock() { return installed<SystemClock>(g_clock); }
+Screen &screen() { return installed<QtScreen>(g_screen); }
+
+void setMessageBoxes(MessageBoxes *s) { g_boxes = s; }
+void setDialogs(DialogRunner *s) { g_dialogs = s; }
+void setShell(Shell *s) { g_shell = s; }
+void setSound(Sound *s) { g_sound = s; }
+void setProcesses(ProcessList *s) { g_processes = s; }
+void setClock(Clock *s) { g_clock = s; }
+void setScreen(Screen *s) { g_screen = s; }
+
+} // namespace seams

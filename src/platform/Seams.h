@@ -1,0 +1,97 @@
+#pragma once
+// The seams to the desktop: every message box, modal dialog, program start,
+// document opening, sound, process listing, clock reading and screen query
+// goes through one of these small interfaces. The program installs the Qt
+// implementations at start; tests install the recording fakes of
+// FakeSeams.h.
+#include <QDateTime>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace seams {
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual Answer show(const QString &text, const QString &caption, Icon icon, Buttons buttons,
+                        QWidget *parent = nullptr) = 0;
+};
+
+// Runs one of our own dialogs modally and returns its result code (the
+// QDialog result, or whatever the dialog's own loop returns). `name`
+// identifies the dialog to a test script.
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+    virtual int run(QWidget *dialog, const QString &name) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a document, a folder or a URL with the desktop's handler.
+    virtual bool openDocument(const QString &path) = 0;
+    virtual bool openUrl(const QString &url) = 0;
+    // Starts a program with an argument list in a working folder; never
+    // through a shell.
+    virtual bool runProgram(const QString &program, const QStringList &arguments,
+                            const QString &workingFolder) = 0;
+    virtual bool printFile(const QString &path) = 0;
+};
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    // Plays one of the built-in clips by its resource name ("SOUND1" to
+    // "SOUND19", any case), asynchronously, stopping what played before.
+    // A name that names no clip plays nothing and returns false.
+    virtual bool playBuiltIn(const QString &name) = 0;
+    virtual void stop() = 0;
+};
+
+class ProcessList {
+public:
+    virtual ~ProcessList() = default;
+    // The executable file names of the running processes.
+    virtual QStringList runningNames() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() = 0;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual QRect geometry() = 0;          // the whole primary screen
+    virtual QRect availableGeometry() = 0; // without panels and docks
+};
+
+// The installed seams. Each getter returns the Qt implementation unless a
+// test installed another.
+MessageBoxes &messageBoxes();
+DialogRunner &dialogs();
+Shell &shell();
+Sound &sound();
+ProcessList &processes();
+Clock &clock();
+Screen &screen();
+
+void setMessageBoxes(MessageBoxes *);
+void setDialogs(DialogRunner *);
+void setShell(Shell *);
+void setSound(Sound *);
+void setProcesses(ProcessList *);
+void setClock(Clock *);
+void setScreen(Screen *);
+
+} // namespace seams
