@@ -1,0 +1,711 @@
+// The RTF reader: a single pass over the bytes with an explicit stack of group
+// states (no recursion), producing the flat rtf::Content, from which the
+// QTextDocument or the plain text is made.
+//
+// Hostile input is bounded: groups deeper than rtf::MaxGroupDepth are skipped
+// as a whole while their braces are still counted, \binN skips at most the
+// bytes that remain, numbers saturate, and the font and colour tables and
+// font names have fixed limits.
+#include "platform/Rtf.h"
+#include "platform/RtfModel.h"
+
+#include <QByteArray>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rtf {
+namespace {
+
+constexpr int MaxFonts = 4096;
+constexpr int MaxColors = 4096;
+constexpr int MaxFontName = 256;
+constexpr int MaxFallback = 16;
+constexpr int MaxWordLength = 32;
+constexpr qint64 MaxNumber = 2'000'000'000;
+
+// Where the text of a group goes.
+enum class Dest : quint8 {
+    Text,        // the document
+    Skip,        // nowhere: a destination that carries no text of the document
+    FontTable,   // font numbers and names
+    ColorTable,  // colour entries
+    BulletText,  // the marker text of a bulleted paragraph
+    BulletDef,   // a paragraph numbering definition
+};
+
+enum class Cmd : quint8 {
+    Par, Char, Unicode, Uc, Plain, Font, FontSize, Bold, Italic, Underline, UnderlineOff,
+    Strike, Hidden, Color, Highlight, Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,
+    FirstIndent, LeftIndent, RightIndent, DefaultFont, Red, Green, Blue, BulletLevel,
+    // words that start a destination
+    FontTable, ColorTable, BulletText, BulletDef, SkipDest,
+};
+
+struct Word {
+    Cmd cmd;
+    char16_t ch = 0;  // the character of Cmd::Char
+};
+
+const std::unordered_map<std::string_view, Word> &words()
+{
+    static const std::unordered_map<std::string_view, Word> table = [] {
+        std::unordered_map<std::string_view, Word> t = {
+            {"par", {Cmd::Par}}, {"sect", {Cmd::Par}}, {"page", {Cmd::Par}}, {"row", {Cmd::Par}},
+            {"line", {Cmd::Char, 0x2028}}, {"tab", {Cmd::Char, u'\t'}}, {"cell", {Cmd::Char, u'\t'}},
+            {"emdash", {Cmd::Char, 0x2014}}, {"endash", {Cmd::Char, 0x2013}},
+            {"bullet", {Cmd::Char, 0x2022}}, {"lquote", {Cmd::Char, 0x2018}},
+            {"rquote", {Cmd::Char, 0x2019}}, {"ldblquote", {Cmd::Char, 0x201C}},
+            {"rdblquote", {Cmd::Char, 0x201D}},
+            {"u", {Cmd::Unicode}}, {"uc", {Cmd::Uc}},
+            {"plain", {Cmd::Plain}}, {"f", {Cmd::Font}}, {"fs", {Cmd::FontSize}},
+            {"b", {Cmd::Bold}}, {"i", {Cmd::Italic}}, {"ulnone", {Cmd::UnderlineOff}},
+            {"strike", {Cmd::Strike}}, {"strikedl", {Cmd::Strike}}, {"v", {Cmd::Hidden}},
+            {"cf", {Cmd::Color}}, {"highlight", {Cmd::Highlight}}, {"cb", {Cmd::Highlight}},
+            {"pard", {Cmd::Pard}}, {"ql", {Cmd::AlignLeft}}, {"qc", {Cmd::AlignCenter}},
+            {"qr", {Cmd::AlignRight}}, {"qj", {Cmd::AlignJustify}},
+            {"fi", {Cmd::FirstIndent}}, {"li", {Cmd::LeftIndent}}, {"ri", {Cmd::RightIndent}},
+            {"deff", {Cmd::DefaultFont}},
+            {"red", {Cmd::Red}}, {"green", {Cmd::Green}}, {"blue", {Cmd::Blue}},
+            {"pnlvlblt", {Cmd::BulletLevel}},
+            {"fonttbl", {Cmd::FontTable}}, {"colortbl", {Cmd::ColorTable}},
+            {"pntext", {Cmd::BulletText}}, {"listtext", {Cmd::BulletText}},
+            {"pn", {Cmd::BulletDef}},
+        };
+        // Every underline kind shows as a plain underline.
+        for (const char *w : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
+                              "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+                              "ulthldash", "ululdbwave", "ulw", "ulwave"})
+            t.emplace(w, Word{Cmd::Underline});
+        // Destinations that hold no text of the document.
+        for (const char *w : {"info", "stylesheet", "pict", "nonshppict", "object", "objdata",
+                              "header", "headerl", "headerr", "headerf", "footer", "footerl",
+                              "footerr", "footerf", "footnote", "annotation", "listtable",
+                              "listoverridetable", "revtbl", "filetbl", "rsidtbl", "generator",
+                              "fldinst", "themedata", "colorschememapping", "datastore",
+                              "latentstyles", "xmlnstbl", "pgdsctbl", "bkmkstart", "bkmkend",
+                              "pntxta", "pntxtb", "template", "userprops", "docvar", "comment",
+                              "author", "operator", "title", "subject", "keywords", "doccomm",
+                              "xe", "tc", "txe", "rxe"})
+            t.emplace(w, Word{Cmd::SkipDest});
+        return t;
+    }();
+    return table;
+}
+
+struct Group {
+    CharProps chr;
+    ParaProps para;
+    Dest dest = Dest::Text;
+    int owner = 0;  // the group whose paragraph a bullet marker in this group marks
+    int uc = 1;     // fallback characters after \uN
+    bool hidden = false;
+    bool starred = false;  // a "\*" began this group: an unknown word makes it skipped
+};
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class Parser {
+public:
+    Parser(const char *begin, const char *end) : p(begin), e(end) {}
+    Content run();
+
+private:
+    void openGroup();
+    bool closeGroup();
+    void controlSequence();
+    void controlWord(std::string_view name, bool hasParam, int param);
+    void textWord(Group &g, const Word &w, bool hasParam, int param);
+    void controlSymbol(char c);
+    void enterDestination(Dest d);
+    void character(char16_t ch);
+    void addText(const Group &g, char16_t ch);
+    bool consumeFallback();
+    void endParagraph(const Group &g);
+    void endLastParagraph(const Group &g);
+    void commitFont();
+    void commitColor();
+
+    const char *p;
+    const char *e;
+    std::vector<Group> groups;
+    int overflow = 0;   // open groups beyond the depth limit
+    int fallback = 0;   // characters still to skip after \uN
+    Content out;
+    Paragraph current;
+    int fontNumber = -1;
+    QString fontName;
+    int rgb[3] = {0, 0, 0};
+    bool colorSet = false;
+};
+
+Content Parser::run()
+{
+    while (p < e) {
+        const char c = *p++;
+        switch (c) {
+        case '{':
+            openGroup();
+            break;
+        case '}':
+            if (closeGroup())
+                return std::move(out);
+            break;
+        case '\\':
+            controlSequence();
+            break;
+        case '\r':
+        case '\n':
+        case '\0':
+            break;
+        default:
+            if (overflow > 0 || consumeFallback())
+                break;
+            if (c == '\t')
+                character(u'\t');
+            else if (static_cast<unsigned char>(c) >= 0x20)
+                character(fromCp1252(static_cast<unsigned char>(c)));
+            break;
+        }
+    }
+    // Truncated: keep what was read.
+    if (!groups.empty())
+        endLastParagraph(groups.back());
+    return std::move(out);
+}
+
+void Parser::openGroup()
+{
+    fallback = 0;
+    if (overflow > 0 || int(groups.size()) >= MaxGroupDepth) {
+        ++overflow;
+        return;
+    }
+    if (groups.empty()) {
+        groups.emplace_back();
+        return;
+    }
+    Group g = groups.back();
+    g.starred = false;
+    if (g.dest == Dest::Text)
+        g.owner = int(groups.size());
+    groups.push_back(g);
+}
+
+// Returns true when the outermost group has closed: the document ends there.
+bool Parser::closeGroup()
+{
+    fallback = 0;
+    if (overflow > 0) {
+        --overflow;
+        return false;
+    }
+    if (groups.empty())
+        return true;
+    if (groups.back().dest == Dest::FontTable)
+        commitFont();
+    if (groups.size() == 1) {
+        endLastParagraph(groups.back());
+        groups.pop_back();
+        return true;
+    }
+    groups.pop_back();
+    return false;
+}
+
+void Parser::controlSequence()
+{
+    if (p >= e)
+        return;
+    const char c = *p;
+    if (isLetter(c)) {
+        char name[MaxWordLength];
+        int length = 0;
+        while (p < e && isLetter(*p)) {
+            if (length < MaxWordLength)
+                name[length++] = *p;
+            ++p;
+        }
+        bool negative = false;
+        if (p + 1 < e && *p == '-' && isDigit(p[1])) {
+            negative = true;
+            ++p;
+        }
+        bool hasParam = false;
+        qint64 value = 0;
+        while (p < e && isDigit(*p)) {
+            hasParam = true;
+            value = std::min(value * 10 + (*p - '0'), MaxNumber);
+            ++p;
+        }
+        if (p < e && *p == ' ')
+            ++p;
+        const int param = int(negative ? -value : value);
+        const std::string_view word(name, size_t(length));
+        if (word == "bin") {
+            // Binary data is skipped by its count, whatever it holds.
+            if (param > 0)
+                p += std::min<qint64>(param, e - p);
+            if (overflow == 0)
+                consumeFallback();
+            return;
+        }
+        if (overflow == 0)
+            controlWord(word, hasParam, param);
+        return;
+    }
+    ++p;
+    if (c == '\'') {
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && p < e && hexValue(*p) >= 0) {
+            value = value * 16 + hexValue(*p);
+            ++p;
+            ++digits;
+        }
+        // An incomplete escape gives no character.
+        if (overflow > 0 || digits < 2 || consumeFallback())
+            return;
+        if (value == '\t')
+            character(u'\t');
+        else if (value >= 0x20)
+            character(fromCp1252(static_cast<unsigned char>(value)));
+        return;
+    }
+    if (overflow == 0)
+        controlSymbol(c);
+}
+
+void Parser::controlSymbol(char c)
+{
+    if (groups.empty())
+        return;
+    if (c == '*') {
+        groups.back().starred = true;
+        return;
+    }
+    if (consumeFallback())
+        return;
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        character(char16_t(c));
+        break;
+    case '~':
+        character(0x00A0);
+        break;
+    case '-':
+        character(0x00AD);
+        break;
+    case '_':
+        character(0x2011);
+        break;
+    case '\r':
+    case '\n':
+        if (groups.back().dest == Dest::Text)
+            endParagraph(groups.back());
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::controlWord(std::string_view name, bool hasParam, int param)
+{
+    if (groups.empty() || groups.back().dest == Dest::Skip)
+        return;
+    const auto &table = words();
+    const auto found = table.find(name);
+    const Word *w = found == table.end() ? nullptr : &found->second;
+    if (groups.back().starred) {
+        // "{\*\word": a destination we may ignore unless we know it.
+        groups.back().starred = false;
+        enterDestination(w && w->cmd == Cmd::BulletDef ? Dest::BulletDef : Dest::Skip);
+        return;
+    }
+    if (consumeFallback() || !w)
+        return;
+    switch (w->cmd) {
+    case Cmd::FontTable:
+        enterDestination(Dest::FontTable);
+        return;
+    case Cmd::ColorTable:
+        enterDestination(Dest::ColorTable);
+        return;
+    case Cmd::BulletText:
+        enterDestination(Dest::BulletText);
+        return;
+    case Cmd::BulletDef:
+        enterDestination(Dest::BulletDef);
+        return;
+    case Cmd::SkipDest:
+        enterDestination(Dest::Skip);
+        return;
+    case Cmd::Unicode:
+        if (hasParam) {
+            const int code = param < 0 ? param + 65536 : param;
+            if (code >= 0 && code <= 0xFFFF)
+                character(char16_t(code));
+            fallback = groups.back().uc;
+        }
+        return;
+    case Cmd::Uc:
+        if (hasParam)
+            groups.back().uc = std::clamp(param, 0, MaxFallback);
+        return;
+    case Cmd::Char:
+        character(w->ch);
+        return;
+    default:
+        break;
+    }
+    Group &g = groups.back();
+    switch (g.dest) {
+    case Dest::Text:
+        textWord(g, *w, hasParam, param);
+        break;
+    case Dest::FontTable:
+        if (w->cmd == Cmd::Font && hasParam) {
+            commitFont();
+            fontNumber = param;
+            fontName.clear();
+        }
+        break;
+    case Dest::ColorTable:
+        if (w->cmd == Cmd::Red || w->cmd == Cmd::Green || w->cmd == Cmd::Blue) {
+            rgb[int(w->cmd) - int(Cmd::Red)] = std::clamp(param, 0, 255);
+            colorSet = true;
+        }
+        break;
+    case Dest::BulletDef:
+        if (w->cmd == Cmd::BulletLevel)
+            groups[size_t(g.owner)].para.bullet = true;
+        break;
+    case Dest::BulletText:
+    case Dest::Skip:
+        break;
+    }
+}
+
+void Parser::textWord(Group &g, const Word &w, bool hasParam, int param)
+{
+    const bool on = !hasParam || param != 0;
+    switch (w.cmd) {
+    case Cmd::Par:
+        endParagraph(g);
+        break;
+    case Cmd::Plain:
+        g.chr = CharProps{};
+        g.hidden = false;
+        break;
+    case Cmd::Font:
+        if (hasParam)
+            g.chr.font = param;
+        break;
+    case Cmd::FontSize:
+        g.chr.halfPoints = hasParam ? std::clamp(param, 1, MaxHalfPoints) : 24;
+        break;
+    case Cmd::Bold:
+        g.chr.bold = on;
+        break;
+    case Cmd::Italic:
+        g.chr.italic = on;
+        break;
+    case Cmd::Underline:
+        g.chr.underline = on;
+        break;
+    case Cmd::UnderlineOff:
+        g.chr.underline = false;
+        break;
+    case Cmd::Strike:
+        g.chr.strike = on;
+        break;
+    case Cmd::Hidden:
+        g.hidden = on;
+        break;
+    case Cmd::Color:
+        g.chr.color = hasParam ? std::clamp(param, -1, MaxColors) : 0;
+        break;
+    case Cmd::Highlight:
+        g.chr.highlight = hasParam ? std::clamp(param, -1, MaxColors) : 0;
+        break;
+    case Cmd::Pard:
+        g.para = ParaProps{};
+        break;
+    case Cmd::AlignLeft:
+        g.para.align = Align::Left;
+        break;
+    case Cmd::AlignCenter:
+        g.para.align = Align::Center;
+        break;
+    case Cmd::AlignRight:
+        g.para.align = Align::Right;
+        break;
+    case Cmd::AlignJustify:
+        g.para.align = Align::Justify;
+        break;
+    case Cmd::FirstIndent:
+        g.para.firstIndent = std::clamp(param, -MaxIndent, MaxIndent);
+        break;
+    case Cmd::LeftIndent:
+        g.para.leftIndent = std::clamp(param, -MaxIndent, MaxIndent);
+        break;
+    case Cmd::RightIndent:
+        g.para.rightIndent = std::clamp(param, -MaxIndent, MaxIndent);
+        break;
+    case Cmd::DefaultFont:
+        if (hasParam)
+            out.defaultFont = param;
+        break;
+    default:
+        break;
+    }
+}
+
+// The current group becomes a destination; a bullet marker marks the
+// paragraph of the group it was found in.
+void Parser::enterDestination(Dest d)
+{
+    const size_t index = groups.size() - 1;
+    Group &g = groups[index];
+    g.dest = d;
+    g.owner = index > 0 ? groups[index - 1].owner : 0;
+    if (d == Dest::BulletText)
+        groups[size_t(g.owner)].para.bullet = true;
+}
+
+void Parser::character(char16_t ch)
+{
+    if (groups.empty())
+        return;
+    const Group &g = groups.back();
+    switch (g.dest) {
+    case Dest::Text:
+        addText(g, ch);
+        break;
+    case Dest::FontTable:
+        if (ch == u';')
+            commitFont();
+        else if (fontName.size() < MaxFontName)
+            fontName += QChar(ch);
+        break;
+    case Dest::ColorTable:
+        if (ch == u';')
+            commitColor();
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::addText(const Group &g, char16_t ch)
+{
+    if (g.hidden)
+        return;
+    // Characters that would split a paragraph or stand for an object in a
+    // QTextDocument, and control characters other than the tab, carry no text.
+    if ((ch < 0x20 && ch != u'\t') || ch == 0x2029 || ch == 0xFDD0 || ch == 0xFDD1 ||
+        ch == 0xFFFC)
+        return;
+    if (!current.runs.isEmpty() && current.runs.last().props == g.chr)
+        current.runs.last().text += QChar(ch);
+    else
+        current.runs.append(Run{QString(QChar(ch)), g.chr});
+}
+
+bool Parser::consumeFallback()
+{
+    if (fallback <= 0)
+        return false;
+    --fallback;
+    return true;
+}
+
+void Parser::endParagraph(const Group &g)
+{
+    current.para = g.para;
+    current.mark = g.chr;
+    out.paragraphs.append(std::move(current));
+    current = Paragraph{};
+}
+
+// Text after the last "\par" is a paragraph of its own; a document that ends
+// with "\par" has no further, empty paragraph.
+void Parser::endLastParagraph(const Group &g)
+{
+    if (!current.runs.isEmpty())
+        endParagraph(g);
+}
+
+void Parser::commitFont()
+{
+    const QString name = fontName.trimmed();
+    fontName.clear();
+    if (fontNumber < 0 || name.isEmpty())
+        return;
+    if (out.fonts.size() < MaxFonts || out.fonts.contains(fontNumber))
+        out.fonts.insert(fontNumber, name);
+    fontNumber = -1;
+}
+
+void Parser::commitColor()
+{
+    if (out.colors.size() < MaxColors)
+        out.colors.append(colorSet ? QColor(rgb[0], rgb[1], rgb[2]) : QColor());
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    colorSet = false;
+}
+
+const char *rtfStart(const QByteArray &data)
+{
+    const char *p = data.constData();
+    const char *e = p + data.size();
+    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+        ++p;
+    if (e - p < 5 || std::string_view(p, 5) != "{\\rtf")
+        return nullptr;
+    return p;
+}
+
+bool parse(const QByteArray &data, Content &content)
+{
+    const char *start = rtfStart(data);
+    if (!start)
+        return false;
+    content = Parser(start, data.constData() + data.size()).run();
+    return true;
+}
+
+QTextCharFormat charFormat(const CharProps &props, const Content &c)
+{
+    QTextCharFormat f;
+    const auto font = c.fonts.constFind(props.font < 0 ? c.defaultFont : props.font);
+    if (font != c.fonts.constEnd())
+        f.setFontFamilies({*font});
+    f.setFontPointSize(props.halfPoints / 2.0);
+    f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(props.italic);
+    f.setFontUnderline(props.underline);
+    f.setFontStrikeOut(props.strike);
+    auto color = [&c](int index) {
+        return index >= 0 && index < c.colors.size() ? c.colors[index] : QColor();
+    };
+    if (const QColor fg = color(props.color); fg.isValid())
+        f.setForeground(fg);
+    if (const QColor bg = color(props.highlight); bg.isValid())
+        f.setBackground(bg);
+    return f;
+}
+
+QTextBlockFormat blockFormat(const ParaProps &para)
+{
+    QTextBlockFormat f;
+    switch (para.align) {
+    case Align::Left:
+        break;
+    case Align::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case Align::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case Align::Justify:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    if (para.firstIndent)
+        f.setTextIndent(qreal(para.firstIndent) / TwipsPerPixel);
+    if (para.leftIndent)
+        f.setLeftMargin(qreal(para.leftIndent) / TwipsPerPixel);
+    if (para.rightIndent)
+        f.setRightMargin(qreal(para.rightIndent) / TwipsPerPixel);
+    return f;
+}
+
+void fillDocument(const Content &c, QTextDocument &doc)
+{
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    QTextList *list = nullptr;
+    for (qsizetype i = 0; i < c.paragraphs.size(); ++i) {
+        const Paragraph &para = c.paragraphs[i];
+        const QTextBlockFormat block = blockFormat(para.para);
+        const QTextCharFormat mark = charFormat(para.mark, c);
+        if (i == 0) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(mark);
+        } else {
+            cursor.insertBlock(block, mark);
+        }
+        for (const Run &run : para.runs)
+            cursor.insertText(run.text, charFormat(run.props, c));
+        if (!para.para.bullet) {
+            list = nullptr;
+        } else if (list) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat bullets;
+            bullets.setStyle(QTextListFormat::ListDisc);
+            list = cursor.createList(bullets);
+        }
+    }
+    cursor.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+}
+
+}  // namespace
+}  // namespace rtf
+
+bool isRtf(const QByteArray &data)
+{
+    return rtf::rtfStart(data) != nullptr;
+}
+
+bool rtfToDocument(const QByteArray &data, QTextDocument &doc, QString *error)
+{
+    rtf::Content content;
+    if (!rtf::parse(data, content)) {
+        if (error)
+            *error = QStringLiteral("The text is not RTF.");
+        return false;
+    }
+    rtf::fillDocument(content, doc);
+    return true;
+}
+
+QString rtfToPlainText(const QByteArray &data)
+{
+    rtf::Content content;
+    if (!rtf::parse(data, content))
+        return {};
+    QString text;
+    for (qsizetype i = 0; i < content.paragraphs.size(); ++i) {
+        if (i > 0)
+            text += u'\n';
+        for (const rtf::Run &run : content.paragraphs[i].runs)
+            text += run.text;
+    }
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}

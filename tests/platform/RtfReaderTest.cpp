@@ -1,0 +1,303 @@
+#include "platform/Rtf.h"
+
+#include "RtfTestSupport.h"
+
+#include <QTextList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString plain(const char *body)
+{
+    return rtfToPlainText(QByteArray("{\\rtf1\\ansi ") + body + "}");
+}
+
+QTextDocument *read(const QByteArray &rtf, QTextDocument &doc)
+{
+    EXPECT_TRUE(rtfToDocument(rtf, doc)) << rtf.constData();
+    return &doc;
+}
+
+TEST(RtfReader, RichEditDocumentTextAndCharacterFormats)
+{
+    QTextDocument doc;
+    read(rtfFixture("formats.rtf"), doc);
+    EXPECT_EQ(blockTexts(doc), QStringList({"Plain bold italic under gone", "red marked Times",
+                                            QString::fromUtf8("Café costs 5€"), "right",
+                                            "indented"}));
+
+    const QTextCharFormat plainRun = formatOf(doc, "Plain");
+    EXPECT_EQ(plainRun.fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(plainRun.fontPointSize(), 10.0);
+    EXPECT_EQ(plainRun.fontWeight(), QFont::Normal);
+    EXPECT_FALSE(plainRun.fontItalic() || plainRun.fontUnderline() || plainRun.fontStrikeOut());
+    EXPECT_FALSE(plainRun.hasProperty(QTextFormat::ForegroundBrush));
+
+    EXPECT_EQ(formatOf(doc, "bold").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(doc, " italic").fontWeight(), QFont::Normal);
+    EXPECT_TRUE(formatOf(doc, "italic").fontItalic());
+    EXPECT_TRUE(formatOf(doc, "under").fontUnderline());
+    EXPECT_FALSE(formatOf(doc, " gone").fontUnderline());
+    EXPECT_TRUE(formatOf(doc, "gone").fontStrikeOut());
+
+    EXPECT_EQ(formatOf(doc, "red").foreground().color(), QColor(255, 0, 0));
+    const QTextCharFormat marked = formatOf(doc, "marked");
+    EXPECT_FALSE(marked.hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(marked.background().color(), QColor(0, 0, 255));
+    const QTextCharFormat times = formatOf(doc, "Times");
+    EXPECT_EQ(times.fontFamilies().toStringList(), QStringList{"Times New Roman"});
+    EXPECT_EQ(times.fontPointSize(), 14.0);
+    EXPECT_FALSE(times.hasProperty(QTextFormat::BackgroundBrush));
+}
+
+TEST(RtfReader, ParagraphAlignmentAndIndentsInPixels)
+{
+    QTextDocument doc;
+    read(rtfFixture("formats.rtf"), doc);
+    const QTextBlock first = doc.begin();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    const QTextBlock centred = doc.findBlockByNumber(2);
+    EXPECT_EQ(centred.blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(doc.findBlockByNumber(3).blockFormat().alignment(), Qt::AlignRight);
+    const QTextBlockFormat indented = doc.findBlockByNumber(4).blockFormat();
+    EXPECT_EQ(indented.alignment(), Qt::AlignJustify);
+    EXPECT_EQ(indented.textIndent(), -24.0);
+    EXPECT_EQ(indented.leftMargin(), 48.0);
+    EXPECT_EQ(indented.rightMargin(), 24.0);
+}
+
+TEST(RtfReader, BulletMarkersAreSkippedAndMakeOneList)
+{
+    QTextDocument doc;
+    read(rtfFixture("bullets.rtf"), doc);
+    EXPECT_EQ(blockTexts(doc), QStringList({"Shopping:", "Apples", "Pears", "After"}));
+    const QTextBlock apples = doc.findBlockByNumber(1);
+    const QTextBlock pears = doc.findBlockByNumber(2);
+    ASSERT_NE(apples.textList(), nullptr);
+    EXPECT_EQ(apples.textList(), pears.textList());
+    EXPECT_EQ(apples.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(doc.begin().textList(), nullptr);
+    EXPECT_EQ(doc.findBlockByNumber(3).textList(), nullptr);
+    EXPECT_EQ(apples.blockFormat().leftMargin(), 24.0);
+    EXPECT_EQ(pears.blockFormat().textIndent(), -24.0);
+    // The marker was in the Symbol font; the list items keep the text's font.
+    EXPECT_EQ(formatOf(doc, "Pears").fontFamilies().toStringList(), QStringList{"Arial"});
+}
+
+TEST(RtfReader, SkipsDestinationsPicturesAndHiddenText)
+{
+    const QByteArray rtf = rtfFixture("word.rtf");
+    EXPECT_EQ(rtfToPlainText(rtf), "Title: green\n after the picture\nlink and text");
+    QTextDocument doc;
+    read(rtf, doc);
+    const QTextCharFormat title = formatOf(doc, "Title");
+    EXPECT_EQ(title.fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(doc, ": ").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatOf(doc, "green").fontFamilies().toStringList(),
+              QStringList{"Times New Roman"});
+    EXPECT_EQ(formatOf(doc, "green").foreground().color(), QColor(0, 128, 0));
+    EXPECT_TRUE(formatOf(doc, "link").fontUnderline());
+}
+
+struct TextCase {
+    const char *body;
+    const char *expected;  // UTF-8
+};
+
+TEST(RtfReader, TextOfControlWordsSymbolsAndEscapes)
+{
+    const TextCase cases[] = {
+        {"a\\\\b\\{c\\}", "a\\b{c}"},
+        {"a\\~b\\-c\\_d", "a\u00A0b\u00ADc\u2011d"},
+        {"\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote", "—–•‘’“”"},
+        {"a\\tab b\\line c", "a\tb\nc"},
+        {"\\'80\\'9f\\'e9\\'41\\'81", "€ŸéA\u0081"},
+        {"\\ansicpg1251\\'e9", "é"},
+        {"\\u8364?\\u-3?\\u937 ?x", "€\uFFFDΩx"},
+        {"\\uc2\\u937xyz", "Ωz"},
+        {"\\uc0\\u937\\u937 x", "ΩΩx"},
+        {"\\u233\\'e9 x", "é x"},
+        {"{\\uc3\\u937}ab", "Ωab"},
+        {"{\\uc0 \\u937}\\u937?x", "ΩΩx"},
+        {"\\u-10179?\\u-8704?", "\U0001F600"},
+        {"a\\bin5 }}{{\\c", "ac"},
+        {"a\\foo b\\foo3 c\\| d", "abc d"},
+        {"a{\\*\\unknown b{c}}d", "ad"},
+        {"a{\\info{\\title t}}b{\\stylesheet{\\s0 Normal;}}c", "abc"},
+        {"a{\\pict\\wmetafile8 0102ff}b{\\header h}c{\\*\\generator x;}d", "abcd"},
+        {"{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}", "link"},
+        {"a{\\v hidden}b\\v c\\v0 d", "abd"},
+        {"a\r\nb\tc\x01", "ab\tc"},
+        {"\\u13?a\\u8233?b\\u65532?c\\'0d", "abc"},
+        {"a\\par b", "a\nb"},
+        {"a\\par", "a"},
+        {"a\\par\\par", "a\n"},
+        {"a\\sect b\\page c", "a\nb\nc"},
+        {"", ""},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(plain(c.body), QString::fromUtf8(c.expected)) << c.body;
+}
+
+TEST(RtfReader, TrailingParagraphMarkMakesNoExtraBlock)
+{
+    const struct {
+        const char *body;
+        int blocks;
+    } cases[] = {{"a", 1}, {"a\\par", 1}, {"a\\par b", 2}, {"a\\par\\par", 2}, {"\\par", 1}};
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(QByteArray("{\\rtf1 ") + c.body + "}", doc);
+        EXPECT_EQ(doc.blockCount(), c.blocks) << c.body;
+    }
+}
+
+TEST(RtfReader, GroupsScopeCharacterFormats)
+{
+    QTextDocument doc;
+    read("{\\rtf1 {\\b\\i bold}{\\fs40 big} plain}", doc);
+    EXPECT_EQ(formatOf(doc, "bold").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatOf(doc, "bold").fontItalic());
+    EXPECT_EQ(formatOf(doc, "big").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatOf(doc, "big").fontPointSize(), 20.0);
+    EXPECT_EQ(formatOf(doc, "plain").fontPointSize(), 12.0);
+    EXPECT_FALSE(formatOf(doc, "plain").fontItalic());
+}
+
+TEST(RtfReader, PlainResetsToDefaultFontAndPardResetsParagraph)
+{
+    QTextDocument doc;
+    read("{\\rtf1\\deff1{\\fonttbl{\\f0 Alpha;}{\\f1 Beta;}}"
+         "\\f0\\fs40\\b\\i\\ul\\strike\\cf1 x\\plain y"
+         "\\qc\\li300 a\\par b\\par\\pard c\\par}",
+         doc);
+    EXPECT_EQ(formatOf(doc, "x").fontFamilies().toStringList(), QStringList{"Alpha"});
+    const QTextCharFormat y = formatOf(doc, "y");
+    EXPECT_EQ(y.fontFamilies().toStringList(), QStringList{"Beta"});
+    EXPECT_EQ(y.fontPointSize(), 12.0);
+    EXPECT_EQ(y.fontWeight(), QFont::Normal);
+    EXPECT_FALSE(y.fontItalic() || y.fontUnderline() || y.fontStrikeOut());
+    EXPECT_EQ(doc.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(doc.findBlockByNumber(1).blockFormat().leftMargin(), 20.0);
+    EXPECT_EQ(doc.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(doc.findBlockByNumber(2).blockFormat().leftMargin(), 0.0);
+}
+
+TEST(RtfReader, FontTableForms)
+{
+    const struct {
+        const char *table;
+        const char *family;
+    } cases[] = {
+        {"{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman Times New Roman;}", "Times New Roman"},
+        {"{\\fonttbl{\\f1\\fswiss\\fcharset0{\\*\\panose 020b}{\\*\\falt Helv}Arial;}}", "Arial"},
+        {"{\\fonttbl{\\f1 No Semicolon}}", "No Semicolon"},
+        {"{\\fonttbl{\\f1 Caf\\'e9;}}", "Café"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(QByteArray("{\\rtf1") + c.table + "\\f1 x}", doc);
+        EXPECT_EQ(formatOf(doc, "x").fontFamilies().toStringList(),
+                  QStringList{QString::fromUtf8(c.family)})
+            << c.table;
+    }
+}
+
+TEST(RtfReader, ColourTableIndexes)
+{
+    QTextDocument doc;
+    read("{\\rtf1{\\colortbl ;\\red1\\green2\\blue3;}\\cf0 a\\cf1 b\\cf7 c\\cb1 d\\highlight0 e}",
+         doc);
+    EXPECT_FALSE(formatOf(doc, "a").hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(formatOf(doc, "b").foreground().color(), QColor(1, 2, 3));
+    EXPECT_FALSE(formatOf(doc, "c").hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(formatOf(doc, "d").background().color(), QColor(1, 2, 3));
+    EXPECT_FALSE(formatOf(doc, "e").hasProperty(QTextFormat::BackgroundBrush));
+
+    // Without the automatic entry, index 0 is a real colour.
+    QTextDocument black;
+    read("{\\rtf1{\\colortbl\\red0\\green0\\blue0;}\\cf0 a}", black);
+    EXPECT_EQ(formatOf(black, "a").foreground().color(), QColor(0, 0, 0));
+}
+
+TEST(RtfReader, MalformedInputGivesTheTextReadSoFar)
+{
+    const std::string deep = std::string(10000, '{') + "deep" + std::string(10000, '}');
+    const std::string unclosed = "{\\rtf1 a" + std::string(100000, '{') + "b";
+    const struct {
+        std::string rtf;
+        const char *expected;
+    } cases[] = {
+        {"{\\rtf1 abc", "abc"},
+        {"{\\rtf1 a{\\b b", "ab"},
+        {"{\\rtf1 a}b}c", "a"},
+        {"{\\rtf1 a}garbage{", "a"},
+        {"{\\rtf1 a\\bin99999 xyz}", "a"},
+        {"{\\rtf1 a\\bin", "a"},
+        {"{\\rtf1 a\\'4", "a"},
+        {"{\\rtf1 a\\'4z}", "az"},
+        {"{\\rtf1 a\\'}", "a"},
+        {"{\\rtf1 a\\u}", "a"},
+        {"{\\rtf1 a\\u-x}", "a-x"},
+        {"{\\rtf1 a\\", "a"},
+        {"{\\rtf1 a\\fs99999999999999999999 b\\u99999999999?c}", "abc"},
+        {"{\\rtf1 a" + deep + "b}", "ab"},
+        {unclosed, "a"},
+        {"{\\rtf1 a{\\*}b}", "ab"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray rtf = QByteArray::fromStdString(c.rtf);
+        EXPECT_EQ(rtfToPlainText(rtf), QString::fromUtf8(c.expected)) << c.rtf.substr(0, 60);
+        QTextDocument doc;
+        EXPECT_TRUE(rtfToDocument(rtf, doc));
+    }
+}
+
+TEST(RtfReader, GroupsBeyondTheDepthLimitAreSkipped)
+{
+    // The outermost group counts: nested groups up to the limit still read.
+    const auto nested = [](int depth) {
+        return QByteArray("{\\rtf1 a") + QByteArray(depth, '{') + "in" + QByteArray(depth, '}') +
+               "b}";
+    };
+    EXPECT_EQ(rtfToPlainText(nested(rtf::MaxGroupDepth - 1)), "ainb");
+    EXPECT_EQ(rtfToPlainText(nested(rtf::MaxGroupDepth)), "ab");
+}
+
+TEST(RtfReader, NumbersAreBounded)
+{
+    QTextDocument doc;
+    read("{\\rtf1\\fs99999999999\\li-99999999999\\fi99999 x\\par}", doc);
+    EXPECT_EQ(formatOf(doc, "x").fontPointSize(), 1638.0);
+    EXPECT_EQ(doc.begin().blockFormat().leftMargin(), -31680.0 / 15);
+    EXPECT_EQ(doc.begin().blockFormat().textIndent(), 31680.0 / 15);
+}
+
+TEST(RtfReader, NotRtfIsRefusedAndLeavesTheDocument)
+{
+    for (const char *text : {"", "hello", "{\\rt", "\\rtf1 x", "{rtf1}", "x{\\rtf1 a}"}) {
+        QTextDocument doc;
+        doc.setPlainText("keep");
+        QString error;
+        EXPECT_FALSE(rtfToDocument(text, doc, &error)) << text;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(doc.toPlainText(), "keep");
+        EXPECT_FALSE(isRtf(text));
+        EXPECT_EQ(rtfToPlainText(text), QString());
+    }
+    EXPECT_TRUE(isRtf(" \r\n{\\rtf1 x}"));
+    EXPECT_EQ(rtfToPlainText(" \r\n{\\rtf1 x}"), "x");
+}
+
+TEST(RtfReader, ReplacesEarlierContent)
+{
+    QTextDocument doc;
+    doc.setPlainText("old\nlines\nhere");
+    read("{\\rtf1 new}", doc);
+    EXPECT_EQ(blockTexts(doc), QStringList{"new"});
+    EXPECT_FALSE(doc.isUndoAvailable());
+}
+
+}  // namespace
