@@ -84,6 +84,28 @@ TEST(RtfReader, BulletMarkersAreSkippedAndMakeOneList)
     EXPECT_EQ(formatOf(doc, "Pears").fontFamilies().toStringList(), QStringList{"Arial"});
 }
 
+TEST(RtfReader, BulletMarkupForms)
+{
+    const struct {
+        const char *body;
+        bool bullet;
+    } cases[] = {
+        {"{\\pntext\\'b7\\tab}item\\par", true},
+        {"{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}item\\par", true},
+        {"{\\pn\\pnlvlblt}item\\par", true},
+        {"{\\listtext\\'b7\\tab}item\\par", true},
+        {"{\\*\\pn\\pnlvlbody\\pndec}item\\par", false},
+        {"{\\pntext\\'b7\\tab}\\pard item\\par", false},
+        {"{{\\pntext\\'b7\\tab}}item\\par", false},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        read(QByteArray("{\\rtf1 ") + c.body + "}", doc);
+        EXPECT_EQ(blockTexts(doc), QStringList{"item"}) << c.body;
+        EXPECT_EQ(doc.begin().textList() != nullptr, c.bullet) << c.body;
+    }
+}
+
 TEST(RtfReader, SkipsDestinationsPicturesAndHiddenText)
 {
     const QByteArray rtf = rtfFixture("word.rtf");
