@@ -126,8 +126,50 @@ const ClassInfo &TAbstractBox::classInfo()
     return info;
 }
 
+namespace {
+TQuietBox *quiet(QObject *o) { return static_cast<TQuietBox *>(o); }
+const TQuietBox *quiet(const QObject *o) { return static_cast<const TQuietBox *>(o); }
+} // namespace
+
+const PropertyTable &TQuietBox::properties()
+{
+    static const PropertyTable t =
+        PropertyTable()
+            .integer("Left", [](const QObject *o) { return quiet(o)->left; }, [](QObject *o, int v) { quiet(o)->left = v; })
+            .withDefault(0)
+            .string("Caption", [](const QObject *o) { return quiet(o)->caption; },
+                    [](QObject *o, const QString &v) { quiet(o)->caption = v; })
+            .wideString("Title", [](const QObject *o) { return quiet(o)->title; },
+                        [](QObject *o, const QString &v) { quiet(o)->title = v; })
+            .stringList("Lines", [](const QObject *o) { return quiet(o)->lines; },
+                        [](QObject *o, const QStringList &v) { quiet(o)->lines = v; })
+            .picture("Picture", [](const QObject *o) { return quiet(o)->picture; },
+                     [](QObject *o, const QByteArray &v) { quiet(o)->picture = v; })
+            .binary("Blob", [](const QObject *o) { return quiet(o)->blob; },
+                    [](QObject *o, const QByteArray &v) { quiet(o)->blob = v; })
+            .color("Color", [](const QObject *o) { return quiet(o)->color; }, [](QObject *o, int v) { quiet(o)->color = v; })
+            .withDefault(Colors::clBtnFace)
+            .set("Style", {"bsOne", "bsTwo", "bsThree"}, [](const QObject *o) { return quiet(o)->style; },
+                 [](QObject *o, int v) { quiet(o)->style = v; })
+            .withDefault(1)
+            .integer("Effect.Shadow.Blur", [](const QObject *o) { return quiet(o)->blur; },
+                     [](QObject *o, int v) { quiet(o)->blur = v; })
+            .withDefault(0);
+    return t;
+}
+
+const ClassInfo &TQuietBox::classInfo()
+{
+    static const ClassInfo info{.name = "TQuietBox",
+                                .table = &properties(),
+                                .create = []() -> QObject * { return new TQuietBox; },
+                                .meta = &TQuietBox::staticMetaObject};
+    return info;
+}
+
 void registerTestClasses()
 {
+    registerClass(TQuietBox::classInfo());
     registerClass(TFancyBox::classInfo());
     registerClass(TBoxPanel::classInfo());
     registerClass(TAbstractBox::classInfo());

@@ -132,5 +132,24 @@ public:
     static const ClassInfo &classInfo();
 };
 
+// A class whose defaults write nothing, so each golden text shows one
+// construct: every number has a declared default and the rest is empty.
+class TQuietBox : public QObject {
+    Q_OBJECT
+public:
+    int left = 0;
+    QString caption;
+    QString title;
+    QStringList lines;
+    QByteArray picture;
+    QByteArray blob;
+    TColor color = Colors::clBtnFace;
+    int style = 1;
+    int blur = 0;
+
+    static const PropertyTable &properties();
+    static const ClassInfo &classInfo();
+};
+
 // Registers the test classes once.
 void registerTestClasses();
