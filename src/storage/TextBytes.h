@@ -1,0 +1,32 @@
+#pragma once
+// Bytes of stored text: the Windows-1252 codec, lines ending in CR LF, and
+// the zlib stream every compressed file is made of.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Every byte maps to one code point and back. The five bytes that the code
+// page leaves unassigned (81 8D 8F 90 9D) map to U+0081 and so on.
+QString decode1252(QByteArrayView bytes);
+QChar decode1252(char byte);
+// Characters without a byte become '?'; `lossless` (if given) tells whether
+// every character had one.
+QByteArray encode1252(QStringView text, bool *lossless = nullptr);
+// The byte of one character, or -1 when it has none.
+int encode1252(QChar c);
+
+// Lines ended by CR LF, CR or LF. A last line without an end counts; an empty
+// text has no lines.
+QList<QByteArray> splitLines(QByteArrayView text);
+// Each line followed by CR LF.
+QByteArray joinLines(const QList<QByteArray> &lines);
+
+// The whole text as one zlib stream at level 1 (header 78 01).
+QByteArray deflateStream(QByteArrayView data);
+// Inflates one zlib stream of any level. Fails (with a reason) unless the
+// stream ends properly and its Adler-32 sum matches, or when the result would
+// exceed `maxSize` bytes.
+bool inflateStream(QByteArrayView data, QByteArray *out, QString *error = nullptr,
+                   qsizetype maxSize = qsizetype(1) << 30);

@@ -1,0 +1,112 @@
+#include "storage/TextBytes.h"
+
+#include <QSet>
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Codec1252, EveryByteMapsToACodePointAndBack)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString decoded = decode1252(all);
+    ASSERT_EQ(decoded.size(), 256);
+    bool lossless = false;
+    EXPECT_EQ(encode1252(decoded, &lossless), all);
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(QSet<QChar>(decoded.begin(), decoded.end()).size(), 256);
+
+    EXPECT_EQ(decoded[0x80], QChar(0x20AC));
+    EXPECT_EQ(decoded[0x9F], QChar(0x0178));
+    EXPECT_EQ(decoded[0xE9], QChar(0x00E9));
+    for (int unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(decoded[unassigned], QChar(char16_t(unassigned)));
+}
+
+TEST(Codec1252, CharactersWithoutAByteBecomeQuestionMarks)
+{
+    bool lossless = true;
+    EXPECT_EQ(encode1252(QString::fromUtf8("a\xC4\x80" "b\xC2\x80"), &lossless), QByteArray("a?b?"));
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(encode1252(QChar(0x0080)), -1);
+    EXPECT_EQ(encode1252(QChar(0x2122)), 0x99);
+}
+
+TEST(Lines, SplitAtCrLfCrOrLf)
+{
+    struct Case {
+        QByteArray text;
+        QList<QByteArray> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text.toStdString();
+    EXPECT_EQ(joinLines({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
+    EXPECT_EQ(joinLines({}), QByteArray());
+}
+
+QByteArray deflateAt(const QByteArray &data, int level)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
+              uLong(data.size()), level);
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+TEST(Zlib, WholeStreamAtLevelOneAndBack)
+{
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "  Caption = 'line " + QByteArray::number(i) + "'\r\n";
+    const QByteArray packed = deflateStream(text);
+    ASSERT_GE(packed.size(), 2);
+    EXPECT_EQ(packed.left(2), QByteArray("\x78\x01"));
+    EXPECT_EQ(deflateStream(text), packed);
+    QByteArray back;
+    ASSERT_TRUE(inflateStream(packed, &back));
+    EXPECT_EQ(back, text);
+
+    ASSERT_TRUE(inflateStream(deflateAt(text, 9), &back)); // any level reads
+    EXPECT_EQ(back, text);
+    ASSERT_TRUE(inflateStream(deflateStream(QByteArray()), &back));
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(Zlib, InflateRefusesDamagedOrShortStreams)
+{
+    const QByteArray text(3000, 'x');
+    const QByteArray packed = deflateStream(text);
+    QByteArray badSum = packed;
+    badSum[badSum.size() - 1] = char(badSum[badSum.size() - 1] ^ 1);
+    QByteArray badHeader = packed;
+    badHeader[0] = 0x12;
+    const QByteArray cases[] = {packed.left(packed.size() - 4), packed.left(packed.size() / 2), badSum, badHeader,
+                                QByteArray(), QByteArray("not compressed at all")};
+    for (const QByteArray &c : cases) {
+        QByteArray out("unchanged");
+        QString error;
+        EXPECT_FALSE(inflateStream(c, &out, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(out, QByteArray("unchanged"));
+    }
+    QByteArray out;
+    EXPECT_FALSE(inflateStream(packed, &out, nullptr, 2999));
+    EXPECT_TRUE(inflateStream(packed, &out, nullptr, 3000));
+}
+
+} // namespace
