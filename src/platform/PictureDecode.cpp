@@ -195,6 +195,35 @@ bool decodeIconDib(Bytes b, QImage &out, QString *error)
     return true;
 }
 
+// Walks run-length bitmap data (8 or 4 bits per pixel) to its end: the
+// end-of-bitmap code, or the end of the data once every row is complete.
+bool rleComplete(Bytes b, qint64 at, qint64 height, bool fourBits)
+{
+    qint64 rows = 0;
+    while (b.has(at, 2)) {
+        const int count = b.u8(at), code = b.u8(at + 1);
+        at += 2;
+        if (count > 0)
+            continue; // a run of one value
+        if (code == 0) {
+            ++rows;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (!b.has(at, 2))
+                return false;
+            rows += b.u8(at + 1);
+            at += 2;
+        } else {
+            const qint64 length = fourBits ? (code + 1) / 2 : code;
+            at += length + (length % 2); // literal pixels, padded to a word
+            if (at > b.size())
+                return false;
+        }
+    }
+    return at == b.size() && rows >= height;
+}
+
 } // namespace
 
 bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
@@ -228,11 +257,15 @@ bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
         return fail(error, QStringLiteral("The bitmap has %1 bits per pixel.").arg(bitCount));
     if (pixelOffset < 14 + headerSize || pixelOffset >= b.size())
         return fail(error, QStringLiteral("The bitmap's pixels lie outside the file."));
-    // Uncompressed rows must all be there; run-length data ends with its own
-    // end marker, which the reader looks for.
+    // Every row of an uncompressed bitmap, and all of a run-length one, must
+    // be there: a cut-off file would draw partly blank.
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    if (uncompressed && !b.has(pixelOffset, dibStride(width, bitCount) * height))
+    const bool rle8 = compression == 1 && bitCount == 8, rle4 = compression == 2 && bitCount == 4;
+    if ((uncompressed && !b.has(pixelOffset, dibStride(width, bitCount) * height))
+        || ((rle8 || rle4) && !rleComplete(b, pixelOffset, height, rle4)))
         return fail(error, QStringLiteral("The bitmap file ends inside its pixels."));
+    if (!uncompressed && !rle8 && !rle4)
+        return fail(error, QStringLiteral("The bitmap's compression is not supported."));
     QImage image;
     if (!readWithQt(bytes, "bmp", image) || image.width() != width || image.height() != height)
         return fail(error, QStringLiteral("The bitmap could not be read."));

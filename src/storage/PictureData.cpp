@@ -35,11 +35,6 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-bool startsWith(const QByteArray &bytes, QByteArrayView prefix)
-{
-    return bytes.startsWith(prefix);
-}
-
 quint16 le16(const QByteArray &b, qsizetype at)
 {
     return qFromLittleEndian<quint16>(b.constData() + at);
@@ -54,7 +49,7 @@ quint32 le32(const QByteArray &b, qsizetype at)
 
 bool isGraphicClass(const QString &name)
 {
-    return findClass(name.toLatin1()) != nullptr && name.size() <= GraphicClasses::MaxNameLength;
+    return findClass(name.toLatin1()) != nullptr;
 }
 
 QByteArray StoredPicture::toData() const
@@ -135,15 +130,15 @@ bool StoredPicture::fromData(const QByteArray &data, StoredPicture &out, QString
 
 QString graphicClassFromMagic(const QByteArray &bytes)
 {
-    if (startsWith(bytes, "BM"))
+    if (bytes.startsWith("BM"))
         return QString::fromLatin1(GraphicClasses::TBitmap);
-    if (startsWith(bytes, "\xFF\xD8\xFF"))
+    if (bytes.startsWith("\xFF\xD8\xFF"))
         return QString::fromLatin1(GraphicClasses::TJPEGImage);
-    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a"))
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
         return QString::fromLatin1(GraphicClasses::TGIFImage);
-    if (startsWith(bytes, "\x89PNG\r\n\x1A\n"))
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
         return QString::fromLatin1(GraphicClasses::TPNGObject);
-    if (startsWith(bytes, QByteArrayView("\0\0\1\0", 4)))
+    if (bytes.startsWith(QByteArrayView("\0\0\1\0", 4)))
         return QString::fromLatin1(GraphicClasses::TIcon);
     // Enhanced metafile: a header record (type 1) with the " EMF" signature.
     if (bytes.size() >= 44 && le32(bytes, 0) == 1 && le32(bytes, 40) == 0x464D4520)

@@ -100,6 +100,26 @@ QByteArray encode(const QImage &image, const char *format, bool progressive)
     return out;
 }
 
+QByteArray rle8Bitmap()
+{
+    QByteArray b("BM");
+    put32(b, 70); // file size
+    put32(b, 0);
+    put32(b, 62); // pixels after the two headers and two colours
+    put32(b, 40);
+    put32(b, 2);
+    put32(b, 2);
+    put16(b, 1);
+    put16(b, 8);
+    put32(b, 1); // 8-bit run lengths
+    put32(b, 8);
+    for (int v : {0, 0, 2, 0}) // resolution, two colours used
+        put32(b, v);
+    b += hex("FF000000" "0000FF00"); // blue, red (as blue, green, red, 0)
+    // From the bottom: two of blue, end of line, two of red, end of bitmap.
+    return b + hex("0200" "0000" "0201" "0001");
+}
+
 QByteArray twoFrameGif()
 {
     return hex(kGifHead) + hex(kGifRedFrame) + hex(kGifBlueFrame) + hex("3B");

@@ -15,6 +15,9 @@ QImage sixColours();
 QImage solid(int width, int height, QRgb colour);
 QByteArray encode(const QImage &image, const char *format, bool progressive = false);
 
+// A 2 x 2 run-length bitmap file (8 bits): a red row over a blue one.
+QByteArray rle8Bitmap();
+
 // A 2 x 2 GIF89a of two frames, red then blue, 10 ms each, looping.
 QByteArray twoFrameGif();
 // The same with only the red frame.

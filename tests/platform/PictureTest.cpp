@@ -40,6 +40,8 @@ QList<DecodeCase> decodeCases()
     return {
         {"bitmap top row", "TBitmap", bmpOf(sixColours()), {3, 2}, {2, 0}, blue, 0},
         {"bitmap bottom row", "TBitmap", bmpOf(sixColours()), {3, 2}, {0, 1}, white, 0},
+        {"run-length bitmap top", "TBitmap", rle8Bitmap(), {2, 2}, {1, 0}, red, 0},
+        {"run-length bitmap bottom", "TBitmap", rle8Bitmap(), {2, 2}, {0, 1}, blue, 0},
         {"png", "TPNGObject", encode(sixColours(), "png"), {3, 2}, {1, 1}, black, 0},
         {"jpeg", "TJPEGImage", encode(solid(16, 8, 0xFF3366CC), "jpg"), {16, 8}, {5, 5}, 0xFF3366CC, 6},
         {"gif first frame", "TGIFImage", twoFrameGif(), {2, 2}, {1, 1}, red, 0},
@@ -151,6 +153,7 @@ TEST(Picture, CutOffFilesGiveNoPicture)
         QByteArray file;
     } cases[] = {
         {"TBitmap", bmpOf(sixColours())},
+        {"TBitmap", rle8Bitmap()},
         {"TPNGObject", encode(sixColours(), "png")},
         {"TIcon", icon({{2, 2, 32, iconDib32(2, 2, {red, red, red, red})}})},
         {"TIcon", icon({{3, 2, 1, iconDib1(3, 2, black, green, {0}, {1})}})},
