@@ -1,0 +1,94 @@
+#pragma once
+// The picture value of the page objects: a stored picture kept byte for byte,
+// decoded for drawing, with a GIF's animation.
+#include "storage/PictureData.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+struct DecodedPicture;
+class QBuffer;
+class QMovie;
+class QPixmap;
+
+// The image with every pixel of its bottom-left pixel's colour made fully
+// transparent: how a bitmap is drawn when its picture is transparent.
+QImage withAutoTransparency(const QImage &image);
+
+// Owned by the object that shows it; copied with assign(), never shared.
+class TPictureValue : public QObject {
+    Q_OBJECT
+public:
+    explicit TPictureValue(QObject *parent = nullptr);
+    ~TPictureValue() override;
+    TPictureValue(const TPictureValue &) = delete;
+    TPictureValue &operator=(const TPictureValue &) = delete;
+
+    // The stored form, exactly as it was set or read.
+    const StoredPicture &stored() const { return m_stored; }
+    QString graphicClass() const { return m_stored.graphicClass; }
+    bool isEmpty() const { return m_stored.isEmpty(); }
+
+    // Takes the picture and decodes it. The bytes are kept even when they do
+    // not decode, so that saving writes them back unchanged; the result is
+    // then false, the image null and decodeError() says why.
+    bool setStored(const StoredPicture &picture, QString *error = nullptr);
+    // Reads a `Data` blob; a blob of broken structure leaves the value as it
+    // was and gives false, as does a picture that does not decode (whose
+    // bytes are kept, as with setStored).
+    bool fromData(const QByteArray &data, QString *error = nullptr);
+    QByteArray toData() const { return m_stored.toData(); }
+    void assign(const TPictureValue &other);
+    void clear();
+
+    // Loads a picture file; the class comes from its extension and bytes.
+    // A file that does not decode leaves the value as it was.
+    bool loadFromFile(const QString &path, QString *error = nullptr);
+    // Writes the picture's own file bytes.
+    bool saveToFile(const QString &path, QString *error = nullptr) const;
+
+    // False when the stored bytes did not decode.
+    bool isDecoded() const { return m_decodeError.isEmpty(); }
+    QString decodeError() const { return m_decodeError; }
+
+    int width() const { return m_size.width(); }
+    int height() const { return m_size.height(); }
+    QSize size() const { return m_size; }
+
+    // A transparent bitmap is drawn without its bottom-left colour.
+    bool transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+
+    // What is drawn now: the still picture or the GIF's current frame; null
+    // for no picture, a broken one and a metafile (drawn as an empty frame).
+    QImage image() const;
+    QPixmap pixmap() const;
+
+    bool isGif() const { return m_movie != nullptr; }
+    // 1 for a still picture, a GIF's number of frames, 0 for none.
+    int frameCount() const { return m_frameCount; }
+    int currentFrame() const;
+    bool isAnimating() const;
+    // Runs a GIF's animation (from its first frame when it was stopped); no
+    // effect on other pictures.
+    void startAnimation();
+    void stopAnimation();
+
+signals:
+    void frameChanged(int frame);
+    void changed();
+
+private:
+    void take(const StoredPicture &picture, const DecodedPicture &decoded, bool ok, const QString &why);
+    void dropMovie();
+
+    StoredPicture m_stored;
+    QImage m_image;
+    QSize m_size;
+    int m_frameCount = 0;
+    bool m_transparent = false;
+    QString m_decodeError;
+    QBuffer *m_buffer = nullptr;
+    QMovie *m_movie = nullptr;
+};

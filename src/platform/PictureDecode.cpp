@@ -1,0 +1,432 @@
+#include "platform/PictureDecode.h"
+
+#include "platform/JpegDecoder.h"
+#include "storage/PictureData.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QString>
+#include <QtEndian>
+
+namespace {
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Bounds-checked little- and big-endian reads over a file in memory.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray &b) : m_p(reinterpret_cast<const uchar *>(b.constData())), m_n(b.size()) {}
+    Bytes(const uchar *p, qsizetype n) : m_p(p), m_n(n) {}
+    qsizetype size() const { return m_n; }
+    const uchar *data() const { return m_p; }
+    bool has(qint64 at, qint64 length) const { return at >= 0 && length >= 0 && at <= m_n && length <= m_n - at; }
+    quint8 u8(qsizetype at) const { return m_p[at]; }
+    quint16 le16(qsizetype at) const { return qFromLittleEndian<quint16>(m_p + at); }
+    qint16 les16(qsizetype at) const { return qFromLittleEndian<qint16>(m_p + at); }
+    quint32 le32(qsizetype at) const { return qFromLittleEndian<quint32>(m_p + at); }
+    qint32 les32(qsizetype at) const { return qFromLittleEndian<qint32>(m_p + at); }
+    quint32 be32(qsizetype at) const { return qFromBigEndian<quint32>(m_p + at); }
+
+private:
+    const uchar *m_p;
+    qsizetype m_n;
+};
+
+bool tooLarge(qint64 width, qint64 height)
+{
+    return width * height > MaxPicturePixels;
+}
+
+bool readWithQt(const QByteArray &bytes, const char *format, QImage &out)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    out = reader.read();
+    return !out.isNull();
+}
+
+// Bytes in one row of a bitmap, padded to four bytes.
+qint64 dibStride(qint64 width, int bitCount)
+{
+    return ((width * bitCount + 31) / 32) * 4;
+}
+
+bool isDibBitCount(int bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+}
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
+
+bool hasPngSignature(Bytes b)
+{
+    return b.has(0, 8) && memcmp(b.data(), kPngSignature, 8) == 0;
+}
+
+// Chunks must lie inside the file up to IEND; the header must announce a
+// size within bounds.
+bool checkPng(Bytes b, QString *error)
+{
+    if (!hasPngSignature(b))
+        return fail(error, QStringLiteral("The PNG file has no PNG signature."));
+    qint64 at = 8;
+    bool sawHeader = false;
+    while (true) {
+        if (!b.has(at, 8))
+            return fail(error, QStringLiteral("The PNG file ends before its end chunk."));
+        const qint64 length = b.be32(at);
+        const QByteArray type(reinterpret_cast<const char *>(b.data() + at + 4), 4);
+        if (length > 0x7FFFFFFF || !b.has(at + 8, length + 4))
+            return fail(error, QStringLiteral("The PNG file ends inside a chunk."));
+        if (!sawHeader) {
+            if (type != "IHDR" || length < 8)
+                return fail(error, QStringLiteral("The PNG file does not begin with its header chunk."));
+            const qint64 width = b.be32(at + 8), height = b.be32(at + 12);
+            if (width == 0 || height == 0 || tooLarge(width, height))
+                return fail(error, QStringLiteral("The PNG picture is %1 x %2 pixels.").arg(width).arg(height));
+            sawHeader = true;
+        }
+        if (type == "IEND")
+            return true;
+        at += 12 + length;
+    }
+}
+
+// One decoded bitmap row of an icon image into ARGB pixels.
+void readDibRow(Bytes row, int width, int bitCount, const QList<QRgb> &palette, QRgb *out)
+{
+    auto fromPalette = [&](int index) { return index < palette.size() ? palette[index] : qRgb(0, 0, 0); };
+    for (int x = 0; x < width; ++x) {
+        switch (bitCount) {
+        case 1:
+            out[x] = fromPalette((row.u8(x / 8) >> (7 - x % 8)) & 1);
+            break;
+        case 4:
+            out[x] = fromPalette((row.u8(x / 2) >> (x % 2 ? 0 : 4)) & 0xF);
+            break;
+        case 8:
+            out[x] = fromPalette(row.u8(x));
+            break;
+        case 16: {
+            const quint16 v = row.le16(x * 2);
+            auto five = [](int c) { return (c << 3) | (c >> 2); };
+            out[x] = qRgb(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
+            break;
+        }
+        case 24:
+            out[x] = qRgb(row.u8(x * 3 + 2), row.u8(x * 3 + 1), row.u8(x * 3));
+            break;
+        default: // 32
+            out[x] = qRgba(row.u8(x * 4 + 2), row.u8(x * 4 + 1), row.u8(x * 4), row.u8(x * 4 + 3));
+            break;
+        }
+    }
+}
+
+// An icon image stored as a bitmap without file header: its height counts
+// the colour rows and the AND mask rows together.
+bool decodeIconDib(Bytes b, QImage &out, QString *error)
+{
+    if (!b.has(0, 40) || b.le32(0) < 40)
+        return fail(error, QStringLiteral("The icon image has no bitmap header."));
+    const qint64 headerSize = b.le32(0);
+    const qint64 width = b.les32(4), doubledHeight = b.les32(8);
+    const int bitCount = b.le16(14);
+    const quint32 compression = b.le32(16);
+    const qint64 height = doubledHeight / 2;
+    if (width <= 0 || height <= 0 || tooLarge(width, height))
+        return fail(error, QStringLiteral("The icon image is %1 x %2 pixels.").arg(width).arg(height));
+    if (!isDibBitCount(bitCount) || compression != 0)
+        return fail(error, QStringLiteral("The icon image has an unsupported bitmap form."));
+
+    QList<QRgb> palette;
+    qint64 at = headerSize;
+    if (bitCount <= 8) {
+        const quint32 used = b.le32(32);
+        const qint64 colours = used == 0 || used > (1u << bitCount) ? (1 << bitCount) : used;
+        if (!b.has(at, colours * 4))
+            return fail(error, QStringLiteral("The icon image ends inside its palette."));
+        for (qint64 i = 0; i < colours; ++i)
+            palette.append(qRgb(b.u8(at + i * 4 + 2), b.u8(at + i * 4 + 1), b.u8(at + i * 4)));
+        at += colours * 4;
+    }
+    const qint64 stride = dibStride(width, bitCount), maskStride = dibStride(width, 1);
+    if (!b.has(at, stride * height))
+        return fail(error, QStringLiteral("The icon image ends inside its colour rows."));
+    const qint64 maskAt = at + stride * height;
+    const bool hasMask = b.has(maskAt, maskStride * height);
+    if (!hasMask && bitCount != 32)
+        return fail(error, QStringLiteral("The icon image ends inside its mask."));
+
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull())
+        return fail(error, QStringLiteral("Out of memory for the icon image."));
+    bool anyAlpha = false;
+    for (qint64 y = 0; y < height; ++y) {
+        // Rows are stored from the bottom up.
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - y)));
+        readDibRow(Bytes(b.data() + at + y * stride, stride), int(width), bitCount, palette, line);
+        if (bitCount == 32)
+            for (qint64 x = 0; x < width; ++x)
+                anyAlpha = anyAlpha || qAlpha(line[x]) != 0;
+    }
+    // A 32-bit image with an alpha channel uses it; every other image is
+    // opaque where its AND mask is clear.
+    const bool useMask = !(bitCount == 32 && anyAlpha);
+    for (qint64 y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - y)));
+        for (qint64 x = 0; x < width; ++x) {
+            if (!useMask)
+                continue;
+            const bool clear = !hasMask || !((b.u8(maskAt + y * maskStride + x / 8) >> (7 - x % 8)) & 1);
+            line[x] = clear ? (line[x] | 0xFF000000u) : 0u;
+        }
+    }
+    out = image;
+    return true;
+}
+
+// Walks run-length bitmap data (8 or 4 bits per pixel) to its end: the
+// end-of-bitmap code, or the end of the data once every row is complete.
+bool rleComplete(Bytes b, qint64 at, qint64 height, bool fourBits)
+{
+    qint64 rows = 0;
+    while (b.has(at, 2)) {
+        const int count = b.u8(at), code = b.u8(at + 1);
+        at += 2;
+        if (count > 0)
+            continue; // a run of one value
+        if (code == 0) {
+            ++rows;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (!b.has(at, 2))
+                return false;
+            rows += b.u8(at + 1);
+            at += 2;
+        } else {
+            const qint64 length = fourBits ? (code + 1) / 2 : code;
+            at += length + (length % 2); // literal pixels, padded to a word
+            if (at > b.size())
+                return false;
+        }
+    }
+    return at == b.size() && rows >= height;
+}
+
+} // namespace
+
+bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
+{
+    out = QImage();
+    const Bytes b(bytes);
+    if (!b.has(0, 18) || b.u8(0) != 'B' || b.u8(1) != 'M')
+        return fail(error, QStringLiteral("The bitmap file has no bitmap header."));
+    const qint64 pixelOffset = b.le32(10), headerSize = b.le32(14);
+    if (headerSize != 12 && headerSize < 40)
+        return fail(error, QStringLiteral("The bitmap file has an unknown header."));
+    if (!b.has(14, headerSize))
+        return fail(error, QStringLiteral("The bitmap file ends inside its header."));
+    qint64 width, height;
+    int bitCount;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = b.le16(18);
+        height = b.le16(20);
+        bitCount = b.le16(24);
+    } else {
+        width = b.les32(18);
+        height = b.les32(22);
+        bitCount = b.le16(28);
+        compression = b.le32(30);
+    }
+    height = height < 0 ? -height : height;
+    if (width <= 0 || height <= 0 || tooLarge(width, height))
+        return fail(error, QStringLiteral("The bitmap is %1 x %2 pixels.").arg(width).arg(height));
+    if (!isDibBitCount(bitCount))
+        return fail(error, QStringLiteral("The bitmap has %1 bits per pixel.").arg(bitCount));
+    if (pixelOffset < 14 + headerSize || pixelOffset >= b.size())
+        return fail(error, QStringLiteral("The bitmap's pixels lie outside the file."));
+    // Every row of an uncompressed bitmap, and all of a run-length one, must
+    // be there: a cut-off file would draw partly blank.
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    const bool rle8 = compression == 1 && bitCount == 8, rle4 = compression == 2 && bitCount == 4;
+    if ((uncompressed && !b.has(pixelOffset, dibStride(width, bitCount) * height))
+        || ((rle8 || rle4) && !rleComplete(b, pixelOffset, height, rle4)))
+        return fail(error, QStringLiteral("The bitmap file ends inside its pixels."));
+    if (!uncompressed && !rle8 && !rle4)
+        return fail(error, QStringLiteral("The bitmap's compression is not supported."));
+    QImage image;
+    if (!readWithQt(bytes, "bmp", image) || image.width() != width || image.height() != height)
+        return fail(error, QStringLiteral("The bitmap could not be read."));
+    out = image;
+    return true;
+}
+
+bool decodePngFile(const QByteArray &bytes, QImage &out, QString *error)
+{
+    out = QImage();
+    if (!checkPng(Bytes(bytes), error))
+        return false;
+    if (!readWithQt(bytes, "png", out))
+        return fail(error, QStringLiteral("The PNG picture could not be read."));
+    return true;
+}
+
+bool decodeIconFile(const QByteArray &bytes, QImage &out, QString *error)
+{
+    out = QImage();
+    const Bytes b(bytes);
+    if (!b.has(0, 6) || b.le16(0) != 0 || b.le16(2) != 1)
+        return fail(error, QStringLiteral("The icon file has no icon header."));
+    const int count = b.le16(4);
+    if (count == 0 || !b.has(6, qint64(count) * 16))
+        return fail(error, QStringLiteral("The icon file's directory is empty or cut short."));
+    int best = -1;
+    qint64 bestArea = -1;
+    int bestBits = -1;
+    for (int i = 0; i < count; ++i) {
+        const qint64 e = 6 + qint64(i) * 16;
+        const qint64 w = b.u8(e) ? b.u8(e) : 256, h = b.u8(e + 1) ? b.u8(e + 1) : 256;
+        const int bits = b.le16(e + 6);
+        if (w * h > bestArea || (w * h == bestArea && bits > bestBits)) {
+            best = i;
+            bestArea = w * h;
+            bestBits = bits;
+        }
+    }
+    const qint64 e = 6 + qint64(best) * 16;
+    const qint64 length = b.le32(e + 8), offset = b.le32(e + 12);
+    if (!b.has(offset, length))
+        return fail(error, QStringLiteral("The icon image lies outside the file."));
+    const Bytes image(b.data() + offset, length);
+    if (hasPngSignature(image))
+        return decodePngFile(QByteArray(reinterpret_cast<const char *>(image.data()), length), out, error);
+    return decodeIconDib(image, out, error);
+}
+
+bool checkGifFile(const QByteArray &bytes, int &frames, QSize &screen, QString *error)
+{
+    frames = 0;
+    const Bytes b(bytes);
+    if (!b.has(0, 13) || (memcmp(b.data(), "GIF87a", 6) != 0 && memcmp(b.data(), "GIF89a", 6) != 0))
+        return fail(error, QStringLiteral("The GIF file has no GIF header."));
+    screen = QSize(b.le16(6), b.le16(8));
+    if (tooLarge(screen.width(), screen.height()))
+        return fail(error, QStringLiteral("The GIF picture is too large."));
+    const quint8 flags = b.u8(10);
+    qint64 at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+    auto skipSubBlocks = [&]() {
+        while (b.has(at, 1)) {
+            const int size = b.u8(at);
+            ++at;
+            if (size == 0)
+                return true;
+            if (!b.has(at, size))
+                return false;
+            at += size;
+        }
+        return false;
+    };
+    while (true) {
+        if (!b.has(at, 1)) {
+            if (frames > 0)
+                return true;
+            return fail(error, QStringLiteral("The GIF file ends before its first image."));
+        }
+        const quint8 kind = b.u8(at++);
+        if (kind == 0x3B)
+            break;
+        if (kind == 0x21) {
+            if (!b.has(at, 1) || (++at, !skipSubBlocks()))
+                return fail(error, QStringLiteral("The GIF file ends inside an extension."));
+        } else if (kind == 0x2C) {
+            if (!b.has(at, 9))
+                return fail(error, QStringLiteral("The GIF file ends inside an image header."));
+            const qint64 w = b.le16(at + 4), h = b.le16(at + 6);
+            const quint8 imageFlags = b.u8(at + 8);
+            if (w == 0 || h == 0 || tooLarge(w, h))
+                return fail(error, QStringLiteral("A GIF image is %1 x %2 pixels.").arg(w).arg(h));
+            at += 9 + ((imageFlags & 0x80) ? 3 * (2 << (imageFlags & 7)) : 0);
+            if (!b.has(at, 1) || (++at, !skipSubBlocks()))
+                return fail(error, QStringLiteral("The GIF file ends inside an image."));
+            ++frames;
+        } else {
+            return fail(error, QStringLiteral("The GIF file holds an unknown block."));
+        }
+    }
+    if (frames == 0)
+        return fail(error, QStringLiteral("The GIF file holds no image."));
+    return true;
+}
+
+QSize metafileSize(const QByteArray &bytes)
+{
+    const Bytes b(bytes);
+    auto at96 = [](qint64 extent, qint64 perInch) {
+        return perInch > 0 ? int(qBound(qint64(0), (extent * 96 + perInch / 2) / perInch, qint64(0x7FFF))) : 0;
+    };
+    // Enhanced: the frame, in hundredths of a millimetre.
+    if (b.has(0, 44) && b.le32(0) == 1 && b.le32(40) == 0x464D4520) {
+        const qint64 w = qint64(b.les32(32)) - b.les32(24), h = qint64(b.les32(36)) - b.les32(28);
+        return QSize(at96(w, 2540), at96(h, 2540));
+    }
+    // Placeable: the bounding box in units of which the header gives the
+    // number per inch.
+    if (b.has(0, 22) && b.le32(0) == 0x9AC6CDD7) {
+        const qint64 w = qint64(b.les16(10)) - b.les16(6), h = qint64(b.les16(12)) - b.les16(8);
+        const int perInch = b.le16(14);
+        return QSize(at96(w, perInch), at96(h, perInch));
+    }
+    return {};
+}
+
+bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *error)
+{
+    out = DecodedPicture{};
+    if (picture.isEmpty() || picture.fileBytes.isEmpty())
+        return true;
+    const QString &cls = picture.graphicClass;
+    const QByteArray &bytes = picture.fileBytes;
+    bool ok = false;
+    if (cls == QLatin1String(GraphicClasses::TMetafile)) {
+        out.size = metafileSize(bytes);
+        return true;
+    }
+    if (cls == QLatin1String(GraphicClasses::TBitmap))
+        ok = decodeBitmapFile(bytes, out.image, error);
+    else if (cls == QLatin1String(GraphicClasses::TJPEGImage))
+        ok = decodeJpeg(bytes, out.image, error);
+    else if (cls == QLatin1String(GraphicClasses::TPNGObject))
+        ok = decodePngFile(bytes, out.image, error);
+    else if (cls == QLatin1String(GraphicClasses::TIcon))
+        ok = decodeIconFile(bytes, out.image, error);
+    else if (cls == QLatin1String(GraphicClasses::TGIFImage)) {
+        QSize screen;
+        ok = checkGifFile(bytes, out.frameCount, screen, error);
+        if (ok && !readWithQt(bytes, "gif", out.image))
+            ok = fail(error, QStringLiteral("The GIF picture could not be read."));
+        if (!ok)
+            out.frameCount = 0;
+    } else {
+        return fail(error, QStringLiteral("Unknown picture class \"%1\".").arg(cls));
+    }
+    if (!ok) {
+        out.image = QImage();
+        return false;
+    }
+    out.size = out.image.size();
+    if (out.frameCount == 0)
+        out.frameCount = 1;
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Decoding of stored picture files into images for drawing. Every decoder
+// checks the file's structure first, so that a cut-off or broken file gives
+// a null image and false, never a crash or a half-filled picture.
+#include <QImage>
+#include <QSize>
+
+struct StoredPicture;
+class QByteArray;
+class QString;
+
+struct DecodedPicture {
+    QImage image;       // the still picture, or a GIF's first frame; null for a metafile
+    QSize size;         // the picture's size in pixels (a metafile's at 96 dots per inch)
+    int frameCount = 0; // 1 for a still picture, a GIF's number of frames, 0 when there is none
+};
+
+// Decodes by the stored graphic class. An empty picture, or a graphic with no
+// bytes, decodes to nothing and succeeds; so does a metafile, whose bytes are
+// only measured (they are kept, not drawn).
+bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *error);
+
+// The single decoders, for a whole file each.
+bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error);
+bool decodePngFile(const QByteArray &bytes, QImage &out, QString *error);
+// Reads the largest image of an icon file (the first of equal ones): a PNG,
+// or a device-independent bitmap of doubled height with its AND mask.
+bool decodeIconFile(const QByteArray &bytes, QImage &out, QString *error);
+// Walks the blocks of a GIF file; fails when the file ends inside a block or
+// holds no image. A file that ends after a whole image without its trailer
+// is accepted.
+bool checkGifFile(const QByteArray &bytes, int &frames, QSize &screen, QString *error);
+// The size of an enhanced metafile from its frame, or of an old one from its
+// placeable header; an empty size when the file does not say.
+QSize metafileSize(const QByteArray &bytes);
