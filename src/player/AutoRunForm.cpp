@@ -1,10 +1,260 @@
 #include "player/AutoRunForm.h"
 
-TAutoRunForm::TAutoRunForm(QWidget *parent) : QWidget(parent)
+#include "platform/CursorFile.h"
+#include "platform/WindowAlpha.h"
+#include "player/BackgroundPainter.h"
+#include "player/PageImage.h"
+#include "player/Shadow.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+QString &programFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+PageImage *addImage(QWidget *parent, const char *name, const QRect &bounds, bool visible)
+{
+    auto *image = new PageImage(parent);
+    image->setObjectName(QLatin1String(name));
+    image->setGeometry(bounds);
+    image->setVisible(visible);
+    return image;
+}
+
+QTimer *addTimer(QObject *parent, const char *name, int interval)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+} // namespace
+
+TAutoRunForm::TAutoRunForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AutoRunForm"));
     setWindowTitle(QStringLiteral("AutoRunForm"));
     resize(628, 418);
+    // The classic face colour of dialog windows; the background picture
+    // covers it as soon as the page is painted.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    setPalette(p);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+    applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+
+    const QRect page(0, 0, 628, 418);
+    ShapeImageBmp = addImage(this, "ShapeImageBmp", page, false);
+    ShapeImage = addImage(this, "ShapeImage", QRect(0, 0, 105, 105), false);
+    ShapeImage->setAutoSize(true);
+    ImageDesign = addImage(this, "ImageDesign", page, true);
+    BackImage = addImage(this, "BackImage", page, false);
+    Auto1 = new QObject(this);
+    Auto1->setObjectName(QStringLiteral("Auto1"));
+    Auto2 = new QObject(this);
+    Auto2->setObjectName(QStringLiteral("Auto2"));
+    Timer1 = addTimer(this, "Timer1", 10);
+    Timer2 = addTimer(this, "Timer2", 1000);
+    Timer3 = addTimer(this, "Timer3", 1000);
+    Timer4 = addTimer(this, "Timer4", 100);
+    connect(Timer1, &QTimer::timeout, this, &TAutoRunForm::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TAutoRunForm::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TAutoRunForm::Timer3Timer);
+    connect(Timer4, &QTimer::timeout, this, &TAutoRunForm::Timer4Timer);
+
+    FormCreate();
 }
 
-TAutoRunForm::~TAutoRunForm() = default;
+TAutoRunForm::~TAutoRunForm()
+{
+    FormDestroy();
+    delete ShadowForm;
+}
+
+void TAutoRunForm::FormCreate()
+{
+    Terminated = false;
+    LastWidth = LastHeight = -1;
+    // The shadow is a window of its own rather than a child, so that it
+    // can lie below its page.
+    ShadowForm = new TShadow;
+    ShadowForm->hide();
+    SecurityPassed = AgreementAccepted = ExitConfirmed = CloseMainToo = false;
+    appState().WindowsPlatform = GetWindowsVer();
+    // The page settings arrive after creation, so a new window always
+    // starts opaque; the fade is set up when the page is shown.
+    if (!PageData.FadeIn) {
+        setAlphaBlend(false);
+        setAlphaBlendValue(255);
+    }
+}
+
+void TAutoRunForm::FormDestroy()
+{
+    // Child controls go from the last to the first, the page objects
+    // before the window's own pictures.
+    const QObjectList kids = children();
+    QList<QPointer<QWidget>> controls;
+    for (QObject *o : kids)
+        if (o->isWidgetType())
+            controls << static_cast<QWidget *>(o);
+    for (qsizetype i = controls.size() - 1; i >= 0; --i)
+        delete controls[i].data();
+    ShapeImageBmp = ShapeImage = ImageDesign = BackImage = nullptr;
+}
+
+void TAutoRunForm::setAlphaBlend(bool on)
+{
+    m_alphaBlend = on;
+    applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+}
+
+void TAutoRunForm::setAlphaBlendValue(int value)
+{
+    m_alphaBlendValue = value;
+    applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+}
+
+void TAutoRunForm::alignChildren()
+{
+    if (ImageDesign)
+        ImageDesign->setGeometry(rect());
+    if (BackImage && !BackImage->autoSize())
+        BackImage->setGeometry(rect());
+}
+
+void TAutoRunForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TAutoRunForm::FormResize()
+{
+    alignChildren();
+    if (width() == LastWidth && height() == LastHeight)
+        return;
+    LastWidth = width();
+    LastHeight = height();
+    if (ShadowForm) {
+        const QRect frame = frameGeometry();
+        ShadowForm->setColor(PageData.ShadowColor);
+        ShadowForm->setGeometry(QRect(frame.topLeft() + QPoint(PageData.ShadowXoff, PageData.ShadowYoff),
+                                      frame.size()));
+        if (!PageData.Shadow)
+            ShadowForm->hide();
+    }
+    ApplyPageShape(PageData.PageShape);
+    if (ImageDesign) {
+        PaintPageBackground(ImageDesign, PageData.BackColor, PageData.GradualColor,
+                            GradientStyleCode(PageData.GradualStyle));
+        ImageDesign->update();
+    }
+}
+
+void TAutoRunForm::ApplyPageShape(const QString &shapeName)
+{
+    Q_UNUSED(shapeName);
+}
+
+void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TColor endColour,
+                                       int code)
+{
+    if (!target || !BackImage)
+        return;
+    const QString &style = PageData.BackImageStyle;
+    if (BackImage->hasPicture()) {
+        if (style == QLatin1String("Normal") || style == QLatin1String("Center")) {
+            BackImage->setAutoSize(true);
+            BackImage->setCenter(false);
+            BackImage->setStretch(false);
+        } else if (style == QLatin1String("Stretch")) {
+            BackImage->setAutoSize(false);
+            BackImage->resize(ImageDesign->size());
+            BackImage->setCenter(false);
+            BackImage->setStretch(true);
+        } else if (style == QLatin1String("Tile")) {
+            BackImage->setAutoSize(true);
+            BackImage->setCenter(false);
+            BackImage->setStretch(true);
+        }
+    }
+    target->setPicture(paintBackground(target->size(), startColour, endColour, code,
+                                       BackImage->picture(), style));
+}
+
+QString TAutoRunForm::GetWindowsVer()
+{
+    return QStringLiteral("NT");
+}
+
+QString TAutoRunForm::LastPathPart(const QString &text)
+{
+    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+QString TAutoRunForm::BaseFolder()
+{
+    const AppState &state = appState();
+    if (state.isDesigner())
+        return state.DesignerSettings.DefaultPath;
+    if (!programFolder().isEmpty())
+        return programFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void TAutoRunForm::setProgramFolder(const QString &folder)
+{
+    programFolder() = folder;
+}
+
+bool TAutoRunForm::LoadCursorFile(const QString &path, QWidget *control, int slot)
+{
+    if (path.size() <= 4)
+        return false;
+    const QString ending = path.right(4).toLower();
+    if (ending != QLatin1String(".ico") && ending != QLatin1String(".ani") &&
+        ending != QLatin1String(".cur"))
+        return false;
+    QCursor cursor;
+    if (!loadCursorFile(path, &cursor))
+        return false;
+    installCursor(slot, cursor);
+    if (control)
+        control->setCursor(cursor);
+    return true;
+}
+
+int TAutoRunForm::WaitWithMessages(unsigned milliseconds)
+{
+    int steps = 0;
+    for (quint64 waited = 0; milliseconds > waited; waited += 100) {
+        QThread::msleep(100);
+        QCoreApplication::processEvents();
+        ++steps;
+    }
+    return steps;
+}
+
+int TAutoRunForm::GradientStyleCode(const QString &name)
+{
+    return gradientStyleCode(name);
+}
+
+void TAutoRunForm::Timer1Timer() {}
+void TAutoRunForm::Timer2Timer() {}
+void TAutoRunForm::Timer3Timer() {}
+void TAutoRunForm::Timer4Timer() {}

@@ -1,8 +1,14 @@
 #pragma once
-// The page window: shows one page of a published menu.
+// The page window: shows one page of a published menu, and in the designer
+// the preview of a page. Its background is painted into ImageDesign from
+// the page's colours, gradient and background picture.
 #include "storage/ProjectModel.h"
 
 #include <QWidget>
+
+class PageImage;
+class QTimer;
+class TShadow;
 
 class TAutoRunForm : public QWidget {
     Q_OBJECT
@@ -10,5 +16,82 @@ public:
     explicit TAutoRunForm(QWidget *parent = nullptr);
     ~TAutoRunForm() override;
 
+    // Child components, in this order; the page objects follow them.
+    PageImage *ShapeImageBmp = nullptr; // bitmap the window's shape is built from
+    PageImage *ShapeImage = nullptr;    // the page's shape picture
+    PageImage *ImageDesign = nullptr;   // the painted background, fills the window
+    PageImage *BackImage = nullptr;     // the page's background picture
+    QObject *Auto1 = nullptr;           // sound player of clicks and link orders
+    QObject *Auto2 = nullptr;           // sound player of start actions
+    QTimer *Timer1 = nullptr;           // fade-in, 10 ms
+    QTimer *Timer2 = nullptr;           // fade-out, 1000 ms
+    QTimer *Timer3 = nullptr;           // stay time, 1000 ms
+    QTimer *Timer4 = nullptr;           // shadow opacity, 100 ms
+
+    bool SecurityPassed = false;
+    bool AgreementAccepted = false;
+    bool ExitConfirmed = false;
+    QString NextPageName; // the PageName a "Show SubPage" asked for
+    bool CloseMainToo = false;
+    bool Terminated = false;
     A_CForm PageData;
+    // The window size at the last shape and background repaint.
+    int LastWidth = -1;
+    int LastHeight = -1;
+    TShadow *ShadowForm = nullptr; // owned by this window
+
+    // Window alpha: while AlphaBlend is on the window shows
+    // AlphaBlendValue / 255 of its opacity.
+    bool AlphaBlend() const { return m_alphaBlend; }
+    void setAlphaBlend(bool on);
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    void setAlphaBlendValue(int value);
+    TColor Color = Colors::clBtnFace;
+
+    // Repaints shape and background when the size differs from
+    // LastWidth x LastHeight; called on every resize.
+    void FormResize();
+    // Shaped windows are not built yet: every page keeps its rectangle.
+    void ApplyPageShape(const QString &shapeName);
+    // Paints the background into `target` from the page's background
+    // picture and style, or from the two colours and the gradient code.
+    void PaintPageBackground(PageImage *target, TColor startColour, TColor endColour, int code);
+
+    // "NT" or "98"; this system is always of the "NT" kind.
+    static QString GetWindowsVer();
+    // The text behind the last backslash, or the whole text without one.
+    static QString LastPathPart(const QString &text);
+    // The folder that stored file values are relative to: the CD root in
+    // the designer, the program's folder in the player.
+    static QString BaseFolder();
+    // The player's program folder as the start-up found it; empty: the
+    // folder of the running executable.
+    static void setProgramFolder(const QString &folder);
+    // Gives `control` the cursor of a ".ico", ".ani" or ".cur" file (any
+    // case) and installs it under `slot`. Any other path, or a file that
+    // does not load, changes nothing; the result tells which happened.
+    bool LoadCursorFile(const QString &path, QWidget *control, int slot);
+    // Waits in steps of 100 ms, handling pending events after each, until
+    // `milliseconds` have passed; returns the number of steps.
+    int WaitWithMessages(unsigned milliseconds);
+    static int GradientStyleCode(const QString &name);
+
+public slots:
+    // Fades, stay time and shadow opacity are not built yet; their ticks
+    // do nothing.
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void alignChildren();
+
+    bool m_alphaBlend = true;
+    int m_alphaBlendValue = 1;
 };

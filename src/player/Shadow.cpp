@@ -1,0 +1,50 @@
+#include "player/Shadow.h"
+
+#include "platform/WindowAlpha.h"
+#include "player/BackgroundPainter.h"
+#include "player/PageImage.h"
+
+#include <QTimer>
+
+TShadow::TShadow(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::WindowTransparentForInput)
+{
+    setObjectName(QStringLiteral("Shadow"));
+    setWindowTitle(QStringLiteral("Shadow"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setEnabled(false);
+    resize(541, 315);
+    setAutoFillBackground(true);
+    setColor(m_color);
+    applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+
+    ShapeImageBmp = new PageImage(this);
+    ShapeImageBmp->setObjectName(QStringLiteral("ShapeImageBmp"));
+    ShapeImageBmp->setGeometry(0, 0, 541, 315);
+    ShapeImageBmp->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5);
+}
+
+void TShadow::setColor(TColor color)
+{
+    m_color = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colourOfLowBytes(color));
+    setPalette(p);
+}
+
+void TShadow::setAlphaBlend(bool on)
+{
+    m_alphaBlend = on;
+    applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+}
+
+void TShadow::setAlphaBlendValue(int value)
+{
+    m_alphaBlendValue = value;
+    applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+}
