@@ -26,9 +26,7 @@ TextValue leafToText(const PropertyDescriptor &d, const PropertyValue &v)
     case PropertyKind::Set: {
         TextValue t;
         t.type = TextValue::Type::Set;
-        for (qsizetype i = 0; i < d.identifiers.size() && i < 63; ++i)
-            if (v.number & (qint64(1) << i))
-                t.elements.append(d.identifiers[i]);
+        t.elements = setElements(d, v.number);
         return t;
     }
     case PropertyKind::String:
@@ -163,21 +161,8 @@ bool textToLeaf(const PropertyDescriptor &d, const TextValue &t, PropertyValue *
     case PropertyKind::Boolean:
     case PropertyKind::Enumeration:
         return t.type == TextValue::Type::Identifier && valueOfIdentifier(d, t.token, &v->number);
-    case PropertyKind::Set: {
-        if (t.type != TextValue::Type::Set)
-            return false;
-        v->number = 0;
-        for (const QByteArray &e : t.elements) {
-            qsizetype index = -1;
-            for (qsizetype i = 0; i < d.identifiers.size() && index < 0; ++i)
-                if (d.identifiers[i].compare(e, Qt::CaseInsensitive) == 0)
-                    index = i;
-            if (index < 0 || index >= 63)
-                return false;
-            v->number |= qint64(1) << index;
-        }
-        return true;
-    }
+    case PropertyKind::Set:
+        return t.type == TextValue::Type::Set && setBits(d, t.elements, &v->number);
     case PropertyKind::String:
         if (t.type != TextValue::Type::String)
             return false;

@@ -42,5 +42,7 @@ bool leafIsWritten(const PropertyDescriptor &leaf, const PropertyValue &value);
 bool identifierOf(const PropertyDescriptor &leaf, qint64 value, QByteArray *ident);
 // The value of an identifier (compared without regard to case).
 bool valueOfIdentifier(const PropertyDescriptor &leaf, QByteArrayView ident, qint64 *value);
-// Set text "[a, b]" and back.
-QByteArray setToText(const PropertyDescriptor &leaf, qint64 bits);
+// The identifiers of the bits of a set, in order, and back (identifiers
+// compared without regard to case; false for one the set does not have).
+QList<QByteArray> setElements(const PropertyDescriptor &leaf, qint64 bits);
+bool setBits(const PropertyDescriptor &leaf, const QList<QByteArray> &elements, qint64 *bits);

@@ -505,18 +505,29 @@ bool valueOfIdentifier(const PropertyDescriptor &d, QByteArrayView ident, qint64
     }
 }
 
-QByteArray setToText(const PropertyDescriptor &d, qint64 bits)
+QList<QByteArray> setElements(const PropertyDescriptor &d, qint64 bits)
 {
-    QByteArray s = "[";
-    bool first = true;
+    QList<QByteArray> elements;
     for (qsizetype i = 0; i < d.identifiers.size() && i < 63; ++i)
-        if (bits & (qint64(1) << i)) {
-            if (!first)
-                s += ", ";
-            s += d.identifiers[i];
-            first = false;
-        }
-    return s + "]";
+        if (bits & (qint64(1) << i))
+            elements.append(d.identifiers[i]);
+    return elements;
+}
+
+bool setBits(const PropertyDescriptor &d, const QList<QByteArray> &elements, qint64 *bits)
+{
+    qint64 result = 0;
+    for (const QByteArray &e : elements) {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < d.identifiers.size() && i < 63 && index < 0; ++i)
+            if (sameName(d.identifiers[i], e))
+                index = i;
+        if (index < 0)
+            return false;
+        result |= qint64(1) << index;
+    }
+    *bits = result;
+    return true;
 }
 
 // ------------------------------------------------------ one property as text
@@ -528,20 +539,11 @@ bool textToSet(const PropertyDescriptor &d, QStringView text, qint64 *bits)
     if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
         return false;
     const QStringView inner = t.sliced(1, t.size() - 2).trimmed();
-    qint64 result = 0;
+    QList<QByteArray> elements;
     if (!inner.isEmpty())
-        for (QStringView part : inner.split(QLatin1Char(','))) {
-            qint64 index = -1;
-            const QByteArray word = part.trimmed().toLatin1();
-            for (qsizetype i = 0; i < d.identifiers.size(); ++i)
-                if (sameName(d.identifiers[i], word))
-                    index = i;
-            if (index < 0)
-                return false;
-            result |= qint64(1) << index;
-        }
-    *bits = result;
-    return true;
+        for (QStringView part : inner.split(QLatin1Char(',')))
+            elements.append(part.trimmed().toLatin1());
+    return setBits(d, elements, bits);
 }
 
 bool hexToBytes(QStringView text, QByteArray *out)
@@ -573,7 +575,7 @@ bool readPropertyText(const QObject *object, const PropertyTable &table, QByteAr
         *text = ColorToString(TColor(v.number));
         break;
     case PropertyKind::Set:
-        *text = QString::fromLatin1(setToText(d, v.number));
+        *text = QLatin1Char('[') + QString::fromLatin1(setElements(d, v.number).join(", ")) + QLatin1Char(']');
         break;
     case PropertyKind::Integer:
     case PropertyKind::Enumeration:

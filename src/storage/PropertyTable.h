@@ -157,7 +157,12 @@ class PropertyTable {
 public:
     PropertyTable() = default;
     // A derived class's table starts as a copy of its base's table.
-    static PropertyTable derivedFrom(const PropertyTable &base) { return base; }
+    static PropertyTable derivedFrom(const PropertyTable &base)
+    {
+        PropertyTable t = base;
+        t.m_last = -1;
+        return t;
+    }
 
     // Entries, each added at the end, or in the place of an entry of the same
     // name. The modifiers below apply to the entry added last.
