@@ -78,6 +78,12 @@ HintManager::HintManager(QObject *parent) : QObject(parent)
     m_hideTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, &HintManager::pauseTick);
     connect(&m_hideTimer, &QTimer::timeout, this, &HintManager::hideTick);
+    m_endActiveTimer.setSingleShot(true);
+    m_endActiveTimer.setInterval(0);
+    connect(&m_endActiveTimer, &QTimer::timeout, this, [this] {
+        if (!m_target)
+            m_hintActive = false;
+    });
 }
 
 HintManager::~HintManager()
@@ -115,6 +121,7 @@ TCustomhint *HintManager::firstCustomhint() const
 void HintManager::cancelHint()
 {
     m_pauseTimer.stop();
+    m_endActiveTimer.stop();
     hideBalloon();
     m_hintActive = false;
 }
@@ -133,14 +140,14 @@ void HintManager::setTarget(QWidget *target, QPoint cursor)
         return;
     m_target = target;
     m_pauseTimer.stop();
-    const bool wasShowing = m_window && m_window->isVisible();
     hideBalloon();
     if (!target) {
-        m_hintActive = false;
+        m_endActiveTimer.start();
         return;
     }
+    m_endActiveTimer.stop();
     // Moving on from one hint to the next waits only the short pause.
-    m_pauseTimer.start(timerInterval(m_hintActive || wasShowing ? m_hintShortPause : m_hintPause));
+    m_pauseTimer.start(timerInterval(m_hintActive ? m_hintShortPause : m_hintPause));
 }
 
 void HintManager::pauseTick()

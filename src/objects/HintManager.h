@@ -58,6 +58,7 @@ public:
     // before showing it runs.
     QWidget *hintTarget() const { return m_target; }
     bool isPausePending() const { return m_pauseTimer.isActive(); }
+    int pendingPause() const { return m_pauseTimer.interval(); }
 
     // Hides the balloon and forgets the pending hint until the mouse
     // reaches another widget.
@@ -82,12 +83,16 @@ private:
     int m_hintHidePause = 2000;
     int m_hintShortPause = 50;
     bool m_balloonClass = false;
-    bool m_hintActive = false; // a balloon was shown since the mouse left all hints
+    // A balloon was shown since the mouse last left all hints. Leaving one
+    // widget and entering the next arrive together, so the state ends only
+    // when the mouse is still over no hint once those events are through.
+    bool m_hintActive = false;
     QPointer<TNewHint> m_window;
     QPointer<QWidget> m_target;
     QPoint m_cursor;
     QTimer m_pauseTimer;
     QTimer m_hideTimer;
+    QTimer m_endActiveTimer;
     QList<TCustomhint *> m_customhints;
 
     friend void destroyHintManager();

@@ -51,7 +51,6 @@ void TNewHint::ActivateHint(const QRect &rect, const QString &text, QPoint curso
     setGeometry(placement.rect);
     copyBackground(cursor, hintControl);
     show();
-    raise();
     update();
 }
 
