@@ -81,30 +81,29 @@ BalloonPlacement placeBalloon(QPoint cursor, QSize textSize, const QRect &screen
 
     THintDirection d = preferred;
     bool horizontalTurned = false, verticalTurned = false;
+    // On an axis where the balloon does not fit it turns to the other side
+    // once; failing again it stays and is moved inside the screen.
+    const auto turns = [](bool fits, bool &turned, int &pos, int length, int low, int high) {
+        if (fits)
+            return false;
+        if (!turned)
+            return turned = true;
+        pos = keepInside(pos, length, low, high);
+        return false;
+    };
     // At most one turn per axis, so this ends after three rounds.
     for (;;) {
         const QSize size = balloonSize(textSize, d);
         const int w = size.width(), h = size.height();
         int x = isRightDirection(d) ? X : X + 6 - w;
         int y = isUpDirection(d) ? Y - 5 - h : Y + 15;
-
-        const bool fitsHorizontally = isRightDirection(d) ? x + w <= right : x >= left;
-        if (!fitsHorizontally) {
-            if (!horizontalTurned) {
-                horizontalTurned = true;
-                d = flipHorizontal(d);
-                continue;
-            }
-            x = keepInside(x, w, left, right);
+        if (turns(isRightDirection(d) ? x + w <= right : x >= left, horizontalTurned, x, w, left, right)) {
+            d = flipHorizontal(d);
+            continue;
         }
-        const bool fitsVertically = isUpDirection(d) ? y >= top : y + h <= bottom;
-        if (!fitsVertically) {
-            if (!verticalTurned) {
-                verticalTurned = true;
-                d = flipVertical(d);
-                continue;
-            }
-            y = keepInside(y, h, top, bottom);
+        if (turns(isUpDirection(d) ? y >= top : y + h <= bottom, verticalTurned, y, h, top, bottom)) {
+            d = flipVertical(d);
+            continue;
         }
         return {QRect(x, y, w, h), d};
     }

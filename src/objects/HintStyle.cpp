@@ -2,23 +2,31 @@
 
 #include "storage/ProjectModel.h"
 
-TFontValue HintStyle::defaultFont()
+#include <QColor>
+#include <QFont>
+
+HintStyle::HintStyle()
 {
-    return ProjectHeader::defaultHintFont();
+    assignFrom(ProjectHeader());
 }
 
 HintStyle HintStyle::fromHeader(const ProjectHeader &header)
 {
     HintStyle s;
-    s.HintDirection = header.HintDirection;
-    s.HintColor = header.HintColor;
-    s.HintBorderColor = header.HintBorderColor;
-    s.HintShadowColor = header.HintShadowColor;
-    s.HintFont = header.HintFont;
-    s.HintPauseTime = header.HintPauseTime;
-    s.HintHidePauseTime = header.HintHidePauseTime;
-    s.HintShortPauseTime = header.HintShortPauseTime;
+    s.assignFrom(header);
     return s;
+}
+
+void HintStyle::assignFrom(const ProjectHeader &header)
+{
+    HintDirection = header.HintDirection;
+    HintColor = header.HintColor;
+    HintBorderColor = header.HintBorderColor;
+    HintShadowColor = header.HintShadowColor;
+    HintFont = header.HintFont;
+    HintPauseTime = header.HintPauseTime;
+    HintHidePauseTime = header.HintHidePauseTime;
+    HintShortPauseTime = header.HintShortPauseTime;
 }
 
 void HintStyle::copyToHeader(ProjectHeader &header) const

@@ -3,23 +3,22 @@
 // component, the project header label, the placement and the painter.
 #include "storage/Types.h"
 
-#include <QColor>
-#include <QFont>
-
+class QColor;
+class QFont;
 struct ProjectHeader;
 
 struct HintStyle {
-    THintDirection HintDirection = THintDirection::hdUpRight;
-    TColor HintColor = Colors::clYellow;
-    TColor HintBorderColor = Colors::clRed;
-    TColor HintShadowColor = Colors::clPurple;
-    TFontValue HintFont = defaultFont();
-    int HintPauseTime = 600;
-    int HintHidePauseTime = 1000;
-    int HintShortPauseTime = 100;
+    // The settings of a new project header.
+    HintStyle();
 
-    // "MS   Sans   Serif" (three spaces), size 12, blue, bold italic.
-    static TFontValue defaultFont();
+    THintDirection HintDirection;
+    TColor HintColor;
+    TColor HintBorderColor;
+    TColor HintShadowColor;
+    TFontValue HintFont;
+    int HintPauseTime;
+    int HintHidePauseTime;
+    int HintShortPauseTime;
 
     // The header's hint settings; its caption and enabled flag are not
     // part of the style.
@@ -27,6 +26,9 @@ struct HintStyle {
     void copyToHeader(ProjectHeader &header) const;
 
     bool operator==(const HintStyle &) const = default;
+
+private:
+    void assignFrom(const ProjectHeader &header);
 };
 
 // A plain colour ($00BBGGRR) as Qt sees it. System and special colours

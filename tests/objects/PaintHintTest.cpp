@@ -41,36 +41,44 @@ void expectCheckerboard(const Painted &p, const QRect &r, const char *what)
                 << what << " at " << x << "," << y;
 }
 
-TEST(PaintHintTest, UpBalloonBodyOutlineAndShadow)
+struct BodyCase {
+    D direction;
+    int bodyTop, bodyBottomFromEnd; // body rows bodyTop .. H - bodyBottomFromEnd
+    int rightStripTop, rightStripEndFromEnd;
+    int bottomStripFromEnd, bottomStripEndFromEnd;
+};
+
+TEST(PaintHintTest, BodyOutlineAndCheckerboardShadow)
 {
-    const Painted p = paint(D::hdUpRight);
-    const int W = p.W, H = p.H; // 96 x 40; body 0..W-7 x 0..H-15
-    EXPECT_EQ(p.image.pixel(W / 2, 12), p.fill);
-    EXPECT_EQ(p.image.pixel(W / 2, 0), p.border);
-    EXPECT_EQ(p.image.pixel(W / 2, H - 15), p.border);
-    EXPECT_EQ(p.image.pixel(0, 12), p.border);
-    EXPECT_EQ(p.image.pixel(W - 7, 12), p.border);
-    // Nothing is drawn above the shadow at the right.
-    EXPECT_EQ(p.image.pixel(W - 1, 0), kBackground);
-    EXPECT_EQ(p.image.pixel(W - 3, 2), kBackground);
-    expectCheckerboard(p, QRect(QPoint(W - 5, 13), QPoint(W - 2, H - 16)), "right strip");
-    expectCheckerboard(p, QRect(QPoint(30, H - 14), QPoint(W - 10, H - 11)), "bottom strip");
-    // Beside the tail the tail's shadow follows the same pattern.
-    expectCheckerboard(p, QRect(QPoint(20, H - 13), QPoint(22, H - 13)), "tail shadow");
+    const BodyCase cases[] = {
+        {D::hdUpRight, 0, 15, 13, 16, 14, 11},
+        {D::hdDownLeft, 15, 9, 28, 9, 8, 4},
+    };
+    for (const BodyCase &c : cases) {
+        const Painted p = paint(c.direction);
+        const int W = p.W, H = p.H;
+        const int top = c.bodyTop, bottom = H - c.bodyBottomFromEnd, middle = (top + bottom) / 2;
+        const int d = int(c.direction);
+        EXPECT_EQ(p.image.pixel(W / 2, middle), p.fill) << d;
+        EXPECT_EQ(p.image.pixel(W / 2, top), p.border) << d;
+        EXPECT_EQ(p.image.pixel(W / 2, bottom), p.border) << d;
+        EXPECT_EQ(p.image.pixel(0, middle), p.border) << d;
+        EXPECT_EQ(p.image.pixel(W - 7, middle), p.border) << d;
+        // Nothing is drawn above the shadow at the right.
+        EXPECT_EQ(p.image.pixel(W - 1, top), kBackground) << d;
+        EXPECT_EQ(p.image.pixel(W - 3, top + 2), kBackground) << d;
+        expectCheckerboard(p, QRect(QPoint(W - 5, c.rightStripTop), QPoint(W - 2, H - c.rightStripEndFromEnd)),
+                           "right strip");
+        expectCheckerboard(p, QRect(QPoint(30, H - c.bottomStripFromEnd), QPoint(W - 10, H - c.bottomStripEndFromEnd)),
+                           "bottom strip");
+    }
 }
 
-TEST(PaintHintTest, DownBalloonBodyOutlineAndShadow)
+TEST(PaintHintTest, UpBalloonTailCastsAShadow)
 {
-    const Painted p = paint(D::hdDownLeft);
-    const int W = p.W, H = p.H; // 96 x 49; body 0..W-7 x 15..H-9
-    EXPECT_EQ(p.image.pixel(W / 2, 27), p.fill);
-    EXPECT_EQ(p.image.pixel(W / 2, 15), p.border);
-    EXPECT_EQ(p.image.pixel(W / 2, H - 9), p.border);
-    EXPECT_EQ(p.image.pixel(0, 27), p.border);
-    EXPECT_EQ(p.image.pixel(W - 7, 27), p.border);
-    EXPECT_EQ(p.image.pixel(W / 2, 5), kBackground);
-    expectCheckerboard(p, QRect(QPoint(W - 5, 28), QPoint(W - 2, H - 9)), "right strip");
-    expectCheckerboard(p, QRect(QPoint(30, H - 8), QPoint(W - 10, H - 4)), "bottom strip");
+    // Below the body's shadow, beside the tail.
+    const Painted p = paint(D::hdUpRight);
+    expectCheckerboard(p, QRect(QPoint(13, p.H - 8), QPoint(17, p.H - 7)), "tail shadow");
 }
 
 struct TailCase {
