@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -133,9 +131,8 @@ void HintManager::hideBalloon()
         m_window->hide();
 }
 
-void HintManager::setTarget(QWidget *target, QPoint cursor)
+void HintManager::setTarget(QWidget *target)
 {
-    m_cursor = cursor;
     if (target == m_target)
         return;
     m_target = target;
@@ -200,13 +197,12 @@ bool HintManager::eventFilter(QObject *watched, QEvent *event)
 
     switch (event->type()) {
     case QEvent::Enter:
-        setTarget(shownHintSource(widget),
-                  static_cast<QEnterEvent *>(event)->globalPosition().toPoint());
+        setTarget(shownHintSource(widget));
         break;
     case QEvent::Leave:
         // Leave events run from the widget left up to its window, so the
         // mouse is now over the parent, or outside the window.
-        setTarget(widget->isWindow() ? nullptr : shownHintSource(widget->parentWidget()), m_cursor);
+        setTarget(widget->isWindow() ? nullptr : shownHintSource(widget->parentWidget()));
         break;
     default:
         cancelHint();

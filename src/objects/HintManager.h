@@ -12,7 +12,6 @@
 // tips once setShowHint has been used.
 #include <QList>
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
@@ -76,7 +75,7 @@ protected:
 private:
     explicit HintManager(QObject *parent);
     ~HintManager() override;
-    void setTarget(QWidget *target, QPoint cursor);
+    void setTarget(QWidget *target);
     void hideBalloon();
 
     int m_hintPause = 500;
@@ -89,7 +88,6 @@ private:
     bool m_hintActive = false;
     QPointer<TNewHint> m_window;
     QPointer<QWidget> m_target;
-    QPoint m_cursor;
     QTimer m_pauseTimer;
     QTimer m_hideTimer;
     QTimer m_endActiveTimer;
