@@ -10,6 +10,8 @@
 // without a toolTip shows the hint of the nearest ancestor that has one,
 // under that ancestor's switch. The switch also holds for the standard tool
 // tips once setShowHint has been used.
+#include "objects/NewHint.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +19,6 @@
 
 class QWidget;
 class TCustomhint;
-class TNewHint;
 
 inline constexpr char kShowHintProperty[] = "ShowHint";
 

@@ -98,6 +98,11 @@ struct mt_Exe {
 // The designer's settings that code below the designer needs.
 struct DesignerSettingsValues {
     QString DefaultPath; // the project's CD root
+    // The text a new edit object expects on a security page.
+    QString AccurateText = QStringLiteral("Kiv");
+    // Grid steps of the design surface (2 to 99).
+    int GridX = 8;
+    int GridY = 8;
 };
 
 // The application-wide variables, one instance, resettable for tests.
