@@ -1,0 +1,286 @@
+#include "player/PlayerObjects.h"
+
+#include "objects/PageObject.h"
+#include "storage/PropertyTable.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace {
+
+struct KindName {
+    const char *className;
+    PlayerKind kind;
+};
+
+// The page-object classes a page can hold. The designer's placeholders of
+// browsers and Flash movies count as the live ones: neither gives feedback.
+constexpr KindName kKinds[] = {
+    {"TMLabel", PlayerKind::Label},         {"TMALabel", PlayerKind::ALabel},
+    {"TMALinkLabel", PlayerKind::ALinkLabel}, {"TMImage", PlayerKind::Image},
+    {"TMButton", PlayerKind::Button},       {"TMImageButton", PlayerKind::ImageButton},
+    {"TMScrollText", PlayerKind::ScrollText}, {"TMRichTextBox", PlayerKind::RichText},
+    {"TMEdit", PlayerKind::Edit},           {"TMMemo", PlayerKind::Memo},
+    {"TMCheckBox", PlayerKind::CheckBox},   {"TMRadioButton", PlayerKind::RadioButton},
+    {"TMText", PlayerKind::Text},           {"TMMediaPlayer", PlayerKind::MediaPlayer},
+    {"TMSlideShow", PlayerKind::SlideShow}, {"TMBevel", PlayerKind::Bevel},
+    {"TMAvi", PlayerKind::Avi},             {"TMHtml", PlayerKind::Html},
+    {"TMPHtml", PlayerKind::Html},          {"TMFlash", PlayerKind::Flash},
+    {"TMPFlash", PlayerKind::Flash},
+};
+
+QHash<QByteArray, PlayerKind> &extraKinds()
+{
+    static QHash<QByteArray, PlayerKind> kinds;
+    return kinds;
+}
+
+QHash<QByteArray, MediaOperation> &mediaOperations()
+{
+    static QHash<QByteArray, MediaOperation> operations;
+    return operations;
+}
+
+bool kindOfClassName(const char *className, PlayerKind *kind)
+{
+    const QByteArray name(className);
+    const auto extra = extraKinds().constFind(name);
+    if (extra != extraKinds().constEnd()) {
+        *kind = *extra;
+        return true;
+    }
+    for (const KindName &k : kKinds)
+        if (name == k.className) {
+            *kind = k.kind;
+            return true;
+        }
+    return false;
+}
+
+const PropertyDescriptor *entry(const QObject *object, const char *name)
+{
+    const ClassInfo *c = classOf(object);
+    return c && c->table ? c->table->find(name) : nullptr;
+}
+
+bool isStringKind(const PropertyDescriptor *d)
+{
+    return d && (d->kind == PropertyKind::String || d->kind == PropertyKind::WideString);
+}
+
+// A text with line breaks as lines, the way a string list takes a text:
+// CR LF, LF and CR each end a line, and a break at the very end adds no
+// empty line.
+QStringList linesOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(breaks);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+PlayerKind playerKindOf(const QObject *object)
+{
+    if (!object)
+        return PlayerKind::None;
+    PlayerKind kind = PlayerKind::None;
+    for (const QMetaObject *m = object->metaObject(); m; m = m->superClass())
+        if (kindOfClassName(m->className(), &kind))
+            return kind;
+    return PlayerKind::None;
+}
+
+void registerPlayerKind(const QByteArray &className, PlayerKind kind)
+{
+    extraKinds().insert(className, kind);
+}
+
+void unregisterPlayerKind(const QByteArray &className)
+{
+    extraKinds().remove(className);
+}
+
+bool isCaptionViewer(PlayerKind kind)
+{
+    return kind == PlayerKind::Label || kind == PlayerKind::ALabel || kind == PlayerKind::ALinkLabel;
+}
+
+bool isLinesViewer(PlayerKind kind)
+{
+    return kind == PlayerKind::Memo || kind == PlayerKind::Text || kind == PlayerKind::ScrollText;
+}
+
+QList<QWidget *> pageObjectsOf(const QWidget *window)
+{
+    QList<QWidget *> objects;
+    if (!window)
+        return objects;
+    for (QObject *child : window->children())
+        if (child->isWidgetType() && asPageObject(child))
+            objects << static_cast<QWidget *>(child);
+    return objects;
+}
+
+namespace stored {
+
+bool has(const QObject *object, const char *name)
+{
+    if (entry(object, name))
+        return true;
+    QString ignored;
+    return readPropertyText(object, name, &ignored);
+}
+
+QString text(const QObject *object, const char *name, const QString &fallback)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (isStringKind(d))
+        return d->getString(object);
+    QString value;
+    return readPropertyText(object, name, &value) ? value : fallback;
+}
+
+bool setText(QObject *object, const char *name, const QString &value)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (isStringKind(d)) {
+        d->setString(object, value);
+        return true;
+    }
+    // A name not declared at the top is a dotted one ("Text.Caption").
+    return d ? false : writePropertyText(object, name, value);
+}
+
+bool boolean(const QObject *object, const char *name, bool fallback)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    return d && d->kind == PropertyKind::Boolean ? d->getBool(object) : fallback;
+}
+
+int integer(const QObject *object, const char *name, int fallback)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    return d && d->kind == PropertyKind::Integer ? d->getInt(object) : fallback;
+}
+
+bool setInteger(QObject *object, const char *name, int value)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (!d || d->kind != PropertyKind::Integer)
+        return false;
+    d->setInt(object, value);
+    return true;
+}
+
+bool color(const QObject *object, const char *name, int *value)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (!d || d->kind != PropertyKind::Color)
+        return false;
+    *value = d->getInt(object);
+    return true;
+}
+
+bool setColor(QObject *object, const char *name, int value)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (!d || d->kind != PropertyKind::Color)
+        return false;
+    d->setInt(object, value);
+    return true;
+}
+
+bool font(const QObject *object, const char *name, TFontValue *value)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (!d || d->kind != PropertyKind::Font)
+        return false;
+    *value = d->getFont(object);
+    return true;
+}
+
+bool setFont(QObject *object, const char *name, const TFontValue &value)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (!d || d->kind != PropertyKind::Font)
+        return false;
+    d->setFont(object, value);
+    return true;
+}
+
+QByteArray picture(const QObject *object, const char *name)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    return d && d->kind == PropertyKind::Picture ? d->getBytes(object) : QByteArray();
+}
+
+bool setPicture(QObject *object, const char *name, const QByteArray &data)
+{
+    const PropertyDescriptor *d = entry(object, name);
+    if (!d || d->kind != PropertyKind::Picture)
+        return false;
+    d->setBytes(object, data);
+    return true;
+}
+
+bool setLines(QObject *object, const char *name, const QString &text)
+{
+    const QStringList lines = linesOf(text);
+    const PropertyDescriptor *d = entry(object, name);
+    if (d && d->kind == PropertyKind::StringList) {
+        d->setStringList(object, lines);
+        return true;
+    }
+    const QByteArray listName = QByteArray(name) + ".Strings";
+    return writePropertyText(object, listName, lines.join(QStringLiteral("\r\n")));
+}
+
+} // namespace stored
+
+QString inputText(const QObject *object)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(object))
+        return edit->text();
+    return stored::text(object, "Text");
+}
+
+bool isTicked(const QObject *object)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(object))
+        return button->isChecked();
+    return stored::boolean(object, "Checked");
+}
+
+void registerMediaOperation(const QByteArray &className, MediaOperation operation)
+{
+    mediaOperations().insert(className, operation);
+}
+
+void unregisterMediaOperation(const QByteArray &className)
+{
+    mediaOperations().remove(className);
+}
+
+bool runMediaOperation(QObject *object, const char *operation)
+{
+    if (!object)
+        return false;
+    for (const QMetaObject *m = object->metaObject(); m; m = m->superClass()) {
+        const auto found = mediaOperations().constFind(QByteArray(m->className()));
+        if (found != mediaOperations().constEnd())
+            return (*found)(object, operation);
+    }
+    const QByteArray signature = QByteArray(operation) + "()";
+    if (object->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return false;
+    return QMetaObject::invokeMethod(object, operation, Qt::DirectConnection);
+}
