@@ -61,10 +61,10 @@ const ClassInfo &TMLabel::classInfo()
     return info;
 }
 
-QWidget *NewMLabel(QPoint point, QWidget *page)
+QWidget *NewMLabel(const QPoint &point, QWidget *page)
 {
     auto *label = new TMLabel(page);
-    placeNewObject(label, point);
+    label->move(point);
     label->SetCaption(QStringLiteral("New Label"));
     label->common.CaptionBack = QStringLiteral("New Label");
     finishNewObject(label);

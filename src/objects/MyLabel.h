@@ -49,3 +49,7 @@ public:
     explicit TMLabel(QWidget *parent = nullptr) : TMyLabel(parent) {}
     static const ClassInfo &classInfo();
 };
+
+// A new label at `point` (already on the grid) on `page`, captioned
+// "New Label".
+QWidget *NewMLabel(const QPoint &point, QWidget *page);

@@ -1,5 +1,7 @@
 #include "objects/ObjectKinds.h"
 
+#include "objects/MyImage.h"
+#include "objects/MyLabel.h"
 #include "objects/PageObject.h"
 #include "storage/ProjectModel.h"
 #include "storage/PropertyTable.h"
@@ -100,7 +102,7 @@ constexpr PageObjectCreator kCreators[] = {
     /*  1 */ NewMLabel,
     /*  2 */ nullptr, // NewMButton
     /*  3 */ nullptr, // NewMImageButton
-    /*  4 */ nullptr, // NewMImage
+    /*  4 */ NewMImage,
     /*  5 */ nullptr, // NewMMediaPlayer
     /*  6 */ nullptr, // NewMRichTextBox
     /*  7 */ nullptr, // NewMPHtml
@@ -142,7 +144,7 @@ QWidget *CreatePageObject(int kind, QPoint point, QWidget *page)
     const PageObjectCreator create = creatorOf(kind);
     if (!create || !page)
         return nullptr;
-    QWidget *object = create(point, page);
+    QWidget *object = create(snapToDesignerGrid(point), page);
     if (!object)
         return nullptr;
     const QString name = MakeObjectName(kind);
@@ -150,11 +152,6 @@ QWidget *CreatePageObject(int kind, QPoint point, QWidget *page)
     if (PageObject *p = asPageObject(object))
         p->common.CommentName = name;
     return object;
-}
-
-void placeNewObject(QWidget *object, QPoint point)
-{
-    object->move(snapToDesignerGrid(point));
 }
 
 void finishNewObject(QWidget *object, bool clearHint)

@@ -69,46 +69,26 @@ QPoint snapToDesignerGrid(QPoint point);
 
 // ------------------------------------------------------------------ factory
 
-// Makes one new object on `page` at `point` (in the page's coordinates).
-using PageObjectCreator = QWidget *(*)(QPoint point, QWidget *page);
+// Makes one new object on `page` with its top left at `point`, which is
+// already on the grid: owned by and placed on the page, visible, with the
+// kind's own settings and, unless the kind keeps them, its hint switched off
+// and cleared. Each creator is defined with its object.
+using PageObjectCreator = QWidget *(*)(const QPoint &point, QWidget *page);
 
 // The creator of a designer kind, or null for a code without one (yet).
 PageObjectCreator creatorOf(int code);
 // The codes whose creator exists, in code order.
 QList<int> creatableKinds();
 
-// Creates an object of `kind` owned by and placed on `page`, named by
-// MakeObjectName, with its CommentName equal to its name. Null, and nothing
-// made, for a code that is no designer kind or has no creator, or without a
-// page.
+// Creates an object of `kind` at `point` snapped to the designer's grid,
+// owned by and placed on `page`, named by MakeObjectName, with its
+// CommentName equal to its name. Null, and nothing made, for a code that is
+// no designer kind or has no creator, or without a page.
 QWidget *CreatePageObject(int kind, QPoint point, QWidget *page);
 
-// Steps every creator takes: after making the object with the page as its
-// parent, place it at the grid-snapped point; after its own settings, show
-// it and, unless the kind keeps them, switch its hint off and clear it.
-void placeNewObject(QWidget *object, QPoint point);
+// The last steps of a creator: show the object and, unless the kind keeps
+// them, switch its hint off and clear it.
 void finishNewObject(QWidget *object, bool clearHint = true);
-
-// The creators, one per designer kind, each defined with its object.
-QWidget *NewMLabel(QPoint point, QWidget *page);
-QWidget *NewMButton(QPoint point, QWidget *page);
-QWidget *NewMImageButton(QPoint point, QWidget *page);
-QWidget *NewMImage(QPoint point, QWidget *page);
-QWidget *NewMMediaPlayer(QPoint point, QWidget *page);
-QWidget *NewMRichTextBox(QPoint point, QWidget *page);
-QWidget *NewMPHtml(QPoint point, QWidget *page);
-QWidget *NewMScrollText(QPoint point, QWidget *page);
-QWidget *NewMAvi(QPoint point, QWidget *page);
-QWidget *NewMALabel(QPoint point, QWidget *page);
-QWidget *NewMALinkLabel(QPoint point, QWidget *page);
-QWidget *NewMEdit(QPoint point, QWidget *page);
-QWidget *NewMMemo(QPoint point, QWidget *page);
-QWidget *NewMText(QPoint point, QWidget *page);
-QWidget *NewMRadioButton(QPoint point, QWidget *page);
-QWidget *NewMCheckBox(QPoint point, QWidget *page);
-QWidget *NewMSlideShow(QPoint point, QWidget *page);
-QWidget *NewMPFlash(QPoint point, QWidget *page);
-QWidget *NewMBevel(QPoint point, QWidget *page);
 
 // --------------------------------------------------------- the object list
 

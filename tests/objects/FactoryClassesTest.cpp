@@ -40,6 +40,11 @@ const QList<ClassRow> &classRows()
                                "Parameter", "StartDirectory", "Close", "WindowsMoveHandle", "CursorFile",
                                "CommentName"},
          true, true},
+        {"TMImage",
+         kSounds + QStringList{"CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer", "DSound",
+                               "DDesign", "ClickAction", "Files", "Parameter", "StartDirectory", "Close",
+                               "WindowsMoveHandle", "CursorFile", "CommentName"},
+         true, true},
     };
     return rows;
 }
