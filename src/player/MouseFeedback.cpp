@@ -1,5 +1,6 @@
 #include "player/MouseFeedback.h"
 
+#include "objects/MyImage.h"
 #include "objects/PageObject.h"
 #include "platform/BuiltInSounds.h"
 #include "platform/Picture.h"
@@ -22,22 +23,20 @@ namespace {
 
 enum class MouseStep { Enter, Leave, Down, Up };
 
-// The stored names of a look: the font and the label's background colour
-// of each step, and the picture of a picture object with its state number.
+// The stored names of a look: the font of each step and the label's
+// background colour that goes with it.
 struct StepLook {
     const char *font;
     const char *color;
-    const char *picture;
-    int pictureState;
 };
 
 StepLook lookOf(MouseStep step)
 {
     switch (step) {
     case MouseStep::Enter:
-    case MouseStep::Up: return {"FontIn", "FontInColor", "PictureIn", 2};
-    case MouseStep::Leave: return {"FontOut", "FontOutColor", "PictureOut", 1};
-    case MouseStep::Down: return {"FontDown", "FontDownColor", "PictureDown", 3};
+    case MouseStep::Up: return {"FontIn", "FontInColor"};
+    case MouseStep::Leave: return {"FontOut", "FontOutColor"};
+    case MouseStep::Down: return {"FontDown", "FontDownColor"};
     }
     return {};
 }
@@ -62,24 +61,19 @@ void copyColor(QObject *object, const char *from)
             o->SetColor(color);
 }
 
-// The picture object keeps the number of the picture it shows, so that a
-// picture is not loaded again when it already shows.
-void applyPictureLook(QObject *image, MouseStep step)
+// The picture object keeps its own picture states; it swaps only when the
+// wanted picture is not already shown.
+void applyPictureLook(QObject *object, MouseStep step)
 {
-    const StepLook look = lookOf(step);
-    const int state = stored::integer(image, "SelectPic", 1);
-    const QByteArray picture = stored::picture(image, look.picture);
-    bool show = false;
-    switch (step) {
-    case MouseStep::Enter:
-    case MouseStep::Down: show = !picture.isEmpty(); break;
-    case MouseStep::Leave: show = state != 1; break;
-    case MouseStep::Up: show = !picture.isEmpty() && state != 2; break;
-    }
-    if (!show)
+    auto *image = qobject_cast<TMyImage *>(object);
+    if (!image)
         return;
-    stored::setPicture(image, "Picture", picture);
-    stored::setInteger(image, "SelectPic", look.pictureState);
+    switch (step) {
+    case MouseStep::Enter: image->MouseEnterPicture(); break;
+    case MouseStep::Leave: image->MouseLeavePicture(); break;
+    case MouseStep::Down: image->MouseDownPicture(); break;
+    case MouseStep::Up: image->MouseUpPicture(); break;
+    }
 }
 
 void applyLook(QObject *object, PlayerKind kind, MouseStep step)
@@ -147,10 +141,11 @@ public:
 
     void watch(QWidget *watched, const Watch &w)
     {
+        if (!m_watches.contains(watched)) {
+            watched->installEventFilter(this);
+            connect(watched, &QObject::destroyed, this, [this, watched] { m_watches.remove(watched); });
+        }
         m_watches.insert(watched, w);
-        watched->installEventFilter(this);
-        connect(watched, &QObject::destroyed, this, [this, watched] { m_watches.remove(watched); },
-                Qt::UniqueConnection);
     }
 
     void connectButton(QAbstractButton *button)
@@ -189,6 +184,13 @@ protected:
             return false;
         const Watch w = *found;
         auto *me = static_cast<QMouseEvent *>(event);
+        // A mouse event that the inner part of an object (a display, a text
+        // area) does not take goes on to the object itself as a copy; it was
+        // handled already.
+        const SeenEvent seen{type, me->timestamp(), me->globalPosition()};
+        if (seen == m_lastEvent)
+            return false;
+        m_lastEvent = seen;
         auto *source = static_cast<QWidget *>(watched);
         const QPoint local = me->position().toPoint();
         const QPoint objectPos = w.object ? source->mapTo(w.object, local) : local;
@@ -225,7 +227,15 @@ protected:
     }
 
 private:
+    struct SeenEvent {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointF globalPos;
+        bool operator==(const SeenEvent &) const = default;
+    };
+
     TAutoRunForm *m_form;
+    SeenEvent m_lastEvent;
     QHash<QObject *, Watch> m_watches;
     QSet<QObject *> m_buttons;
     QPointer<QWidget> m_pressed;
@@ -239,6 +249,22 @@ ObjectEventRelay *relayOf(TAutoRunForm &form)
         if (auto *relay = dynamic_cast<ObjectEventRelay *>(child))
             return relay;
     return new ObjectEventRelay(&form);
+}
+
+// The locale's long time format without its time zone, which the long
+// format of a date and time carries but a time of day does not show.
+QString longTimeFormat(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            result += c;
+    }
+    return result.trimmed();
 }
 
 void feedback(TAutoRunForm &form, QObject *object, MouseStep step)
@@ -257,7 +283,7 @@ QString commentWithTime(const QString &comment, const QDateTime &time)
 {
     const QLocale locale;
     return comment + locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(time.time(), QLocale::LongFormat).trimmed();
+           locale.toString(time.time(), longTimeFormat(locale));
 }
 
 void WireObjectEvents(TAutoRunForm &form)
@@ -323,7 +349,8 @@ void TAutoRunForm::MouseEnter(QObject *object)
         }
         if (kind == PlayerKind::Image && addresses(c.GraphicCommentViewer, viewer) &&
             !source->GraphicComment().isEmpty())
-            stored::setPicture(w, "Picture", source->GraphicComment().toData());
+            if (auto *image = qobject_cast<TImage *>(w))
+                image->SetPicture(source->GraphicComment());
     }
 }
 
@@ -345,7 +372,8 @@ void TAutoRunForm::MouseLeave(QObject *object)
                 stored::setLines(w, linesNameOf(kind), viewer.common.TextBack);
         }
         if (kind == PlayerKind::Image && addresses(c.GraphicCommentViewer, viewer))
-            stored::setPicture(w, "Picture", stored::picture(w, "PictureOut"));
+            if (auto *image = qobject_cast<TMyImage *>(w))
+                image->SetPicture(image->PictureOut());
     }
 }
 

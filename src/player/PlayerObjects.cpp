@@ -1,5 +1,6 @@
 #include "player/PlayerObjects.h"
 
+#include "objects/ObjectKinds.h"
 #include "objects/PageObject.h"
 #include "storage/PropertyTable.h"
 
@@ -11,27 +12,6 @@
 #include <QWidget>
 
 namespace {
-
-struct KindName {
-    const char *className;
-    PlayerKind kind;
-};
-
-// The page-object classes a page can hold. The designer's placeholders of
-// browsers and Flash movies count as the live ones: neither gives feedback.
-constexpr KindName kKinds[] = {
-    {"TMLabel", PlayerKind::Label},         {"TMALabel", PlayerKind::ALabel},
-    {"TMALinkLabel", PlayerKind::ALinkLabel}, {"TMImage", PlayerKind::Image},
-    {"TMButton", PlayerKind::Button},       {"TMImageButton", PlayerKind::ImageButton},
-    {"TMScrollText", PlayerKind::ScrollText}, {"TMRichTextBox", PlayerKind::RichText},
-    {"TMEdit", PlayerKind::Edit},           {"TMMemo", PlayerKind::Memo},
-    {"TMCheckBox", PlayerKind::CheckBox},   {"TMRadioButton", PlayerKind::RadioButton},
-    {"TMText", PlayerKind::Text},           {"TMMediaPlayer", PlayerKind::MediaPlayer},
-    {"TMSlideShow", PlayerKind::SlideShow}, {"TMBevel", PlayerKind::Bevel},
-    {"TMAvi", PlayerKind::Avi},             {"TMHtml", PlayerKind::Html},
-    {"TMPHtml", PlayerKind::Html},          {"TMFlash", PlayerKind::Flash},
-    {"TMPFlash", PlayerKind::Flash},
-};
 
 QHash<QByteArray, PlayerKind> &extraKinds()
 {
@@ -45,20 +25,30 @@ QHash<QByteArray, MediaOperation> &mediaOperations()
     return operations;
 }
 
-bool kindOfClassName(const char *className, PlayerKind *kind)
+PlayerKind playerKindOfCode(int code)
 {
-    const QByteArray name(className);
-    const auto extra = extraKinds().constFind(name);
-    if (extra != extraKinds().constEnd()) {
-        *kind = *extra;
-        return true;
+    switch (code) {
+    case okLabel: return PlayerKind::Label;
+    case okButton: return PlayerKind::Button;
+    case okImageButton: return PlayerKind::ImageButton;
+    case okImage: return PlayerKind::Image;
+    case okMediaPlayer: return PlayerKind::MediaPlayer;
+    case okRichText: return PlayerKind::RichText;
+    case okBrowser: return PlayerKind::Html;
+    case okScrollText: return PlayerKind::ScrollText;
+    case okAvi: return PlayerKind::Avi;
+    case okALabel: return PlayerKind::ALabel;
+    case okALinkLabel: return PlayerKind::ALinkLabel;
+    case okEdit: return PlayerKind::Edit;
+    case okMemo: return PlayerKind::Memo;
+    case okText: return PlayerKind::Text;
+    case okRadioButton: return PlayerKind::RadioButton;
+    case okCheckBox: return PlayerKind::CheckBox;
+    case okSlideShow: return PlayerKind::SlideShow;
+    case okFlash: return PlayerKind::Flash;
+    case okBevel: return PlayerKind::Bevel;
+    default: return PlayerKind::None; // also the live browser and Flash movie
     }
-    for (const KindName &k : kKinds)
-        if (name == k.className) {
-            *kind = k.kind;
-            return true;
-        }
-    return false;
 }
 
 const PropertyDescriptor *entry(const QObject *object, const char *name)
@@ -92,11 +82,13 @@ PlayerKind playerKindOf(const QObject *object)
 {
     if (!object)
         return PlayerKind::None;
-    PlayerKind kind = PlayerKind::None;
-    for (const QMetaObject *m = object->metaObject(); m; m = m->superClass())
-        if (kindOfClassName(m->className(), &kind))
-            return kind;
-    return PlayerKind::None;
+    if (!extraKinds().isEmpty())
+        for (const QMetaObject *m = object->metaObject(); m; m = m->superClass()) {
+            const auto extra = extraKinds().constFind(QByteArray(m->className()));
+            if (extra != extraKinds().constEnd())
+                return *extra;
+        }
+    return playerKindOfCode(objectKindOf(object));
 }
 
 void registerPlayerKind(const QByteArray &className, PlayerKind kind)
@@ -172,15 +164,6 @@ int integer(const QObject *object, const char *name, int fallback)
     return d && d->kind == PropertyKind::Integer ? d->getInt(object) : fallback;
 }
 
-bool setInteger(QObject *object, const char *name, int value)
-{
-    const PropertyDescriptor *d = entry(object, name);
-    if (!d || d->kind != PropertyKind::Integer)
-        return false;
-    d->setInt(object, value);
-    return true;
-}
-
 bool color(const QObject *object, const char *name, int *value)
 {
     const PropertyDescriptor *d = entry(object, name);
@@ -214,21 +197,6 @@ bool setFont(QObject *object, const char *name, const TFontValue &value)
     if (!d || d->kind != PropertyKind::Font)
         return false;
     d->setFont(object, value);
-    return true;
-}
-
-QByteArray picture(const QObject *object, const char *name)
-{
-    const PropertyDescriptor *d = entry(object, name);
-    return d && d->kind == PropertyKind::Picture ? d->getBytes(object) : QByteArray();
-}
-
-bool setPicture(QObject *object, const char *name, const QByteArray &data)
-{
-    const PropertyDescriptor *d = entry(object, name);
-    if (!d || d->kind != PropertyKind::Picture)
-        return false;
-    d->setBytes(object, data);
     return true;
 }
 

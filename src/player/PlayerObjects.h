@@ -33,12 +33,13 @@ enum class PlayerKind {
     SlideShow,
     Bevel,
     Avi,
-    Html,
-    Flash,
+    Html, // the designer's browser placeholder
+    Flash, // the designer's Flash placeholder
 };
 
-// The kind of a page object: the first class of its class chain that names
-// a kind (TMLabel, TMButton, ...). None for anything else.
+// The kind of a page object by its class (TMLabel, TMButton, ..., and
+// classes derived from them). None for anything else, the live browser and
+// Flash movie included: neither clicks nor gives feedback.
 PlayerKind playerKindOf(const QObject *object);
 // Objects of `className`, and of classes derived from it, count as `kind`.
 void registerPlayerKind(const QByteArray &className, PlayerKind kind);
@@ -62,14 +63,10 @@ QString text(const QObject *object, const char *name, const QString &fallback = 
 bool setText(QObject *object, const char *name, const QString &value);
 bool boolean(const QObject *object, const char *name, bool fallback = false);
 int integer(const QObject *object, const char *name, int fallback = 0);
-bool setInteger(QObject *object, const char *name, int value);
 bool color(const QObject *object, const char *name, int *value);
 bool setColor(QObject *object, const char *name, int value);
 bool font(const QObject *object, const char *name, TFontValue *value);
 bool setFont(QObject *object, const char *name, const TFontValue &value);
-// A picture as its stored data; empty for no picture.
-QByteArray picture(const QObject *object, const char *name);
-bool setPicture(QObject *object, const char *name, const QByteArray &data);
 // A list of lines ("Lines", "Text.Lines") from a text with line breaks.
 bool setLines(QObject *object, const char *name, const QString &text);
 } // namespace stored

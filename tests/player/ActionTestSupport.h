@@ -1,0 +1,323 @@
+#pragma once
+// A player page for the action and feedback tests: the fakes of every
+// seam, a base folder of its own, a main page window, a program ending
+// and sound-file players that only record, and small objects that stand
+// for the kinds whose own classes the player does not need to know.
+#include "objects/ObjectClasses.h"
+#include "objects/PageObject.h"
+#include "platform/FakeSeams.h"
+#include "player/Actions.h"
+#include "player/AutoRunForm.h"
+#include "player/PlayerObjects.h"
+#include "player/SoundFilePlayer.h"
+#include "storage/PropertyTable.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// ------------------------------------------------------------ stand-ins
+
+// Registers a stand-in class under its own name, counted as `kind`.
+template <class T> void registerStandIn(const char *name, PlayerKind kind)
+{
+    static const ClassInfo info{name, nullptr, &T::properties(), nullptr, &T::staticMetaObject};
+    registerClass(info);
+    registerPlayerKind(name, kind);
+}
+
+#define STANDIN_STRING(Class, field) \
+    [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
+        [](QObject *o, const QString &v) { static_cast<Class *>(o)->field = v; }
+#define STANDIN_BOOL(Class, field) \
+    [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
+        [](QObject *o, bool v) { static_cast<Class *>(o)->field = v; }
+#define STANDIN_INT(Class, field) \
+    [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
+        [](QObject *o, int v) { static_cast<Class *>(o)->field = v; }
+#define STANDIN_FONT(Class, field) \
+    [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
+        [](QObject *o, const TFontValue &v) { static_cast<Class *>(o)->field = v; }
+
+class StandInEdit : public QLineEdit, public PageObject {
+    Q_OBJECT
+public:
+    explicit StandInEdit(QWidget *parent) : QLineEdit(parent), PageObject(this, ObjectLayer::Windowed) {}
+    int RetryTime = 0;
+    QString AccurateText = QStringLiteral("Kiv");
+    QString ErrorCaption = QStringLiteral("Invalid text, please retry..");
+    QString ErrorInformation = QStringLiteral("Invalid");
+    QString FailedCaption = QStringLiteral("Invalid text, exit.");
+    QString FailedInformation = QStringLiteral("Invalid");
+    static const PropertyTable &properties()
+    {
+        static const PropertyTable t = PropertyTable()
+                                           .integer("RetryTime", STANDIN_INT(StandInEdit, RetryTime))
+                                           .string("AccurateText", STANDIN_STRING(StandInEdit, AccurateText))
+                                           .string("ErrorCaption", STANDIN_STRING(StandInEdit, ErrorCaption))
+                                           .string("ErrorInformation", STANDIN_STRING(StandInEdit, ErrorInformation))
+                                           .string("FailedCaption", STANDIN_STRING(StandInEdit, FailedCaption))
+                                           .string("FailedInformation",
+                                                   STANDIN_STRING(StandInEdit, FailedInformation));
+        return t;
+    }
+};
+
+// A check box or radio button with the checks of a "SUBMIT".
+template <class Button> class StandInTick : public Button, public PageObject {
+public:
+    explicit StandInTick(QWidget *parent) : Button(parent), PageObject(this, ObjectLayer::Windowed) {}
+    bool NeedCheck = true;
+    QString ErrorCaption = QStringLiteral("Please select the check box.");
+    QString ErrorInformation = QStringLiteral("Invalid");
+    static PropertyTable table()
+    {
+        using Self = StandInTick<Button>;
+        return PropertyTable()
+            .boolean("NeedCheck", STANDIN_BOOL(Self, NeedCheck))
+            .string("ErrorCaption", STANDIN_STRING(Self, ErrorCaption))
+            .string("ErrorInformation", STANDIN_STRING(Self, ErrorInformation));
+    }
+};
+
+class StandInCheckBox : public StandInTick<QCheckBox> {
+    Q_OBJECT
+public:
+    using StandInTick::StandInTick;
+    static const PropertyTable &properties()
+    {
+        static const PropertyTable t = table();
+        return t;
+    }
+};
+
+class StandInRadioButton : public StandInTick<QRadioButton> {
+    Q_OBJECT
+public:
+    using StandInTick::StandInTick;
+    static const PropertyTable &properties()
+    {
+        static const PropertyTable t = table();
+        return t;
+    }
+};
+
+// A button with its page-button type and its three fonts.
+class StandInButton : public QPushButton, public PageObject {
+    Q_OBJECT
+public:
+    explicit StandInButton(QWidget *parent) : QPushButton(parent), PageObject(this, ObjectLayer::Windowed) {}
+    QString ButtomType = QStringLiteral("Normal");
+    TFontValue FontIn, FontOut, FontDown;
+    static const PropertyTable &properties()
+    {
+        static const PropertyTable t = [] {
+            PropertyTable table;
+            objtable::add(table, {"Font"});
+            table.font("FontIn", STANDIN_FONT(StandInButton, FontIn))
+                .font("FontOut", STANDIN_FONT(StandInButton, FontOut))
+                .font("FontDown", STANDIN_FONT(StandInButton, FontDown))
+                .string("ButtomType", STANDIN_STRING(StandInButton, ButtomType));
+            return table;
+        }();
+        return t;
+    }
+};
+
+// A text viewer with lines.
+class StandInMemo : public QWidget, public PageObject {
+    Q_OBJECT
+public:
+    explicit StandInMemo(QWidget *parent) : QWidget(parent), PageObject(this, ObjectLayer::Windowed) {}
+    QStringList Lines;
+    static const PropertyTable &properties()
+    {
+        static const PropertyTable t = PropertyTable().stringList(
+            "Lines", [](const QObject *o) { return static_cast<const StandInMemo *>(o)->Lines; },
+            [](QObject *o, const QStringList &v) { static_cast<StandInMemo *>(o)->Lines = v; });
+        return t;
+    }
+};
+
+// A media player or slide show: records the operations run on it.
+class StandInMedia : public QWidget, public PageObject {
+    Q_OBJECT
+public:
+    explicit StandInMedia(QWidget *parent) : QWidget(parent), PageObject(this, ObjectLayer::Windowed)
+    {
+        auto *display = new QWidget(this);
+        display->setObjectName(QStringLiteral("DisplayPanel"));
+        display->setGeometry(0, 0, 50, 30);
+    }
+    QString Files;
+    QString PicPath;
+    bool MPlaying = false;
+    QStringList ran;
+    Q_INVOKABLE void Play() { ran << QStringLiteral("Play"); }
+    Q_INVOKABLE void ClosePlay() { ran << QStringLiteral("ClosePlay"); }
+    Q_INVOKABLE void Pause() { ran << QStringLiteral("Pause"); }
+    Q_INVOKABLE void Previous() { ran << QStringLiteral("Previous"); }
+    Q_INVOKABLE void ToggleFullScreen() { ran << QStringLiteral("ToggleFullScreen"); }
+    Q_INVOKABLE void Open() { ran << QStringLiteral("Open"); }
+    Q_INVOKABLE void Stop() { ran << QStringLiteral("Stop"); }
+    Q_INVOKABLE void ShowFirstImage() { ran << QStringLiteral("ShowFirstImage"); }
+    Q_INVOKABLE void ShowPriorImage() { ran << QStringLiteral("ShowPriorImage"); }
+    Q_INVOKABLE void ShowNextImage() { ran << QStringLiteral("ShowNextImage"); }
+    Q_INVOKABLE void ShowLastImage() { ran << QStringLiteral("ShowLastImage"); }
+    static const PropertyTable &properties()
+    {
+        static const PropertyTable t = PropertyTable()
+                                           .string("Files", STANDIN_STRING(StandInMedia, Files))
+                                           .string("PicPath", STANDIN_STRING(StandInMedia, PicPath))
+                                           .boolean("MPlaying", STANDIN_BOOL(StandInMedia, MPlaying));
+        return t;
+    }
+};
+class StandInMediaPlayer : public StandInMedia {
+    Q_OBJECT
+public:
+    using StandInMedia::StandInMedia;
+};
+class StandInSlideShow : public StandInMedia {
+    Q_OBJECT
+public:
+    using StandInMedia::StandInMedia;
+};
+
+// ------------------------------------------------------------- recorders
+
+class RecordingSoundPlayer : public SoundFilePlayer {
+public:
+    explicit RecordingSoundPlayer(QStringList *log) : m_log(log) {}
+    bool isPlaying() const override { return m_playing; }
+    void stopAndClose() override
+    {
+        m_playing = false;
+        *m_log << QStringLiteral("stop");
+    }
+    bool openAndPlay(const QString &path) override
+    {
+        m_playing = true;
+        *m_log << QStringLiteral("play ") + path;
+        return true;
+    }
+
+private:
+    QStringList *m_log;
+    bool m_playing = false;
+};
+
+// Counts the close requests a window gets.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QWidget *window) { window->installEventFilter(this); }
+    int closes = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+inline int &programEnds()
+{
+    static int ends = 0;
+    return ends;
+}
+
+// --------------------------------------------------------------- fixture
+
+class PlayerPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerObjectClasses();
+        registerStandIn<StandInEdit>("StandInEdit", PlayerKind::Edit);
+        registerStandIn<StandInCheckBox>("StandInCheckBox", PlayerKind::CheckBox);
+        registerStandIn<StandInRadioButton>("StandInRadioButton", PlayerKind::RadioButton);
+        registerStandIn<StandInButton>("StandInButton", PlayerKind::Button);
+        registerStandIn<StandInMemo>("StandInMemo", PlayerKind::Memo);
+        registerStandIn<StandInMediaPlayer>("StandInMediaPlayer", PlayerKind::MediaPlayer);
+        registerStandIn<StandInSlideShow>("StandInSlideShow", PlayerKind::SlideShow);
+        resetAppState();
+        appState().Role = AppRole::Player;
+        ASSERT_TRUE(base.isValid());
+        TAutoRunForm::setProgramFolder(base.path());
+        programEnds() = 0;
+        setProgramEnd([] { ++programEnds(); });
+        setSoundFilePlayerFactory([this] { return std::make_unique<RecordingSoundPlayer>(&sounds); });
+
+        form = std::make_unique<TAutoRunForm>();
+        form->setWindowTitle(QStringLiteral("My Menu"));
+        form->PageData.TabName = QStringLiteral("MainPage");
+        main = addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), form.get());
+        closes = std::make_unique<CloseCounter>(form.get());
+    }
+    void TearDown() override
+    {
+        closes.reset();
+        form.reset();
+        setSoundFilePlayerFactory(nullptr);
+        setProgramEnd(nullptr);
+        TAutoRunForm::setProgramFolder(QString());
+        resetAppState();
+    }
+
+    A_CForm *addPage(const QString &pageName, const QString &tabName, QObject *window)
+    {
+        auto record = std::make_unique<A_CForm>();
+        record->PageName = pageName;
+        record->TabName = tabName;
+        record->PageForm = window;
+        appState().PageList.push_back(std::move(record));
+        return appState().PageList.back().get();
+    }
+
+    // A file (or, ending in "/", a folder) below the base folder.
+    QString make(const QString &relative, const QByteArray &content = "x")
+    {
+        const QString path = base.filePath(relative);
+        if (relative.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(path);
+            return QDir::cleanPath(path);
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+    QString at(const QString &relative) const { return base.filePath(relative); }
+
+    void run(const QString &name, const QString &file, bool closeAfter = false,
+             const QString &parameter = QString(), const QString &buttonType = QStringLiteral("Normal"))
+    {
+        form->RunAction(name, file, parameter, closeAfter, buttonType, form->Auto1, false);
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const seams::ShownBox &b : fakes.boxes.shown)
+            texts << b.text + QStringLiteral(" / ") + b.caption;
+        return texts;
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir base;
+    QStringList sounds;
+    std::unique_ptr<TAutoRunForm> form;
+    std::unique_ptr<CloseCounter> closes;
+    A_CForm *main = nullptr;
+};
