@@ -1,5 +1,6 @@
 #include "player/PageSequence.h"
 
+#include "objects/MyImage.h"
 #include "platform/FakeSeams.h"
 #include "player/AutoRunForm.h"
 #include "storage/ProjectModel.h"
@@ -393,6 +394,43 @@ TEST_F(SequenceTest, ClosingShowsTheMainPageFadingInAgain)
     EXPECT_EQ(mainPage.Timer1->interval(), 1);
     EXPECT_TRUE(mainPage.Timer4->isActive());
     mainPage.Timer4->stop();
+}
+
+TEST_F(SequenceTest, ShowingSetsUpCursorsAndRunsTheStartAction)
+{
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData.CursorFile = QStringLiteral("\\cursors\\page.cur");
+    mainPage.PageData.StartAction = QStringLiteral("Visit Website");
+    mainPage.PageData.Files = QStringLiteral("http://example.org/");
+    mainPage.PageData.Parameter = QStringLiteral("-x");
+    mainPage.PageData.Closeb = QStringLiteral("True");
+    auto *acting = new TMImage(&mainPage);
+    acting->common.ClickAction = QStringLiteral("Visit Website");
+    auto *idle = new TMImage(&mainPage);
+    idle->common.ClickAction = QStringLiteral("NONE");
+    auto *own = new TMImage(&mainPage);
+    own->common.ClickAction = QStringLiteral("Play");
+    own->common.CursorFile = QStringLiteral("\\cursors\\own.cur");
+    QStringList resolved;
+    sequenceEnvironment().resolveFile = [&](const QString &base, const QString &stored) {
+        EXPECT_EQ(base, TAutoRunForm::BaseFolder());
+        resolved << stored;
+        return QString(); // not found
+    };
+    QStringList started;
+    sequenceEnvironment().actions.runStartAction = [&](TAutoRunForm &, const QString &action,
+                                                       const QString &files, const QString &parameter,
+                                                       bool closeAfter) {
+        started << action << files << parameter << (closeAfter ? "close" : "stay");
+    };
+
+    mainPage.show();
+    EXPECT_EQ(resolved, (QStringList{"\\cursors\\page.cur", "\\cursors\\own.cur"}));
+    EXPECT_EQ(acting->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(idle->cursor().shape(), Qt::PointingHandCursor);
+    // A cursor file that does not load leaves the cursor as it was.
+    EXPECT_NE(own->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(started, (QStringList{"Visit Website", "http://example.org/", "-x", "close"}));
 }
 
 } // namespace
