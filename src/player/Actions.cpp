@@ -3,6 +3,8 @@
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
+#include "player/MouseFeedback.h"
+#include "player/PageSequence.h"
 #include "player/PlayerObjects.h"
 #include "player/SoundFilePlayer.h"
 #include "storage/StoredPath.h"
@@ -48,8 +50,6 @@ constexpr NamedAction kNames[] = {
     {"Exit/Close", ActionId::ExitClose},
     {"Show SubPage", ActionId::ShowSubPage},
 };
-
-void (*g_programEnd)() = nullptr;
 
 bool sameText(const QString &a, const char *b)
 {
@@ -100,20 +100,6 @@ void stopSoundFile(const QObject *holder)
     if (SoundFilePlayer *player = existingSoundFilePlayer(holder))
         if (player->isPlaying())
             player->stopAndClose();
-}
-
-TAutoRunForm *mainPageWindow()
-{
-    for (const auto &page : appState().PageList)
-        if (page->TabName == QLatin1String("MainPage"))
-            if (auto *form = qobject_cast<TAutoRunForm *>(page->PageForm.data()))
-                return form;
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w->objectName() == QLatin1String("AutoRunForm"))
-            if (auto *form = qobject_cast<TAutoRunForm *>(w))
-                return form;
-    return nullptr;
 }
 
 // A name that addresses objects by their CommentName; an empty name
@@ -257,17 +243,20 @@ QStringList splitCommandLine(const QString &parameters)
     return arguments;
 }
 
-void setProgramEnd(void (*end)())
+PageActionHooks pageActionHooks()
 {
-    g_programEnd = end;
-}
-
-void endProgram()
-{
-    if (g_programEnd)
-        g_programEnd();
-    else
-        QCoreApplication::exit(0);
+    PageActionHooks hooks;
+    hooks.wireObjects = [](TAutoRunForm &page) { WireObjectEvents(page); };
+    hooks.resetRetryCounts = [](TAutoRunForm &page) { page.ResetRetryCounts(); };
+    hooks.runStartAction = [](TAutoRunForm &page, const QString &action, const QString &files,
+                              const QString &parameter, bool closeAfter) {
+        page.RunAction(action, files, parameter, closeAfter, QStringLiteral("Normal"), page.Auto2, true);
+    };
+    hooks.stopPagePlayers = [](TAutoRunForm &page) {
+        stopSoundFile(page.Auto1);
+        stopSoundFile(page.Auto2);
+    };
+    return hooks;
 }
 
 void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, const QString &Parameter,
@@ -358,7 +347,7 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
             }
         break;
     case ActionId::ShowMessage: {
-        const TAutoRunForm *main = mainPageWindow();
+        const TAutoRunForm *main = sequence::mainWindow();
         showBox(this, FileArg, main ? main->windowTitle() : windowTitle(), seams::Icon::Information);
         closeIfAsked();
         break;
@@ -371,7 +360,7 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
     case ActionId::FirstBack:
     case ActionId::LastStep:
     case ActionId::FullScreen: {
-        const QList<QWidget *> objects = pageObjectsOf(this);
+        const QList<QWidget *> objects = pageObjectsOf(*this);
         for (QWidget *w : objects) {
             if (!namesObject(FileArg, *asPageObject(w)))
                 continue;
@@ -403,7 +392,7 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         }
         // A sub page: the flags are set before it closes, so that its close
         // logic knows whether the main page goes too.
-        TAutoRunForm *main = mainPageWindow();
+        TAutoRunForm *main = sequence::mainWindow();
         if (main)
             main->NextPageName.clear();
         CloseMainToo = CloseAfter;
@@ -443,7 +432,7 @@ void TAutoRunForm::runPageButton(const QString &buttonType)
         if (exitAsks) {
             ExitConfirmed = true;
             close();
-            endProgram();
+            requestQuit(0);
         } else {
             close();
         }
@@ -453,7 +442,7 @@ void TAutoRunForm::runPageButton(const QString &buttonType)
             close();
         } else {
             close();
-            endProgram();
+            requestQuit(0);
         }
     } else if (sameText(buttonType, "SUBMIT")) {
         if (submitPage())
@@ -468,7 +457,7 @@ bool TAutoRunForm::submitPage()
         showBox(this, stored::text(object, text), stored::text(object, caption), seams::Icon::Error);
         return false;
     };
-    const QList<QWidget *> objects = pageObjectsOf(this);
+    const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
         const PlayerKind kind = playerKindOf(w);
         if (kind == PlayerKind::CheckBox || kind == PlayerKind::RadioButton) {
@@ -487,7 +476,7 @@ bool TAutoRunForm::submitPage()
                 return fail(w, "ErrorCaption", "ErrorInformation");
             fail(w, "FailedCaption", "FailedInformation");
             close();
-            endProgram();
+            requestQuit(0);
             return false;
         }
     }

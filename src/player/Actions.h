@@ -42,10 +42,13 @@ ActionId actionOfName(const QString &name);
 // quote, where each pair gives one backslash and an odd one escapes it.
 QStringList splitCommandLine(const QString &parameters);
 
-// Ends the program (the page buttons, a failed check). Tests install their
-// own function; null puts back the default, which leaves every event loop.
-void setProgramEnd(void (*end)());
-void endProgram();
+// What the page sequence asks of the actions at each showing and closing:
+// the object events wired (WireObjectEvents), the retry counts started
+// again, the start action run (with Auto2, as a start action) and the two
+// hidden sound players stopped. The player installs them in its
+// sequenceEnvironment().actions.
+struct PageActionHooks;
+PageActionHooks pageActionHooks();
 
 namespace actiontext {
 inline const char *const DesignTime = "The Start Action and Click Action is disabled at design time!";

@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
 #include "player/PageImage.h"
+#include "player/PageSequence.h"
 #include "player/PlayerObjects.h"
 
 #include <QAbstractButton>
@@ -290,10 +291,7 @@ void WireObjectEvents(TAutoRunForm &form)
 {
     ObjectEventRelay *relay = relayOf(form);
     QPointer<TAutoRunForm> guard(&form);
-    for (QObject *child : form.children()) {
-        if (!child->isWidgetType())
-            continue;
-        auto *widget = static_cast<QWidget *>(child);
+    for (QWidget *widget : pageControls(form)) {
         PageObject *object = asPageObject(widget);
         if (!object) {
             if (auto *image = qobject_cast<PageImage *>(widget))
@@ -333,7 +331,7 @@ void TAutoRunForm::MouseEnter(QObject *object)
         return;
     const CommonBlock &c = source->common;
     const bool fromLabel = playerKindOf(object) == PlayerKind::Label;
-    const QList<QWidget *> objects = pageObjectsOf(this);
+    const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
         const PageObject &viewer = *asPageObject(w);
         const PlayerKind kind = playerKindOf(w);
@@ -361,7 +359,7 @@ void TAutoRunForm::MouseLeave(QObject *object)
     if (!source || !hasFeedback(playerKindOf(object)))
         return;
     const CommonBlock &c = source->common;
-    const QList<QWidget *> objects = pageObjectsOf(this);
+    const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
         const PageObject &viewer = *asPageObject(w);
         const PlayerKind kind = playerKindOf(w);

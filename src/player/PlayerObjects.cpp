@@ -2,6 +2,7 @@
 
 #include "objects/ObjectKinds.h"
 #include "objects/PageObject.h"
+#include "player/PageSequence.h"
 #include "storage/PropertyTable.h"
 
 #include <QAbstractButton>
@@ -111,14 +112,10 @@ bool isLinesViewer(PlayerKind kind)
     return kind == PlayerKind::Memo || kind == PlayerKind::Text || kind == PlayerKind::ScrollText;
 }
 
-QList<QWidget *> pageObjectsOf(const QWidget *window)
+QList<QWidget *> pageObjectsOf(const TAutoRunForm &window)
 {
-    QList<QWidget *> objects;
-    if (!window)
-        return objects;
-    for (QObject *child : window->children())
-        if (child->isWidgetType() && asPageObject(child))
-            objects << static_cast<QWidget *>(child);
+    QList<QWidget *> objects = pageControls(window);
+    objects.removeIf([](const QWidget *w) { return !asPageObject(w); });
     return objects;
 }
 

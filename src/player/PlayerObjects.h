@@ -12,6 +12,7 @@
 
 class QObject;
 class QWidget;
+class TAutoRunForm;
 struct TFontValue;
 
 enum class PlayerKind {
@@ -52,7 +53,7 @@ bool isLinesViewer(PlayerKind kind);
 
 // The direct child widgets of a window that are page objects, in control
 // order.
-QList<QWidget *> pageObjectsOf(const QWidget *window);
+QList<QWidget *> pageObjectsOf(const TAutoRunForm &window);
 
 // Stored values by their stored names ("AccurateText", "FontIn",
 // "Text.Lines"). Reading a value the class does not have gives the

@@ -56,7 +56,8 @@ TEST_F(PageButtonTest, OkAndCancelCloseAcceptAndEndByPage)
         form->PageData.ClickContinue = c.clickContinue;
         form->ExitConfirmed = !c.exitConfirmed;
         closes->closes = 0;
-        programEnds() = 0;
+        resetSequenceEnvironment();
+        sequenceEnvironment().quit = [](int) {};
 
         press(c.type);
 
@@ -66,7 +67,7 @@ TEST_F(PageButtonTest, OkAndCancelCloseAcceptAndEndByPage)
         if (QString::fromLatin1(c.tab) == "ExitPage" && c.staytime == 0 && !c.clickContinue) {
             EXPECT_EQ(form->ExitConfirmed, c.exitConfirmed);
         }
-        EXPECT_EQ(programEnds(), c.ends);
+        EXPECT_EQ(quitRequested(), c.ends == 1);
         EXPECT_TRUE(fakes.shell.calls.isEmpty()); // a page button never runs its action
     }
 }
@@ -116,13 +117,13 @@ TEST_F(PageButtonTest, WrongTextsAreCountedAgainstRetryTimeThenTheProgramEnds)
     submit();
     EXPECT_EQ(boxTexts(), (QStringList{retry, retry}));
     EXPECT_EQ(closes->closes, 0);
-    EXPECT_EQ(programEnds(), 0);
+    EXPECT_FALSE(quitRequested());
 
     submit();
     EXPECT_EQ(boxTexts(), (QStringList{retry, retry, "Invalid text, exit. / Invalid"}));
     EXPECT_EQ(boxIcons(), (QStringList{"error", "error", "error"}));
     EXPECT_EQ(closes->closes, 1);
-    EXPECT_EQ(programEnds(), 1);
+    EXPECT_TRUE(quitRequested());
     EXPECT_FALSE(form->SecurityPassed);
 }
 
@@ -134,9 +135,9 @@ TEST_F(PageButtonTest, TheRetryCountStartsAgainAtEveryShowing)
     form->ResetRetryCounts();
     submit();
     EXPECT_EQ(fakes.boxes.shown.size(), 2);
-    EXPECT_EQ(programEnds(), 0);
+    EXPECT_FALSE(quitRequested());
     submit();
-    EXPECT_EQ(programEnds(), 1);
+    EXPECT_TRUE(quitRequested());
 }
 
 TEST_F(PageButtonTest, WithoutRetryTimeWrongTextsNeverEndTheProgram)
@@ -146,7 +147,7 @@ TEST_F(PageButtonTest, WithoutRetryTimeWrongTextsNeverEndTheProgram)
     for (int i = 0; i < 5; ++i)
         submit();
     EXPECT_EQ(fakes.boxes.shown.size(), 5);
-    EXPECT_EQ(programEnds(), 0);
+    EXPECT_FALSE(quitRequested());
     EXPECT_EQ(closes->closes, 0);
 }
 

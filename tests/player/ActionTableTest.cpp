@@ -117,7 +117,7 @@ TEST_F(ActionTableTest, InTheDesignerEveryActionOnlyShowsTheDesignTimeBox)
     EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Information);
     EXPECT_TRUE(fakes.shell.calls.isEmpty());
     EXPECT_EQ(closes->closes, 0);
-    EXPECT_EQ(programEnds(), 0);
+    EXPECT_FALSE(quitRequested());
 }
 
 TEST_F(ActionTableTest, PlaySoundTogglesTheWindowsPlayer)
@@ -193,8 +193,8 @@ TEST_F(ActionTableTest, ExitCloseOnASubPageDecidesWhetherTheMainPageGoesToo)
         sub->setObjectName(QStringLiteral("SubPage1"));
         addPage(QStringLiteral("Products"), QStringLiteral("SubPage1"), sub.get());
         CloseCounter subCloses(sub.get());
-        closes->closes = 0;
-        form->NextPageName = QStringLiteral("Products");
+        mainCloses->closes = 0;
+        mainWindow->NextPageName = QStringLiteral("Products");
         sub->CloseMainToo = !closeAfter;
 
         sub->RunAction(QStringLiteral("Exit/Close"), QString(), QString(), closeAfter, QStringLiteral("Normal"),
@@ -203,18 +203,22 @@ TEST_F(ActionTableTest, ExitCloseOnASubPageDecidesWhetherTheMainPageGoesToo)
         EXPECT_EQ(subCloses.closes, 1);
         EXPECT_TRUE(sub->SecurityPassed);
         EXPECT_EQ(sub->CloseMainToo, closeAfter);
-        EXPECT_TRUE(form->NextPageName.isEmpty());
-        EXPECT_EQ(closes->closes, closeAfter ? 1 : 0);
+        EXPECT_TRUE(mainWindow->NextPageName.isEmpty());
+        EXPECT_EQ(mainCloses->closes, closeAfter ? 1 : 0);
         appState().PageList.pop_back();
     }
 }
 
-TEST_F(ActionTableTest, ExitCloseOnTheMainPageClosesItAsAccepted)
+TEST_F(ActionTableTest, ExitCloseOnAnyOtherPageClosesItAsAccepted)
 {
-    run(QStringLiteral("Exit/Close"), QString(), true);
-    EXPECT_EQ(closes->closes, 1);
-    EXPECT_TRUE(form->SecurityPassed);
-    EXPECT_FALSE(form->CloseMainToo);
+    for (TAutoRunForm *window : {form.get(), mainWindow.get()}) {
+        CloseCounter counter(window);
+        window->RunAction(QStringLiteral("Exit/Close"), QString(), QString(), true, QStringLiteral("Normal"),
+                          window->Auto1, false);
+        EXPECT_EQ(counter.closes, 1);
+        EXPECT_TRUE(window->SecurityPassed);
+        EXPECT_FALSE(window->CloseMainToo);
+    }
 }
 
 TEST_F(ActionTableTest, MinimizeMinimisesTheVisibleWindows)

@@ -1,13 +1,15 @@
 #pragma once
 // A player page for the action and feedback tests: the fakes of every
-// seam, a base folder of its own, a main page window, a program ending
-// and sound-file players that only record, and small objects that stand
-// for the kinds whose own classes the player does not need to know.
+// seam, a base folder of its own, a main page window and an info page
+// window (the one under test) with the page sequence's hooks, a program
+// ending and sound-file players that only record, and small objects that
+// stand for kinds whose classes are not built yet.
 #include "objects/ObjectClasses.h"
 #include "objects/PageObject.h"
 #include "platform/FakeSeams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
+#include "player/PageSequence.h"
 #include "player/PlayerObjects.h"
 #include "player/SoundFilePlayer.h"
 #include "storage/PropertyTable.h"
@@ -230,12 +232,6 @@ public:
     }
 };
 
-inline int &programEnds()
-{
-    static int ends = 0;
-    return ends;
-}
-
 // --------------------------------------------------------------- fixture
 
 class PlayerPageTest : public ::testing::Test {
@@ -254,22 +250,32 @@ protected:
         appState().Role = AppRole::Player;
         ASSERT_TRUE(base.isValid());
         TAutoRunForm::setProgramFolder(base.path());
-        programEnds() = 0;
-        setProgramEnd([] { ++programEnds(); });
+        resetSequenceEnvironment();
+        sequenceEnvironment().quit = [](int) {};
+        sequenceEnvironment().actions = pageActionHooks();
         setSoundFilePlayerFactory([this] { return std::make_unique<RecordingSoundPlayer>(&sounds); });
 
+        mainWindow = std::make_unique<TAutoRunForm>();
+        mainWindow->setWindowTitle(QStringLiteral("My Menu"));
+        mainWindow->PageData.TabName = QStringLiteral("MainPage");
+        addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), mainWindow.get());
+        mainCloses = std::make_unique<CloseCounter>(mainWindow.get());
+
         form = std::make_unique<TAutoRunForm>();
-        form->setWindowTitle(QStringLiteral("My Menu"));
-        form->PageData.TabName = QStringLiteral("MainPage");
-        main = addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), form.get());
+        form->setObjectName(QStringLiteral("InfoPage"));
+        form->setWindowTitle(QStringLiteral("Info"));
+        form->PageData.TabName = QStringLiteral("InfoPage");
+        addPage(QStringLiteral("Info"), QStringLiteral("InfoPage"), form.get());
         closes = std::make_unique<CloseCounter>(form.get());
     }
     void TearDown() override
     {
         closes.reset();
+        mainCloses.reset();
         form.reset();
+        mainWindow.reset();
+        resetSequenceEnvironment();
         setSoundFilePlayerFactory(nullptr);
-        setProgramEnd(nullptr);
         TAutoRunForm::setProgramFolder(QString());
         resetAppState();
     }
@@ -317,7 +323,8 @@ protected:
     seams::FakeSeams fakes;
     QTemporaryDir base;
     QStringList sounds;
+    std::unique_ptr<TAutoRunForm> mainWindow;
+    std::unique_ptr<CloseCounter> mainCloses;
     std::unique_ptr<TAutoRunForm> form;
     std::unique_ptr<CloseCounter> closes;
-    A_CForm *main = nullptr;
 };
