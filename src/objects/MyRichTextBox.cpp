@@ -1,0 +1,80 @@
+#include "objects/MyRichTextBox.h"
+
+#include "objects/ControlClassInfo.h"
+#include "platform/Rtf.h"
+#include "storage/TextBytes.h"
+
+#include <QMouseEvent>
+
+TMyRichTextBox::TMyRichTextBox(QWidget *parent) : TRichEdit(parent)
+{
+    setVisible(false);
+    setReadOnly(true);
+}
+
+void TMyRichTextBox::SetDataString(const QString &data)
+{
+    m_dataString = data;
+    if (data.isEmpty())
+        return;
+    if (!rtfToDocument(encode1252(data), *document()))
+        setPlainText(data);
+}
+
+QString TMyRichTextBox::LinesAsDataString() const
+{
+    return decode1252(documentToRtf(*document()));
+}
+
+void TMyRichTextBox::enterEvent(QEnterEvent *event)
+{
+    TRichEdit::enterEvent(event);
+    raiseMouseEnter();
+}
+
+void TMyRichTextBox::leaveEvent(QEvent *event)
+{
+    TRichEdit::leaveEvent(event);
+    raiseMouseLeave();
+}
+
+void TMyRichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    TRichEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+        OnClick(this);
+}
+
+const PropertyTable &TMyRichTextBox::properties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t = PropertyTable::derivedFrom(TRichEdit::properties());
+        objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp",
+                          "SoundUpType", "CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer",
+                          "DSound", "DDesign", "DColor", "ClickAction", "Files", "Parameter", "StartDirectory",
+                          "Close", "CursorFile", "CommentName"});
+        // After Lines, so that it wins when text holds both.
+        t.string<&TMyRichTextBox::DataString, &TMyRichTextBox::SetDataString>("DataString");
+        return t;
+    }();
+    return table;
+}
+
+const ClassInfo &TMyRichTextBoxClass()
+{
+    return controlClassInfo<TMyRichTextBox>("TMyRichTextBox", &TRichEditClass());
+}
+const ClassInfo &TMRichTextBoxClass()
+{
+    return controlClassInfo<TMRichTextBox>("TMRichTextBox", &TMyRichTextBoxClass());
+}
+
+QWidget *NewMRichTextBox(const QPoint &snappedPoint, QWidget *page)
+{
+    auto *rich = new TMRichTextBox;
+    placeNewControl(*rich, snappedPoint, page);
+    rich->SetTabStop(false);
+    rich->SetLines({QStringLiteral("New RichText")});
+    showNewControl(*rich);
+    return rich;
+}
