@@ -1,22 +1,10 @@
 #include "objects/MyButton.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 
 TMyButton::TMyButton(QWidget *parent) : TButton(parent)
 {
     setGeometry(0, 0, 100, 25);
-}
-
-void TMyButton::enterEvent(QEnterEvent *event)
-{
-    TButton::enterEvent(event);
-    raiseMouseEnter();
-}
-
-void TMyButton::leaveEvent(QEvent *event)
-{
-    TButton::leaveEvent(event);
-    raiseMouseLeave();
 }
 
 const PropertyTable &TMyButton::properties()
@@ -27,12 +15,13 @@ const PropertyTable &TMyButton::properties()
         t.font<&TMyButton::FontIn, &TMyButton::SetFontIn>("FontIn")
             .font<&TMyButton::FontOut, &TMyButton::SetFontOut>("FontOut")
             .font<&TMyButton::FontDown, &TMyButton::SetFontDown>("FontDown");
-        objtable::add(t, {"Sound", "SoundType", "DSound", "DDesign", "DColor"});
+        objtable::add(t, {"Sound", "SoundType"});
+        objtable::addDesignFlags(t);
         t.string<&TMyButton::ButtomType, &TMyButton::SetButtomType>("ButtomType");
-        objtable::add(t, {"ClickAction", "Files", "Parameter", "StartDirectory", "Close", "SoundOut",
-                          "SoundOutType", "SoundDown", "SoundDownType", "SoundUp", "SoundUpType", "CommentText",
-                          "CommentViewer", "GraphicComment", "GraphicCommentViewer", "CursorFile",
-                          "CommentName"});
+        objtable::addClick(t);
+        objtable::add(t, {"SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp", "SoundUpType"});
+        objtable::addComments(t);
+        objtable::add(t, {"CursorFile", "CommentName"});
         return t;
     }();
     return table;

@@ -24,10 +24,6 @@ public:
     QString ButtomType() const { return m_buttomType; }
     void SetButtomType(const QString &type) { m_buttomType = type; }
 
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-
 private:
     TFontValue m_fontIn;
     TFontValue m_fontOut;

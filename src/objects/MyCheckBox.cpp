@@ -1,6 +1,6 @@
 #include "objects/MyCheckBox.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 
 TMyCheckBox::TMyCheckBox(QWidget *parent)
     : TCheckBox(parent), TabOrderedInput(static_cast<WinControl &>(*this)),
@@ -8,28 +8,17 @@ TMyCheckBox::TMyCheckBox(QWidget *parent)
 {
 }
 
-void TMyCheckBox::enterEvent(QEnterEvent *event)
-{
-    TCheckBox::enterEvent(event);
-    raiseMouseEnter();
-}
-
-void TMyCheckBox::leaveEvent(QEvent *event)
-{
-    TCheckBox::leaveEvent(event);
-    raiseMouseLeave();
-}
-
 const PropertyTable &TMyCheckBox::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TCheckBox::properties());
-        objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp",
-                          "SoundUpType", "CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer",
-                          "DSound", "DDesign", "DColor", "ClickAction", "Files", "Parameter", "StartDirectory",
-                          "Close"});
+        objtable::addSounds(t);
+        objtable::addComments(t);
+        objtable::addDesignFlags(t);
+        objtable::addClick(t);
         objtable::addTOrder(t);
-        objtable::addBoxSubmitCheck(t);
+        objtable::addNeedCheck(t);
+        objtable::addErrorTexts(t);
         objtable::add(t, {"CursorFile", "CommentName"});
         return t;
     }();

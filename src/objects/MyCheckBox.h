@@ -9,10 +9,6 @@ class TMyCheckBox : public TCheckBox, public TabOrderedInput, public BoxSubmitCh
 public:
     explicit TMyCheckBox(QWidget *parent = nullptr);
     static const PropertyTable &properties();
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 };
 
 class TMCheckBox : public TMyCheckBox {

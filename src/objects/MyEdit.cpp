@@ -1,20 +1,12 @@
 #include "objects/MyEdit.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 #include "storage/ProjectModel.h"
 
-TMyEdit::TMyEdit(QWidget *parent) : TEdit(parent), TabOrderedInput(static_cast<WinControl &>(*this)) {}
-
-void TMyEdit::enterEvent(QEnterEvent *event)
+TMyEdit::TMyEdit(QWidget *parent)
+    : TEdit(parent), TabOrderedInput(static_cast<WinControl &>(*this)),
+      SubmitCheck(QStringLiteral("Invalid text, please retry.."))
 {
-    TEdit::enterEvent(event);
-    raiseMouseEnter();
-}
-
-void TMyEdit::leaveEvent(QEvent *event)
-{
-    TEdit::leaveEvent(event);
-    raiseMouseLeave();
 }
 
 namespace {
@@ -27,19 +19,16 @@ const PropertyTable &TMyEdit::properties()
     static const PropertyTable table = [] {
         // Hint, ShowHint and Text are declared again and keep their place.
         PropertyTable t = PropertyTable::derivedFrom(TEdit::properties());
-        objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp",
-                          "SoundUpType", "CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer",
-                          "DSound", "DDesign", "DColor", "ClickAction", "Files", "Parameter", "StartDirectory",
-                          "Close"});
+        objtable::addSounds(t);
+        objtable::addComments(t);
+        objtable::addDesignFlags(t);
+        objtable::addClick(t);
         objtable::addTOrder(t);
         t.integer("RetryTime", [](const QObject *o) { return edit(o)->RetryTime; },
                   [](QObject *o, int v) { edit(o)->RetryTime = v; });
         t.string("AccurateText", [](const QObject *o) { return edit(o)->AccurateText; },
                  [](QObject *o, const QString &v) { edit(o)->AccurateText = v; });
-        t.string("ErrorCaption", [](const QObject *o) { return edit(o)->ErrorCaption; },
-                 [](QObject *o, const QString &v) { edit(o)->ErrorCaption = v; });
-        t.string("ErrorInformation", [](const QObject *o) { return edit(o)->ErrorInformation; },
-                 [](QObject *o, const QString &v) { edit(o)->ErrorInformation = v; });
+        objtable::addErrorTexts(t);
         t.string("FailedCaption", [](const QObject *o) { return edit(o)->FailedCaption; },
                  [](QObject *o, const QString &v) { edit(o)->FailedCaption = v; });
         t.string("FailedInformation", [](const QObject *o) { return edit(o)->FailedInformation; },

@@ -2,9 +2,10 @@
 // The single-line input of a page: the common block, its place in the
 // page's tab order, and what a Submit page button checks: the text it must
 // hold and the texts of the boxes shown when it does not.
+#include "objects/SubmitChecks.h"
 #include "objects/WinControls.h"
 
-class TMyEdit : public TEdit, public TabOrderedInput {
+class TMyEdit : public TEdit, public TabOrderedInput, public SubmitCheck {
     Q_OBJECT
 public:
     explicit TMyEdit(QWidget *parent = nullptr);
@@ -15,16 +16,10 @@ public:
     // The text the edit must hold, exactly, for a Submit to pass. Empty
     // until the creator fills it in from the designer's settings.
     QString AccurateText;
-    // Message text and title of the box shown for a wrong text, and of the
-    // one shown when the wrong Submits are used up.
-    QString ErrorCaption = QStringLiteral("Invalid text, please retry..");
-    QString ErrorInformation = QStringLiteral("Invalid");
+    // Message text and title of the box shown when the wrong Submits are
+    // used up (ErrorCaption and ErrorInformation: for a wrong text).
     QString FailedCaption = QStringLiteral("Invalid text, exit.");
     QString FailedInformation = QStringLiteral("Invalid");
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 };
 
 class TMEdit : public TMyEdit {

@@ -1,6 +1,6 @@
 #include "objects/MyMemo.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 
 TMyMemo::TMyMemo(QWidget *parent) : TMemo(parent)
 {
@@ -9,26 +9,17 @@ TMyMemo::TMyMemo(QWidget *parent) : TMemo(parent)
     common.TextBack = LinesText();
 }
 
-void TMyMemo::enterEvent(QEnterEvent *event)
-{
-    TMemo::enterEvent(event);
-    raiseMouseEnter();
-}
-
-void TMyMemo::leaveEvent(QEvent *event)
-{
-    TMemo::leaveEvent(event);
-    raiseMouseLeave();
-}
-
 const PropertyTable &TMyMemo::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TMemo::properties());
-        objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp",
-                          "SoundUpType", "TextBack", "CommentText", "CommentViewer", "GraphicComment",
-                          "GraphicCommentViewer", "CursorFile", "DSound", "DDesign", "DColor", "ClickAction", "Files",
-                          "Parameter", "StartDirectory", "Close", "CommentName"});
+        objtable::addSounds(t);
+        objtable::add(t, {"TextBack"});
+        objtable::addComments(t);
+        objtable::add(t, {"CursorFile"});
+        objtable::addDesignFlags(t);
+        objtable::addClick(t);
+        objtable::add(t, {"CommentName"});
         return t;
     }();
     return table;

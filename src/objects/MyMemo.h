@@ -9,10 +9,6 @@ public:
     // Read-only and hidden until a page shows it.
     explicit TMyMemo(QWidget *parent = nullptr);
     static const PropertyTable &properties();
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 };
 
 class TMMemo : public TMyMemo {

@@ -1,6 +1,6 @@
 #include "objects/MyRadioButton.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 
 TMyRadioButton::TMyRadioButton(QWidget *parent)
     : TRadioButton(parent), TabOrderedInput(static_cast<WinControl &>(*this)),
@@ -8,28 +8,18 @@ TMyRadioButton::TMyRadioButton(QWidget *parent)
 {
 }
 
-void TMyRadioButton::enterEvent(QEnterEvent *event)
-{
-    TRadioButton::enterEvent(event);
-    raiseMouseEnter();
-}
-
-void TMyRadioButton::leaveEvent(QEvent *event)
-{
-    TRadioButton::leaveEvent(event);
-    raiseMouseLeave();
-}
-
 const PropertyTable &TMyRadioButton::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TRadioButton::properties());
-        objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp",
-                          "SoundUpType", "CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer",
-                          "CursorFile", "DSound", "DDesign", "DColor", "ClickAction", "Files", "Parameter",
-                          "StartDirectory", "Close"});
+        objtable::addSounds(t);
+        objtable::addComments(t);
+        objtable::add(t, {"CursorFile"});
+        objtable::addDesignFlags(t);
+        objtable::addClick(t);
         objtable::addTOrder(t);
-        objtable::addBoxSubmitCheck(t);
+        objtable::addNeedCheck(t);
+        objtable::addErrorTexts(t);
         objtable::add(t, {"CommentName"});
         return t;
     }();

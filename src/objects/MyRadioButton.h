@@ -10,10 +10,6 @@ class TMyRadioButton : public TRadioButton, public TabOrderedInput, public BoxSu
 public:
     explicit TMyRadioButton(QWidget *parent = nullptr);
     static const PropertyTable &properties();
-
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 };
 
 class TMRadioButton : public TMyRadioButton {

@@ -1,6 +1,6 @@
 #include "objects/MyRichTextBox.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 #include "platform/Rtf.h"
 #include "storage/TextBytes.h"
 
@@ -26,18 +26,6 @@ QString TMyRichTextBox::LinesAsDataString() const
     return decode1252(documentToRtf(*document()));
 }
 
-void TMyRichTextBox::enterEvent(QEnterEvent *event)
-{
-    TRichEdit::enterEvent(event);
-    raiseMouseEnter();
-}
-
-void TMyRichTextBox::leaveEvent(QEvent *event)
-{
-    TRichEdit::leaveEvent(event);
-    raiseMouseLeave();
-}
-
 void TMyRichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     TRichEdit::mouseReleaseEvent(event);
@@ -49,10 +37,11 @@ const PropertyTable &TMyRichTextBox::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TRichEdit::properties());
-        objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp",
-                          "SoundUpType", "CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer",
-                          "DSound", "DDesign", "DColor", "ClickAction", "Files", "Parameter", "StartDirectory",
-                          "Close", "CursorFile", "CommentName"});
+        objtable::addSounds(t);
+        objtable::addComments(t);
+        objtable::addDesignFlags(t);
+        objtable::addClick(t);
+        objtable::add(t, {"CursorFile", "CommentName"});
         // After Lines, so that it wins when text holds both.
         t.string<&TMyRichTextBox::DataString, &TMyRichTextBox::SetDataString>("DataString");
         return t;

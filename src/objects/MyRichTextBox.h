@@ -25,8 +25,6 @@ public:
     std::function<void(QObject *)> OnClick;
 
 protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

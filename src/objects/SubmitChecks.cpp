@@ -5,16 +5,20 @@
 #include <QObject>
 
 namespace {
-const BoxSubmitCheck *box(const QObject *o) { return dynamic_cast<const BoxSubmitCheck *>(o); }
-BoxSubmitCheck *box(QObject *o) { return dynamic_cast<BoxSubmitCheck *>(o); }
+const SubmitCheck *check(const QObject *o) { return dynamic_cast<const SubmitCheck *>(o); }
+SubmitCheck *check(QObject *o) { return dynamic_cast<SubmitCheck *>(o); }
 } // namespace
 
-void objtable::addBoxSubmitCheck(PropertyTable &t)
+void objtable::addErrorTexts(PropertyTable &t)
 {
-    t.boolean("NeedCheck", [](const QObject *o) { return box(o)->NeedCheck; },
-              [](QObject *o, bool v) { box(o)->NeedCheck = v; });
-    t.string("ErrorCaption", [](const QObject *o) { return box(o)->ErrorCaption; },
-             [](QObject *o, const QString &v) { box(o)->ErrorCaption = v; });
-    t.string("ErrorInformation", [](const QObject *o) { return box(o)->ErrorInformation; },
-             [](QObject *o, const QString &v) { box(o)->ErrorInformation = v; });
+    t.string("ErrorCaption", [](const QObject *o) { return check(o)->ErrorCaption; },
+             [](QObject *o, const QString &v) { check(o)->ErrorCaption = v; });
+    t.string("ErrorInformation", [](const QObject *o) { return check(o)->ErrorInformation; },
+             [](QObject *o, const QString &v) { check(o)->ErrorInformation = v; });
+}
+
+void objtable::addNeedCheck(PropertyTable &t)
+{
+    t.boolean("NeedCheck", [](const QObject *o) { return dynamic_cast<const BoxSubmitCheck *>(o)->NeedCheck; },
+              [](QObject *o, bool v) { dynamic_cast<BoxSubmitCheck *>(o)->NeedCheck = v; });
 }

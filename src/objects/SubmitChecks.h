@@ -1,24 +1,34 @@
 #pragma once
-// What a Submit page button checks on a check box or a radio button, with
-// the texts of the error box it shows when the check fails.
+// What a Submit page button checks on an edit, a check box or a radio
+// button, with the texts of the error box it shows when the check fails.
 #include <QString>
 
 class PropertyTable;
 
-class BoxSubmitCheck {
+class SubmitCheck {
 public:
-    virtual ~BoxSubmitCheck() = default;
+    virtual ~SubmitCheck() = default;
 
-    bool NeedCheck = true; // the box must be ticked
-    QString ErrorCaption;  // message text of the error box
+    QString ErrorCaption;                                  // message text of the error box
     QString ErrorInformation = QStringLiteral("Invalid"); // its title
 
 protected:
-    explicit BoxSubmitCheck(const QString &errorCaption) : ErrorCaption(errorCaption) {}
+    explicit SubmitCheck(const QString &errorCaption) : ErrorCaption(errorCaption) {}
+};
+
+// Check boxes and radio buttons.
+class BoxSubmitCheck : public SubmitCheck {
+public:
+    bool NeedCheck = true; // the box must be ticked
+
+protected:
+    using SubmitCheck::SubmitCheck;
 };
 
 namespace objtable {
-// "NeedCheck", "ErrorCaption" and "ErrorInformation" of a BoxSubmitCheck,
-// in this order; none has a declared default.
-void addBoxSubmitCheck(PropertyTable &table);
+// "ErrorCaption" and "ErrorInformation" of a SubmitCheck, in this order;
+// neither has a declared default.
+void addErrorTexts(PropertyTable &table);
+// "NeedCheck" of a BoxSubmitCheck, without a declared default.
+void addNeedCheck(PropertyTable &table);
 } // namespace objtable

@@ -1,6 +1,6 @@
 #include "objects/WinControls.h"
 
-#include "objects/ControlClassInfo.h"
+#include "objects/ControlTables.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 
@@ -67,14 +67,42 @@ void WinControl::takeTabOrderFromParent()
     m_tabOrder = windowed;
 }
 
-void WinControl::handleEvent(QEvent *event)
+void WinControl::followEvent(QEvent *event)
 {
-    if (event->type() != QEvent::ParentChange)
-        return;
-    takeTabOrderFromParent();
-    applyLook();
-    if (dynamic_cast<TabOrderedInput *>(this))
-        UpdateInputTabChain(widget()->parentWidget());
+    switch (event->type()) {
+    case QEvent::Enter:
+        raiseMouseEnter();
+        break;
+    case QEvent::Leave:
+        raiseMouseLeave();
+        break;
+    case QEvent::ParentChange:
+        takeTabOrderFromParent();
+        applyLook();
+        if (dynamic_cast<TabOrderedInput *>(this))
+            UpdateInputTabChain(widget()->parentWidget());
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------ TButtonControl
+
+TButtonControl::TButtonControl(QAbstractButton *self, QPalette::ColorRole textRole, QPalette::ColorRole backRole)
+    : WinControl(self, textRole, backRole)
+{
+}
+
+QString TButtonControl::Caption() const { return static_cast<const QAbstractButton *>(widget())->text(); }
+
+void TButtonControl::SetCaption(const QString &caption) { static_cast<QAbstractButton *>(widget())->setText(caption); }
+
+void TButtonControl::SetAlignment(TAlignment alignment)
+{
+    m_alignment = alignment;
+    // The box stands on the side away from the caption.
+    widget()->setLayoutDirection(alignment == TAlignment::taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 // ------------------------------------------------------- the input chain
@@ -146,7 +174,7 @@ void showNewControl(WinControl &control)
 
 // ------------------------------------------------------------- TButton
 
-TButton::TButton(QWidget *parent) : QPushButton(parent), WinControl(this, QPalette::ButtonText, QPalette::NoRole)
+TButton::TButton(QWidget *parent) : QPushButton(parent), TButtonControl(this, QPalette::ButtonText, QPalette::NoRole)
 {
     setGeometry(0, 0, 75, 25);
     setAutoDefault(false);
@@ -155,8 +183,7 @@ TButton::TButton(QWidget *parent) : QPushButton(parent), WinControl(this, QPalet
 
 bool TButton::event(QEvent *event)
 {
-    handleEvent(event);
-    return QPushButton::event(event);
+    return followingEvent(event, [this, event] { return QPushButton::event(event); });
 }
 
 // --------------------------------------------------------------- TEdit
@@ -270,8 +297,7 @@ void TEdit::SetCharCase(TEditCharCase charCase)
 
 bool TEdit::event(QEvent *event)
 {
-    handleEvent(event);
-    return QLineEdit::event(event);
+    return followingEvent(event, [this, event] { return QLineEdit::event(event); });
 }
 
 // --------------------------------------------------------- TCustomMemo
@@ -341,8 +367,7 @@ void TCustomMemo::SetBorderStyle(TBorderStyle style)
 
 bool TCustomMemo::event(QEvent *event)
 {
-    handleEvent(event);
-    return QTextEdit::event(event);
+    return followingEvent(event, [this, event] { return QTextEdit::event(event); });
 }
 
 TMemo::TMemo(QWidget *parent) : TCustomMemo(parent, false)
@@ -354,15 +379,7 @@ TRichEdit::TRichEdit(QWidget *parent) : TCustomMemo(parent, true) {}
 
 // ----------------------------------------------- check box, radio button
 
-namespace {
-Qt::LayoutDirection captionSide(TAlignment alignment)
-{
-    // The box stands on the side away from the caption.
-    return alignment == TAlignment::taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight;
-}
-} // namespace
-
-TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent), WinControl(this, QPalette::WindowText, QPalette::Window)
+TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent), TButtonControl(this, QPalette::WindowText, QPalette::Window)
 {
     setGeometry(0, 0, 97, 17);
     SetAlignment(TAlignment::taRightJustify);
@@ -403,20 +420,13 @@ void TCheckBox::nextCheckState()
     }
 }
 
-void TCheckBox::SetAlignment(TAlignment alignment)
-{
-    m_alignment = alignment;
-    setLayoutDirection(captionSide(alignment));
-}
-
 bool TCheckBox::event(QEvent *event)
 {
-    handleEvent(event);
-    return QCheckBox::event(event);
+    return followingEvent(event, [this, event] { return QCheckBox::event(event); });
 }
 
 TRadioButton::TRadioButton(QWidget *parent)
-    : QRadioButton(parent), WinControl(this, QPalette::WindowText, QPalette::Window)
+    : QRadioButton(parent), TButtonControl(this, QPalette::WindowText, QPalette::Window)
 {
     setGeometry(0, 0, 113, 17);
     // Qt's own exclusivity reaches radio buttons anywhere below the parent;
@@ -446,16 +456,9 @@ void TRadioButton::nextCheckState()
     setChecked(true);
 }
 
-void TRadioButton::SetAlignment(TAlignment alignment)
-{
-    m_alignment = alignment;
-    setLayoutDirection(captionSide(alignment));
-}
-
 bool TRadioButton::event(QEvent *event)
 {
-    handleEvent(event);
-    return QRadioButton::event(event);
+    return followingEvent(event, [this, event] { return QRadioButton::event(event); });
 }
 
 // ------------------------------------------------------ property tables
@@ -534,14 +537,21 @@ template <class C> PropertyTable memoTable()
     return t;
 }
 
-// Check box and radio button share all but the check state.
-template <class C> void addBoxStart(PropertyTable &t)
+const TButtonControl *buttonControl(const QObject *o) { return dynamic_cast<const TButtonControl *>(o); }
+TButtonControl *buttonControl(QObject *o) { return dynamic_cast<TButtonControl *>(o); }
+
+void addCaption(PropertyTable &t)
 {
-    enumerationOf(t, "Alignment", leftRightIdentifiers(), &propdetail::get<&C::Alignment, int>,
-                  &propdetail::set<&C::SetAlignment, int>, int(TAlignment::taRightJustify));
+    t.string("Caption", [](const QObject *o) { return buttonControl(o)->Caption(); },
+             [](QObject *o, const QString &v) { buttonControl(o)->SetCaption(v); });
 }
 
-template <class C> void addBoxCaption(PropertyTable &t) { t.string<&C::Caption, &C::SetCaption>("Caption"); }
+void addCaptionSide(PropertyTable &t)
+{
+    enumerationOf(
+        t, "Alignment", leftRightIdentifiers(), [](const QObject *o) { return int(buttonControl(o)->Alignment()); },
+        [](QObject *o, int v) { buttonControl(o)->SetAlignment(TAlignment(v)); }, int(TAlignment::taRightJustify));
+}
 
 void addBoxColorToShowHint(PropertyTable &t)
 {
@@ -557,9 +567,8 @@ const PropertyTable &TButton::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
-        t.string<&TButton::Caption, &TButton::SetCaption>("Caption");
-        objtable::add(t, {"Enabled", "Font"});
-        objtable::add(t, {"ParentFont", "ParentShowHint", "ShowHint"});
+        addCaption(t);
+        objtable::add(t, {"Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint"});
         addTabOrder(t);
         objtable::add(t, {"Visible"});
         return t;
@@ -616,9 +625,9 @@ const PropertyTable &TCheckBox::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
-        addBoxStart<TCheckBox>(t);
+        addCaptionSide(t);
         t.boolean<&TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed>("AllowGrayed").withDefault(false);
-        addBoxCaption<TCheckBox>(t);
+        addCaption(t);
         // Read from text, never written: State holds it.
         t.boolean<&TCheckBox::Checked, &TCheckBox::SetChecked>("Checked").storedWhen([](const QObject *) {
             return false;
@@ -637,8 +646,8 @@ const PropertyTable &TRadioButton::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
-        addBoxStart<TRadioButton>(t);
-        addBoxCaption<TRadioButton>(t);
+        addCaptionSide(t);
+        addCaption(t);
         t.boolean<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked").withDefault(false);
         addBoxColorToShowHint(t);
         addTabOrder(t);

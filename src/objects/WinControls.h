@@ -14,6 +14,7 @@
 #include "storage/ValueText.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -23,7 +24,8 @@
 struct ClassInfo;
 
 // What every windowed control adds to a page object: its tab order and tab
-// stop, and the colours and font applied to its widget.
+// stop, the colours and font applied to its widget, and the mouse-enter and
+// mouse-leave events raised after the widget's own handling.
 class WinControl : public PageObject {
 public:
     int TabOrder() const { return m_tabOrder; }
@@ -40,11 +42,20 @@ protected:
     void colorChanged() override { applyLook(); }
     void fontChanged() override { applyLook(); }
     void applyLook();
-    // Each control calls this from its event(): tab order on placing and the
-    // page's input chain.
-    void handleEvent(QEvent *event);
+    // Each control's event() runs its widget's own handling through this,
+    // which then follows the event; DeferredDelete, which deletes the
+    // widget, is only passed on.
+    template <class Handle> bool followingEvent(QEvent *event, Handle handle)
+    {
+        if (event->type() == QEvent::DeferredDelete)
+            return handle();
+        const bool handled = handle();
+        followEvent(event);
+        return handled;
+    }
 
 private:
+    void followEvent(QEvent *event);
     void takeTabOrderFromParent();
     QPalette::ColorRole m_textRole;
     QPalette::ColorRole m_backRole;
@@ -89,14 +100,28 @@ int NextInputOrder(const QWidget *page);
 void placeNewControl(WinControl &control, const QPoint &snappedPoint, QWidget *page);
 void showNewControl(WinControl &control);
 
-class TButton : public QPushButton, public WinControl {
+// The captioned controls: push button, check box and radio button.
+class TButtonControl : public WinControl {
+public:
+    QString Caption() const;
+    void SetCaption(const QString &caption);
+    // Check boxes and radio buttons: taRightJustify puts the caption right
+    // of the box, taLeftJustify left of it.
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment alignment);
+
+protected:
+    TButtonControl(QAbstractButton *self, QPalette::ColorRole textRole, QPalette::ColorRole backRole);
+
+private:
+    TAlignment m_alignment = TAlignment::taRightJustify;
+};
+
+class TButton : public QPushButton, public TButtonControl {
     Q_OBJECT
 public:
     explicit TButton(QWidget *parent = nullptr);
     static const PropertyTable &properties();
-
-    QString Caption() const { return text(); }
-    void SetCaption(const QString &caption) { setText(caption); }
 
 protected:
     bool event(QEvent *event) override;
@@ -181,15 +206,14 @@ public:
 
 enum class TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 
-class TCheckBox : public QCheckBox, public WinControl {
+class TCheckBox : public QCheckBox, public TButtonControl {
     Q_OBJECT
 public:
     explicit TCheckBox(QWidget *parent = nullptr);
     static const PropertyTable &properties();
 
-    QString Caption() const { return text(); }
-    void SetCaption(const QString &caption) { setText(caption); }
-    bool Checked() const { return isChecked(); }
+    // Ticked, not grayed.
+    bool Checked() const { return checkState() == Qt::Checked; }
     void SetChecked(bool on) { setCheckState(on ? Qt::Checked : Qt::Unchecked); }
     // Any state can be set; a click leads to the grayed state only while
     // AllowGrayed is on.
@@ -197,9 +221,6 @@ public:
     void SetState(TCheckBoxState state);
     bool AllowGrayed() const { return m_allowGrayed; }
     void SetAllowGrayed(bool on) { m_allowGrayed = on; }
-    // taRightJustify: the caption right of the box; taLeftJustify: left of it.
-    TAlignment Alignment() const { return m_alignment; }
-    void SetAlignment(TAlignment alignment);
 
 protected:
     bool event(QEvent *event) override;
@@ -207,23 +228,17 @@ protected:
 
 private:
     bool m_allowGrayed = false;
-    TAlignment m_alignment = TAlignment::taRightJustify;
 };
 
-class TRadioButton : public QRadioButton, public WinControl {
+class TRadioButton : public QRadioButton, public TButtonControl {
     Q_OBJECT
 public:
     explicit TRadioButton(QWidget *parent = nullptr);
     static const PropertyTable &properties();
 
-    QString Caption() const { return text(); }
-    void SetCaption(const QString &caption) { setText(caption); }
     bool Checked() const { return isChecked(); }
     // Ticking, by a click too, clears the radio buttons with the same parent.
     void SetChecked(bool on) { setChecked(on); }
-    // As the check box's.
-    TAlignment Alignment() const { return m_alignment; }
-    void SetAlignment(TAlignment alignment);
 
 protected:
     bool event(QEvent *event) override;
@@ -231,7 +246,6 @@ protected:
 
 private:
     void clearSiblings();
-    TAlignment m_alignment = TAlignment::taRightJustify;
 };
 
 // The registered classes of the bases; each is its own root.

@@ -182,6 +182,7 @@ TEST(CheckBoxTest, ClicksReachTheGrayedStateOnlyWhenAllowed)
         box.SetState(c.before);
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, 10));
         EXPECT_EQ(box.State(), c.after) << c.allowGrayed << int(c.before);
+        EXPECT_EQ(box.Checked(), c.after == TCheckBoxState::cbChecked);
         EXPECT_EQ(box.AllowGrayed(), c.allowGrayed);
     }
 }
