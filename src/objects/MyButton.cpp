@@ -1,6 +1,7 @@
 #include "objects/MyButton.h"
 
 #include "objects/ControlTables.h"
+#include "objects/ObjectKinds.h"
 
 TMyButton::TMyButton(QWidget *parent) : TButton(parent)
 {
@@ -32,10 +33,10 @@ const ClassInfo &TMButtonClass() { return controlClassInfo<TMButton>("TMButton",
 
 QWidget *NewMButton(const QPoint &snappedPoint, QWidget *page)
 {
-    auto *button = new TMButton;
-    placeNewControl(*button, snappedPoint, page);
+    auto *button = new TMButton(page);
+    button->move(snappedPoint);
     button->SetTabStop(false);
     button->SetCaption(QStringLiteral("New Button"));
-    showNewControl(*button);
+    finishNewObject(button);
     return button;
 }

@@ -1,6 +1,7 @@
 #include "objects/MyCheckBox.h"
 
 #include "objects/ControlTables.h"
+#include "objects/ObjectKinds.h"
 
 TMyCheckBox::TMyCheckBox(QWidget *parent)
     : TCheckBox(parent), TabOrderedInput(static_cast<WinControl &>(*this)),
@@ -28,12 +29,12 @@ const PropertyTable &TMyCheckBox::properties()
 const ClassInfo &TMyCheckBoxClass() { return controlClassInfo<TMyCheckBox>("TMyCheckBox", &TCheckBoxClass()); }
 const ClassInfo &TMCheckBoxClass() { return controlClassInfo<TMCheckBox>("TMCheckBox", &TMyCheckBoxClass()); }
 
-QWidget *NewMCheckBox(const QPoint &snappedPoint, QWidget *page, int inputOrder)
+QWidget *NewMCheckBox(const QPoint &snappedPoint, QWidget *page)
 {
-    auto *box = new TMCheckBox;
-    placeNewControl(*box, snappedPoint, page);
+    auto *box = new TMCheckBox(page);
+    box->move(snappedPoint);
     box->SetCaption(QStringLiteral("New CheckBox"));
-    box->SetTOrder(inputOrder);
-    showNewControl(*box);
+    box->SetTOrder(nextInputOrder());
+    finishNewObject(box);
     return box;
 }

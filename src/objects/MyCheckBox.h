@@ -21,5 +21,5 @@ const ClassInfo &TMyCheckBoxClass();
 const ClassInfo &TMCheckBoxClass();
 
 // A new check box on the page at the snapped point: caption "New CheckBox",
-// TOrder `inputOrder` (the page's next input order, see NextInputOrder).
-QWidget *NewMCheckBox(const QPoint &snappedPoint, QWidget *page, int inputOrder);
+// TOrder the page's next input order.
+QWidget *NewMCheckBox(const QPoint &snappedPoint, QWidget *page);

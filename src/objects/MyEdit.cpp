@@ -1,6 +1,7 @@
 #include "objects/MyEdit.h"
 
 #include "objects/ControlTables.h"
+#include "objects/ObjectKinds.h"
 #include "storage/ProjectModel.h"
 
 TMyEdit::TMyEdit(QWidget *parent)
@@ -42,13 +43,13 @@ const PropertyTable &TMyEdit::properties()
 const ClassInfo &TMyEditClass() { return controlClassInfo<TMyEdit>("TMyEdit", &TEditClass()); }
 const ClassInfo &TMEditClass() { return controlClassInfo<TMEdit>("TMEdit", &TMyEditClass()); }
 
-QWidget *NewMEdit(const QPoint &snappedPoint, QWidget *page, int inputOrder)
+QWidget *NewMEdit(const QPoint &snappedPoint, QWidget *page)
 {
-    auto *e = new TMEdit;
-    placeNewControl(*e, snappedPoint, page);
+    auto *e = new TMEdit(page);
+    e->move(snappedPoint);
     e->SetText(QStringLiteral("New Edit"));
-    e->SetTOrder(inputOrder);
+    e->SetTOrder(nextInputOrder());
     e->AccurateText = appState().DesignerSettings.AccurateText;
-    showNewControl(*e);
+    finishNewObject(e);
     return e;
 }

@@ -31,7 +31,6 @@ public:
 const ClassInfo &TMyEditClass();
 const ClassInfo &TMEditClass();
 
-// A new edit on the page at the snapped point: text "New Edit", TOrder
-// `inputOrder` (the page's next input order, see NextInputOrder), the
-// expected text from the designer's settings.
-QWidget *NewMEdit(const QPoint &snappedPoint, QWidget *page, int inputOrder);
+// A new edit on the page at the snapped point: text "New Edit", TOrder the
+// page's next input order, the expected text from the designer's settings.
+QWidget *NewMEdit(const QPoint &snappedPoint, QWidget *page);

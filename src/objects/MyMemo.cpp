@@ -1,10 +1,10 @@
 #include "objects/MyMemo.h"
 
 #include "objects/ControlTables.h"
+#include "objects/ObjectKinds.h"
 
 TMyMemo::TMyMemo(QWidget *parent) : TMemo(parent)
 {
-    setVisible(false);
     setReadOnly(true);
     common.TextBack = LinesText();
 }
@@ -30,10 +30,10 @@ const ClassInfo &TMMemoClass() { return controlClassInfo<TMMemo>("TMMemo", &TMyM
 
 QWidget *NewMMemo(const QPoint &snappedPoint, QWidget *page)
 {
-    auto *memo = new TMMemo;
-    placeNewControl(*memo, snappedPoint, page);
+    auto *memo = new TMMemo(page);
+    memo->move(snappedPoint);
     memo->SetLines({QStringLiteral("New Memo")});
     memo->common.TextBack = memo->LinesText();
-    showNewControl(*memo);
+    finishNewObject(memo);
     return memo;
 }

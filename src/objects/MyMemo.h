@@ -6,7 +6,7 @@
 class TMyMemo : public TMemo {
     Q_OBJECT
 public:
-    // Read-only and hidden until a page shows it.
+    // Read-only; like every widget, not shown until its page shows it.
     explicit TMyMemo(QWidget *parent = nullptr);
     static const PropertyTable &properties();
 };

@@ -1,6 +1,7 @@
 #include "objects/MyRadioButton.h"
 
 #include "objects/ControlTables.h"
+#include "objects/ObjectKinds.h"
 
 TMyRadioButton::TMyRadioButton(QWidget *parent)
     : TRadioButton(parent), TabOrderedInput(static_cast<WinControl &>(*this)),
@@ -35,12 +36,12 @@ const ClassInfo &TMRadioButtonClass()
     return controlClassInfo<TMRadioButton>("TMRadioButton", &TMyRadioButtonClass());
 }
 
-QWidget *NewMRadioButton(const QPoint &snappedPoint, QWidget *page, int inputOrder)
+QWidget *NewMRadioButton(const QPoint &snappedPoint, QWidget *page)
 {
-    auto *radio = new TMRadioButton;
-    placeNewControl(*radio, snappedPoint, page);
+    auto *radio = new TMRadioButton(page);
+    radio->move(snappedPoint);
     radio->SetCaption(QStringLiteral("New RadioButton"));
-    radio->SetTOrder(inputOrder);
-    showNewControl(*radio);
+    radio->SetTOrder(nextInputOrder());
+    finishNewObject(radio);
     return radio;
 }

@@ -22,6 +22,5 @@ const ClassInfo &TMyRadioButtonClass();
 const ClassInfo &TMRadioButtonClass();
 
 // A new radio button on the page at the snapped point: caption
-// "New RadioButton", TOrder `inputOrder` (the page's next input order, see
-// NextInputOrder).
-QWidget *NewMRadioButton(const QPoint &snappedPoint, QWidget *page, int inputOrder);
+// "New RadioButton", TOrder the page's next input order.
+QWidget *NewMRadioButton(const QPoint &snappedPoint, QWidget *page);

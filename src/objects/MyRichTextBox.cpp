@@ -1,6 +1,7 @@
 #include "objects/MyRichTextBox.h"
 
 #include "objects/ControlTables.h"
+#include "objects/ObjectKinds.h"
 #include "platform/Rtf.h"
 #include "storage/TextBytes.h"
 
@@ -8,7 +9,6 @@
 
 TMyRichTextBox::TMyRichTextBox(QWidget *parent) : TRichEdit(parent)
 {
-    setVisible(false);
     setReadOnly(true);
 }
 
@@ -60,10 +60,10 @@ const ClassInfo &TMRichTextBoxClass()
 
 QWidget *NewMRichTextBox(const QPoint &snappedPoint, QWidget *page)
 {
-    auto *rich = new TMRichTextBox;
-    placeNewControl(*rich, snappedPoint, page);
+    auto *rich = new TMRichTextBox(page);
+    rich->move(snappedPoint);
     rich->SetTabStop(false);
     rich->SetLines({QStringLiteral("New RichText")});
-    showNewControl(*rich);
+    finishNewObject(rich);
     return rich;
 }

@@ -8,7 +8,7 @@
 class TMyRichTextBox : public TRichEdit {
     Q_OBJECT
 public:
-    // Read-only and hidden until a page shows it.
+    // Read-only; like every widget, not shown until its page shows it.
     explicit TMyRichTextBox(QWidget *parent = nullptr);
     static const PropertyTable &properties();
 

@@ -120,56 +120,24 @@ void objtable::addTOrder(PropertyTable &t)
               [](QObject *o, int v) { dynamic_cast<TabOrderedInput *>(o)->SetTOrder(v); });
 }
 
-namespace {
-struct InputOrder {
-    int order;
-    QWidget *widget;
-};
-
-QList<InputOrder> inputsOf(const QWidget *page)
+void UpdateInputTabChain(QWidget *page)
 {
+    struct InputOrder {
+        int order;
+        QWidget *widget;
+    };
     QList<InputOrder> inputs;
     if (!page)
-        return inputs;
+        return;
     for (QObject *child : page->children()) {
         const auto *input = dynamic_cast<const TabOrderedInput *>(child);
         if (auto *w = qobject_cast<QWidget *>(child); input && w)
             inputs.append({input->TOrder(), w});
     }
-    return inputs;
-}
-} // namespace
-
-void UpdateInputTabChain(QWidget *page)
-{
-    QList<InputOrder> inputs = inputsOf(page);
     std::stable_sort(inputs.begin(), inputs.end(),
                      [](const InputOrder &a, const InputOrder &b) { return a.order < b.order; });
     for (qsizetype i = 1; i < inputs.size(); ++i)
         QWidget::setTabOrder(inputs[i - 1].widget, inputs[i].widget);
-}
-
-int NextInputOrder(const QWidget *page)
-{
-    const QList<InputOrder> inputs = inputsOf(page);
-    if (inputs.isEmpty())
-        return 0;
-    return std::max_element(inputs.begin(), inputs.end(),
-                            [](const InputOrder &a, const InputOrder &b) { return a.order < b.order; })
-               ->order + 1;
-}
-
-void placeNewControl(WinControl &control, const QPoint &snappedPoint, QWidget *page)
-{
-    control.widget()->move(snappedPoint);
-    control.widget()->setParent(page);
-}
-
-void showNewControl(WinControl &control)
-{
-    control.widget()->setVisible(true);
-    control.SetShowHint(false);
-    control.SetHint(QString());
 }
 
 // ------------------------------------------------------------- TButton

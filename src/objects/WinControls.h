@@ -90,15 +90,6 @@ void addTOrder(PropertyTable &table);
 // in the order of their TOrder values; equal values keep the order of the
 // children. Other widgets keep their place in the focus chain.
 void UpdateInputTabChain(QWidget *page);
-// The order a new input of the page gets: the largest TOrder of its inputs
-// plus one, 0 when it has none.
-int NextInputOrder(const QWidget *page);
-
-// The steps every creator of a new windowed object takes around its own:
-// place the control at the snapped point and make the page its parent; then,
-// after the kind's own settings, show it without a hint.
-void placeNewControl(WinControl &control, const QPoint &snappedPoint, QWidget *page);
-void showNewControl(WinControl &control);
 
 // The captioned controls: push button, check box and radio button.
 class TButtonControl : public WinControl {

@@ -93,9 +93,9 @@ TEST(RadioButtonTest, TickingOneClearsItsSiblingsOnly)
 {
     QWidget page;
     QWidget otherParent(&page);
-    auto *a = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 0), &page, 0));
-    auto *b = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 20), &page, 1));
-    auto *elsewhere = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 0), &otherParent, 0));
+    auto *a = create<TMyRadioButton>(okRadioButton, &page, QPoint(0, 0));
+    auto *b = create<TMyRadioButton>(okRadioButton, &page, QPoint(0, 20));
+    auto *elsewhere = create<TMyRadioButton>(okRadioButton, &otherParent, QPoint(0, 0));
     elsewhere->SetChecked(true);
     a->SetChecked(true);
     b->SetChecked(true);
@@ -108,8 +108,8 @@ TEST(RadioButtonTest, ClickingOneClearsTheTickedSibling)
 {
     QWidget page;
     page.resize(200, 100);
-    auto *a = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 0), &page, 0));
-    auto *b = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 40), &page, 1));
+    auto *a = create<TMyRadioButton>(okRadioButton, &page, QPoint(0, 0));
+    auto *b = create<TMyRadioButton>(okRadioButton, &page, QPoint(0, 40));
     a->SetChecked(true);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -124,8 +124,8 @@ TEST(RadioButtonTest, ClickingOneClearsTheTickedSibling)
 TEST(RadioButtonTest, TheTickedButtonCanBeCleared)
 {
     QWidget page;
-    auto *a = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 0), &page, 0));
-    auto *b = static_cast<TMyRadioButton *>(NewMRadioButton(QPoint(0, 20), &page, 1));
+    auto *a = create<TMyRadioButton>(okRadioButton, &page, QPoint(0, 0));
+    auto *b = create<TMyRadioButton>(okRadioButton, &page, QPoint(0, 20));
     a->SetChecked(true);
     a->SetChecked(false);
     EXPECT_FALSE(a->Checked());
@@ -295,8 +295,9 @@ TEST(RichTextTest, ClickRaisesOnClick)
 TEST(ControlsMouseTest, EveryControlRaisesEnterAndLeave)
 {
     QWidget page;
+    registerObjectClasses();
     for (const ControlKind &kind : controlKinds()) {
-        QWidget *w = kind.create(QPoint(0, 0), &page);
+        QWidget *w = create(kind.code, &page);
         PageObject *o = asPageObject(w);
         QList<std::pair<QString, QObject *>> seen;
         o->OnMouseEnter = [&seen](QObject *s) { seen.append({QStringLiteral("enter"), s}); };

@@ -14,7 +14,7 @@ namespace {
 
 class ControlsTabOrderTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerControlClasses(); }
+    void SetUp() override { registerObjectClasses(); }
     QWidget page;
 };
 
@@ -64,10 +64,10 @@ TEST_F(ControlsTabOrderTest, FocusChainFollowsTOrderWhateverTheCreationOrder)
 {
     // Inputs of every kind made in a scrambled order, with a button among
     // them; the one read from text gives TabOrder 0 before its TOrder 3.
-    NewMCheckBox(QPoint(0, 0), &page, 4);
-    NewMEdit(QPoint(0, 20), &page, 0);
-    NewMButton(QPoint(0, 40), &page);
-    NewMRadioButton(QPoint(0, 60), &page, 1);
+    input(okCheckBox, &page, 4);
+    input(okEdit, &page, 0);
+    create(okButton, &page);
+    input(okRadioButton, &page, 1);
     const QByteArray text = "object Edit9: TMEdit\r\n"
                             "  TabOrder = 0\r\n"
                             "  TOrder = 3\r\n"
@@ -75,7 +75,7 @@ TEST_F(ControlsTabOrderTest, FocusChainFollowsTOrderWhateverTheCreationOrder)
     auto *read = qobject_cast<QWidget *>(TextToComponent(text));
     ASSERT_NE(read, nullptr);
     read->setParent(&page);
-    NewMEdit(QPoint(0, 80), &page, 2);
+    input(okEdit, &page, 2);
 
     const QList<QWidget *> chain = inputChain(&page);
     ASSERT_EQ(chain.size(), 5);
@@ -86,10 +86,10 @@ TEST_F(ControlsTabOrderTest, FocusChainFollowsTOrderWhateverTheCreationOrder)
 
 TEST_F(ControlsTabOrderTest, TabKeyWalksTheInputsInTOrder)
 {
-    QWidget *second = NewMEdit(QPoint(0, 0), &page, 1);
-    QWidget *first = NewMCheckBox(QPoint(0, 20), &page, 0);
-    QWidget *third = NewMRadioButton(QPoint(0, 40), &page, 2);
-    NewMButton(QPoint(0, 60), &page); // no tab stop
+    QWidget *second = input(okEdit, &page, 1);
+    QWidget *first = input(okCheckBox, &page, 0);
+    QWidget *third = input(okRadioButton, &page, 2);
+    create(okButton, &page); // no tab stop
     page.show();
     QApplication::setActiveWindow(&page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
@@ -103,19 +103,10 @@ TEST_F(ControlsTabOrderTest, TabKeyWalksTheInputsInTOrder)
     EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
-TEST_F(ControlsTabOrderTest, NextInputOrderIsOnePastTheLargest)
-{
-    EXPECT_EQ(NextInputOrder(&page), 0);
-    NewMCheckBox(QPoint(0, 0), &page, 0);
-    NewMButton(QPoint(0, 0), &page);
-    NewMCheckBox(QPoint(0, 0), &page, 4);
-    EXPECT_EQ(NextInputOrder(&page), 5);
-}
-
 TEST_F(ControlsTabOrderTest, PlacedControlTakesTheEndOfThePagesTabOrderUnlessItHasOne)
 {
-    NewMButton(QPoint(0, 0), &page);
-    NewMMemo(QPoint(0, 0), &page);
+    create(okButton, &page);
+    create(okMemo, &page);
     auto *button = new TMButton;
     button->setParent(&page);
     EXPECT_EQ(button->TabOrder(), 2);

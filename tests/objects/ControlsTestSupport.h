@@ -1,50 +1,43 @@
 #pragma once
-// Shared by the tests of the windowed page objects: their classes
-// registered, and new objects made as the factory makes them.
+// Shared by the tests of the windowed page objects: the classes registered,
+// and new objects made by the factory.
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
 #include "objects/MyEdit.h"
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
-#include "storage/PropertyTable.h"
+#include "objects/ObjectClasses.h"
+#include "objects/ObjectKinds.h"
 
-#include <QString>
+#include <QPoint>
 
-#include <functional>
+#include <vector>
 
-inline void registerControlClasses()
-{
-    for (const ClassInfo *c : {&TMButtonClass(), &TMEditClass(), &TMMemoClass(), &TMCheckBoxClass(),
-                               &TMRadioButtonClass(), &TMRichTextBoxClass()})
-        registerClass(*c);
-}
-
-// What the factory does after the creator: the name and, equal to it, the
-// comment name.
-inline QWidget *named(QWidget *object, const QString &name)
-{
-    object->setObjectName(name);
-    asPageObject(object)->common.CommentName = name;
-    return object;
-}
-
-// One kind of control with its creator, as the factory calls it.
 struct ControlKind {
-    const char *name;
-    std::function<QWidget *(const QPoint &, QWidget *)> create;
+    int code;
+    const char *name; // of the first object of the kind on a page
 };
 
 inline const std::vector<ControlKind> &controlKinds()
 {
     static const std::vector<ControlKind> kinds = {
-        {"Button1", [](const QPoint &p, QWidget *page) { return NewMButton(p, page); }},
-        {"Edit1", [](const QPoint &p, QWidget *page) { return NewMEdit(p, page, NextInputOrder(page)); }},
-        {"Memo1", [](const QPoint &p, QWidget *page) { return NewMMemo(p, page); }},
-        {"CheckBox1", [](const QPoint &p, QWidget *page) { return NewMCheckBox(p, page, NextInputOrder(page)); }},
-        {"RadioButton1",
-         [](const QPoint &p, QWidget *page) { return NewMRadioButton(p, page, NextInputOrder(page)); }},
-        {"RichText1", [](const QPoint &p, QWidget *page) { return NewMRichTextBox(p, page); }},
+        {okButton, "Button1"},           {okEdit, "Edit1"},          {okMemo, "Memo1"},
+        {okCheckBox, "CheckBox1"},       {okRadioButton, "RadioButton1"}, {okRichText, "RichText1"},
     };
     return kinds;
+}
+
+// A new object of the kind, as a click of its tool at `point` makes it.
+template <class C = QWidget> C *create(int code, QWidget *page, QPoint point = QPoint(0, 0))
+{
+    return static_cast<C *>(CreatePageObject(code, point, page));
+}
+
+// A new input of the kind with the given TOrder.
+inline QWidget *input(int code, QWidget *page, int order)
+{
+    QWidget *w = create(code, page);
+    dynamic_cast<TabOrderedInput *>(w)->SetTOrder(order);
+    return w;
 }

@@ -36,7 +36,7 @@ QWidget *readOnto(const QByteArray &text, QWidget *page)
 
 class ControlsTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerControlClasses(); }
+    void SetUp() override { registerObjectClasses(); }
     QWidget page;
     QWidget otherPage;
 };
@@ -50,7 +50,8 @@ TEST_F(ControlsTextTest, NewButtonAndEditMatchTheirGoldenTexts)
     for (const auto &c : cases) {
         QWidget emptyPage;
         const ControlKind &kind = controlKinds()[c.kind];
-        QWidget *object = named(kind.create(QPoint(16, 24), &emptyPage), QString::fromLatin1(kind.name));
+        QWidget *object = create(kind.code, &emptyPage, QPoint(13, 27));
+        ASSERT_EQ(object->objectName(), QLatin1String(kind.name));
         const QByteArray golden = fixture(c.golden);
         ASSERT_FALSE(golden.isEmpty()) << c.golden;
         EXPECT_EQ(ComponentToText(object).toStdString(), golden.toStdString()) << c.golden;
@@ -60,12 +61,13 @@ TEST_F(ControlsTextTest, NewButtonAndEditMatchTheirGoldenTexts)
 TEST_F(ControlsTextTest, EveryNewControlRoundTripsByteForByte)
 {
     for (const ControlKind &kind : controlKinds()) {
-        QWidget *object = named(kind.create(QPoint(8, 8), &page), QString::fromLatin1(kind.name));
+        QWidget *object = create(kind.code, &page);
         const QByteArray text = ComponentToText(object);
         ASSERT_FALSE(text.isEmpty()) << kind.name;
         QWidget *back = readOnto(text, &otherPage);
         ASSERT_NE(back, nullptr) << kind.name;
         EXPECT_EQ(back->metaObject(), object->metaObject()) << kind.name;
+        EXPECT_EQ(back->objectName(), object->objectName()) << kind.name;
         EXPECT_EQ(ComponentToText(back).toStdString(), text.toStdString()) << kind.name;
     }
 }
@@ -195,7 +197,7 @@ TEST_F(ControlsTextTest, ChangedValuesRoundTripAndTakeEffect)
     };
     for (const ChangedCase &c : cases) {
         const ControlKind &kind = controlKinds()[c.kind];
-        QWidget *object = named(kind.create(QPoint(8, 8), &page), QString::fromLatin1(kind.name));
+        QWidget *object = create(kind.code, &page);
         c.change(object);
         const QByteArray text = ComponentToText(object);
         QWidget *back = readOnto(text, &otherPage);
@@ -230,7 +232,7 @@ TEST_F(ControlsTextTest, ConstructorsGiveTheTableDefaults)
     EXPECT_TRUE(radio.NeedCheck);
     EXPECT_EQ(radio.ErrorCaption, QStringLiteral("Please select the radio button."));
 
-    // Memo and rich text are read-only and hidden until a page shows them.
+    // Memo and rich text are read-only, and not shown before a page is.
     TMyMemo memo;
     TMyRichTextBox rich;
     for (TCustomMemo *m : std::initializer_list<TCustomMemo *>{&memo, &rich}) {
@@ -243,8 +245,8 @@ TEST_F(ControlsTextTest, ConstructorsGiveTheTableDefaults)
 
 TEST_F(ControlsTextTest, NewMemoAndRichTextAreShownOnTheirPage)
 {
-    QWidget *memo = NewMMemo(QPoint(0, 0), &page);
-    QWidget *rich = NewMRichTextBox(QPoint(0, 0), &page);
+    QWidget *memo = create(okMemo, &page);
+    QWidget *rich = create(okRichText, &page);
     for (QWidget *w : {memo, rich}) {
         EXPECT_EQ(w->parentWidget(), &page);
         EXPECT_TRUE(w->isVisibleTo(&page));
@@ -257,7 +259,7 @@ TEST_F(ControlsTextTest, NewEditExpectsTheDesignerSettingsText)
 {
     const QString saved = appState().DesignerSettings.AccurateText;
     appState().DesignerSettings.AccurateText = QStringLiteral("open sesame");
-    auto *edit = static_cast<TMyEdit *>(NewMEdit(QPoint(0, 0), &page, 0));
+    auto *edit = create<TMyEdit>(okEdit, &page);
     appState().DesignerSettings.AccurateText = saved;
     EXPECT_EQ(edit->AccurateText, QStringLiteral("open sesame"));
     EXPECT_EQ(edit->Text(), QStringLiteral("New Edit"));
