@@ -97,11 +97,6 @@ void registerPlayerKind(const QByteArray &className, PlayerKind kind)
     extraKinds().insert(className, kind);
 }
 
-void unregisterPlayerKind(const QByteArray &className)
-{
-    extraKinds().remove(className);
-}
-
 bool isCaptionViewer(PlayerKind kind)
 {
     return kind == PlayerKind::Label || kind == PlayerKind::ALabel || kind == PlayerKind::ALinkLabel;
@@ -120,14 +115,6 @@ QList<QWidget *> pageObjectsOf(const TAutoRunForm &window)
 }
 
 namespace stored {
-
-bool has(const QObject *object, const char *name)
-{
-    if (entry(object, name))
-        return true;
-    QString ignored;
-    return readPropertyText(object, name, &ignored);
-}
 
 QString text(const QObject *object, const char *name, const QString &fallback)
 {
@@ -227,12 +214,10 @@ bool isTicked(const QObject *object)
 
 void registerMediaOperation(const QByteArray &className, MediaOperation operation)
 {
-    mediaOperations().insert(className, operation);
-}
-
-void unregisterMediaOperation(const QByteArray &className)
-{
-    mediaOperations().remove(className);
+    if (operation)
+        mediaOperations().insert(className, operation);
+    else
+        mediaOperations().remove(className);
 }
 
 bool runMediaOperation(QObject *object, const char *operation)

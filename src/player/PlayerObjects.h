@@ -44,7 +44,6 @@ enum class PlayerKind {
 PlayerKind playerKindOf(const QObject *object);
 // Objects of `className`, and of classes derived from it, count as `kind`.
 void registerPlayerKind(const QByteArray &className, PlayerKind kind);
-void unregisterPlayerKind(const QByteArray &className);
 
 // Viewers of comment texts: as their caption (labels) or their lines
 // (memo, text, scrolling text).
@@ -59,7 +58,6 @@ QList<QWidget *> pageObjectsOf(const TAutoRunForm &window);
 // "Text.Lines"). Reading a value the class does not have gives the
 // fallback; setting one gives false and changes nothing.
 namespace stored {
-bool has(const QObject *object, const char *name);
 QString text(const QObject *object, const char *name, const QString &fallback = QString());
 bool setText(QObject *object, const char *name, const QString &value);
 bool boolean(const QObject *object, const char *name, bool fallback = false);
@@ -82,9 +80,8 @@ bool isTicked(const QObject *object);
 // "ToggleFullScreen") and slide shows ("Open", "Stop", "ShowFirstImage",
 // "ShowPriorImage", "ShowNextImage", "ShowLastImage", "ToggleFullScreen").
 // By default the object's invokable method of that name runs; a class may
-// supply its own function instead. False when the object has no such
-// operation.
+// supply its own function instead (null takes it back). False when the
+// object has no such operation.
 using MediaOperation = bool (*)(QObject *object, const char *operation);
 void registerMediaOperation(const QByteArray &className, MediaOperation operation);
-void unregisterMediaOperation(const QByteArray &className);
 bool runMediaOperation(QObject *object, const char *operation);

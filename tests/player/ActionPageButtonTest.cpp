@@ -2,7 +2,11 @@
 // actions.
 #include "ActionTestSupport.h"
 
+#include "objects/MyButton.h"
+#include "objects/MyCheckBox.h"
+#include "objects/MyEdit.h"
 #include "objects/MyLabel.h"
+#include "objects/MyRadioButton.h"
 #include "player/MouseFeedback.h"
 #include "player/PageImage.h"
 
@@ -16,6 +20,13 @@ protected:
     void press(const char *type) { run(QStringLiteral("Visit Website"), QStringLiteral("x"), true, QString(),
                                        QString::fromLatin1(type)); }
     void submit() { press("Submit"); }
+    // An edit expecting the designer's default text.
+    TMEdit *newEdit()
+    {
+        auto *edit = new TMEdit(form.get());
+        edit->AccurateText = QStringLiteral("Kiv");
+        return edit;
+    }
     QStringList boxIcons() const
     {
         QStringList icons;
@@ -74,8 +85,8 @@ TEST_F(PageButtonTest, OkAndCancelCloseAcceptAndEndByPage)
 
 TEST_F(PageButtonTest, AnUntickedNeededCheckBoxKeepsThePageWithItsBox)
 {
-    auto *check = new StandInCheckBox(form.get());
-    auto *free = new StandInRadioButton(form.get());
+    auto *check = new TMCheckBox(form.get());
+    auto *free = new TMRadioButton(form.get());
     free->NeedCheck = false;
     submit();
     EXPECT_EQ(boxTexts(), QStringList{"Please select the check box. / Invalid"});
@@ -92,10 +103,9 @@ TEST_F(PageButtonTest, AnUntickedNeededCheckBoxKeepsThePageWithItsBox)
 
 TEST_F(PageButtonTest, TheFirstFailingObjectInControlOrderSpeaks)
 {
-    auto *edit = new StandInEdit(form.get());
+    TMEdit *edit = newEdit();
     edit->setText(QStringLiteral("wrong"));
-    auto *radio = new StandInRadioButton(form.get());
-    radio->ErrorCaption = QStringLiteral("Please select the radio button.");
+    auto *radio = new TMRadioButton(form.get());
     submit();
     EXPECT_EQ(boxTexts(), QStringList{"Invalid text, please retry.. / Invalid"});
     edit->setText(QStringLiteral("Kiv"));
@@ -108,7 +118,7 @@ TEST_F(PageButtonTest, TheFirstFailingObjectInControlOrderSpeaks)
 
 TEST_F(PageButtonTest, WrongTextsAreCountedAgainstRetryTimeThenTheProgramEnds)
 {
-    auto *edit = new StandInEdit(form.get());
+    TMEdit *edit = newEdit();
     edit->RetryTime = 2;
     edit->setText(QStringLiteral("kiv")); // the case counts
     const QString retry = QStringLiteral("Invalid text, please retry.. / Invalid");
@@ -129,7 +139,7 @@ TEST_F(PageButtonTest, WrongTextsAreCountedAgainstRetryTimeThenTheProgramEnds)
 
 TEST_F(PageButtonTest, TheRetryCountStartsAgainAtEveryShowing)
 {
-    auto *edit = new StandInEdit(form.get());
+    TMEdit *edit = newEdit();
     edit->RetryTime = 1;
     submit();
     form->ResetRetryCounts();
@@ -142,7 +152,7 @@ TEST_F(PageButtonTest, TheRetryCountStartsAgainAtEveryShowing)
 
 TEST_F(PageButtonTest, WithoutRetryTimeWrongTextsNeverEndTheProgram)
 {
-    auto *edit = new StandInEdit(form.get());
+    TMEdit *edit = newEdit();
     edit->setText(QStringLiteral("nope"));
     for (int i = 0; i < 5; ++i)
         submit();
@@ -154,7 +164,7 @@ TEST_F(PageButtonTest, WithoutRetryTimeWrongTextsNeverEndTheProgram)
 TEST_F(PageButtonTest, ARightTextPassesWhateverItsRetryTime)
 {
     form->PageData.TabName = QStringLiteral("SecurityPage");
-    auto *edit = new StandInEdit(form.get());
+    TMEdit *edit = newEdit();
     edit->RetryTime = 3;
     edit->AccurateText = QStringLiteral("Open Sesame");
     edit->setText(QStringLiteral("Open Sesame"));
@@ -173,16 +183,16 @@ TEST_F(PageButtonTest, SubmitWithoutInputsClosesWithoutPassing)
 
 TEST_F(PageButtonTest, ClickingAButtonRunsItsActionByItsButtonType)
 {
-    auto *button = new StandInButton(form.get());
+    auto *button = new TMButton(form.get());
     button->common.ClickAction = QStringLiteral("Visit Website");
     button->common.Files = QStringLiteral("example.com");
-    button->ButtomType = QStringLiteral("submit");
+    button->SetButtomType(QStringLiteral("submit"));
     WireObjectEvents(*form);
     button->click();
     EXPECT_TRUE(fakes.shell.calls.isEmpty());
     EXPECT_EQ(closes->closes, 1);
 
-    button->ButtomType = QStringLiteral("Normal");
+    button->SetButtomType(QStringLiteral("Normal"));
     button->click();
     ASSERT_EQ(fakes.shell.calls.size(), 1);
     EXPECT_EQ(fakes.shell.calls[0].target, "example.com");
@@ -336,6 +346,22 @@ TEST_F(PageButtonTest, MediaActionsDriveSlideShows)
         run(QString::fromLatin1(c.action), QStringLiteral("slides"));
         EXPECT_EQ(show->ran, c.ran);
     }
+}
+
+TEST_F(PageButtonTest, AClassMaySupplyItsOwnMediaOperations)
+{
+    static QStringList supplied;
+    supplied.clear();
+    registerMediaOperation("StandInSlideShow", [](QObject *, const char *operation) {
+        supplied << QString::fromLatin1(operation);
+        return true;
+    });
+    auto *show = new StandInSlideShow(form.get());
+    show->common.CommentName = QStringLiteral("Slides");
+    run(QStringLiteral("Last/Step"), QStringLiteral("Slides"));
+    registerMediaOperation("StandInSlideShow", nullptr);
+    EXPECT_EQ(supplied, (QStringList{"ShowLastImage", "ShowNextImage"}));
+    EXPECT_TRUE(show->ran.isEmpty());
 }
 
 TEST_F(PageButtonTest, AnEmptyNameDrivesNoMedia)

@@ -2,8 +2,9 @@
 // A player page for the action and feedback tests: the fakes of every
 // seam, a base folder of its own, a main page window and an info page
 // window (the one under test) with the page sequence's hooks, a program
-// ending and sound-file players that only record, and small objects that
-// stand for kinds whose classes are not built yet.
+// ending and sound-file players that only record, and a small object that
+// stands for the media players and slide shows, whose classes are not
+// built yet.
 #include "objects/ObjectClasses.h"
 #include "objects/PageObject.h"
 #include "platform/FakeSeams.h"
@@ -14,14 +15,10 @@
 #include "player/SoundFilePlayer.h"
 #include "storage/PropertyTable.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,112 +41,6 @@ template <class T> void registerStandIn(const char *name, PlayerKind kind)
 #define STANDIN_BOOL(Class, field) \
     [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
         [](QObject *o, bool v) { static_cast<Class *>(o)->field = v; }
-#define STANDIN_INT(Class, field) \
-    [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
-        [](QObject *o, int v) { static_cast<Class *>(o)->field = v; }
-#define STANDIN_FONT(Class, field) \
-    [](const QObject *o) { return static_cast<const Class *>(o)->field; }, \
-        [](QObject *o, const TFontValue &v) { static_cast<Class *>(o)->field = v; }
-
-class StandInEdit : public QLineEdit, public PageObject {
-    Q_OBJECT
-public:
-    explicit StandInEdit(QWidget *parent) : QLineEdit(parent), PageObject(this, ObjectLayer::Windowed) {}
-    int RetryTime = 0;
-    QString AccurateText = QStringLiteral("Kiv");
-    QString ErrorCaption = QStringLiteral("Invalid text, please retry..");
-    QString ErrorInformation = QStringLiteral("Invalid");
-    QString FailedCaption = QStringLiteral("Invalid text, exit.");
-    QString FailedInformation = QStringLiteral("Invalid");
-    static const PropertyTable &properties()
-    {
-        static const PropertyTable t = PropertyTable()
-                                           .integer("RetryTime", STANDIN_INT(StandInEdit, RetryTime))
-                                           .string("AccurateText", STANDIN_STRING(StandInEdit, AccurateText))
-                                           .string("ErrorCaption", STANDIN_STRING(StandInEdit, ErrorCaption))
-                                           .string("ErrorInformation", STANDIN_STRING(StandInEdit, ErrorInformation))
-                                           .string("FailedCaption", STANDIN_STRING(StandInEdit, FailedCaption))
-                                           .string("FailedInformation",
-                                                   STANDIN_STRING(StandInEdit, FailedInformation));
-        return t;
-    }
-};
-
-// A check box or radio button with the checks of a "SUBMIT".
-template <class Button> class StandInTick : public Button, public PageObject {
-public:
-    explicit StandInTick(QWidget *parent) : Button(parent), PageObject(this, ObjectLayer::Windowed) {}
-    bool NeedCheck = true;
-    QString ErrorCaption = QStringLiteral("Please select the check box.");
-    QString ErrorInformation = QStringLiteral("Invalid");
-    static PropertyTable table()
-    {
-        using Self = StandInTick<Button>;
-        return PropertyTable()
-            .boolean("NeedCheck", STANDIN_BOOL(Self, NeedCheck))
-            .string("ErrorCaption", STANDIN_STRING(Self, ErrorCaption))
-            .string("ErrorInformation", STANDIN_STRING(Self, ErrorInformation));
-    }
-};
-
-class StandInCheckBox : public StandInTick<QCheckBox> {
-    Q_OBJECT
-public:
-    using StandInTick::StandInTick;
-    static const PropertyTable &properties()
-    {
-        static const PropertyTable t = table();
-        return t;
-    }
-};
-
-class StandInRadioButton : public StandInTick<QRadioButton> {
-    Q_OBJECT
-public:
-    using StandInTick::StandInTick;
-    static const PropertyTable &properties()
-    {
-        static const PropertyTable t = table();
-        return t;
-    }
-};
-
-// A button with its page-button type and its three fonts.
-class StandInButton : public QPushButton, public PageObject {
-    Q_OBJECT
-public:
-    explicit StandInButton(QWidget *parent) : QPushButton(parent), PageObject(this, ObjectLayer::Windowed) {}
-    QString ButtomType = QStringLiteral("Normal");
-    TFontValue FontIn, FontOut, FontDown;
-    static const PropertyTable &properties()
-    {
-        static const PropertyTable t = [] {
-            PropertyTable table;
-            objtable::add(table, {"Font"});
-            table.font("FontIn", STANDIN_FONT(StandInButton, FontIn))
-                .font("FontOut", STANDIN_FONT(StandInButton, FontOut))
-                .font("FontDown", STANDIN_FONT(StandInButton, FontDown))
-                .string("ButtomType", STANDIN_STRING(StandInButton, ButtomType));
-            return table;
-        }();
-        return t;
-    }
-};
-
-// A text viewer with lines.
-class StandInMemo : public QWidget, public PageObject {
-    Q_OBJECT
-public:
-    explicit StandInMemo(QWidget *parent) : QWidget(parent), PageObject(this, ObjectLayer::Windowed) {}
-    QStringList Lines;
-    static const PropertyTable &properties()
-    {
-        static const PropertyTable t = PropertyTable().stringList(
-            "Lines", [](const QObject *o) { return static_cast<const StandInMemo *>(o)->Lines; },
-            [](QObject *o, const QStringList &v) { static_cast<StandInMemo *>(o)->Lines = v; });
-        return t;
-    }
-};
 
 // A media player or slide show: records the operations run on it.
 class StandInMedia : public QWidget, public PageObject {
@@ -239,11 +130,6 @@ protected:
     void SetUp() override
     {
         registerObjectClasses();
-        registerStandIn<StandInEdit>("StandInEdit", PlayerKind::Edit);
-        registerStandIn<StandInCheckBox>("StandInCheckBox", PlayerKind::CheckBox);
-        registerStandIn<StandInRadioButton>("StandInRadioButton", PlayerKind::RadioButton);
-        registerStandIn<StandInButton>("StandInButton", PlayerKind::Button);
-        registerStandIn<StandInMemo>("StandInMemo", PlayerKind::Memo);
         registerStandIn<StandInMediaPlayer>("StandInMediaPlayer", PlayerKind::MediaPlayer);
         registerStandIn<StandInSlideShow>("StandInSlideShow", PlayerKind::SlideShow);
         resetAppState();

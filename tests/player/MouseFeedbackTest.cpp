@@ -2,8 +2,10 @@
 // comment viewers, and the window drag.
 #include "ActionTestSupport.h"
 
+#include "objects/MyButton.h"
 #include "objects/MyImage.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMemo.h"
 #include "platform/Picture.h"
 #include "player/MouseFeedback.h"
 
@@ -112,10 +114,10 @@ TEST_F(MouseFeedbackTest, ALabelTakesTheFontColourAndSoundOfEachStep)
 
 TEST_F(MouseFeedbackTest, AButtonTakesItsFontsAndKeepsItsColour)
 {
-    auto *button = new StandInButton(form.get());
-    button->FontIn = font("Impact", 20);
-    button->FontOut = font("Arial", 12);
-    button->FontDown = font("Courier New", 9);
+    auto *button = new TMButton(form.get());
+    button->SetFontIn(font("Impact", 20));
+    button->SetFontOut(font("Arial", 12));
+    button->SetFontDown(font("Courier New", 9));
     const TColor colour = button->Color();
     const LookCase cases[] = {{"enter", "Impact", colour, ""}, {"down", "Courier New", colour, ""},
                               {"up", "Impact", colour, ""},    {"leave", "Arial", colour, ""}};
@@ -190,9 +192,9 @@ TEST_F(MouseFeedbackTest, EnteringFillsEveryNamedViewerAndLeavingRestoresThem)
     TMLabel *caption = newLabel("Info");
     caption->SetCaption(QStringLiteral("Welcome"));
     caption->common.CaptionBack = QStringLiteral("Welcome back");
-    auto *memo = new StandInMemo(form.get());
+    auto *memo = new TMMemo(form.get());
     memo->common.CommentName = QStringLiteral("INFO");
-    memo->Lines = QStringList{"old"};
+    memo->SetLines({"old"});
     memo->common.TextBack = QStringLiteral("first\r\nsecond");
     TMLabel *elsewhere = newLabel("Other");
     elsewhere->SetCaption(QStringLiteral("Untouched"));
@@ -202,13 +204,13 @@ TEST_F(MouseFeedbackTest, EnteringFillsEveryNamedViewerAndLeavingRestoresThem)
 
     form->MouseEnter(source);
     EXPECT_EQ(caption->Caption(), "About us");
-    EXPECT_EQ(memo->Lines, QStringList{"About us02.01.26 03:04:05"}); // the clock of the fakes
+    EXPECT_EQ(memo->Lines(), QStringList{"About us02.01.26 03:04:05"}); // the clock of the fakes
     EXPECT_EQ(elsewhere->Caption(), "Untouched");
     EXPECT_EQ(colourOf(picture->Picture()), 0xFF505050u);
 
     form->MouseLeave(source);
     EXPECT_EQ(caption->Caption(), "Welcome back");
-    EXPECT_EQ(memo->Lines, (QStringList{"first", "second"}));
+    EXPECT_EQ(memo->Lines(), (QStringList{"first", "second"}));
     EXPECT_TRUE(picture->Picture().isEmpty()); // its normal picture is empty
 }
 
@@ -217,11 +219,11 @@ TEST_F(MouseFeedbackTest, OnlyALabelStampsTheTimeIntoAMemo)
     auto *image = new TMImage(form.get());
     image->common.CommentViewer = QStringLiteral("Info");
     image->common.CommentText = QStringLiteral("Plain");
-    auto *memo = new StandInMemo(form.get());
+    auto *memo = new TMMemo(form.get());
     memo->common.CommentName = QStringLiteral("Info");
     TMLabel *caption = newLabel("info");
     form->MouseEnter(image);
-    EXPECT_EQ(memo->Lines, QStringList{"Plain"});
+    EXPECT_EQ(memo->Lines(), QStringList{"Plain"});
     EXPECT_EQ(caption->Caption(), "Plain");
 }
 
@@ -261,7 +263,7 @@ TEST_F(MouseFeedbackTest, ARealHoverOverALabelFillsTheMemoAndLeavingRestoresIt)
     label->setGeometry(10, 10, 80, 30);
     label->common.CommentViewer = QStringLiteral("Notes");
     label->common.CommentText = QStringLiteral("Hover text ");
-    auto *memo = new StandInMemo(form.get());
+    auto *memo = new TMMemo(form.get());
     memo->setGeometry(10, 100, 80, 60);
     memo->common.CommentName = QStringLiteral("Notes");
     memo->common.TextBack = QStringLiteral("Normal text");
@@ -270,11 +272,11 @@ TEST_F(MouseFeedbackTest, ARealHoverOverALabelFillsTheMemoAndLeavingRestoresIt)
 
     QEnterEvent enter(QPointF(5, 5), QPointF(15, 15), label->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(label, &enter);
-    EXPECT_EQ(memo->Lines, QStringList{"Hover text 02.01.26 03:04:05"});
+    EXPECT_EQ(memo->Lines(), QStringList{"Hover text 02.01.26 03:04:05"});
     EXPECT_EQ(fakes.sound.played, QStringList{"SOUND1"});
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(label, &leave);
-    EXPECT_EQ(memo->Lines, QStringList{"Normal text"});
+    EXPECT_EQ(memo->Lines(), QStringList{"Normal text"});
 }
 
 TEST_F(MouseFeedbackTest, RealPressAndReleaseGiveTheLookAndAClick)
@@ -344,7 +346,7 @@ TEST_F(WindowDragTest, TheRightButtonOrANonHandleOnlyGivesTheLook)
 
 TEST_F(WindowDragTest, AButtonIsNeverAHandle)
 {
-    auto *button = new StandInButton(form.get());
+    auto *button = new TMButton(form.get());
     button->setGeometry(10, 10, 80, 30);
     button->common.WindowsMoveHandle = true;
     EXPECT_EQ(drag(button, Qt::LeftButton), QPoint(0, 0));
