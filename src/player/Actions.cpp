@@ -102,13 +102,6 @@ void stopSoundFile(const QObject *holder)
             player->stopAndClose();
 }
 
-// A name that addresses objects by their CommentName; an empty name
-// addresses none.
-bool namesObject(const QString &name, const PageObject &object)
-{
-    return !name.isEmpty() && object.common.CommentName.compare(name, Qt::CaseInsensitive) == 0;
-}
-
 void runMedia(QObject *object, std::initializer_list<const char *> operations)
 {
     for (const char *operation : operations)
@@ -362,7 +355,7 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
     case ActionId::FullScreen: {
         const QList<QWidget *> objects = pageObjectsOf(*this);
         for (QWidget *w : objects) {
-            if (!namesObject(FileArg, *asPageObject(w)))
+            if (!isAddressedBy(w, FileArg))
                 continue;
             const PlayerKind kind = playerKindOf(w);
             if (kind == PlayerKind::MediaPlayer)

@@ -115,12 +115,6 @@ bool isDragHandleKind(PlayerKind kind)
            kind == PlayerKind::Image || kind == PlayerKind::Bevel;
 }
 
-// A viewer is addressed by its CommentName; an empty name addresses none.
-bool addresses(const QString &viewerName, const PageObject &viewer)
-{
-    return !viewerName.isEmpty() && viewer.common.CommentName.compare(viewerName, Qt::CaseInsensitive) == 0;
-}
-
 const char *linesNameOf(PlayerKind kind)
 {
     return kind == PlayerKind::Memo ? "Lines" : "Text.Lines";
@@ -268,14 +262,17 @@ QString longTimeFormat(const QLocale &locale)
     return result.trimmed();
 }
 
-void feedback(TAutoRunForm &form, QObject *object, MouseStep step)
+// The look and sound of one step; the object when it gives feedback at
+// all, else null.
+const PageObject *feedback(QObject *object, MouseStep step)
 {
-    PageObject *o = asPageObject(object);
+    const PageObject *o = asPageObject(object);
     const PlayerKind kind = playerKindOf(object);
     if (!o || !hasFeedback(kind))
-        return;
+        return nullptr;
     applyLook(object, kind, step);
     playObjectSound(soundOf(o->common, step));
+    return o;
 }
 
 } // namespace
@@ -325,17 +322,15 @@ void WireObjectEvents(TAutoRunForm &form)
 
 void TAutoRunForm::MouseEnter(QObject *object)
 {
-    feedback(*this, object, MouseStep::Enter);
-    const PageObject *source = asPageObject(object);
-    if (!source || !hasFeedback(playerKindOf(object)))
+    const PageObject *source = feedback(object, MouseStep::Enter);
+    if (!source)
         return;
     const CommonBlock &c = source->common;
     const bool fromLabel = playerKindOf(object) == PlayerKind::Label;
     const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
-        const PageObject &viewer = *asPageObject(w);
         const PlayerKind kind = playerKindOf(w);
-        if (addresses(c.CommentViewer, viewer)) {
+        if (isAddressedBy(w, c.CommentViewer)) {
             if (isCaptionViewer(kind)) {
                 stored::setText(w, "Caption", c.CommentText);
             } else if (isLinesViewer(kind)) {
@@ -345,7 +340,7 @@ void TAutoRunForm::MouseEnter(QObject *object)
                                          : c.CommentText);
             }
         }
-        if (kind == PlayerKind::Image && addresses(c.GraphicCommentViewer, viewer) &&
+        if (kind == PlayerKind::Image && isAddressedBy(w, c.GraphicCommentViewer) &&
             !source->GraphicComment().isEmpty())
             if (auto *image = qobject_cast<TImage *>(w))
                 image->SetPicture(source->GraphicComment());
@@ -354,22 +349,21 @@ void TAutoRunForm::MouseEnter(QObject *object)
 
 void TAutoRunForm::MouseLeave(QObject *object)
 {
-    feedback(*this, object, MouseStep::Leave);
-    const PageObject *source = asPageObject(object);
-    if (!source || !hasFeedback(playerKindOf(object)))
+    const PageObject *source = feedback(object, MouseStep::Leave);
+    if (!source)
         return;
     const CommonBlock &c = source->common;
     const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
         const PageObject &viewer = *asPageObject(w);
         const PlayerKind kind = playerKindOf(w);
-        if (addresses(c.CommentViewer, viewer)) {
+        if (isAddressedBy(w, c.CommentViewer)) {
             if (isCaptionViewer(kind))
                 stored::setText(w, "Caption", viewer.common.CaptionBack);
             else if (isLinesViewer(kind))
                 stored::setLines(w, linesNameOf(kind), viewer.common.TextBack);
         }
-        if (kind == PlayerKind::Image && addresses(c.GraphicCommentViewer, viewer))
+        if (kind == PlayerKind::Image && isAddressedBy(w, c.GraphicCommentViewer))
             if (auto *image = qobject_cast<TMyImage *>(w))
                 image->SetPicture(image->PictureOut());
     }
@@ -379,8 +373,7 @@ void TAutoRunForm::MouseDown(QObject *object, Qt::MouseButton button, Qt::MouseB
                              const QPoint &pos)
 {
     Q_UNUSED(button);
-    feedback(*this, object, MouseStep::Down);
-    const PageObject *o = asPageObject(object);
+    const PageObject *o = feedback(object, MouseStep::Down);
     auto *widget = qobject_cast<QWidget *>(object);
     if (!o || !widget || !isDragHandleKind(playerKindOf(object)) || !o->common.WindowsMoveHandle ||
         !(buttons & Qt::LeftButton))
@@ -394,5 +387,5 @@ void TAutoRunForm::MouseUp(QObject *object, Qt::MouseButton button, Qt::MouseBut
     Q_UNUSED(button);
     Q_UNUSED(buttons);
     Q_UNUSED(pos);
-    feedback(*this, object, MouseStep::Up);
+    feedback(object, MouseStep::Up);
 }

@@ -107,6 +107,12 @@ bool isLinesViewer(PlayerKind kind)
     return kind == PlayerKind::Memo || kind == PlayerKind::Text || kind == PlayerKind::ScrollText;
 }
 
+bool isAddressedBy(const QObject *object, const QString &name)
+{
+    const PageObject *o = asPageObject(object);
+    return o && !name.isEmpty() && o->common.CommentName.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 QList<QWidget *> pageObjectsOf(const TAutoRunForm &window)
 {
     QList<QWidget *> objects = pageControls(window);

@@ -50,6 +50,10 @@ void registerPlayerKind(const QByteArray &className, PlayerKind kind);
 bool isCaptionViewer(PlayerKind kind);
 bool isLinesViewer(PlayerKind kind);
 
+// Whether `name` addresses the object by its CommentName, compared without
+// regard to case (viewers, media actions). An empty name addresses none.
+bool isAddressedBy(const QObject *object, const QString &name);
+
 // The direct child widgets of a window that are page objects, in control
 // order.
 QList<QWidget *> pageObjectsOf(const TAutoRunForm &window);

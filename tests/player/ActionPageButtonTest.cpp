@@ -105,7 +105,7 @@ TEST_F(PageButtonTest, TheFirstFailingObjectInControlOrderSpeaks)
 {
     TMEdit *edit = newEdit();
     edit->setText(QStringLiteral("wrong"));
-    auto *radio = new TMRadioButton(form.get());
+    new TMRadioButton(form.get()); // unticked, after the edit
     submit();
     EXPECT_EQ(boxTexts(), QStringList{"Invalid text, please retry.. / Invalid"});
     edit->setText(QStringLiteral("Kiv"));
