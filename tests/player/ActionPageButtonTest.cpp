@@ -142,7 +142,8 @@ TEST_F(PageButtonTest, TheRetryCountStartsAgainAtEveryShowing)
     TMEdit *edit = newEdit();
     edit->RetryTime = 1;
     submit();
-    form->ResetRetryCounts();
+    form->show(); // a new showing
+    form->hide();
     submit();
     EXPECT_EQ(fakes.boxes.shown.size(), 2);
     EXPECT_FALSE(quitRequested());

@@ -165,6 +165,16 @@ TEST_F(ActionTableTest, StopSoundStopsOnlyTheGivenPlayer)
     EXPECT_FALSE(existingSoundFilePlayer(form->Auto2)->isPlaying());
 }
 
+TEST_F(ActionTableTest, ClosingAPageStopsItsSoundPlayers)
+{
+    make(QStringLiteral("tune.wav"));
+    form->show();
+    run(QStringLiteral("Play Sound"), QStringLiteral("\\tune.wav"));
+    ASSERT_TRUE(existingSoundFilePlayer(form->Auto1)->isPlaying());
+    form->close();
+    EXPECT_FALSE(existingSoundFilePlayer(form->Auto1)->isPlaying());
+}
+
 TEST_F(ActionTableTest, ShowSubPageAsksForTheNamedPageAndCloses)
 {
     addPage(QStringLiteral("Products"), QStringLiteral("SubPage1"), nullptr);
