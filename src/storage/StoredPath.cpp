@@ -6,55 +6,68 @@
 
 namespace {
 
-bool isRefused(const QString &stored, const QStringList &parts)
+// The entry of `folder` named like `component` without regard to case; the
+// first in sorted order when several are, so the answer never depends on
+// the order the file system lists them in.
+QString matchEntry(const QString &folder, const QString &component)
 {
-    if (stored.isEmpty() || stored.contains(QChar(0)))
-        return true;
-    if (stored.startsWith(QLatin1String("\\\\")) || stored.startsWith(QLatin1String("//")))
-        return true;
-    for (const QString &part : parts)
-        if (part == QLatin1String("..") || part.contains(QLatin1Char(':')))
-            return true;
-    return false;
-}
-
-// The entry of `folder` named `name` without regard to case, or `name`
-// itself when there is none.
-QString matchEntry(const QString &folder, const QString &name)
-{
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return name;
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
+    for (const QString &e : entries)
+        if (e.compare(component, Qt::CaseInsensitive) == 0)
+            return e;
+    return component;
 }
 
 } // namespace
 
 QString resolveStored(const QString &base, const QString &stored)
 {
-    QString unified = stored;
-    unified.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QStringList parts = unified.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (isRefused(stored, parts))
-        return QString();
-    parts.removeAll(QStringLiteral("."));
-
+    if (base.isEmpty() || stored.isEmpty() || stored.contains(QChar(0)))
+        return {};
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1String("//")) || (path.size() >= 2 && path[1] == QLatin1Char(':')))
+        return {};
+    QStringList components;
+    for (const QString &c : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String(".."))
+            return {};
+        if (c != QLatin1String("."))
+            components << c;
+    }
     const QString root = QDir::cleanPath(base);
     QString exact = root;
-    for (const QString &part : parts)
-        exact += QLatin1Char('/') + part;
-    if (parts.isEmpty() || QFileInfo::exists(exact))
+    for (const QString &c : components)
+        exact = QDir(exact).filePath(c);
+    if (QFileInfo::exists(exact))
         return exact;
-
-    QString path = root;
-    bool matching = true;
-    for (const QString &part : parts) {
-        const QString name = matching ? matchEntry(path, part) : part;
-        path += QLatin1Char('/') + name;
-        matching = matching && QFileInfo(path).isDir();
+    QString result = root;
+    for (const QString &c : components) {
+        const QString direct = QDir(result).filePath(c);
+        result = QFileInfo::exists(direct) ? direct : QDir(result).filePath(matchEntry(result, c));
     }
-    return path;
+    return result;
+}
+
+QString toStored(const QString &root, const QString &native)
+{
+    if (root.isEmpty() || native.isEmpty())
+        return {};
+    const QString r = QDir::cleanPath(root);
+    const QString n = QDir::cleanPath(native);
+    if (n == r)
+        return QStringLiteral("\\");
+    const QString prefix = r.endsWith(QLatin1Char('/')) ? r : r + QLatin1Char('/');
+    if (!n.startsWith(prefix))
+        return {};
+    QString rest = n.mid(prefix.size());
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QLatin1Char('\\') + rest;
+}
+
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }

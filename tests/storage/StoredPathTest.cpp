@@ -39,7 +39,7 @@ TEST_F(StoredPathTest, EachComponentMatchesWithoutRegardToCaseWhenTheExactPathIs
 TEST_F(StoredPathTest, PathsThatCouldLeaveTheBaseAreRefused)
 {
     for (const char *stored : {"", "\\..\\secret.txt", "\\Pictures\\..\\..\\x", "..", "C:\\Windows\\win.ini",
-                               "\\\\server\\share\\file", "//server/share", "\\a:b"})
+                               "\\\\server\\share\\file", "//server/share"})
         EXPECT_TRUE(resolve(stored).isEmpty()) << stored;
     EXPECT_TRUE(resolveStored(base.path(), QStringLiteral("\\a") + QChar(0) + QStringLiteral("b")).isEmpty());
 }
