@@ -85,7 +85,8 @@ bool decodeIconDirectory(const QByteArray &data, CursorImage *out)
     std::stable_sort(entries.begin(), entries.end(), better);
 
     // The screen cannot be inverted through a cursor here, so a pixel that
-    // would invert it is shown black.
+    // would invert it is shown black. A palette larger than its depth, or
+    // an image far larger than a cursor, marks a damaged entry.
     IconImageRules rules;
     rules.invertedAsBlack = true;
     rules.exactPalette = true;
