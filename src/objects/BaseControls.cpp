@@ -100,40 +100,17 @@ void TLabel::leaveEvent(QEvent *event)
     raiseMouseLeave();
 }
 
-namespace {
-const TLabel *label(const QObject *o) { return static_cast<const TLabel *>(o); }
-TLabel *label(QObject *o) { return static_cast<TLabel *>(o); }
-
-void addEnumeration(PropertyTable &t, const char *name, const QList<QByteArray> &identifiers, qint64 def,
-                    IntGetter get, IntSetter set)
-{
-    PropertyDescriptor d;
-    d.name = name;
-    d.kind = PropertyKind::Enumeration;
-    d.identifiers = identifiers;
-    d.hasDefault = true;
-    d.defaultValue = def;
-    d.getInt = get;
-    d.setInt = set;
-    t.add(d);
-}
-} // namespace
-
 const PropertyTable &TLabel::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
-        addEnumeration(
-            t, "Alignment", alignmentIdentifiers(), qint64(TAlignment::taLeftJustify),
-            [](const QObject *o) { return int(label(o)->Alignment()); },
-            [](QObject *o, int v) { label(o)->SetAlignment(TAlignment(v)); });
+        t.enumeration<&TLabel::Alignment, &TLabel::SetAlignment>("Alignment", alignmentIdentifiers())
+            .withDefault(TAlignment::taLeftJustify);
         t.boolean<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize").withDefault(true);
         t.string<&TLabel::Caption, &TLabel::SetCaption>("Caption");
         objtable::add(t, {"Color", "Enabled", "Font"});
-        addEnumeration(
-            t, "Layout", textLayoutIdentifiers(), qint64(TTextLayout::tlTop),
-            [](const QObject *o) { return int(label(o)->Layout()); },
-            [](QObject *o, int v) { label(o)->SetLayout(TTextLayout(v)); });
+        t.enumeration<&TLabel::Layout, &TLabel::SetLayout>("Layout", textLayoutIdentifiers())
+            .withDefault(TTextLayout::tlTop);
         objtable::add(t, {"ParentColor", "ParentFont", "ParentShowHint", "ShowHint"});
         t.boolean<&TLabel::Transparent, &TLabel::SetTransparent>("Transparent").withDefault(false);
         objtable::add(t, {"Visible"});

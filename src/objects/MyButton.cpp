@@ -13,9 +13,7 @@ const PropertyTable &TMyButton::properties()
     static const PropertyTable table = [] {
         // Font, Hint and ShowHint are declared again and keep their place.
         PropertyTable t = PropertyTable::derivedFrom(TButton::properties());
-        t.font<&TMyButton::FontIn, &TMyButton::SetFontIn>("FontIn")
-            .font<&TMyButton::FontOut, &TMyButton::SetFontOut>("FontOut")
-            .font<&TMyButton::FontDown, &TMyButton::SetFontDown>("FontDown");
+        objtable::addHoverFonts(t);
         objtable::add(t, {"Sound", "SoundType"});
         objtable::addDesignFlags(t);
         t.string<&TMyButton::ButtomType, &TMyButton::SetButtomType>("ButtomType");

@@ -14,7 +14,7 @@ TFontValue arial16()
 } // namespace
 
 TMyLabel::TMyLabel(QWidget *parent)
-    : TLabel(parent), m_fontIn(arial16()), m_fontOut(arial16()), m_fontDown(arial16())
+    : TLabel(parent), HoverFonts(arial16())
 {
     resize(105, 33);
     SetAutoSize(false);
@@ -31,10 +31,8 @@ const PropertyTable &TMyLabel::properties()
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TLabel::properties());
         objtable::add(t, {"Font"});
-        t.font<&TMyLabel::FontIn, &TMyLabel::SetFontIn>("FontIn")
-            .font<&TMyLabel::FontOut, &TMyLabel::SetFontOut>("FontOut")
-            .font<&TMyLabel::FontDown, &TMyLabel::SetFontDown>("FontDown")
-            .color<&TMyLabel::FontInColor, &TMyLabel::SetFontInColor>("FontInColor")
+        objtable::addHoverFonts(t);
+        t.color<&TMyLabel::FontInColor, &TMyLabel::SetFontInColor>("FontInColor")
             .color<&TMyLabel::FontOutColor, &TMyLabel::SetFontOutColor>("FontOutColor")
             .color<&TMyLabel::FontDownColor, &TMyLabel::SetFontDownColor>("FontDownColor");
         objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType",

@@ -4,8 +4,9 @@
 // enters, leaves, presses and releases it. It is also a text viewer: while
 // another object is hovered its caption may show that object's comment.
 #include "objects/BaseControls.h"
+#include "objects/HoverFonts.h"
 
-class TMyLabel : public TLabel {
+class TMyLabel : public TLabel, public HoverFonts {
     Q_OBJECT
 public:
     // 105 x 33, transparent, word-wrapping, not auto-sized, Arial 16 in all
@@ -13,13 +14,8 @@ public:
     // window colour, DSound and DDesign on.
     explicit TMyLabel(QWidget *parent = nullptr);
 
-    // The setters store (fonts are copied) and do nothing else.
-    const TFontValue &FontIn() const { return m_fontIn; }
-    void SetFontIn(const TFontValue &font) { m_fontIn = font; }
-    const TFontValue &FontOut() const { return m_fontOut; }
-    void SetFontOut(const TFontValue &font) { m_fontOut = font; }
-    const TFontValue &FontDown() const { return m_fontDown; }
-    void SetFontDown(const TFontValue &font) { m_fontDown = font; }
+    // The background colours that go with the hover fonts; the setters
+    // store and do nothing else.
     TColor FontInColor() const { return m_fontInColor; }
     void SetFontInColor(TColor color) { m_fontInColor = color; }
     TColor FontOutColor() const { return m_fontOutColor; }
@@ -34,9 +30,6 @@ public:
     static const ClassInfo &classInfo();
 
 private:
-    TFontValue m_fontIn;
-    TFontValue m_fontOut;
-    TFontValue m_fontDown;
     TColor m_fontInColor = Colors::clBlue;
     TColor m_fontOutColor = Colors::clWindow;
     TColor m_fontDownColor = Colors::clBlue;

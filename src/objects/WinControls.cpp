@@ -435,18 +435,6 @@ namespace {
 const WinControl *win(const QObject *o) { return dynamic_cast<const WinControl *>(o); }
 WinControl *win(QObject *o) { return dynamic_cast<WinControl *>(o); }
 
-PropertyTable &enumerationOf(PropertyTable &t, const char *name, const QList<QByteArray> &identifiers,
-                             IntGetter get, IntSetter set, int defaultValue)
-{
-    PropertyDescriptor d;
-    d.name = name;
-    d.kind = PropertyKind::Enumeration;
-    d.identifiers = identifiers;
-    d.getInt = get;
-    d.setInt = set;
-    return t.add(d).withDefault(defaultValue);
-}
-
 const QList<QByteArray> &leftRightIdentifiers()
 {
     static const QList<QByteArray> ids = alignmentIdentifiers().mid(0, 2);
@@ -484,10 +472,10 @@ void addParentColor(PropertyTable &t, bool parentColor)
 template <class C> PropertyTable memoTable()
 {
     PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
-    enumerationOf(t, "Alignment", alignmentIdentifiers(), &propdetail::get<&C::Alignment, int>,
-                  &propdetail::set<&C::SetAlignment, int>, int(TAlignment::taLeftJustify));
-    enumerationOf(t, "BorderStyle", controlBorderStyleIdentifiers(), &propdetail::get<&C::BorderStyle, int>,
-                  &propdetail::set<&C::SetBorderStyle, int>, int(TBorderStyle::bsSingle));
+    t.enumeration<&C::Alignment, &C::SetAlignment>("Alignment", alignmentIdentifiers())
+        .withDefault(TAlignment::taLeftJustify);
+    t.enumeration<&C::BorderStyle, &C::SetBorderStyle>("BorderStyle", controlBorderStyleIdentifiers())
+        .withDefault(TBorderStyle::bsSingle);
     addColor(t, Colors::clWindow);
     objtable::add(t, {"Enabled", "Font"});
     t.stringList<&C::Lines, &C::SetLines>("Lines");
@@ -496,8 +484,8 @@ template <class C> PropertyTable memoTable()
     t.boolean("ReadOnly", [](const QObject *o) { return static_cast<const C *>(o)->isReadOnly(); },
               [](QObject *o, bool v) { static_cast<C *>(o)->setReadOnly(v); })
         .withDefault(false);
-    enumerationOf(t, "ScrollBars", scrollStyleIdentifiers(), &propdetail::get<&C::ScrollBars, int>,
-                  &propdetail::set<&C::SetScrollBars, int>, int(TScrollStyle::ssNone));
+    t.enumeration<&C::ScrollBars, &C::SetScrollBars>("ScrollBars", scrollStyleIdentifiers())
+        .withDefault(TScrollStyle::ssNone);
     objtable::add(t, {"ShowHint"});
     addTabOrder(t);
     objtable::add(t, {"Visible"});
@@ -516,9 +504,10 @@ void addCaption(PropertyTable &t)
 
 void addCaptionSide(PropertyTable &t)
 {
-    enumerationOf(
-        t, "Alignment", leftRightIdentifiers(), [](const QObject *o) { return int(buttonControl(o)->Alignment()); },
-        [](QObject *o, int v) { buttonControl(o)->SetAlignment(TAlignment(v)); }, int(TAlignment::taRightJustify));
+    t.enumeration(
+         "Alignment", leftRightIdentifiers(), [](const QObject *o) { return int(buttonControl(o)->Alignment()); },
+         [](QObject *o, int v) { buttonControl(o)->SetAlignment(TAlignment(v)); })
+        .withDefault(TAlignment::taRightJustify);
 }
 
 void addBoxColorToShowHint(PropertyTable &t)
@@ -548,10 +537,10 @@ const PropertyTable &TEdit::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
-        enumerationOf(t, "BorderStyle", controlBorderStyleIdentifiers(), &propdetail::get<&TEdit::BorderStyle, int>,
-                      &propdetail::set<&TEdit::SetBorderStyle, int>, int(TBorderStyle::bsSingle));
-        enumerationOf(t, "CharCase", charCaseIdentifiers(), &propdetail::get<&TEdit::CharCase, int>,
-                      &propdetail::set<&TEdit::SetCharCase, int>, int(TEditCharCase::ecNormal));
+        t.enumeration<&TEdit::BorderStyle, &TEdit::SetBorderStyle>("BorderStyle", controlBorderStyleIdentifiers())
+            .withDefault(TBorderStyle::bsSingle);
+        t.enumeration<&TEdit::CharCase, &TEdit::SetCharCase>("CharCase", charCaseIdentifiers())
+            .withDefault(TEditCharCase::ecNormal);
         addColor(t, Colors::clWindow);
         objtable::add(t, {"Enabled", "Font"});
         t.integer<&TEdit::MaxLength, &TEdit::SetMaxLength>("MaxLength").withDefault(0);
@@ -601,8 +590,8 @@ const PropertyTable &TCheckBox::properties()
             return false;
         });
         addBoxColorToShowHint(t);
-        enumerationOf(t, "State", {"cbUnchecked", "cbChecked", "cbGrayed"}, &propdetail::get<&TCheckBox::State, int>,
-                      &propdetail::set<&TCheckBox::SetState, int>, int(TCheckBoxState::cbUnchecked));
+        t.enumeration<&TCheckBox::State, &TCheckBox::SetState>("State", {"cbUnchecked", "cbChecked", "cbGrayed"})
+            .withDefault(TCheckBoxState::cbUnchecked);
         addTabOrder(t);
         objtable::add(t, {"Visible"});
         return t;

@@ -1,5 +1,7 @@
 #include "platform/CursorFile.h"
 
+#include "platform/PictureDecode.h"
+
 #include <QByteArray>
 #include <QCursor>
 #include <QFile>
@@ -14,7 +16,7 @@
 namespace {
 
 // Icons are at most 256 pixels wide; anything far larger is not a cursor.
-constexpr qint64 kMaxSide = 1024;
+constexpr int kMaxSide = 1024;
 // Cursor files are small; a larger file is refused unread.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
@@ -35,117 +37,6 @@ struct Bytes {
         return has(offset, 4) && data.mid(offset, 4) == QByteArray(tag, 4);
     }
 };
-
-QRgb paletteColour(const Bytes &b, qint64 palette, quint32 index, quint32 colours)
-{
-    if (index >= colours)
-        return qRgb(0, 0, 0);
-    const qint64 at = palette + 4 * qint64(index);
-    return qRgb(b.u8(at + 2), b.u8(at + 1), b.u8(at));
-}
-
-// One image of a directory: a PNG stream or a bottom-up DIB with its colour
-// bitmap followed by a 1-bit transparency mask.
-bool decodeEntryImage(const QByteArray &bytes, QImage *out)
-{
-    static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.startsWith(png)) {
-        QImage image = QImage::fromData(bytes, "PNG");
-        if (image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide)
-            return false;
-        *out = image.convertToFormat(QImage::Format_ARGB32);
-        return true;
-    }
-
-    const Bytes b{bytes};
-    if (!b.has(0, 40))
-        return false;
-    const quint32 headerSize = b.u32(0);
-    const qint64 width = qint32(b.u32(4));
-    const qint64 doubledHeight = qint32(b.u32(8));
-    const int bitCount = b.u16(14);
-    const quint32 compression = b.u32(16);
-    const quint32 coloursUsed = b.u32(32);
-    if (headerSize < 40 || !b.has(0, headerSize))
-        return false;
-    if (width < 1 || width > kMaxSide || doubledHeight < 2 || doubledHeight > 2 * kMaxSide)
-        return false;
-    if (compression != 0)
-        return false;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
-        return false;
-    const qint64 height = doubledHeight / 2;
-
-    quint32 colours = 0;
-    if (bitCount <= 8) {
-        const quint32 full = 1u << bitCount;
-        if (coloursUsed > full)
-            return false;
-        colours = coloursUsed ? coloursUsed : full;
-    }
-    const qint64 palette = headerSize;
-    const qint64 pixels = palette + 4 * qint64(colours);
-    const qint64 pixelStride = (width * bitCount + 31) / 32 * 4;
-    const qint64 mask = pixels + pixelStride * height;
-    const qint64 maskStride = (width + 31) / 32 * 4;
-    if (!b.has(palette, 4 * qint64(colours)) || !b.has(pixels, pixelStride * height))
-        return false;
-    const bool hasMask = b.has(mask, maskStride * height);
-    // Only a 32-bit image can do without its mask: its alpha carries the shape.
-    if (!hasMask && bitCount != 32)
-        return false;
-
-    QImage image(int(width), int(height), QImage::Format_ARGB32);
-    bool anyAlpha = false;
-    for (qint64 row = 0; row < height; ++row) {
-        const qint64 line = pixels + row * pixelStride;
-        auto *dest = reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - row)));
-        for (qint64 x = 0; x < width; ++x) {
-            QRgb c = 0;
-            switch (bitCount) {
-            case 1:
-                c = paletteColour(b, palette, (b.u8(line + x / 8) >> (7 - x % 8)) & 1, colours);
-                break;
-            case 4:
-                c = paletteColour(b, palette, (b.u8(line + x / 2) >> (x % 2 ? 0 : 4)) & 15, colours);
-                break;
-            case 8:
-                c = paletteColour(b, palette, b.u8(line + x), colours);
-                break;
-            case 24: {
-                const qint64 at = line + 3 * x;
-                c = qRgb(b.u8(at + 2), b.u8(at + 1), b.u8(at));
-                break;
-            }
-            default: {
-                const qint64 at = line + 4 * x;
-                c = qRgba(b.u8(at + 2), b.u8(at + 1), b.u8(at), b.u8(at + 3));
-                anyAlpha = anyAlpha || qAlpha(c) != 0;
-                break;
-            }
-            }
-            dest[x] = c;
-        }
-    }
-
-    const bool useAlpha = bitCount == 32 && anyAlpha;
-    for (qint64 row = 0; row < height && !useAlpha; ++row) {
-        auto *dest = reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - row)));
-        const qint64 line = mask + row * maskStride;
-        for (qint64 x = 0; x < width; ++x) {
-            const bool clear = hasMask && ((b.u8(line + x / 8) >> (7 - x % 8)) & 1);
-            const QRgb c = dest[x] | 0xFF000000u;
-            if (!clear)
-                dest[x] = c;
-            else if ((c & 0x00FFFFFFu) == 0)
-                dest[x] = 0;
-            else
-                dest[x] = qRgb(0, 0, 0); // a pixel that inverts the screen: shown black
-        }
-    }
-    *out = image;
-    return true;
-}
 
 struct Entry {
     qint64 side = 0; // larger of width and height
@@ -193,10 +84,18 @@ bool decodeIconDirectory(const QByteArray &data, CursorImage *out)
     }
     std::stable_sort(entries.begin(), entries.end(), better);
 
+    // The screen cannot be inverted through a cursor here, so a pixel that
+    // would invert it is shown black. A palette larger than its depth, or
+    // an image far larger than a cursor, marks a damaged entry.
+    IconImageRules rules;
+    rules.invertedAsBlack = true;
+    rules.exactPalette = true;
+    rules.maxSide = kMaxSide;
     for (const Entry &e : std::as_const(entries)) {
-        QImage image;
-        if (!decodeEntryImage(data.mid(e.offset, e.length), &image))
+        QImage decoded;
+        if (!decodeIconImage(data.mid(e.offset, e.length), decoded, nullptr, rules))
             continue;
+        const QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
         QPoint hot = e.hotSpot;
         if (hot.x() < 0)
             hot = QPoint(image.width() / 2, image.height() / 2);

@@ -43,6 +43,12 @@ bool tooLarge(qint64 width, qint64 height)
     return width * height > MaxPicturePixels;
 }
 
+// `maxSide` 0 leaves only the size limit of every picture.
+bool tooLarge(qint64 width, qint64 height, int maxSide)
+{
+    return tooLarge(width, height) || (maxSide > 0 && (width > maxSide || height > maxSide));
+}
+
 bool readWithQt(const QByteArray &bytes, const char *format, QImage &out)
 {
     QBuffer buffer;
@@ -74,7 +80,7 @@ bool hasPngSignature(Bytes b)
 
 // Chunks must lie inside the file up to IEND; the header must announce a
 // size within bounds.
-bool checkPng(Bytes b, QString *error)
+bool checkPng(Bytes b, QString *error, int maxSide)
 {
     if (!hasPngSignature(b))
         return fail(error, QStringLiteral("The PNG file has no PNG signature."));
@@ -91,7 +97,7 @@ bool checkPng(Bytes b, QString *error)
             if (type != "IHDR" || length < 8)
                 return fail(error, QStringLiteral("The PNG file does not begin with its header chunk."));
             const qint64 width = b.be32(at + 8), height = b.be32(at + 12);
-            if (width == 0 || height == 0 || tooLarge(width, height))
+            if (width == 0 || height == 0 || tooLarge(width, height, maxSide))
                 return fail(error, QStringLiteral("The PNG picture is %1 x %2 pixels.").arg(width).arg(height));
             sawHeader = true;
         }
@@ -99,6 +105,17 @@ bool checkPng(Bytes b, QString *error)
             return true;
         at += 12 + length;
     }
+}
+
+bool readPng(Bytes b, QImage &out, QString *error, int maxSide)
+{
+    out = QImage();
+    if (!checkPng(b, error, maxSide))
+        return false;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(b.data()), b.size());
+    if (!readWithQt(bytes, "png", out))
+        return fail(error, QStringLiteral("The PNG picture could not be read."));
+    return true;
 }
 
 // One decoded bitmap row of an icon image into ARGB pixels.
@@ -134,7 +151,7 @@ void readDibRow(Bytes row, int width, int bitCount, const QList<QRgb> &palette, 
 
 // An icon image stored as a bitmap without file header: its height counts
 // the colour rows and the AND mask rows together.
-bool decodeIconDib(Bytes b, QImage &out, QString *error)
+bool decodeIconDib(Bytes b, QImage &out, QString *error, const IconImageRules &rules)
 {
     if (!b.has(0, 40) || b.le32(0) < 40)
         return fail(error, QStringLiteral("The icon image has no bitmap header."));
@@ -143,7 +160,7 @@ bool decodeIconDib(Bytes b, QImage &out, QString *error)
     const int bitCount = b.le16(14);
     const quint32 compression = b.le32(16);
     const qint64 height = doubledHeight / 2;
-    if (width <= 0 || height <= 0 || tooLarge(width, height))
+    if (width <= 0 || height <= 0 || tooLarge(width, height, rules.maxSide))
         return fail(error, QStringLiteral("The icon image is %1 x %2 pixels.").arg(width).arg(height));
     if (!isDibBitCount(bitCount) || compression != 0)
         return fail(error, QStringLiteral("The icon image has an unsupported bitmap form."));
@@ -151,8 +168,10 @@ bool decodeIconDib(Bytes b, QImage &out, QString *error)
     QList<QRgb> palette;
     qint64 at = headerSize;
     if (bitCount <= 8) {
-        const quint32 used = b.le32(32);
-        const qint64 colours = used == 0 || used > (1u << bitCount) ? (1 << bitCount) : used;
+        const quint32 used = b.le32(32), full = 1u << bitCount;
+        if (used > full && rules.exactPalette)
+            return fail(error, QStringLiteral("The icon image's palette is larger than its depth allows."));
+        const qint64 colours = used == 0 || used > full ? full : used;
         if (!b.has(at, colours * 4))
             return fail(error, QStringLiteral("The icon image ends inside its palette."));
         for (qint64 i = 0; i < colours; ++i)
@@ -182,17 +201,28 @@ bool decodeIconDib(Bytes b, QImage &out, QString *error)
     // A 32-bit image with an alpha channel uses it; every other image is
     // opaque where its AND mask is clear.
     const bool useMask = !(bitCount == 32 && anyAlpha);
-    for (qint64 y = 0; y < height; ++y) {
+    for (qint64 y = 0; useMask && y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - y)));
         for (qint64 x = 0; x < width; ++x) {
-            if (!useMask)
-                continue;
-            const bool clear = !hasMask || !((b.u8(maskAt + y * maskStride + x / 8) >> (7 - x % 8)) & 1);
-            line[x] = clear ? (line[x] | 0xFF000000u) : 0u;
+            const bool masked = hasMask && ((b.u8(maskAt + y * maskStride + x / 8) >> (7 - x % 8)) & 1);
+            if (!masked)
+                line[x] |= 0xFF000000u;
+            else if (rules.invertedAsBlack && (line[x] & 0x00FFFFFFu) != 0)
+                line[x] = qRgb(0, 0, 0);
+            else
+                line[x] = 0u;
         }
     }
     out = image;
     return true;
+}
+
+bool decodeIconImage(Bytes b, QImage &out, QString *error, const IconImageRules &rules)
+{
+    out = QImage();
+    if (hasPngSignature(b))
+        return readPng(b, out, error, rules.maxSide);
+    return decodeIconDib(b, out, error, rules);
 }
 
 // Walks run-length bitmap data (8 or 4 bits per pixel) to its end: the
@@ -275,12 +305,12 @@ bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
 
 bool decodePngFile(const QByteArray &bytes, QImage &out, QString *error)
 {
-    out = QImage();
-    if (!checkPng(Bytes(bytes), error))
-        return false;
-    if (!readWithQt(bytes, "png", out))
-        return fail(error, QStringLiteral("The PNG picture could not be read."));
-    return true;
+    return readPng(Bytes(bytes), out, error, 0);
+}
+
+bool decodeIconImage(const QByteArray &bytes, QImage &out, QString *error, const IconImageRules &rules)
+{
+    return decodeIconImage(Bytes(bytes), out, error, rules);
 }
 
 bool decodeIconFile(const QByteArray &bytes, QImage &out, QString *error)
@@ -309,10 +339,7 @@ bool decodeIconFile(const QByteArray &bytes, QImage &out, QString *error)
     const qint64 length = b.le32(e + 8), offset = b.le32(e + 12);
     if (!b.has(offset, length))
         return fail(error, QStringLiteral("The icon image lies outside the file."));
-    const Bytes image(b.data() + offset, length);
-    if (hasPngSignature(image))
-        return decodePngFile(QByteArray(reinterpret_cast<const char *>(image.data()), length), out, error);
-    return decodeIconDib(image, out, error);
+    return decodeIconImage(Bytes(b.data() + offset, length), out, error, IconImageRules{});
 }
 
 bool checkGifFile(const QByteArray &bytes, int &frames, QSize &screen, QString *error)

@@ -23,9 +23,29 @@ bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *e
 // The single decoders, for a whole file each.
 bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error);
 bool decodePngFile(const QByteArray &bytes, QImage &out, QString *error);
-// Reads the largest image of an icon file (the first of equal ones): a PNG,
-// or a device-independent bitmap of doubled height with its AND mask.
+// Reads the largest image of an icon file (the first of equal ones) with
+// decodeIconImage().
 bool decodeIconFile(const QByteArray &bytes, QImage &out, QString *error);
+
+// What a reader of cursors asks of an icon image beyond what a picture does.
+struct IconImageRules {
+    // A pixel under a set AND-mask bit whose colour is not black inverts the
+    // screen below it. A picture leaves it clear; true shows it black, as
+    // cursors have it.
+    bool invertedAsBlack = false;
+    // Refuse a palette that claims more colours than the bit depth has,
+    // instead of reading the depth's own number of colours.
+    bool exactPalette = false;
+    // Refuse an image wider or taller than this; 0: only the picture size
+    // limit applies.
+    int maxSide = 0;
+};
+// Decodes one image of an icon or cursor directory: a PNG stream, or a
+// device-independent bitmap of doubled height (1, 4, 8, 16, 24 or 32 bits)
+// followed by its AND mask. A 32-bit image with any alpha uses its alpha
+// and may lack the mask; every other image is opaque where the mask is
+// clear and transparent where it is set.
+bool decodeIconImage(const QByteArray &bytes, QImage &out, QString *error, const IconImageRules &rules = {});
 // Walks the blocks of a GIF file; fails when the file ends inside a block or
 // holds no image. A file that ends after a whole image without its trailer
 // is accepted.

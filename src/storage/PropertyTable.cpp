@@ -76,8 +76,14 @@ PropertyTable &PropertyTable::boolean(const char *name, BoolGetter get, BoolSett
 PropertyTable &PropertyTable::enumeration(const char *name, std::initializer_list<const char *> identifiers,
                                           IntGetter get, IntSetter set)
 {
+    return enumeration(name, toList(identifiers), get, set);
+}
+
+PropertyTable &PropertyTable::enumeration(const char *name, const QList<QByteArray> &identifiers, IntGetter get,
+                                          IntSetter set)
+{
     auto d = makeEntry(name, PropertyKind::Enumeration);
-    d.identifiers = toList(identifiers);
+    d.identifiers = identifiers;
     d.getInt = get;
     d.setInt = set;
     return append(std::move(d));

@@ -170,6 +170,8 @@ public:
     PropertyTable &boolean(const char *name, BoolGetter get, BoolSetter set);
     PropertyTable &enumeration(const char *name, std::initializer_list<const char *> identifiers,
                                IntGetter get, IntSetter set);
+    // The same with a list of identifiers that several tables share.
+    PropertyTable &enumeration(const char *name, const QList<QByteArray> &identifiers, IntGetter get, IntSetter set);
     PropertyTable &set(const char *name, std::initializer_list<const char *> elements,
                        IntGetter get, IntSetter set);
     PropertyTable &color(const char *name, IntGetter get, IntSetter set);
@@ -200,6 +202,8 @@ public:
     template <auto G, auto S> PropertyTable &boolean(const char *name)
     { return boolean(name, &propdetail::get<G, bool>, &propdetail::set<S, bool>); }
     template <auto G, auto S> PropertyTable &enumeration(const char *name, std::initializer_list<const char *> ids)
+    { return enumeration(name, ids, &propdetail::get<G, int>, &propdetail::set<S, int>); }
+    template <auto G, auto S> PropertyTable &enumeration(const char *name, const QList<QByteArray> &ids)
     { return enumeration(name, ids, &propdetail::get<G, int>, &propdetail::set<S, int>); }
     template <auto G, auto S> PropertyTable &set(const char *name, std::initializer_list<const char *> elements)
     { return set(name, elements, &propdetail::get<G, int>, &propdetail::set<S, int>); }

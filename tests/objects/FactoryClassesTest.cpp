@@ -22,6 +22,11 @@ const QStringList kCommon = kSounds + QStringList{"ClickAction", "Files", "Click
                                                   "CaptionBack", "TextBack", "CursorFile", "WindowsMoveHandle",
                                                   "DSound", "DDesign", "DDesignSound", "DColor"};
 
+// Runs of the block that the windowed controls store together.
+const QStringList kComments = {"CommentText", "CommentViewer", "GraphicComment", "GraphicCommentViewer"};
+const QStringList kDesignFlags = {"DSound", "DDesign", "DColor"};
+const QStringList kClick = {"ClickAction", "Files", "Parameter", "StartDirectory", "Close"};
+
 struct ClassRow {
     const char *tag;
     QStringList carried; // the common properties it stores, in stored order
@@ -45,6 +50,26 @@ const QList<ClassRow> &classRows()
                                "DDesign", "ClickAction", "Files", "Parameter", "StartDirectory", "Close",
                                "WindowsMoveHandle", "CursorFile", "CommentName"},
          true, true},
+        // The windowed controls carry no WindowsMoveHandle, and only the memo
+        // a back text; all leave DSound and DDesign off.
+        {"TMButton",
+         QStringList{"Sound", "SoundType"} + kDesignFlags + kClick +
+             QStringList{"SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp", "SoundUpType"} +
+             kComments + QStringList{"CursorFile", "CommentName"},
+         false, false},
+        {"TMEdit", kSounds + kComments + kDesignFlags + kClick + QStringList{"CursorFile", "CommentName"}, false,
+         false},
+        {"TMMemo",
+         kSounds + QStringList{"TextBack"} + kComments + QStringList{"CursorFile"} + kDesignFlags + kClick +
+             QStringList{"CommentName"},
+         false, false},
+        {"TMCheckBox", kSounds + kComments + kDesignFlags + kClick + QStringList{"CursorFile", "CommentName"},
+         false, false},
+        {"TMRadioButton",
+         kSounds + kComments + QStringList{"CursorFile"} + kDesignFlags + kClick + QStringList{"CommentName"}, false,
+         false},
+        {"TMRichTextBox", kSounds + kComments + kDesignFlags + kClick + QStringList{"CursorFile", "CommentName"},
+         false, false},
     };
     return rows;
 }
