@@ -1,0 +1,22 @@
+#pragma once
+// Paths as project files store them ("\pictures\logo.bmp", "\" for the CD
+// root) and names taken from data that become file names.
+#include <QString>
+
+// The native path of a stored path under `base`: backslashes become
+// separators, empty and "." components are dropped. Refused (empty result):
+// an empty path, a drive ("C:"), a network path ("\\server"), a NUL, and any
+// ".." component, so the result always lies inside `base`. When the exact
+// path does not exist, each component is matched against the entries of
+// its folder without regard to case (discs made on Windows differ in case);
+// components that match nothing are kept as given.
+QString resolveStored(const QString &base, const QString &stored);
+
+// The stored form of a native path inside `root`: "\" for the root itself,
+// else "\" and the components joined by backslashes. Empty when the path is
+// not inside `root` (a true prefix test at a separator, case-sensitive).
+QString toStored(const QString &root, const QString &native);
+
+// A name from data that may be used as a file name: not empty, no "/", "\"
+// or NUL, not "." or "..".
+bool isPlainName(const QString &name);
