@@ -1,0 +1,296 @@
+// The image object's looks: display style, drawing, transparency, the
+// picture states of the mouse, GIF animation and its mouse events.
+#include "objects/MyImage.h"
+#include "platform/Picture.h"
+
+#include "../platform/PictureSamples.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPoint>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb grey = 0xFF808080;
+
+void setPicture(TPictureValue &p, const char *graphicClass, const QByteArray &bytes)
+{
+    ASSERT_TRUE(p.setStored(StoredPicture{QLatin1String(graphicClass), bytes}));
+}
+
+void setPng(TPictureValue &p, const QImage &image)
+{
+    setPicture(p, "TPNGObject", samples::encode(image, "PNG"));
+}
+
+// The control drawn over a grey background.
+QImage rendered(QWidget &w)
+{
+    QImage out(w.size(), QImage::Format_ARGB32);
+    out.fill(grey);
+    w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+    return out;
+}
+
+struct StyleCase {
+    const char *word;
+    bool startAutoSize, startStretch, startCenter;
+    bool autoSize, stretch, center;
+};
+
+TEST(ImageDisplayStyle, EachWordSetsTheSwitchesAndOtherTextsChangeNone)
+{
+    const StyleCase cases[] = {
+        {"Normal", true, true, true, false, false, false},
+        {"Stretch", true, false, true, false, true, false},
+        {"Center", true, true, false, false, false, true},
+        {"AutoSize", false, true, true, true, false, false},
+        {"stretch", false, false, true, false, false, true},
+        {"AUTOSIZE", false, true, false, false, true, false},
+        {"center", true, false, false, true, false, false},
+        {"", true, true, true, true, true, true},
+    };
+    for (const StyleCase &c : cases) {
+        SCOPED_TRACE(c.word);
+        TMImage image;
+        image.SetAutoSize(c.startAutoSize);
+        image.SetStretch(c.startStretch);
+        image.SetCenter(c.startCenter);
+        image.SetDisplayStyle(QLatin1String(c.word));
+        EXPECT_EQ(image.DisplayStyle(), QLatin1String(c.word));
+        EXPECT_EQ(image.AutoSize(), c.autoSize);
+        EXPECT_EQ(image.Stretch(), c.stretch);
+        EXPECT_EQ(image.Center(), c.center);
+    }
+}
+
+TEST(ImageDisplayStyle, AutoSizeTakesThePictureSizeButNotAnEmptyOne)
+{
+    TMImage image;
+    image.SetDisplayStyle(QStringLiteral("AutoSize"));
+    EXPECT_EQ(image.size(), QSize(105, 105));
+    setPng(image.Picture(), samples::solid(7, 3, samples::red));
+    EXPECT_EQ(image.size(), QSize(7, 3));
+    image.Picture().clear();
+    EXPECT_EQ(image.size(), QSize(7, 3));
+    // A metafile is measured, not drawn: it sizes the control all the same.
+    setPicture(image.Picture(), "TMetafile", samples::emf(1000, 500));
+    EXPECT_EQ(image.size(), image.Picture().size());
+    EXPECT_FALSE(image.size().isEmpty());
+}
+
+struct DrawCase {
+    const char *style;
+    QPoint redAt, greyAt;
+};
+
+// A 4 x 2 red picture in a 10 x 10 control.
+TEST(ImageDrawing, PictureIsDrawnAtTheTopLeftCentredOrStretched)
+{
+    const DrawCase cases[] = {
+        {"Normal", QPoint(3, 1), QPoint(4, 1)},
+        {"Center", QPoint(3, 4), QPoint(2, 4)},
+        {"Stretch", QPoint(9, 9), QPoint(-1, -1)},
+    };
+    for (const DrawCase &c : cases) {
+        SCOPED_TRACE(c.style);
+        TMImage image;
+        image.resize(10, 10);
+        setPng(image.Picture(), samples::solid(4, 2, samples::red));
+        image.SetDisplayStyle(QLatin1String(c.style));
+        const QImage out = rendered(image);
+        EXPECT_EQ(out.pixel(c.redAt), samples::red);
+        if (c.greyAt.x() >= 0)
+            EXPECT_EQ(out.pixel(c.greyAt), grey);
+    }
+}
+
+TEST(ImageDrawing, MetafileDrawsNothing)
+{
+    TMImage image;
+    image.resize(10, 10);
+    setPicture(image.Picture(), "TMetafile", samples::emf(100, 100));
+    const QImage out = rendered(image);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            ASSERT_EQ(out.pixel(x, y), grey);
+}
+
+// sixColours has white at its bottom left.
+TEST(ImageDrawing, TransparentBitmapLosesItsBottomLeftColourAlsoAfterANewPicture)
+{
+    TMImage image;
+    image.resize(3, 2);
+    image.SetTransparent(true);
+    TPictureValue source; // not transparent itself
+    setPicture(source, "TBitmap", samples::encode(samples::sixColours(), "BMP"));
+    image.SetPicture(source);
+    QImage out = rendered(image);
+    EXPECT_EQ(out.pixel(0, 1), grey);
+    EXPECT_EQ(out.pixel(0, 0), samples::red);
+
+    image.SetTransparent(false);
+    out = rendered(image);
+    EXPECT_EQ(out.pixel(0, 1), samples::white);
+}
+
+TEST(ImageDrawing, TransparentSwitchLeavesOtherGraphicsAlone)
+{
+    TMImage image;
+    image.resize(3, 2);
+    image.SetTransparent(true);
+    setPng(image.Picture(), samples::sixColours());
+    EXPECT_EQ(rendered(image).pixel(0, 1), samples::white);
+}
+
+// The picture states the player drives, each picture told by its size.
+class ImageStates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setPng(image.PictureOut(), samples::solid(1, 1, samples::red));
+        image.SetPicture(image.PictureOut());
+    }
+    void withIn() { setPng(image.PictureIn(), samples::solid(2, 2, samples::green)); }
+    void withDown() { setPng(image.PictureDown(), samples::solid(3, 3, samples::blue)); }
+    void expectShown(int width, int selectPic)
+    {
+        EXPECT_EQ(image.Picture().width(), width);
+        EXPECT_EQ(image.SelectPic(), selectPic);
+    }
+    TMImage image;
+};
+
+TEST_F(ImageStates, HoverPressReleaseLeaveWithAllPictures)
+{
+    withIn();
+    withDown();
+    image.MouseEnterPicture();
+    expectShown(2, 2);
+    image.MouseDownPicture();
+    expectShown(3, 3);
+    image.MouseUpPicture();
+    expectShown(2, 2);
+    image.MouseLeavePicture();
+    expectShown(1, 1);
+}
+
+TEST_F(ImageStates, WithoutHoverPictureEnterAndReleaseKeepThePicture)
+{
+    withDown();
+    image.MouseEnterPicture();
+    expectShown(1, 1);
+    image.MouseDownPicture();
+    expectShown(3, 3);
+    image.MouseUpPicture();
+    expectShown(3, 3);
+    image.MouseLeavePicture();
+    expectShown(1, 1);
+}
+
+TEST_F(ImageStates, WithoutPressedPicturePressKeepsTheHoverPicture)
+{
+    withIn();
+    image.MouseEnterPicture();
+    image.MouseDownPicture();
+    expectShown(2, 2);
+    image.MouseUpPicture();
+    expectShown(2, 2);
+}
+
+TEST_F(ImageStates, LeavingInTheNormalStateKeepsWhatIsShown)
+{
+    // What an image viewer shows stays until the object itself leaves
+    // another state.
+    setPng(image.Picture(), samples::solid(5, 5, samples::yellow));
+    image.MouseLeavePicture();
+    expectShown(5, 1);
+}
+
+TEST_F(ImageStates, LeavingRestoresAnEmptyNormalPicture)
+{
+    withIn();
+    image.PictureOut().clear();
+    image.MouseEnterPicture();
+    image.MouseLeavePicture();
+    EXPECT_TRUE(image.Picture().isEmpty());
+    EXPECT_EQ(image.SelectPic(), 1);
+}
+
+TEST_F(ImageStates, OwnPicturesAreCopies)
+{
+    TPictureValue source;
+    setPng(source, samples::solid(4, 4, samples::black));
+    image.SetPictureIn(source);
+    source.clear();
+    image.MouseEnterPicture();
+    expectShown(4, 2);
+    EXPECT_FALSE(image.PictureIn().isEmpty());
+}
+
+class ImageGif : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        image.resize(2, 2);
+        setPicture(image.Picture(), "TGIFImage", samples::twoFrameGif());
+    }
+    TMImage image;
+};
+
+TEST_F(ImageGif, StaysOnItsFirstFrameWhilePlayGifIsOff)
+{
+    EXPECT_FALSE(image.Picture().isAnimating());
+    EXPECT_EQ(rendered(image).pixel(0, 0), samples::red);
+    EXPECT_EQ(image.Picture().currentFrame(), 0);
+}
+
+TEST_F(ImageGif, StartedItAdvancesAndSwitchingOffStopsIt)
+{
+    image.StartGif();
+    EXPECT_TRUE(image.PlayGif());
+    EXPECT_TRUE(image.Picture().isAnimating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return image.Picture().currentFrame() == 1; }));
+    EXPECT_EQ(rendered(image).pixel(0, 0), samples::blue);
+    image.SetPlayGif(false);
+    EXPECT_FALSE(image.Picture().isAnimating());
+}
+
+TEST_F(ImageGif, PaintStopsAnAnimationStartedBehindTheSwitch)
+{
+    image.Picture().startAnimation();
+    ASSERT_TRUE(image.Picture().isAnimating());
+    rendered(image);
+    EXPECT_FALSE(image.Picture().isAnimating());
+}
+
+TEST_F(ImageGif, HoverGifRunsOnlyWhilePlayGifIsOn)
+{
+    setPicture(image.PictureIn(), "TGIFImage", samples::twoFrameGif());
+    image.MouseEnterPicture();
+    EXPECT_FALSE(image.Picture().isAnimating());
+    image.MouseLeavePicture();
+    image.StartGif();
+    image.MouseEnterPicture();
+    EXPECT_TRUE(image.Picture().isAnimating());
+}
+
+TEST(ImageEvents, EnterAndLeaveRaiseTheMouseEventsWithTheImage)
+{
+    TMImage image;
+    QList<std::pair<char, QObject *>> seen;
+    image.OnMouseEnter = [&](QObject *sender) { seen.append({'E', sender}); };
+    image.OnMouseLeave = [&](QObject *sender) { seen.append({'L', sender}); };
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&image, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&image, &leave);
+    const QList<std::pair<char, QObject *>> expected = {{'E', &image}, {'L', &image}};
+    EXPECT_EQ(seen, expected);
+}
+
+} // namespace
