@@ -338,15 +338,11 @@ QByteArray objectFileText(const QList<QByteArray> &blocks)
 
 ReaderPolicy ReaderPolicy::designerFolder()
 {
-    ReaderPolicy p;
-    p.pageDefaults = PageDefaults::ShapeShadowAndBorder;
-    p.noneForEmptyStartAction = true;
-    p.specialPictureNames = SpecialPictureNames::AllUpperCased;
-    p.loadShapeImageBmp = false;
-    p.liveBrowserAndFlash = false;
-    p.clearDesignFlags = true;
-    p.fillNameLists = true;
-    return p;
+    return {.pageDefaults = PageDefaults::ShapeShadowAndBorder,
+            .noneForEmptyStartAction = true,
+            .specialPictureNames = SpecialPictureNames::AllUpperCased,
+            .clearDesignFlags = true,
+            .fillNameLists = true};
 }
 
 ReaderPolicy ReaderPolicy::designerExecutable()
@@ -358,15 +354,9 @@ ReaderPolicy ReaderPolicy::designerExecutable()
 
 ReaderPolicy ReaderPolicy::playerFolder()
 {
-    ReaderPolicy p;
-    p.pageDefaults = PageDefaults::None;
-    p.noneForEmptyStartAction = false;
-    p.specialPictureNames = SpecialPictureNames::PlayerNames;
-    p.loadShapeImageBmp = true;
-    p.liveBrowserAndFlash = true;
-    p.clearDesignFlags = false;
-    p.fillNameLists = false;
-    return p;
+    return {.specialPictureNames = SpecialPictureNames::PlayerNames,
+            .loadShapeImageBmp = true,
+            .liveBrowserAndFlash = true};
 }
 
 ReaderPolicy ReaderPolicy::playerExecutable() { return playerFolder(); }

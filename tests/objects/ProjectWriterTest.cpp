@@ -1,6 +1,7 @@
 // Saving the project folder: the bytes of the files, the stored-text rules
 // applied to the written text only, and the refusals that keep the old
 // project safe.
+#include "../storage/FailingWriter.h"
 #include "ProjectTestPage.h"
 
 #include "objects/HandMadeBlocks.h"
@@ -35,23 +36,6 @@ void blankMainPage(A_CForm &r)
     r.PageShape = QStringLiteral("Normal");
 }
 
-// Fails the n-th file it is asked to write (counted from 1).
-class FailingWriter : public FolderFileWriter {
-public:
-    explicit FailingWriter(int failAt) : m_failAt(failAt) {}
-    bool writeFile(const QString &path, const QByteArray &bytes, QString *error) override
-    {
-        if (++m_count == m_failAt) {
-            *error = QStringLiteral("injected failure");
-            return false;
-        }
-        return FolderFileWriter::writeFile(path, bytes, error);
-    }
-
-private:
-    int m_failAt;
-    int m_count = 0;
-};
 
 class ProjectWriterTest : public ::testing::Test {
 protected:

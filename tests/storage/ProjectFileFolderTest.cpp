@@ -1,5 +1,6 @@
 // The project folder on disk: the safe replacement of a whole folder, the
 // folder reader, and the stored-path helpers.
+#include "FailingWriter.h"
 #include "TestClasses.h"
 
 #include "storage/ProjectFile.h"
@@ -47,23 +48,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// Fails the n-th file it is asked to write (counted from 1).
-class FailingWriter : public FolderFileWriter {
-public:
-    explicit FailingWriter(int failAt) : m_failAt(failAt) {}
-    bool writeFile(const QString &path, const QByteArray &bytes, QString *error) override
-    {
-        if (++m_count == m_failAt) {
-            *error = QStringLiteral("disk full");
-            return false;
-        }
-        return FolderFileWriter::writeFile(path, bytes, error);
-    }
-
-private:
-    int m_failAt;
-    int m_count = 0;
-};
 
 class SafeFolderTest : public ::testing::Test {
 protected:
@@ -110,7 +94,7 @@ TEST_F(SafeFolderTest, AFailureAtAnyFileLeavesTheOldFolderAsItWas)
         FailingWriter writer(failAt);
         QString error;
         EXPECT_FALSE(replaceFolder(folder, files, &error, &writer));
-        EXPECT_EQ(error, QStringLiteral("disk full"));
+        EXPECT_EQ(error, QStringLiteral("injected failure"));
         EXPECT_EQ(snapshot(folder), before) << "failing file " << failAt;
         EXPECT_EQ(entries(root), QStringList{QStringLiteral("AutoRunSrc")});
     }
