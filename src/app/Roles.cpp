@@ -1,5 +1,8 @@
 #include "app/Roles.h"
 
+#include "objects/ObjectClasses.h"
+#include "platform/BuiltInSounds.h"
+#include "platform/Fonts.h"
 #include "player/AutoRunForm.h"
 #include "player/PlayerLoader.h"
 
@@ -99,6 +102,11 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Stored text names classes, sounds and fonts: make all of them known
+    // before any project is read.
+    registerObjectClasses();
+    initBuiltInSounds();
+    installFontSubstitutes();
     if (plan.role == AppRole::Player) {
         QApplication::setApplicationName(QStringLiteral("AutoRun"));
         return runPlayer(plan, app);
