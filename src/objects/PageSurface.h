@@ -48,7 +48,9 @@ public:
     virtual TColor pageTransparentColorValue() const = 0;
     virtual void setPageTransparentColorValue(TColor color) = 0;
 
-    // The page's own picture, or null when this window has none.
+    // The page's own picture, or null when this window has none. It is a
+    // plain TImage (not a subclass), since readers recognise the stored
+    // pictures by that class.
     virtual TImage *specialPicture(SpecialPicture which) const = 0;
     // A special picture read from stored text. By default the own picture
     // takes its picture, AutoSize, Stretch, Center, Width and Height; a

@@ -211,7 +211,7 @@ bool parsePage(const QList<QByteArray> &lines, qsizetype start, qsizetype end, c
         page->keys.push_back(std::move(k));
     }
     A_CForm &r = page->values.record;
-    if (policy.noneForEmptyStartAction && r.StartAction.trimmed().isEmpty()) {
+    if (policy.noneForEmptyStartAction && r.StartAction.isEmpty()) { // values are trimmed already
         r.StartAction = QStringLiteral("None");
         r.Files.clear();
         r.Parameter.clear();
