@@ -1,7 +1,13 @@
 #include "objects/ObjectKinds.h"
 
+#include "objects/MyButton.h"
+#include "objects/MyCheckBox.h"
+#include "objects/MyEdit.h"
 #include "objects/MyImage.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMemo.h"
+#include "objects/MyRadioButton.h"
+#include "objects/MyRichTextBox.h"
 #include "objects/PageObject.h"
 #include "storage/ProjectModel.h"
 #include "storage/PropertyTable.h"
@@ -100,22 +106,22 @@ namespace {
 constexpr PageObjectCreator kCreators[] = {
     /*  0 selection  */ nullptr,
     /*  1 */ NewMLabel,
-    /*  2 */ nullptr, // NewMButton
+    /*  2 */ NewMButton,
     /*  3 */ nullptr, // NewMImageButton
     /*  4 */ NewMImage,
     /*  5 */ nullptr, // NewMMediaPlayer
-    /*  6 */ nullptr, // NewMRichTextBox
+    /*  6 */ NewMRichTextBox,
     /*  7 */ nullptr, // NewMPHtml
     /*  8 */ nullptr, // NewMScrollText
     /*  9 */ nullptr, // NewMAvi
     /* 10 no kind    */ nullptr,
     /* 11 */ nullptr, // NewMALabel
     /* 12 */ nullptr, // NewMALinkLabel
-    /* 13 */ nullptr, // NewMEdit
-    /* 14 */ nullptr, // NewMMemo
+    /* 13 */ NewMEdit,
+    /* 14 */ NewMMemo,
     /* 15 */ nullptr, // NewMText
-    /* 16 */ nullptr, // NewMRadioButton
-    /* 17 */ nullptr, // NewMCheckBox
+    /* 16 */ NewMRadioButton,
+    /* 17 */ NewMCheckBox,
     /* 18 */ nullptr, // NewMSlideShow
     /* 19 plain image */ nullptr,
     /* 20 */ nullptr, // NewMPFlash

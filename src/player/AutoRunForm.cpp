@@ -3,6 +3,7 @@
 #include "platform/CursorFile.h"
 #include "platform/WindowAlpha.h"
 #include "player/BackgroundPainter.h"
+#include "player/Fades.h"
 #include "player/PageImage.h"
 #include "player/Shadow.h"
 
@@ -254,7 +255,21 @@ int TAutoRunForm::GradientStyleCode(const QString &name)
     return gradientStyleCode(name);
 }
 
-void TAutoRunForm::Timer1Timer() {}
-void TAutoRunForm::Timer2Timer() {}
-void TAutoRunForm::Timer3Timer() {}
+void TAutoRunForm::Timer1Timer()
+{
+    fadeInTick(*this);
+}
+
+void TAutoRunForm::Timer2Timer()
+{
+    fadeOutTick(*this);
+}
+
+void TAutoRunForm::Timer3Timer()
+{
+    // Once: a closed page must not be closed again a stay time later.
+    Timer3->stop();
+    close();
+}
+
 void TAutoRunForm::Timer4Timer() {}

@@ -77,12 +77,34 @@ public:
     static int GradientStyleCode(const QString &name);
 
 public slots:
-    // Fades, stay time and shadow opacity are not built yet; their ticks
-    // do nothing.
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
+    void Timer1Timer(); // one fade-in step
+    void Timer2Timer(); // one fade-out step
+    void Timer3Timer(); // the stay time is over: the page closes
+    // Shadow opacity is not built yet; its tick does nothing.
     void Timer4Timer();
+
+    // --- Page sequence and fades (PageSequence.cpp, Fades.cpp) ---
+public:
+    // Every showing: repaint, cursors, object set-up, keys, stay time,
+    // start action, fade-in; the main page's first showing also runs the
+    // special pages.
+    void FormShow();
+    // The close logic: true lets the window close.
+    bool FormCloseQuery();
+    // The window has closed: agreement and security endings, the modal
+    // outcome, the program's end with the main page.
+    void FormClose();
+    // A key for the window; true when it closed the window.
+    bool FormKeyDown(int key);
+    // Keys reach FormKeyDown before the focused object.
+    bool keyPreview = false;
+    // The page's objects start when the running fade-in ends.
+    bool pageStartPending = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // --- end of page sequence and fades ---
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

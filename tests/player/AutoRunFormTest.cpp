@@ -146,20 +146,22 @@ TEST_F(AutoRunFormTest, ResizeRepaintsOnlyWhenTheSizeChanged)
     EXPECT_EQ(f.paints.count(), 4);
 }
 
-TEST_F(AutoRunFormTest, AWindowSizedToItsStoredSizeShowsWithoutRepaint)
+TEST_F(AutoRunFormTest, AWindowSizedToItsStoredSizeRepaintsOnlyWhenShown)
 {
     CountedForm f;
     // As a loader does: the stored size first, then the window's size.
     f.form.LastWidth = 400;
     f.form.LastHeight = 300;
     f.form.resize(400, 300);
+    EXPECT_EQ(f.paints.count(), 0);
+    // Every showing repaints once.
     f.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
-    EXPECT_EQ(f.paints.count(), 0);
+    EXPECT_EQ(f.paints.count(), 1);
 
     // A real resize of the shown window repaints through the resize event.
     f.form.resize(420, 300);
-    EXPECT_EQ(f.paints.count(), 1);
+    EXPECT_EQ(f.paints.count(), 2);
     EXPECT_EQ(f.form.ImageDesign->size(), QSize(420, 300));
 }
 

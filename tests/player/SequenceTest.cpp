@@ -1,0 +1,436 @@
+#include "player/PageSequence.h"
+
+#include "objects/MyImage.h"
+#include "platform/FakeSeams.h"
+#include "player/AutoRunForm.h"
+#include "storage/ProjectModel.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+// Builds page windows from the records, as the loader does, and counts the
+// builds.
+class FakePages : public PlayerPages {
+public:
+    QStringList built;
+    QList<QPointer<TAutoRunForm>> windows;
+
+    TAutoRunForm *OpenPlayerPage(const QString &pageName) override
+    {
+        A_CForm *record = appState().pageByPageName(pageName);
+        if (!record)
+            return nullptr;
+        if (auto *w = qobject_cast<TAutoRunForm *>(record->PageForm.data()))
+            return w;
+        auto *window = new TAutoRunForm;
+        window->setObjectName(record->TabName);
+        window->PageData = *record;
+        window->PageData.PageForm = window;
+        record->PageForm = window;
+        built << pageName;
+        windows << window;
+        return window;
+    }
+};
+
+// A user's answer on a modal page.
+enum class Reply { Close, Accept, Confirm, StayTimeEnds };
+
+class SequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetAppState();
+        resetSequenceEnvironment();
+        appState().Role = AppRole::Player;
+        fakes.dialogs.ran.clear();
+        pages.built.clear();
+        pages.windows.clear();
+        shown.clear();
+        wired.clear();
+        quits.clear();
+        replies.clear();
+        SequenceEnvironment &env = sequenceEnvironment();
+        env.pages = &pages;
+        env.quit = [this](int code) { quits << code; };
+        // Every showing runs the page's start action: that is the record
+        // of which pages were shown.
+        env.actions.runStartAction = [this](TAutoRunForm &page, const QString &, const QString &,
+                                            const QString &, bool) { shown << page.PageData.PageName; };
+        env.actions.wireObjects = [this](TAutoRunForm &page) { wired << page.PageData.PageName; };
+        // The modal showing as the dialog runner does it, with the user's
+        // answer of the script.
+        fakes.dialogs.script = [this](QWidget *dialog, const QString &name) {
+            auto *page = qobject_cast<TAutoRunForm *>(dialog);
+            QPointer<TAutoRunForm> guard(page);
+            page->show();
+            switch (replies.value(name, Reply::Close)) {
+            case Reply::Accept: page->AgreementAccepted = page->SecurityPassed = true; break;
+            case Reply::Confirm: page->ExitConfirmed = true; break;
+            case Reply::StayTimeEnds: page->Timer3Timer(); break;
+            case Reply::Close: break;
+            }
+            if (guard && page->isVisible())
+                page->close();
+            return guard ? guard->property("modalResult").toInt() : 0;
+        };
+    }
+    void TearDown() override
+    {
+        for (const QPointer<TAutoRunForm> &w : pages.windows)
+            delete w.data();
+        delete main.data();
+        resetSequenceEnvironment();
+        resetAppState();
+    }
+
+    A_CForm &addPage(const QString &name, const QString &tab)
+    {
+        auto record = std::make_unique<A_CForm>();
+        record->PageName = name;
+        record->TabName = tab;
+        record->StartAction = QStringLiteral("None");
+        appState().PageList.push_back(std::move(record));
+        return *appState().PageList.back();
+    }
+    // The main page's window, as the start-up makes it.
+    TAutoRunForm &makeMain()
+    {
+        A_CForm &record = addPage(QStringLiteral("Main"), QStringLiteral("MainPage"));
+        main = new TAutoRunForm;
+        record.PageForm = main.data();
+        main->PageData = record;
+        return *main;
+    }
+    TAutoRunForm *windowOf(const QString &name)
+    {
+        A_CForm *record = appState().pageByPageName(name);
+        return record ? qobject_cast<TAutoRunForm *>(record->PageForm.data()) : nullptr;
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    seams::FakeSeams fakes;
+    FakePages pages;
+    QPointer<TAutoRunForm> main;
+    QStringList shown, wired;
+    QList<int> quits;
+    QHash<QString, Reply> replies;
+};
+
+TEST_F(SequenceTest, SplashAgreementMainSubPageMainExitEnd)
+{
+    addPage("Splash", "SplashPage");
+    addPage("Agreement", "AgreementPage");
+    addPage("Info", "SubInfo");
+    addPage("Exit", "ExitPage");
+    TAutoRunForm &mainPage = makeMain();
+    replies["AgreementPage"] = Reply::Accept;
+    replies["ExitPage"] = Reply::Confirm;
+
+    mainPage.show();
+    EXPECT_EQ(fakes.dialogs.ran, (QStringList{"SplashPage", "AgreementPage"}));
+    EXPECT_EQ(shown, (QStringList{"Splash", "Agreement", "Main"}));
+    EXPECT_EQ(wired.last(), "Main");
+    EXPECT_TRUE(quits.isEmpty());
+    // The splash and agreement windows are released once closed.
+    flushDeletes();
+    EXPECT_EQ(windowOf("Splash"), nullptr);
+    EXPECT_EQ(windowOf("Agreement"), nullptr);
+
+    // "Show SubPage" from the main page: the main page stays open behind.
+    mainPage.NextPageName = QStringLiteral("Info");
+    mainPage.close();
+    TAutoRunForm *info = windowOf("Info");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_TRUE(mainPage.isVisible());
+
+    // Closing the sub page returns to the main page without running its
+    // start action again.
+    info->close();
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(mainPage.isVisible());
+    EXPECT_TRUE(mainPage.NextPageName.isEmpty());
+    EXPECT_EQ(shown, (QStringList{"Splash", "Agreement", "Main", "Info"}));
+
+    // Closing the main page asks the exit page; its "OK" ends the program.
+    mainPage.close();
+    EXPECT_EQ(fakes.dialogs.ran.last(), "ExitPage");
+    EXPECT_EQ(shown.last(), "Exit");
+    EXPECT_FALSE(mainPage.isVisible());
+    EXPECT_EQ(quits, (QList<int>{0}));
+}
+
+TEST_F(SequenceTest, RefusingTheAgreementEndsBeforeTheMainPage)
+{
+    addPage("Agreement", "AgreementPage");
+    addPage("Secure", "SecurityPage");
+    TAutoRunForm &mainPage = makeMain();
+    replies["AgreementPage"] = Reply::Close; // the close box
+
+    mainPage.show();
+    EXPECT_EQ(fakes.dialogs.ran, (QStringList{"AgreementPage"}));
+    EXPECT_EQ(shown, (QStringList{"Agreement"}));
+    EXPECT_FALSE(wired.contains("Main"));
+    EXPECT_EQ(quits, (QList<int>{0}));
+    EXPECT_TRUE(appState().PageSequenceStarted);
+}
+
+TEST_F(SequenceTest, FailingTheSecurityPageEndsToo)
+{
+    addPage("Agreement", "AgreementPage");
+    addPage("Secure", "SecurityPage");
+    TAutoRunForm &mainPage = makeMain();
+    replies["AgreementPage"] = Reply::Accept;
+    replies["SecurityPage"] = Reply::Close;
+
+    mainPage.show();
+    EXPECT_EQ(fakes.dialogs.ran, (QStringList{"AgreementPage", "SecurityPage"}));
+    EXPECT_FALSE(shown.contains("Main"));
+    EXPECT_EQ(quits, (QList<int>{0}));
+}
+
+TEST_F(SequenceTest, StartActionChainsShowBeforeTheirPage)
+{
+    A_CForm &splash = addPage("Splash", "SplashPage");
+    splash.StartAction = QStringLiteral("Show SubPage");
+    splash.Files = QStringLiteral("a");
+    addPage("A", "SubA");
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData.StartAction = QStringLiteral("SHOW SUBPAGE");
+    mainPage.PageData.Files = QStringLiteral("B");
+    A_CForm &b = addPage("B", "SubB");
+    b.StartAction = QStringLiteral("Show SubPage");
+    b.Files = QStringLiteral("C");
+    addPage("C", "SubC");
+
+    mainPage.show();
+    EXPECT_EQ(fakes.dialogs.ran, (QStringList{"SubA", "SplashPage", "SubC", "SubB"}));
+    EXPECT_EQ(shown, (QStringList{"A", "Splash", "C", "B", "Main"}));
+    // Chain pages show as sub pages: closing one brings the main page back,
+    // and later "Show SubPage" opens them modeless.
+    TAutoRunForm *a = sequence::openByName("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->windowModality(), Qt::NonModal);
+}
+
+TEST_F(SequenceTest, AProjectOfOneMainPageClosesAtOnce)
+{
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.show();
+    EXPECT_TRUE(fakes.dialogs.ran.isEmpty());
+    EXPECT_EQ(shown, (QStringList{"Main"}));
+    mainPage.close();
+    EXPECT_FALSE(mainPage.isVisible());
+    EXPECT_EQ(quits, (QList<int>{0}));
+}
+
+TEST_F(SequenceTest, ExitPageAnswers)
+{
+    struct Case {
+        const char *label;
+        int staytime;
+        bool clickContinue;
+        Reply reply;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"cancel returns", 0, false, Reply::Close, false},
+        {"ok ends", 0, false, Reply::Confirm, true},
+        {"stay time ends", 5, false, Reply::StayTimeEnds, true},
+        {"cancel with a stay time ends", 5, false, Reply::Close, true},
+        {"click-continue ends", 0, true, Reply::Close, true},
+    };
+    for (const Case &c : cases) {
+        TearDown();
+        SetUp();
+        A_CForm &exit = addPage("Exit", "ExitPage");
+        exit.Staytime = c.staytime;
+        exit.ClickContinue = c.clickContinue;
+        TAutoRunForm &mainPage = makeMain();
+        replies["ExitPage"] = c.reply;
+        mainPage.show();
+        mainPage.close();
+        EXPECT_EQ(fakes.dialogs.ran, (QStringList{"ExitPage"})) << c.label;
+        EXPECT_EQ(!mainPage.isVisible(), c.ends) << c.label;
+        EXPECT_EQ(quits.size(), c.ends ? 1 : 0) << c.label;
+        TAutoRunForm *exitWindow = windowOf("Exit");
+        ASSERT_NE(exitWindow, nullptr) << c.label;
+        EXPECT_FALSE(exitWindow->isVisible()) << c.label;
+        EXPECT_FALSE(exitWindow->Timer3->isActive()) << c.label;
+        if (c.staytime)
+            EXPECT_EQ(exitWindow->Timer3->interval(), c.staytime * 1000) << c.label;
+    }
+}
+
+TEST_F(SequenceTest, ASubPageClosingTheMainPageTooRunsTheExitDecision)
+{
+    addPage("Info", "SubInfo");
+    addPage("Exit", "ExitPage");
+    TAutoRunForm &mainPage = makeMain();
+    replies["ExitPage"] = Reply::Confirm;
+    mainPage.show();
+    TAutoRunForm *info = sequence::openByName("info");
+    ASSERT_NE(info, nullptr);
+    // "Exit/Close" with the close flag on the sub page.
+    info->CloseMainToo = true;
+    info->close();
+    EXPECT_TRUE(fakes.dialogs.ran.isEmpty()); // no return to the main page either
+    mainPage.close();
+    EXPECT_EQ(fakes.dialogs.ran, (QStringList{"ExitPage"}));
+    EXPECT_EQ(quits, (QList<int>{0}));
+}
+
+TEST_F(SequenceTest, AReleasedPageIsBuiltAgainWhenAskedFor)
+{
+    addPage("Splash", "SplashPage");
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.show();
+    flushDeletes();
+    ASSERT_EQ(windowOf("Splash"), nullptr);
+
+    TAutoRunForm *again = sequence::openByName("Splash");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(pages.built, (QStringList{"Splash", "Splash"}));
+    EXPECT_EQ(shown.last(), "Splash");
+    // A name no page has opens nothing.
+    EXPECT_EQ(sequence::openByName("Nowhere"), nullptr);
+}
+
+TEST_F(SequenceTest, KeysCloseOnlySplashAndExitPagesWithClickContinue)
+{
+    struct Case {
+        const char *tab;
+        bool clickContinue, closes;
+    };
+    const Case cases[] = {
+        {"SplashPage", true, true},
+        {"exitpage", true, true},
+        {"SplashPage", false, false},
+        {"InfoPage", true, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        A_CForm &record = addPage(QStringLiteral("Page %1").arg(++n), QString::fromLatin1(c.tab));
+        record.ClickContinue = c.clickContinue;
+        TAutoRunForm *page = sequence::openByName(record.PageName);
+        ASSERT_NE(page, nullptr) << c.tab;
+        EXPECT_EQ(page->keyPreview, c.closes) << c.tab;
+        QTest::keyClick(page, Qt::Key_Space);
+        EXPECT_EQ(!page->isVisible(), c.closes) << c.tab;
+        page->hide();
+    }
+}
+
+TEST_F(SequenceTest, TheScreenPageWaitEndsWhenOpaqueOrAfterTenSeconds)
+{
+    struct Case {
+        int mainDelay;
+        bool fades, advances;
+        unsigned step;
+        int waits;
+    };
+    const Case cases[] = {
+        {5, true, true, 500, 10},   // ten ticks of 26 make it opaque
+        {0, true, false, 100, 100}, // never opaque: gives up after 10 s of waiting
+        {200, true, false, 10000, 1},
+        {10, false, false, 100, 1}, // without a fade: one wait
+    };
+    for (const Case &c : cases) {
+        TearDown();
+        SetUp();
+        A_CForm &screen = addPage("Screen", "ScreenPage");
+        screen.FadeIn = c.fades;
+        screen.FadeInStep = 10;
+        TAutoRunForm &mainPage = makeMain();
+        mainPage.PageData.FadeInDelay = c.mainDelay;
+        QList<unsigned> waits;
+        sequenceEnvironment().wait = [&](TAutoRunForm &window, unsigned ms) {
+            waits << ms;
+            if (c.advances)
+                window.Timer1Timer();
+        };
+        mainPage.show();
+        TAutoRunForm *window = windowOf("Screen");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(waits.size(), c.waits) << c.mainDelay;
+        EXPECT_EQ(waits.value(0), c.step) << c.mainDelay;
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isEnabled());
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(shown, (QStringList{"Screen", "Main"}));
+        if (c.advances)
+            EXPECT_EQ(window->AlphaBlendValue(), 255);
+    }
+}
+
+TEST_F(SequenceTest, ClosingShowsTheMainPageFadingInAgain)
+{
+    addPage("Info", "SubInfo");
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData.FadeIn = true;
+    mainPage.PageData.FadeInStep = 10;
+    mainPage.PageData.FadeInDelay = 0;
+    mainPage.PageData.Shadow = true;
+    mainPage.show();
+    mainPage.Timer1->stop();
+    mainPage.setAlphaBlendValue(255);
+
+    TAutoRunForm *info = sequence::openByName("Info");
+    ASSERT_NE(info, nullptr);
+    info->close();
+    EXPECT_TRUE(mainPage.AlphaBlend());
+    EXPECT_EQ(mainPage.AlphaBlendValue(), 0);
+    EXPECT_TRUE(mainPage.Timer1->isActive());
+    EXPECT_EQ(mainPage.Timer1->interval(), 1);
+    EXPECT_TRUE(mainPage.Timer4->isActive());
+    mainPage.Timer4->stop();
+}
+
+TEST_F(SequenceTest, ShowingSetsUpCursorsAndRunsTheStartAction)
+{
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData.CursorFile = QStringLiteral("\\cursors\\page.cur");
+    mainPage.PageData.StartAction = QStringLiteral("Visit Website");
+    mainPage.PageData.Files = QStringLiteral("http://example.org/");
+    mainPage.PageData.Parameter = QStringLiteral("-x");
+    mainPage.PageData.Closeb = QStringLiteral("True");
+    auto *acting = new TMImage(&mainPage);
+    acting->common.ClickAction = QStringLiteral("Visit Website");
+    auto *idle = new TMImage(&mainPage);
+    idle->common.ClickAction = QStringLiteral("NONE");
+    auto *own = new TMImage(&mainPage);
+    own->common.ClickAction = QStringLiteral("Play");
+    own->common.CursorFile = QStringLiteral("\\cursors\\own.cur");
+    QStringList resolved;
+    sequenceEnvironment().resolveFile = [&](const QString &base, const QString &stored) {
+        EXPECT_EQ(base, TAutoRunForm::BaseFolder());
+        resolved << stored;
+        return QString(); // not found
+    };
+    QStringList started;
+    sequenceEnvironment().actions.runStartAction = [&](TAutoRunForm &, const QString &action,
+                                                       const QString &files, const QString &parameter,
+                                                       bool closeAfter) {
+        started << action << files << parameter << (closeAfter ? "close" : "stay");
+    };
+
+    mainPage.show();
+    EXPECT_EQ(resolved, (QStringList{"\\cursors\\page.cur", "\\cursors\\own.cur"}));
+    EXPECT_EQ(acting->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(idle->cursor().shape(), Qt::PointingHandCursor);
+    // A cursor file that does not load leaves the cursor as it was.
+    EXPECT_NE(own->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(started, (QStringList{"Visit Website", "http://example.org/", "-x", "close"}));
+}
+
+} // namespace
