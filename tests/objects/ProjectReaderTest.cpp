@@ -7,6 +7,8 @@
 #include "objects/HandMadeBlocks.h"
 #include "objects/MyImage.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMemo.h"
+#include "objects/MyRichTextBox.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
 #include "objects/ProjectWriter.h"
@@ -152,6 +154,35 @@ TEST_F(ProjectReaderTest, ReadObjectsGetTheirFixUpsAndTheDesignerItsNameLists)
     EXPECT_TRUE(static_cast<TMImage *>(player.objects()[2])->PlayGif()) << "the player keeps it as stored";
     EXPECT_EQ(static_cast<TMLabel *>(player.objects()[0])->Caption(), QString());
     EXPECT_TRUE(playerRecord.TextObjectNames.isEmpty());
+}
+
+TEST_F(ProjectReaderTest, MemosAndRichTextsAreShownWithTheirBlankLinesCleared)
+{
+    auto *memo = new TMMemo;
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->common.CommentName = QStringLiteral("Notes");
+    memo->SetLines({QStringLiteral("a"), QStringLiteral("b")});
+    const QList<QByteArray> texts = {
+        textOf(memo),
+        // What the writer stores for empty lines.
+        QByteArray("object Memo2: TMMemo\r\n  Lines.Strings = (\r\n    ' ')\r\nend\r\n"),
+        QByteArray("object Rich1: TMRichTextBox\r\n  Lines.Strings = (\r\n    ' '\r\n    '')\r\nend\r\n"),
+    };
+    TestPage page;
+    A_CForm record;
+    readOnto(page, texts, ReaderPolicy::designerFolder(), &record);
+    ASSERT_EQ(objectNames(page), (QStringList{"Memo1", "Memo2", "Rich1"}));
+    const auto *full = static_cast<TMMemo *>(page.objects()[0]);
+    const auto *blank = static_cast<TMMemo *>(page.objects()[1]);
+    const auto *rich = static_cast<TMRichTextBox *>(page.objects()[2]);
+    EXPECT_EQ(full->common.TextBack, full->LinesText());
+    EXPECT_EQ(full->common.TextBack, QStringLiteral("a\r\nb\r\n"));
+    EXPECT_TRUE(blank->Lines().isEmpty());
+    EXPECT_EQ(blank->common.TextBack, QString());
+    EXPECT_TRUE(rich->Lines().isEmpty());
+    for (QWidget *w : page.objects())
+        EXPECT_TRUE(w->isVisibleTo(&page)) << w->objectName().toStdString();
+    EXPECT_EQ(record.TextObjectNames, (QStringList{"Notes", QString()}));
 }
 
 TEST_F(ProjectReaderTest, ObjectsThatDoNotReadAreOneErrorAndNothingIsLeft)

@@ -2,8 +2,11 @@
 // and saved again: the same data, the same objects, the same bytes.
 #include "ProjectTestPage.h"
 
+#include "objects/MyButton.h"
+#include "objects/MyEdit.h"
 #include "objects/MyImage.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMemo.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
 #include "objects/ProjectWriter.h"
@@ -25,7 +28,8 @@ protected:
     }
 
     // Two pages: the main page with its pictures, a label with an empty
-    // caption and an image; a sub page with a label.
+    // caption, an image and a memo; a sub page with a label, a button and
+    // an edit with an empty text, added windowed first.
     void buildProject()
     {
         header.Caption = QStringLiteral("Round trip");
@@ -62,6 +66,12 @@ protected:
         image->Picture().setStored(pngPicture(5, 5, qRgb(200, 10, 10)));
         image->setGeometry(40, 80, 5, 5);
         main.addObject(image);
+        auto *memo = new TMMemo;
+        memo->setObjectName(QStringLiteral("Memo1"));
+        memo->common.CommentName = QStringLiteral("Memo1");
+        memo->SetLines({QStringLiteral("First line"), QString(), QStringLiteral("Third")});
+        memo->common.TextBack = memo->LinesText();
+        main.addObject(memo);
 
         TestPage &sub = project.addPage(QStringLiteral("Sub = one"), QStringLiteral("Sub1"));
         project.pages.back()->PageShape = QStringLiteral("Normal");
@@ -70,6 +80,18 @@ protected:
         sub.caption = QStringLiteral("Sub page");
         sub.keyWidth = 300;
         sub.keyHeight = 200;
+        auto *button = new TMButton;
+        button->setObjectName(QStringLiteral("Button1"));
+        button->SetCaption(QStringLiteral("OK"));
+        button->SetButtomType(QStringLiteral("Ok"));
+        button->setGeometry(10, 150, 100, 25);
+        sub.addObject(button);
+        auto *edit = new TMEdit;
+        edit->setObjectName(QStringLiteral("Edit1"));
+        edit->AccurateText = QStringLiteral("Kiv");
+        edit->setGeometry(10, 100, 120, 21);
+        sub.addObject(edit);
+        edit->SetTOrder(1); // as the factory gives it: the input order is its tab order
         auto *subLabel = new TMLabel;
         subLabel->setObjectName(QStringLiteral("Label1"));
         subLabel->SetCaption(QStringLiteral("Back & forth"));
@@ -132,7 +154,7 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
     EXPECT_EQ(main.FadeInDelay, 15);
     EXPECT_EQ(loaded.pages[1]->PageName, QStringLiteral("Sub = one"));
     EXPECT_EQ(loaded.pages[1]->StartAction, QStringLiteral("None"));
-    EXPECT_EQ(main.TextObjectNames, QStringList{QStringLiteral("Label1")});
+    EXPECT_EQ(main.TextObjectNames, (QStringList{"Label1", "Memo1"}));
     EXPECT_EQ(main.ImageObjectNames, QStringList{QStringLiteral("Image1")});
 
     // The objects, the page pictures and what is not stored.
@@ -140,6 +162,7 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
         const QList<QWidget *> before = project.windows[i]->objects();
         const QList<QWidget *> after = windows[i]->objects();
         ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.first()->objectName(), before.first()->objectName()) << "graphic objects first";
         for (qsizetype j = 0; j < before.size(); ++j)
             EXPECT_EQ(ComponentToText(after[j]).toStdString(), ComponentToText(before[j]).toStdString());
     }

@@ -11,6 +11,7 @@
 #include "objects/ProjectWriter.h"
 #include "storage/ComponentText.h"
 #include "storage/ProjectModel.h"
+#include "storage/PropertyTable.h"
 
 #include <QTemporaryDir>
 
@@ -98,33 +99,50 @@ TEST_F(ProjectWriterTest, OnePageWithoutObjectsGivesTheExpectedFiles)
 
 TEST_F(ProjectWriterTest, EmptyCaptionsAndLinesAreStoredAsOneBlankWithoutTouchingTheObject)
 {
-    TestPage &page = mainPage();
-    // What a label with a caption of one blank writes: the reference for
-    // where the added caption line belongs.
-    TMLabel reference;
-    reference.setObjectName(QStringLiteral("Label1"));
-    reference.SetCaption(QStringLiteral(" "));
-    const QByteArray expected = ComponentToText(&reference);
-    ASSERT_NE(expected.indexOf("  Caption = ' '\r\n"), -1);
-
-    for (const QString &caption : {QString(), QStringLiteral("   "), QStringLiteral("\t ")}) {
-        auto *label = new TMLabel;
-        label->setObjectName(QStringLiteral("Label1"));
-        label->SetCaption(caption);
-        page.addObject(label);
+    struct Case {
+        const char *tag;
+        const char *property;
+    };
+    const Case cases[] = {
+        {"TMLabel", "Caption"},     {"TMButton", "Caption"},      {"TMCheckBox", "Caption"},
+        {"TMRadioButton", "Caption"}, {"TMEdit", "Text"},          {"TMMemo", "Lines.Strings"},
+        {"TMRichTextBox", "Lines.Strings"},
+    };
+    auto make = [](const char *tag, const char *property, const QString &value) {
+        const ClassInfo *info = findClass(tag);
+        EXPECT_TRUE(info && info->create) << tag;
+        std::unique_ptr<QObject> object(info && info->create ? info->create() : nullptr);
+        if (object) {
+            object->setObjectName(QStringLiteral("Object1"));
+            EXPECT_TRUE(writePropertyText(object.get(), property, value)) << tag;
+        }
+        return object;
+    };
+    for (const Case &c : cases) {
+        // What the object writes with a value of one blank: the reference
+        // for where the added line belongs.
+        const auto reference = make(c.tag, c.property, QStringLiteral(" "));
+        ASSERT_TRUE(reference);
+        const QByteArray expected = ComponentToText(reference.get());
+        for (const QString &blank : {QString(), QStringLiteral("   "), QStringLiteral("\t \r\n ")}) {
+            const auto object = make(c.tag, c.property, blank);
+            QByteArray text;
+            QString error;
+            ASSERT_TRUE(storedObjectText(object.get(), &text, &error)) << error.toStdString();
+            EXPECT_EQ(text.toStdString(), expected.toStdString()) << c.tag;
+            QString kept;
+            ASSERT_TRUE(readPropertyText(object.get(), c.property, &kept));
+            QString wanted;
+            readPropertyText(make(c.tag, c.property, blank).get(), c.property, &wanted);
+            EXPECT_EQ(kept, wanted) << "the live object keeps its value: " << c.tag;
+        }
+        // A value with text in it is stored as the object writes it.
+        const auto filled = make(c.tag, c.property, QStringLiteral(" Hello "));
         QByteArray text;
         QString error;
-        ASSERT_TRUE(storedObjectText(label, &text, &error)) << error.toStdString();
-        EXPECT_EQ(text.toStdString(), expected.toStdString());
-        EXPECT_EQ(label->Caption(), caption) << "the live object keeps its caption";
-        delete label;
+        ASSERT_TRUE(storedObjectText(filled.get(), &text, &error));
+        EXPECT_EQ(text, ComponentToText(filled.get())) << c.tag;
     }
-
-    auto *named = new TMLabel;
-    named->setObjectName(QStringLiteral("Label2"));
-    named->SetCaption(QStringLiteral(" Hello "));
-    page.addObject(named);
-    EXPECT_EQ(pageText(page), ComponentToText(named) + "\r\n");
 }
 
 TEST_F(ProjectWriterTest, PagePicturesComeFirstAndShapeImageBmpIsNeverStored)
