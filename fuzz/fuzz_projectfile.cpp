@@ -73,6 +73,28 @@ void projectRoundTrip(QByteArrayView input, const ReaderPolicy &policy)
         check(pageKeyLines(second.pages[i].values) == pageKeyLines(first.pages[i].values));
 }
 
+// Properties whose names begin "On" that shared a line with another
+// property survived the line-based removal of event lines; written on a
+// line of their own they would not, so they are taken out before comparing.
+void dropEventProperties(std::vector<TextProperty> &properties);
+void dropEventProperties(TextValue &value)
+{
+    for (TextItem &item : value.collection)
+        dropEventProperties(item.properties);
+}
+void dropEventProperties(std::vector<TextProperty> &properties)
+{
+    std::erase_if(properties, [](const TextProperty &p) { return p.name.startsWith("On"); });
+    for (TextProperty &p : properties)
+        dropEventProperties(p.value);
+}
+void dropEventProperties(TextObject &tree)
+{
+    dropEventProperties(tree.properties);
+    for (TextObject &child : tree.children)
+        dropEventProperties(child);
+}
+
 void objectFileRoundTrip(QByteArrayView input)
 {
     std::vector<ObjectBlock> first;
@@ -82,8 +104,9 @@ void objectFileRoundTrip(QByteArrayView input)
         return;
     }
     QList<QByteArray> texts;
-    for (const ObjectBlock &b : first) {
+    for (ObjectBlock &b : first) {
         check(!b.lines.isEmpty() && b.lines.first().startsWith("object") && b.lines.last().startsWith("end"));
+        dropEventProperties(b.tree);
         texts << (b.kind == BlockKind::Component ? writeComponentText(b.tree) : joinLines(b.lines));
     }
     std::vector<ObjectBlock> second;
