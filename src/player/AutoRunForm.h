@@ -4,6 +4,7 @@
 // the page's colours, gradient and background picture.
 #include "storage/ProjectModel.h"
 
+#include <QHash>
 #include <QWidget>
 
 class PageImage;
@@ -75,6 +76,35 @@ public:
     // `milliseconds` have passed; returns the number of steps.
     int WaitWithMessages(unsigned milliseconds);
     static int GradientStyleCode(const QString &name);
+
+    // ---- Actions, page buttons and mouse feedback (Actions.cpp,
+    // MouseFeedback.cpp) ----
+    // Runs one action or page button in this window. `ActionPlayer` is
+    // Auto1 (clicks and link orders) or Auto2 (start actions); `StartFlag`
+    // is set for a page's start action.
+    void RunAction(const QString &ActionName, const QString &FileArg, const QString &Parameter,
+                   bool CloseAfter, const QString &ButtonType, QObject *ActionPlayer, bool StartFlag);
+    // The click of a page object (or of a media player's display): runs its
+    // click action.
+    void ClickClick(QObject *control);
+    // A click on the window's own background pictures: click-continue.
+    void ImageClick(QObject *control);
+    // Mouse feedback of a page object: looks, sounds, comment viewers and
+    // the window drag.
+    void MouseEnter(QObject *object);
+    void MouseLeave(QObject *object);
+    void MouseDown(QObject *object, Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint &pos);
+    void MouseUp(QObject *object, Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint &pos);
+    // Wrong answers to a "SUBMIT" are counted per edit object for each
+    // showing of the page; FormShow starts the count again.
+    void ResetRetryCounts() { m_retryCounts.clear(); }
+
+private:
+    void runPageButton(const QString &buttonType);
+    bool submitPage();
+    void closeAccepted();
+    QHash<const QObject *, int> m_retryCounts;
+    // ---- end of actions and mouse feedback ----
 
 public slots:
     void Timer1Timer(); // one fade-in step

@@ -1,8 +1,5 @@
 #include "storage/StoredPath.h"
 
-#include "storage/SingleExecutable.h"
-#include "storage/TextBytes.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -71,8 +68,6 @@ QString toStored(const QString &root, const QString &native)
 
 bool isPlainName(const QString &name)
 {
-    // The rule of packed names, on the name's bytes: characters without a
-    // byte become '?', which the rule allows, and every character it looks
-    // at keeps its byte.
-    return isPlainName(QByteArrayView(encode1252(name)));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }

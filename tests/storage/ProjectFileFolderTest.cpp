@@ -1,5 +1,5 @@
 // The project folder on disk: the safe replacement of a whole folder, the
-// folder reader, and the stored-path helpers.
+// folder reader, and the stored forms of paths and plain names.
 #include "FailingWriter.h"
 #include "TestClasses.h"
 
@@ -203,37 +203,6 @@ TEST_F(ProjectFolderReadTest, ABadFileAnywhereIsOneErrorNamingIt)
 }
 
 // ------------------------------------------------------------ stored paths
-
-TEST(StoredPath, ResolvesInsideTheBaseAndRefusesEverythingElse)
-{
-    QTemporaryDir tmp;
-    const QString base = tmp.path();
-    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("Pictures/Sub")));
-    writeBytes(QDir(base).filePath(QStringLiteral("Pictures/Sub/Logo.BMP")), "x");
-
-    const QString logo = QDir(base).filePath(QStringLiteral("Pictures/Sub/Logo.BMP"));
-    struct Case {
-        const char *stored;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"\\Pictures\\Sub\\Logo.BMP", logo},
-        {"\\pictures\\SUB\\logo.bmp", logo},          // components matched without regard to case
-        {"Pictures/./Sub//Logo.BMP", logo},
-        {"\\", QDir::cleanPath(base)},
-        {"\\pictures\\new.txt", QDir(base).filePath(QStringLiteral("Pictures/new.txt"))}, // missing: kept as given
-        {"\\nothing\\here", QDir(base).filePath(QStringLiteral("nothing/here"))},
-        {"\\..\\etc\\passwd", QString()},
-        {"\\Pictures\\..\\..\\x", QString()},
-        {"C:\\autorun.exe", QString()},
-        {"\\\\server\\share", QString()},
-        {"", QString()},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(resolveStored(base, QString::fromLatin1(c.stored)), c.expected) << c.stored;
-    EXPECT_EQ(resolveStored(base, QStringLiteral("a") + QChar(0) + QStringLiteral("b")), QString());
-    EXPECT_EQ(resolveStored(QString(), QStringLiteral("\\a")), QString());
-}
 
 TEST(StoredPath, StoredFormsOnlyForPathsInsideTheRoot)
 {

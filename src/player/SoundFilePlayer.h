@@ -1,0 +1,30 @@
+#pragma once
+// The hidden sound players of a page window (Auto1 for clicks and link
+// orders, Auto2 for start actions): each plays one sound or media file at a
+// time. The player behind a holder object is made when it is first needed;
+// tests install a factory of fakes.
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+class SoundFilePlayer {
+public:
+    virtual ~SoundFilePlayer() = default;
+    virtual bool isPlaying() const = 0;
+    // Stops and closes the file.
+    virtual void stopAndClose() = 0;
+    // Opens the file and plays it from its start.
+    virtual bool openAndPlay(const QString &path) = 0;
+};
+
+// The player that `holder` owns, made by the factory on first use.
+SoundFilePlayer &soundFilePlayer(QObject *holder);
+// The player that `holder` owns, or null when none was made yet.
+SoundFilePlayer *existingSoundFilePlayer(const QObject *holder);
+
+using SoundFilePlayerFactory = std::function<std::unique_ptr<SoundFilePlayer>()>;
+// Null: the media player of the system (QMediaPlayer).
+void setSoundFilePlayerFactory(SoundFilePlayerFactory factory);
