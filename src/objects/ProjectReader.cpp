@@ -1,0 +1,239 @@
+#include "objects/ProjectReader.h"
+
+#include "objects/CustomHintLabel.h"
+#include "objects/HandMadeBlocks.h"
+#include "objects/ImageBase.h"
+#include "objects/PageObject.h"
+#include "objects/PageSurface.h"
+#include "objects/StoredControls.h"
+#include "storage/ComponentText.h"
+#include "storage/PropertyTable.h"
+#include "storage/TextBytes.h"
+
+#include <QWidget>
+
+PreparedObjects::PreparedObjects() = default;
+PreparedObjects::~PreparedObjects() = default;
+PreparedObjects::PreparedObjects(PreparedObjects &&) noexcept = default;
+PreparedObjects &PreparedObjects::operator=(PreparedObjects &&) noexcept = default;
+
+namespace {
+
+bool fail(ProjectError *error, const QString &file, int line, const QString &reason)
+{
+    if (error)
+        *error = ProjectError{file, line, reason};
+    return false;
+}
+
+// The page picture an object stands for, if any: a TImage with one of the
+// four names, compared as the policy says.
+bool specialPictureOf(const QObject *object, const ReaderPolicy &policy, SpecialPicture *which)
+{
+    if (storedClassName(object).compare("TImage", Qt::CaseInsensitive) != 0 || !qobject_cast<const TImage *>(object))
+        return false;
+    const QString name = object->objectName();
+    for (SpecialPicture w : {SpecialPicture::BackImage, SpecialPicture::ShapeImage, SpecialPicture::ShapeImageBmp,
+                             SpecialPicture::PageIconImage}) {
+        const bool exact = policy.specialPictureNames == SpecialPictureNames::PlayerNames
+            && (w == SpecialPicture::BackImage || w == SpecialPicture::PageIconImage);
+        if (name.compare(specialPictureName(w), exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
+            *which = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text of lines as the original controls give it: each line followed
+// by CR LF.
+QString linesText(const QString &joined) { return joined.isEmpty() ? joined : joined + QStringLiteral("\r\n"); }
+
+void fixUp(QObject *object, const StoredControl &rule, const ReaderPolicy &policy)
+{
+    PageObject *po = asPageObject(object);
+    if (rule.text != StoredControl::Text::None) {
+        QString text;
+        if (readPropertyText(object, rule.textProperty, &text) && isBlankText(text)) {
+            writePropertyText(object, rule.textProperty, QString());
+            text.clear();
+        }
+        if (po && rule.captionBack)
+            po->common.CaptionBack = text;
+        if (po && rule.textBack)
+            po->common.TextBack = linesText(text);
+    }
+    if (policy.clearDesignFlags) {
+        if (rule.designFlag)
+            writePropertyText(object, "DDesign", QStringLiteral("False"));
+        if (rule.playGif)
+            writePropertyText(object, "PlayGif", QStringLiteral("False"));
+    }
+}
+
+void addToNameList(const QObject *object, const StoredControl &rule, A_CForm *record)
+{
+    const PageObject *po = asPageObject(object);
+    if (!po)
+        return;
+    switch (rule.nameList) {
+    case StoredControl::NameList::Text:
+        record->TextObjectNames << po->common.CommentName;
+        break;
+    case StoredControl::NameList::Image:
+        record->ImageObjectNames << po->common.CommentName;
+        break;
+    case StoredControl::NameList::Media:
+        record->MediaObjectNames << po->common.CommentName;
+        break;
+    case StoredControl::NameList::None:
+        break;
+    }
+}
+
+void placeComponent(PageSurface &page, std::unique_ptr<QObject> object, const ReaderPolicy &policy, A_CForm *record)
+{
+    SpecialPicture which;
+    if (specialPictureOf(object.get(), policy, &which)) {
+        if (which != SpecialPicture::ShapeImageBmp || policy.loadShapeImageBmp)
+            page.takeSpecialPicture(which, *qobject_cast<const TImage *>(object.get()));
+        return;
+    }
+    auto *widget = qobject_cast<QWidget *>(object.get());
+    if (!widget)
+        return; // nothing but widgets can stand on a page
+    const StoredControl *rule = storedControlOf(widget);
+    if (rule)
+        fixUp(widget, *rule, policy);
+    page.addObject(widget);
+    object.release();
+    if (rule && rule->madeVisible)
+        widget->show();
+    if (rule && record && policy.fillNameLists)
+        addToNameList(widget, *rule, record);
+}
+
+void placeHandMade(PageSurface &page, const PreparedObjects::Item &item, const ReaderPolicy &policy)
+{
+    const HandMadeBlockHooks *hooks =
+        handMadeBlockHooks(item.kind == BlockKind::Flash ? QByteArray("TMPFlash") : QByteArray("TMPHtml"));
+    if (!hooks || !hooks->read)
+        return;
+    QWidget *widget = hooks->read(item.lines, page.pageWidget(), policy.liveBrowserAndFlash, policy.liveBrowserAndFlash);
+    if (!widget)
+        return;
+    page.addObject(widget);
+    widget->show();
+}
+
+} // namespace
+
+bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileName, PreparedObjects *prepared,
+                    ProjectError *error)
+{
+    PreparedObjects made;
+    for (const ObjectBlock &block : blocks) {
+        PreparedObjects::Item item;
+        item.kind = block.kind;
+        switch (block.kind) {
+        case BlockKind::Skipped:
+            continue;
+        case BlockKind::Component: {
+            TextError textError;
+            item.object.reset(treeToComponent(block.tree, nullptr, &textError));
+            if (!item.object)
+                return fail(error, fileName, textError.line, textError.message);
+            break;
+        }
+        case BlockKind::Flash:
+        case BlockKind::Browser: {
+            const HandMadeBlockHooks *hooks = handMadeBlockHooks(block.className);
+            int line = 1;
+            QString reason;
+            if (hooks && hooks->check && !hooks->check(block.lines, &line, &reason))
+                return fail(error, fileName, block.firstLine + line - 1, reason);
+            item.lines = block.lines;
+            break;
+        }
+        }
+        made.items.push_back(std::move(item));
+    }
+    *prepared = std::move(made);
+    return true;
+}
+
+void placeObjects(PageSurface &page, PreparedObjects &prepared, const ReaderPolicy &policy, A_CForm *record)
+{
+    for (PreparedObjects::Item &item : prepared.items) {
+        if (item.kind == BlockKind::Component)
+            placeComponent(page, std::move(item.object), policy, record);
+        else
+            placeHandMade(page, item, policy);
+        if (QWidget *w = page.pageWidget())
+            w->update();
+    }
+    prepared.items.clear();
+}
+
+bool readProjectHeader(const ParsedProject &project, ProjectHeader *header, bool *found, ProjectError *error)
+{
+    *found = false;
+    if (!project.hasHeader)
+        return true;
+    TextError textError;
+    std::unique_ptr<QObject> read(treeToComponent(project.header, nullptr, &textError));
+    if (!read)
+        return fail(error, projectFileName(), textError.line, textError.message);
+    if (const auto *label = qobject_cast<const TCustomHintLabel *>(read.get())) {
+        label->SaveToHeader(*header);
+        *found = true;
+    }
+    return true;
+}
+
+void applyWindowKeys(PageSurface &page, const ParsedPage &parsed)
+{
+    const PageBlockValues &v = parsed.values;
+    for (const PageKeyLine &k : parsed.keys) {
+        if (k.key == "Caption")
+            page.setPageCaption(v.Caption);
+        else if (k.key == "Width")
+            page.setPageWidth(v.Width);
+        else if (k.key == "Height")
+            page.setPageHeight(v.Height);
+        else if (k.key == "BackColor")
+            page.setPageColor(v.record.BackColor);
+        else if (k.key == "TransparentColor")
+            page.setPageTransparentColor(v.record.TransparentColor);
+        else if (k.key == "TransparentColorValue")
+            page.setPageTransparentColorValue(v.record.TransparentColorValue);
+    }
+}
+
+bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const PageMaker &makePage,
+                       LoadedProject *project, ProjectError *error)
+{
+    ProjectFolderData data;
+    if (!readProjectFolder(folder, policy, &data, error))
+        return false;
+    LoadedProject loaded;
+    if (!readProjectHeader(data.project, &loaded.header, &loaded.hasHeader, error))
+        return false;
+    std::vector<PreparedObjects> prepared(data.objects.size());
+    for (size_t i = 0; i < data.objects.size(); ++i)
+        if (!prepareObjects(data.objects[i].blocks, data.project.pages[i].values.record.TabName, &prepared[i], error))
+            return false;
+    for (size_t i = 0; i < data.project.pages.size(); ++i) {
+        const ParsedPage &parsed = data.project.pages[i];
+        auto record = std::make_unique<A_CForm>(parsed.values.record);
+        if (PageSurface *surface = makePage(*record)) {
+            if (!record->PageForm)
+                record->PageForm = surface->pageWidget();
+            applyWindowKeys(*surface, parsed);
+            placeObjects(*surface, prepared[i], policy, record.get());
+        }
+        loaded.pages.push_back(std::move(record));
+    }
+    *project = std::move(loaded);
+    return true;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Building a project from its parsed data (storage/ProjectFile.h).
+//
+// Readers check a whole project before they change anything: the folder or
+// packed data is parsed first, then every object of every page is made
+// (prepareObjects), which finds the properties a class lacks and the values
+// that do not fit; only then are windows made and the objects placed
+// (placeObjects), which cannot fail. The differences between the readers
+// are their ReaderPolicy.
+//
+// Placing applies the read fix-ups: a caption (an edit's text) that is blank
+// becomes empty, blank lines are cleared, labels take CaptionBack from
+// their caption and texts and memos TextBack from their lines, memos, rich
+// texts, slide shows and media players are shown. Objects named like the
+// page's pictures and of class TImage go to the page's own pictures (names
+// compared as the policy says); "ShapeImageBmp" only where the policy
+// loads it. Flash and browser blocks are made through their hand-made
+// block functions (HandMadeBlocks.h); "TMHtml" blocks are skipped.
+#include "storage/ProjectFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PageSurface;
+class QObject;
+
+// The objects of one page file, made but not on a page yet. Whatever is not
+// placed is deleted with it.
+class PreparedObjects {
+public:
+    struct Item {
+        BlockKind kind = BlockKind::Component;
+        std::unique_ptr<QObject> object; // Component blocks
+        QList<QByteArray> lines;         // hand-made blocks
+    };
+    PreparedObjects();
+    ~PreparedObjects();
+    PreparedObjects(PreparedObjects &&) noexcept;
+    PreparedObjects &operator=(PreparedObjects &&) noexcept;
+
+    std::vector<Item> items;
+};
+
+// Makes the objects of `blocks` without a parent and checks the hand-made
+// blocks. False with the first error (naming `fileName` and the line), and
+// nothing left behind.
+bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileName, PreparedObjects *prepared,
+                    ProjectError *error);
+// Puts the prepared objects on the page in file order, with the fix-ups
+// and the policy's steps; fills the record's name lists when the policy
+// asks and a record is given. `prepared` is empty afterwards.
+void placeObjects(PageSurface &page, PreparedObjects &prepared, const ReaderPolicy &policy, A_CForm *record = nullptr);
+
+// The header's values, when the parsed header is a TCustomHintLabel
+// (`found` tells). False with an error when its text does not read.
+bool readProjectHeader(const ParsedProject &project, ProjectHeader *header, bool *found, ProjectError *error);
+
+// The page keys that the window holds (Caption, Width, Height, BackColor,
+// TransparentColor, TransparentColorValue), applied in block order.
+void applyWindowKeys(PageSurface &page, const ParsedPage &parsed);
+
+// A whole project folder, read with `policy` onto windows that `makePage`
+// makes, one per page record (already filled from its keys), in block
+// order; a null window leaves the page without objects.
+using PageMaker = std::function<PageSurface *(A_CForm &record)>;
+struct LoadedProject {
+    bool hasHeader = false;
+    ProjectHeader header;
+    std::vector<std::unique_ptr<A_CForm>> pages;
+};
+// False with one error, and no window made, when anything of the folder
+// does not read.
+bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const PageMaker &makePage,
+                       LoadedProject *project, ProjectError *error);

@@ -1,0 +1,492 @@
+#include "storage/ProjectFile.h"
+
+#include "storage/ComponentText.h"
+#include "storage/PropertyTable.h"
+#include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
+#include "storage/ValueText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QByteArray kHeaderStart("\xAA\xBB\x44");
+const QByteArray kHeaderEnd("\x44\xBB\xAA");
+const QByteArray kPageStart("\xAA\x55");
+const QByteArray kPageEnd("\x55\xAA");
+
+enum class KeyKind { Text, Number, Flag, Colour, NumberReadAsColour, Caption, Width, Height };
+
+struct KeyDef {
+    const char *name;
+    KeyKind kind;
+    QString A_CForm::*text = nullptr;
+    int A_CForm::*number = nullptr; // numbers and colours (TColor is int)
+    bool A_CForm::*flag = nullptr;
+};
+
+constexpr KeyDef textKey(const char *n, QString A_CForm::*f) { return {n, KeyKind::Text, f, nullptr, nullptr}; }
+constexpr KeyDef numberKey(const char *n, int A_CForm::*f, KeyKind k = KeyKind::Number) { return {n, k, nullptr, f, nullptr}; }
+constexpr KeyDef flagKey(const char *n, bool A_CForm::*f) { return {n, KeyKind::Flag, nullptr, nullptr, f}; }
+constexpr KeyDef colourKey(const char *n, TColor A_CForm::*f) { return {n, KeyKind::Colour, nullptr, f, nullptr}; }
+constexpr KeyDef windowKey(const char *n, KeyKind k) { return {n, k, nullptr, nullptr, nullptr}; }
+
+const KeyDef kKeys[] = {
+    textKey("PageName", &A_CForm::PageName),
+    textKey("TabName", &A_CForm::TabName),
+    windowKey("Caption", KeyKind::Caption),
+    windowKey("Width", KeyKind::Width),
+    windowKey("Height", KeyKind::Height),
+    textKey("BackImageStyle", &A_CForm::BackImageStyle),
+    textKey("BorderStyle", &A_CForm::BorderStyle),
+    numberKey("Staytime", &A_CForm::Staytime),
+    flagKey("ClickContinue", &A_CForm::ClickContinue),
+    colourKey("BackColor", &A_CForm::BackColor),
+    colourKey("GradualColor", &A_CForm::GradualColor),
+    textKey("GradualStyle", &A_CForm::GradualStyle),
+    flagKey("TransparentColor", &A_CForm::TransparentColor),
+    colourKey("TransparentColorValue", &A_CForm::TransparentColorValue),
+    textKey("StartAction", &A_CForm::StartAction),
+    textKey("Files", &A_CForm::Files),
+    textKey("Parameter", &A_CForm::Parameter),
+    textKey("Closeb", &A_CForm::Closeb),
+    // Carried through unchanged; read as a colour, which gives back the
+    // decimal number written.
+    numberKey("HintC", &A_CForm::HintC, KeyKind::NumberReadAsColour),
+    numberKey("HintP", &A_CForm::HintP),
+    flagKey("Selected", &A_CForm::Selected),
+    flagKey("Shadow", &A_CForm::Shadow),
+    colourKey("ShadowColor", &A_CForm::ShadowColor),
+    numberKey("ShadowXoff", &A_CForm::ShadowXoff),
+    numberKey("ShadowYoff", &A_CForm::ShadowYoff),
+    numberKey("ShadowAlpha", &A_CForm::ShadowAlpha),
+    flagKey("FadeIn", &A_CForm::FadeIn),
+    numberKey("FadeInDelay", &A_CForm::FadeInDelay),
+    numberKey("FadeInStep", &A_CForm::FadeInStep),
+    flagKey("FadeOut", &A_CForm::FadeOut),
+    numberKey("FadeOutDelay", &A_CForm::FadeOutDelay),
+    numberKey("FadeOutStep", &A_CForm::FadeOutStep),
+    textKey("PageShape", &A_CForm::PageShape),
+    textKey("CursorFile", &A_CForm::CursorFile),
+    textKey("CursorHint", &A_CForm::CursorHint),
+    flagKey("CursorShowHint", &A_CForm::CursorShowHint),
+};
+static_assert(std::size(kKeys) == 36);
+
+const KeyDef *findKey(QByteArrayView name)
+{
+    for (const KeyDef &k : kKeys)
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
+// A string value on one line: CR and LF become blanks.
+QByteArray oneLine(const QString &value)
+{
+    QByteArray bytes = encode1252(value);
+    bytes.replace('\r', ' ');
+    bytes.replace('\n', ' ');
+    return bytes;
+}
+
+QByteArray valueText(const KeyDef &k, const PageBlockValues &page)
+{
+    const A_CForm &r = page.record;
+    switch (k.kind) {
+    case KeyKind::Text:
+        return oneLine(r.*k.text);
+    case KeyKind::Number:
+    case KeyKind::NumberReadAsColour:
+        return QByteArray::number(r.*k.number);
+    case KeyKind::Flag:
+        return BoolToText(r.*k.flag).toLatin1();
+    case KeyKind::Colour:
+        return ColorToString(r.*k.number).toLatin1();
+    case KeyKind::Caption:
+        return oneLine(page.Caption);
+    case KeyKind::Width:
+        return QByteArray::number(page.Width);
+    case KeyKind::Height:
+        return QByteArray::number(page.Height);
+    }
+    return {};
+}
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Without leading and trailing bytes up to the blank, as the readers trim.
+QByteArrayView trimmed(QByteArrayView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b);
+}
+
+bool fail(ProjectError *error, const QString &file, int line, const QString &reason)
+{
+    if (error)
+        *error = ProjectError{file, line, reason};
+    return false;
+}
+
+bool applyKey(const KeyDef &k, const PageKeyLine &line, PageBlockValues *page, ProjectError *error)
+{
+    A_CForm &r = page->record;
+    const QString value = decode1252(line.value);
+    auto readNumber = [&](int *out) {
+        if (parseInteger(line.value, out))
+            return true;
+        return fail(error, projectFileName(), line.line,
+                    QStringLiteral("'%1' is not a valid integer value for %2").arg(value, QLatin1String(k.name)));
+    };
+    auto readColour = [&](int *out) {
+        if (StringToColor(value, out))
+            return true;
+        return fail(error, projectFileName(), line.line,
+                    QStringLiteral("'%1' is not a valid colour for %2").arg(value, QLatin1String(k.name)));
+    };
+    switch (k.kind) {
+    case KeyKind::Text:
+        r.*k.text = value;
+        return true;
+    case KeyKind::Number:
+        return readNumber(&(r.*k.number));
+    case KeyKind::NumberReadAsColour:
+    case KeyKind::Colour:
+        return readColour(&(r.*k.number));
+    case KeyKind::Flag:
+        r.*k.flag = TextToBool(value);
+        return true;
+    case KeyKind::Caption:
+        page->Caption = value;
+        return true;
+    case KeyKind::Width:
+        return readNumber(&page->Width);
+    case KeyKind::Height:
+        return readNumber(&page->Height);
+    }
+    return true;
+}
+
+void applyDefaults(PageDefaults defaults, A_CForm *r)
+{
+    if (defaults == PageDefaults::None)
+        return;
+    r->PageShape = QStringLiteral("Normal");
+    r->BorderStyle = QStringLiteral("Single");
+    if (defaults == PageDefaults::ShapeShadowAndBorder) {
+        r->Shadow = true;
+        r->ShadowColor = 0;
+        r->ShadowXoff = 10;
+        r->ShadowYoff = 10;
+        r->ShadowAlpha = 40;
+    }
+}
+
+bool parsePage(const QList<QByteArray> &lines, qsizetype start, qsizetype end, const ReaderPolicy &policy,
+               ParsedPage *page, ProjectError *error)
+{
+    page->lines = lines.mid(start, end - start + 1);
+    page->firstLine = int(start + 1);
+    applyDefaults(policy.pageDefaults, &page->values.record);
+    for (qsizetype i = start + 1; i < end; ++i) {
+        const QByteArrayView line = trimmed(lines[i]);
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArrayView key = trimmed(line.first(eq));
+        const KeyDef *def = findKey(key);
+        if (!def)
+            continue;
+        PageKeyLine k{key.toByteArray(), trimmed(line.sliced(eq + 1)).toByteArray(), int(i + 1)};
+        if (!applyKey(*def, k, &page->values, error))
+            return false;
+        page->keys.push_back(std::move(k));
+    }
+    A_CForm &r = page->values.record;
+    if (policy.noneForEmptyStartAction && r.StartAction.isEmpty()) { // values are trimmed already
+        r.StartAction = QStringLiteral("None");
+        r.Files.clear();
+        r.Parameter.clear();
+        r.Closeb = QStringLiteral("False");
+    }
+    return true;
+}
+
+// Lines whose trimmed text begins with "On" bind events; they become empty
+// lines, so the remaining lines keep their numbers.
+QByteArray withoutEventLines(const QList<QByteArray> &lines)
+{
+    QList<QByteArray> kept = lines;
+    for (QByteArray &l : kept)
+        if (trimmed(l).startsWith("On"))
+            l.clear();
+    return joinLines(kept);
+}
+
+// Parses component text and checks that its class can be made.
+bool parseBlock(const QList<QByteArray> &lines, int firstLine, const QString &file, TextObject *tree,
+                ProjectError *error)
+{
+    TextError textError;
+    if (!parseComponentText(withoutEventLines(lines), tree, &textError, firstLine))
+        return fail(error, file, textError.line, textError.message);
+    const ClassInfo *info = findClass(tree->className);
+    if (!info || !info->table || !info->create)
+        return fail(error, file, tree->line, QStringLiteral("Class %1 not found").arg(QString::fromLatin1(tree->className)));
+    return true;
+}
+
+bool parseHeader(const QList<QByteArray> &lines, qsizetype start, qsizetype end, ParsedProject *project,
+                 ProjectError *error)
+{
+    if (!parseBlock(lines.mid(start + 1, end - start - 1), int(start + 2), projectFileName(), &project->header, error))
+        return false;
+    project->hasHeader = true;
+    return true;
+}
+
+BlockKind kindOf(const QByteArray &className)
+{
+    if (className == "TMPFlash")
+        return BlockKind::Flash;
+    if (className == "TMPHtml")
+        return BlockKind::Browser;
+    if (className == "TMHtml")
+        return BlockKind::Skipped;
+    return BlockKind::Component;
+}
+
+bool readFile(const QString &path, QByteArray *bytes, QString *reason)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *reason = f.errorString();
+        return false;
+    }
+    *bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *reason = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString sourceFolderName() { return QStringLiteral("AutoRunSrc"); }
+QString projectFileName() { return QStringLiteral("autorun.bin"); }
+QString projectMarkerName() { return QStringLiteral("autorun.pro"); }
+
+QString ProjectError::message() const
+{
+    QString where = file;
+    if (line > 0)
+        where += (where.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("line %1").arg(line);
+    return where.isEmpty() ? reason : where + QStringLiteral(": ") + reason;
+}
+
+const QList<QByteArray> &pageKeyNames()
+{
+    static const QList<QByteArray> names = [] {
+        QList<QByteArray> n;
+        for (const KeyDef &k : kKeys)
+            n << QByteArray(k.name);
+        return n;
+    }();
+    return names;
+}
+
+QList<QByteArray> pageKeyLines(const PageBlockValues &page)
+{
+    QList<QByteArray> lines;
+    for (const KeyDef &k : kKeys)
+        lines << QByteArray(" ") + k.name + " = " + valueText(k, page);
+    return lines;
+}
+
+QByteArray projectFileText(QByteArrayView headerText, const std::vector<PageBlockValues> &pages)
+{
+    QList<QByteArray> lines{kHeaderStart};
+    QByteArray out = joinLines(lines);
+    out += headerText;
+    out += "\r\n";
+    lines = {kHeaderEnd};
+    for (const PageBlockValues &p : pages) {
+        lines << kPageStart;
+        lines << pageKeyLines(p);
+        lines << kPageEnd;
+    }
+    out += joinLines(lines);
+    return out;
+}
+
+QByteArray objectFileText(const QList<QByteArray> &blocks)
+{
+    QByteArray out;
+    for (const QByteArray &b : blocks)
+        out += b + "\r\n";
+    return out;
+}
+
+ReaderPolicy ReaderPolicy::designerFolder()
+{
+    return {.pageDefaults = PageDefaults::ShapeShadowAndBorder,
+            .noneForEmptyStartAction = true,
+            .specialPictureNames = SpecialPictureNames::AllUpperCased,
+            .clearDesignFlags = true,
+            .fillNameLists = true};
+}
+
+ReaderPolicy ReaderPolicy::designerExecutable()
+{
+    ReaderPolicy p = designerFolder();
+    p.pageDefaults = PageDefaults::ShapeAndBorder;
+    return p;
+}
+
+ReaderPolicy ReaderPolicy::playerFolder()
+{
+    return {.specialPictureNames = SpecialPictureNames::PlayerNames,
+            .loadShapeImageBmp = true,
+            .liveBrowserAndFlash = true};
+}
+
+ReaderPolicy ReaderPolicy::playerExecutable() { return playerFolder(); }
+
+bool ParsedPage::hasKey(QByteArrayView key) const
+{
+    for (const PageKeyLine &k : keys)
+        if (k.key == key)
+            return true;
+    return false;
+}
+
+bool parseProjectText(QByteArrayView text, const ReaderPolicy &policy, ParsedProject *project, ProjectError *error)
+{
+    const QList<QByteArray> lines = splitLines(text);
+    ParsedProject parsed;
+
+    // The header: the lines strictly between the last start marker and the
+    // last end marker seen, as soon as they enclose something.
+    qsizetype start = -1;
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kHeaderStart)
+            start = i;
+        if (lines[i] == kHeaderEnd)
+            end = i;
+        if (start >= 0 && end > 0 && start < end) {
+            if (!parseHeader(lines, start, end, &parsed, error))
+                return false;
+            break;
+        }
+    }
+
+    // The page blocks, each from a start marker to the next end marker.
+    start = end = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kPageStart)
+            start = i;
+        if (lines[i] == kPageEnd)
+            end = i;
+        if (start >= 0 && end > 0 && start < end) {
+            ParsedPage page;
+            if (!parsePage(lines, start, end, policy, &page, error))
+                return false;
+            parsed.pages.push_back(std::move(page));
+            start = end = -1;
+        }
+    }
+    if (project)
+        *project = std::move(parsed);
+    return true;
+}
+
+bool readProjectFile(QByteArrayView compressed, const ReaderPolicy &policy, ParsedProject *project,
+                     ProjectError *error)
+{
+    QByteArray text;
+    QString reason;
+    if (!inflateStream(compressed, &text, &reason))
+        return fail(error, projectFileName(), 0, reason);
+    return parseProjectText(text, policy, project, error);
+}
+
+bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
+                     ProjectError *error)
+{
+    const QList<QByteArray> lines = splitLines(text);
+    std::vector<ObjectBlock> parsed;
+    const QString noEnd = QStringLiteral("The object has no end");
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        if (line.startsWith("object")) {
+            if (start >= 0)
+                return fail(error, fileName, int(start + 1), noEnd);
+            start = i;
+        } else if (line.startsWith("end") && start >= 0) {
+            ObjectBlock b;
+            b.lines = lines.mid(start, i - start + 1);
+            b.firstLine = int(start + 1);
+            const QByteArray &header = b.lines.first();
+            b.className = trimmed(QByteArrayView(header).sliced(header.indexOf(':') + 1)).toByteArray();
+            b.kind = kindOf(b.className);
+            if (b.kind == BlockKind::Component && !parseBlock(b.lines, b.firstLine, fileName, &b.tree, error))
+                return false;
+            parsed.push_back(std::move(b));
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        return fail(error, fileName, int(start + 1), noEnd);
+    if (blocks)
+        *blocks = std::move(parsed);
+    return true;
+}
+
+bool isPageFileName(const QString &tabName)
+{
+    return isPlainName(tabName) && tabName.compare(projectFileName(), Qt::CaseInsensitive) != 0
+        && tabName.compare(projectMarkerName(), Qt::CaseInsensitive) != 0;
+}
+
+bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, ProjectFolderData *data,
+                       ProjectError *error)
+{
+    const QDir dir(folder);
+    QByteArray bytes;
+    QString reason;
+    if (!readFile(dir.filePath(projectFileName()), &bytes, &reason))
+        return fail(error, projectFileName(), 0, reason);
+    ProjectFolderData read;
+    if (!readProjectFile(bytes, policy, &read.project, error))
+        return false;
+    for (const ParsedPage &page : read.project.pages) {
+        ProjectFolderData::PageObjects objects;
+        const QString name = page.values.record.TabName;
+        const QString path = dir.filePath(name);
+        if (isPageFileName(name) && QFileInfo(path).isFile()) {
+            objects.found = true;
+            if (!readFile(path, &objects.stored, &reason))
+                return fail(error, name, 0, reason);
+            QByteArray text;
+            if (!inflateStream(objects.stored, &text, &reason))
+                return fail(error, name, 0, reason);
+            if (!parseObjectFile(text, name, &objects.blocks, error))
+                return false;
+        }
+        read.objects.push_back(std::move(objects));
+    }
+    if (data)
+        *data = std::move(read);
+    return true;
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The text files of a project folder as plain data.
+//
+// "autorun.bin" (inflated): the header marker AA BB 44, the component text
+// of the project header, one empty line, the marker 44 BB AA; then per page
+// the marker AA 55, the 36 key lines " Key = value" and the marker 55 AA.
+// A page object file (inflated, named by the page's TabName): the top-level
+// object blocks of the page's objects, each followed by one empty line.
+//
+// Reading is split in two steps. This file is the first: bytes become
+// project data (the page records with the lines they came from, the header
+// and the object blocks, already parsed) and every error is found here or in
+// the object builder before anything is built, as one error naming the file,
+// the line and the reason. Building objects from the blocks is the objects
+// library's job (objects/ProjectReader.h).
+#include "storage/ComponentTree.h"
+#include "storage/ProjectModel.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// Names inside the project folder "AutoRunSrc" of the CD root.
+QString sourceFolderName();   // "AutoRunSrc"
+QString projectFileName();    // "autorun.bin"
+QString projectMarkerName();  // "autorun.pro"
+
+// Where and why a project could not be read or written.
+struct ProjectError {
+    QString file;   // the file within the project folder; empty for the folder itself
+    int line = 0;   // counted from 1; 0 when no line is meant
+    QString reason;
+    // "autorun.bin, line 12: reason", or fewer parts where they are missing.
+    QString message() const;
+};
+
+// The 36 page keys in their stored order.
+const QList<QByteArray> &pageKeyNames();
+
+// The values of one page block: the record, and the three keys that its
+// window holds. The writer takes BackColor, TransparentColor and
+// TransparentColorValue from the record too: its caller copies them in from
+// the window.
+struct PageBlockValues {
+    A_CForm record;
+    QString Caption;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The 36 key lines of a page. Strings are written as they are, but a CR or
+// LF inside a value becomes a blank, so a value can never split its line or
+// start another key.
+QList<QByteArray> pageKeyLines(const PageBlockValues &page);
+// The whole inflated text of "autorun.bin". `headerText` is the header's
+// component text, ending in CR LF.
+QByteArray projectFileText(QByteArrayView headerText, const std::vector<PageBlockValues> &pages);
+// The inflated text of a page object file: each block (ending in CR LF)
+// followed by one empty line; no blocks give the empty text.
+QByteArray objectFileText(const QList<QByteArray> &blocks);
+
+// How the readers differ. Each reader starts from its preset.
+enum class PageDefaults {
+    None,                 // the record stays zeroed before its keys
+    ShapeAndBorder,       // PageShape "Normal", BorderStyle "Single"
+    ShapeShadowAndBorder, // the same, and Shadow True, ShadowXoff/ShadowYoff 10, ShadowAlpha 40
+};
+enum class SpecialPictureNames {
+    AllUpperCased, // the four names compared without regard to case
+    PlayerNames,   // "BackImage" and "PageIconImage" exactly, the shape pictures without regard to case
+};
+struct ReaderPolicy {
+    PageDefaults pageDefaults = PageDefaults::None;
+    // An empty StartAction becomes "None", with empty Files and Parameter
+    // and Closeb "False".
+    bool noneForEmptyStartAction = false;
+    SpecialPictureNames specialPictureNames = SpecialPictureNames::AllUpperCased;
+    // The "ShapeImageBmp" picture is loaded into the window's own (player)
+    // or ignored (designer).
+    bool loadShapeImageBmp = false;
+    // Flash and browser blocks become live objects, with paths under the
+    // program's folder (player), or placeholders (designer).
+    bool liveBrowserAndFlash = false;
+    // A scrolling text's DDesign and an image's PlayGif are set False after
+    // reading (designer), or left as stored (player).
+    bool clearDesignFlags = false;
+    // The page's comment-name lists are filled (designer).
+    bool fillNameLists = false;
+
+    static ReaderPolicy designerFolder();
+    static ReaderPolicy designerExecutable();
+    static ReaderPolicy playerFolder();
+    static ReaderPolicy playerExecutable();
+};
+
+// One key line that names one of the 36 keys.
+struct PageKeyLine {
+    QByteArray key;
+    QByteArray value; // trimmed, still in the code page's bytes
+    int line = 0;
+};
+
+struct ParsedPage {
+    // The record starts as the policy's defaults; the keys are applied in
+    // block order (a later duplicate wins), then the StartAction fix.
+    PageBlockValues values;
+    QList<QByteArray> lines;  // the block, markers included
+    int firstLine = 0;        // line of the AA 55 marker
+    std::vector<PageKeyLine> keys; // the known keys, in block order
+    bool hasKey(QByteArrayView key) const;
+};
+
+struct ParsedProject {
+    bool hasHeader = false;
+    TextObject header; // the header's component text without event lines
+    std::vector<ParsedPage> pages;
+};
+
+// Parses the inflated text of "autorun.bin". False with the first error: a
+// number or colour that does not read, a header that is not component text
+// of a registered class. Blanks are the bytes up to 32; a line is a key
+// line when it holds "="; keys are compared exactly; unknown keys are
+// ignored.
+bool parseProjectText(QByteArrayView text, const ReaderPolicy &policy, ParsedProject *project,
+                      ProjectError *error);
+// The same from the compressed file.
+bool readProjectFile(QByteArrayView compressed, const ReaderPolicy &policy, ParsedProject *project,
+                     ProjectError *error);
+
+enum class BlockKind {
+    Component, // component text, parsed into `tree`
+    Flash,     // the hand-made "TMPFlash" block
+    Browser,   // the hand-made "TMPHtml" block
+    Skipped,   // "TMHtml": never read
+};
+
+struct ObjectBlock {
+    QList<QByteArray> lines; // from the "object" line to the "end" line
+    int firstLine = 0;
+    QByteArray className; // the first line after its first ":", trimmed
+    BlockKind kind = BlockKind::Component;
+    TextObject tree; // Component only; event lines removed
+};
+
+// Splits the inflated text of a page object file into its top-level blocks:
+// a block runs from an unindented line beginning "object" to the next
+// unindented line beginning "end". False with the first error: a block
+// that breaks the component text syntax or names a class that is not
+// registered, or a block without its "end".
+bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
+                     ProjectError *error);
+
+// True when a page's TabName can name its object file: a plain name that is
+// not one of the folder's own files.
+bool isPageFileName(const QString &tabName);
+
+// A whole project folder read and checked, nothing built yet.
+struct ProjectFolderData {
+    ParsedProject project;
+    // Per page, in page order: whether its object file exists, its bytes as
+    // stored (compressed) and its blocks.
+    struct PageObjects {
+        bool found = false;
+        QByteArray stored;
+        std::vector<ObjectBlock> blocks;
+    };
+    std::vector<PageObjects> objects;
+};
+
+// Reads "autorun.bin" and every page's object file from `folder` (the
+// "AutoRunSrc" folder). A missing object file, or a TabName that cannot
+// name one, leaves that page without objects. False with the first error,
+// also when "autorun.bin" cannot be read.
+bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, ProjectFolderData *data,
+                       ProjectError *error);

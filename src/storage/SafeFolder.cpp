@@ -1,0 +1,142 @@
+#include "storage/SafeFolder.h"
+
+#include "storage/StoredPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+bool removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Exchanges two existing names in one step; false when the file system
+// cannot, and the caller falls back to two renames.
+bool exchangePaths(const QString &a, const QString &b)
+{
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;
+#endif
+}
+
+bool checkNames(const QList<FolderFile> &files, QString *error)
+{
+    QSet<QString> seen;
+    for (const FolderFile &f : files) {
+        if (!isPlainName(f.name))
+            return fail(error, QStringLiteral("\"%1\" cannot be used as a file name").arg(f.name));
+        const QString key = f.name.toCaseFolded();
+        if (seen.contains(key))
+            return fail(error, QStringLiteral("Two files would be named \"%1\"").arg(f.name));
+        seen.insert(key);
+    }
+    return true;
+}
+
+// Moves the complete new folder into the place of `folder`.
+bool swapIn(const QString &fresh, const QString &folder, QString *error)
+{
+    const QFileInfo target(folder);
+    if (!target.exists() && !target.isSymLink()) {
+        if (!renamePath(fresh, folder))
+            return fail(error, QStringLiteral("Cannot rename \"%1\" to \"%2\": %3").arg(fresh, folder, systemReason()));
+        return true;
+    }
+    if (exchangePaths(fresh, folder)) {
+        removeTree(fresh); // now the old content; a leftover is removed by the next save
+        return true;
+    }
+    const QString old = folder + QStringLiteral(".old");
+    if (!removeTree(old))
+        return fail(error, QStringLiteral("Cannot remove \"%1\"").arg(old));
+    if (!renamePath(folder, old))
+        return fail(error, QStringLiteral("Cannot rename \"%1\" to \"%2\": %3").arg(folder, old, systemReason()));
+    if (!renamePath(fresh, folder)) {
+        const QString reason = systemReason();
+        renamePath(old, folder);
+        return fail(error, QStringLiteral("Cannot rename \"%1\" to \"%2\": %3").arg(fresh, folder, reason));
+    }
+    removeTree(old);
+    return true;
+}
+
+} // namespace
+
+bool FolderFileWriter::writeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(error, QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    if (::fsync(file.handle()) != 0)
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason()));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    return true;
+}
+
+bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QString *error, FolderFileWriter *writer)
+{
+    if (!checkNames(files, error))
+        return false;
+    const QString target = QDir::cleanPath(folder);
+    const QFileInfo info(target);
+    if (!info.dir().exists())
+        return fail(error, QStringLiteral("The folder \"%1\" does not exist").arg(info.path()));
+    const QString fresh = target + QStringLiteral(".new");
+    if (!removeTree(fresh))
+        return fail(error, QStringLiteral("Cannot remove \"%1\"").arg(fresh));
+    if (!QDir().mkdir(fresh))
+        return fail(error, QStringLiteral("Cannot create the folder \"%1\"").arg(fresh));
+
+    FolderFileWriter plain;
+    FolderFileWriter &out = writer ? *writer : plain;
+    const QDir dir(fresh);
+    for (const FolderFile &f : files) {
+        if (!out.writeFile(dir.filePath(f.name), f.bytes, error)) {
+            removeTree(fresh);
+            return false;
+        }
+    }
+    if (!swapIn(fresh, target, error)) {
+        removeTree(fresh);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Replacing a whole folder of files so that a failure never loses the old
+// one: the new files go into the sibling "<folder>.new", which then takes
+// the folder's place; the old content is removed last.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct FolderFile {
+    QString name; // a plain name (see isPlainName)
+    QByteArray bytes;
+};
+
+// Writes one whole file. Tests replace it to make writing fail.
+class FolderFileWriter {
+public:
+    virtual ~FolderFileWriter() = default;
+    // Creates or truncates `path` and writes `bytes` to disk; false with a
+    // reason when any step fails.
+    virtual bool writeFile(const QString &path, const QByteArray &bytes, QString *error);
+};
+
+// Makes `folder` hold exactly `files`. The parent of `folder` must exist.
+// Names must be plain and distinct without regard to case (the disc is read
+// on systems that ignore case). The new folder is written completely, then
+// swapped in (atomically where the file system can exchange two names),
+// then the old content is removed. On any failure `folder` is left exactly
+// as it was, the sibling is removed and `error` says what failed.
+bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QString *error,
+                   FolderFileWriter *writer = nullptr);

@@ -1,0 +1,238 @@
+// The project folder on disk: the safe replacement of a whole folder, the
+// folder reader, and the stored forms of paths and plain names.
+#include "FailingWriter.h"
+#include "TestClasses.h"
+
+#include "storage/ProjectFile.h"
+#include "storage/SafeFolder.h"
+#include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using FileMap = std::map<QString, QByteArray>;
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every file under `folder` with its bytes, by relative path.
+FileMap snapshot(const QString &folder)
+{
+    FileMap files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        files[name] = f.readAll();
+    }
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const auto &[name, bytes] : snapshot(dir.filePath(sub)))
+            files[sub + QLatin1Char('/') + name] = bytes;
+    return files;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+
+class SafeFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path();
+        folder = QDir(root).filePath(QStringLiteral("AutoRunSrc"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        writeBytes(QDir(folder).filePath(QStringLiteral("autorun.bin")), "old project");
+        writeBytes(QDir(folder).filePath(QStringLiteral("MainPage")), "old page");
+        writeBytes(QDir(folder).filePath(QStringLiteral("autorun.pro")), "1\r\n");
+        before = snapshot(folder);
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    QString folder;
+    FileMap before;
+    const QList<FolderFile> files{{QStringLiteral("autorun.bin"), "new project"},
+                                  {QStringLiteral("MainPage"), "new page"},
+                                  {QStringLiteral("Sub1"), QByteArray()}};
+};
+
+TEST_F(SafeFolderTest, ReplacesTheWholeFolderAndLeavesNoSibling)
+{
+    QString error;
+    ASSERT_TRUE(replaceFolder(folder, files, &error)) << error.toStdString();
+    const FileMap expected{{QStringLiteral("autorun.bin"), "new project"},
+                           {QStringLiteral("MainPage"), "new page"},
+                           {QStringLiteral("Sub1"), QByteArray()}};
+    EXPECT_EQ(snapshot(folder), expected);
+    EXPECT_EQ(entries(root), QStringList{QStringLiteral("AutoRunSrc")});
+
+    // A first save, where no folder exists yet.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(replaceFolder(folder, files, &error)) << error.toStdString();
+    EXPECT_EQ(snapshot(folder), expected);
+}
+
+TEST_F(SafeFolderTest, AFailureAtAnyFileLeavesTheOldFolderAsItWas)
+{
+    for (int failAt = 1; failAt <= files.size(); ++failAt) {
+        FailingWriter writer(failAt);
+        QString error;
+        EXPECT_FALSE(replaceFolder(folder, files, &error, &writer));
+        EXPECT_EQ(error, QStringLiteral("injected failure"));
+        EXPECT_EQ(snapshot(folder), before) << "failing file " << failAt;
+        EXPECT_EQ(entries(root), QStringList{QStringLiteral("AutoRunSrc")});
+    }
+}
+
+TEST_F(SafeFolderTest, NamesThatAreNotPlainOrCollideAreRefusedBeforeWriting)
+{
+    for (const QString &bad : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                               QStringLiteral(".."), QString()}) {
+        QString error;
+        EXPECT_FALSE(replaceFolder(folder, {{bad, "x"}}, &error)) << bad.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("cannot be used as a file name"))) << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(replaceFolder(folder, {{QStringLiteral("MainPage"), "a"}, {QStringLiteral("mainpage"), "b"}}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Two files"))) << error.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(entries(root), QStringList{QStringLiteral("AutoRunSrc")});
+    EXPECT_FALSE(QFile::exists(QDir(root).filePath(QStringLiteral("x"))));
+}
+
+TEST_F(SafeFolderTest, LeftoversOfAnInterruptedSaveAreClearedAndAMissingParentRefused)
+{
+    const QString stale = folder + QStringLiteral(".new");
+    ASSERT_TRUE(QDir().mkdir(stale));
+    writeBytes(QDir(stale).filePath(QStringLiteral("junk")), "junk");
+    QString error;
+    ASSERT_TRUE(replaceFolder(folder, files, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("junk"))));
+    EXPECT_EQ(entries(root), QStringList{QStringLiteral("AutoRunSrc")});
+
+    EXPECT_FALSE(replaceFolder(QDir(root).filePath(QStringLiteral("missing/AutoRunSrc")), files, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+}
+
+// ------------------------------------------------------------ folder reader
+
+class ProjectFolderReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTestClasses();
+        ASSERT_TRUE(tmp.isValid());
+        folder = QDir(tmp.path()).filePath(QStringLiteral("AutoRunSrc"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+    }
+    void writePacked(const QString &name, const QByteArray &text)
+    {
+        writeBytes(QDir(folder).filePath(name), deflateStream(text));
+    }
+    static QByteArray page(const char *tabName)
+    {
+        return joinLines({"\xAA\x55", QByteArray(" PageName = P ") + tabName, QByteArray(" TabName = ") + tabName,
+                          "\x55\xAA"});
+    }
+
+    QTemporaryDir tmp;
+    QString folder;
+    const QByteArray oneBox = joinLines({"object Box1: TPlainBox", "  Left = 3", "end", ""});
+};
+
+TEST_F(ProjectFolderReadTest, ReadsEveryPageFileAndLeavesMissingOnesEmpty)
+{
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage") + page("Sub1") + page("../escape"));
+    writePacked(QStringLiteral("MainPage"), oneBox);
+    // A file where "../escape" would lead must never be read.
+    writeBytes(QDir(folder).filePath(QStringLiteral("../escape")), deflateStream(oneBox));
+
+    ProjectFolderData data;
+    ProjectError error;
+    ASSERT_TRUE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error)) << error.message().toStdString();
+    ASSERT_EQ(data.project.pages.size(), 3u);
+    ASSERT_EQ(data.objects.size(), 3u);
+    EXPECT_TRUE(data.objects[0].found);
+    EXPECT_EQ(data.objects[0].stored, deflateStream(oneBox));
+    ASSERT_EQ(data.objects[0].blocks.size(), 1u);
+    EXPECT_EQ(data.objects[0].blocks[0].tree.name, QByteArray("Box1"));
+    EXPECT_FALSE(data.objects[1].found);
+    EXPECT_TRUE(data.objects[1].blocks.empty());
+    EXPECT_FALSE(data.objects[2].found);
+    EXPECT_TRUE(data.objects[2].blocks.empty());
+}
+
+TEST_F(ProjectFolderReadTest, ABadFileAnywhereIsOneErrorNamingIt)
+{
+    ProjectFolderData data;
+    ProjectError error;
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.file, QStringLiteral("autorun.bin"));
+
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage") + page("Sub1"));
+    writePacked(QStringLiteral("MainPage"), oneBox);
+    writeBytes(QDir(folder).filePath(QStringLiteral("Sub1")), "not a zlib stream");
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.file, QStringLiteral("Sub1"));
+    EXPECT_EQ(error.line, 0);
+
+    writePacked(QStringLiteral("Sub1"), joinLines({"object X: TPlainBox", "  Top = 1", "end"}));
+    ASSERT_TRUE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error))
+        << "a property the class lacks is found when objects are made";
+    writePacked(QStringLiteral("Sub1"), joinLines({"object X: TNope", "end"}));
+    ProjectFolderData untouched;
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &untouched, &error));
+    EXPECT_EQ(error.message(), QStringLiteral("Sub1, line 1: Class TNope not found"));
+    EXPECT_TRUE(untouched.project.pages.empty()) << "nothing is handed out on an error";
+}
+
+// ------------------------------------------------------------ stored paths
+
+TEST(StoredPath, StoredFormsOnlyForPathsInsideTheRoot)
+{
+    const struct {
+        const char *root;
+        const char *native;
+        const char *stored;
+    } cases[] = {
+        {"/cd", "/cd/pictures/logo.bmp", "\\pictures\\logo.bmp"},
+        {"/cd/", "/cd/a", "\\a"},
+        {"/cd", "/cd", "\\"},
+        {"/cd", "/cd/x/../y", "\\y"},
+        {"/cd", "/cdrom/a", ""},       // a true prefix at a separator
+        {"/cd", "/CD/a", ""},          // case-sensitive
+        {"/cd", "/cd/../etc", ""},
+        {"/", "/etc/x", "\\etc\\x"},
+        {"", "/a", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toStored(QString::fromLatin1(c.root), QString::fromLatin1(c.native)), QString::fromLatin1(c.stored))
+            << c.root << " " << c.native;
+}
+
+TEST(StoredPath, PlainNames)
+{
+    for (const char *ok : {"MainPage", "a b", "x.txt", "..."})
+        EXPECT_TRUE(isPlainName(QString::fromLatin1(ok))) << ok;
+    for (const char *bad : {"", ".", "..", "a/b", "\\x", "../x"})
+        EXPECT_FALSE(isPlainName(QString::fromLatin1(bad))) << bad;
+    EXPECT_FALSE(isPlainName(QString(QChar(0))));
+}
+
+} // namespace
