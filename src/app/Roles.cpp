@@ -1,4 +1,5 @@
 #include "app/Roles.h"
+#include "app/TestScript.h"
 
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
@@ -78,6 +79,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     if (read && plan.testRun)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
 
+    installTestScriptHook(); // before the first showing: it answers the special pages
     mainWindow->show();
     installTestHook();
     const int code = app.exec();

@@ -1,0 +1,322 @@
+#include "app/TestScript.h"
+
+#include "objects/MyButton.h"
+#include "platform/Seams.h"
+#include "player/AutoRunForm.h"
+#include "player/PageSequence.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kScriptFailed = 2;
+
+struct Step {
+    enum Kind { Page, Box, Click, Close };
+    Kind kind = Close;
+    QString target; // Page: the TabName; Click: the object name
+    QString verb;   // Page: accept, refuse, close, wait; Box: ok, cancel, yes, no
+};
+
+void say(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+bool parseScript(const QByteArray &bytes, QList<Step> &steps, QString &error)
+{
+    static const QStringList pageVerbs{QStringLiteral("accept"), QStringLiteral("refuse"),
+                                       QStringLiteral("close"), QStringLiteral("wait")};
+    static const QStringList boxAnswers{QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("yes"),
+                                        QStringLiteral("no")};
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        Step step;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line == QLatin1String("close")) {
+            step.kind = Step::Close;
+        } else if (line.startsWith(QLatin1String("click "))) {
+            step.kind = Step::Click;
+            step.target = line.mid(6).trimmed();
+        } else if (eq > 0) {
+            step.target = line.left(eq).trimmed();
+            step.verb = line.mid(eq + 1).trimmed();
+            step.kind = step.target == QLatin1String("box") ? Step::Box : Step::Page;
+            const QStringList &allowed = step.kind == Step::Box ? boxAnswers : pageVerbs;
+            if (!allowed.contains(step.verb)) {
+                error = QStringLiteral("line %1: unknown answer \"%2\"").arg(n + 1).arg(step.verb);
+                return false;
+            }
+        } else {
+            error = QStringLiteral("line %1: unknown step \"%2\"").arg(n + 1).arg(line);
+            return false;
+        }
+        if (step.kind == Step::Click && step.target.isEmpty()) {
+            error = QStringLiteral("line %1: click names no object").arg(n + 1);
+            return false;
+        }
+        steps << step;
+    }
+    return true;
+}
+
+// A left click in the middle of `widget`, pressed and released, as the
+// mouse gives it.
+void clickWidget(QWidget &widget)
+{
+    QPointer<QWidget> guard(&widget);
+    const QPointF local = QRectF(widget.rect()).center();
+    const QPointF global = widget.mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+    if (!guard)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(guard.data(), &release);
+}
+
+// The page button of that type ("Ok", "Cancel") on a page, or null.
+QWidget *pageButton(const TAutoRunForm &page, const QString &type)
+{
+    for (QWidget *control : pageControls(page))
+        if (auto *button = qobject_cast<TMyButton *>(control))
+            if (button->ButtomType().compare(type, Qt::CaseInsensitive) == 0)
+                return button;
+    return nullptr;
+}
+
+class ScriptRunner : public QObject, public seams::DialogRunner, public seams::MessageBoxes {
+public:
+    ScriptRunner(QList<Step> steps, seams::DialogRunner &real) : m_steps(std::move(steps)), m_real(real)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QCoreApplication::aboutToQuit, this,
+                [this] { say(QStringLiteral("exit: %1").arg(m_exitCode)); });
+    }
+
+    ~ScriptRunner() override
+    {
+        if (&seams::dialogs() == this)
+            seams::setDialogs(nullptr);
+        if (&seams::messageBoxes() == this)
+            seams::setMessageBoxes(nullptr);
+    }
+
+    // Every end of the program passes here; the last code asked for is the
+    // one the event loop ends with.
+    void noteQuit(int code) { m_exitCode = code; }
+
+    void fail(const QString &reason)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        say(QStringLiteral("script: ") + reason);
+        requestQuit(kScriptFailed);
+    }
+
+    int run(QWidget *dialog, const QString &name) override
+    {
+        auto *page = qobject_cast<TAutoRunForm *>(dialog);
+        if (!page) {
+            say(QStringLiteral("dialog: ") + name);
+            fail(QStringLiteral("no answer for dialog ") + name);
+            return 0;
+        }
+        const QString tab = page->PageData.TabName;
+        say(QStringLiteral("page: ") + tab);
+        const Step *step = nextStep();
+        if (!step || step->kind != Step::Page || step->target != tab) {
+            fail(QStringLiteral("no answer for page ") + tab);
+            return 0;
+        }
+        const QString verb = takeStep().verb;
+        // Answered from inside the page's own loop, once it is up.
+        QTimer::singleShot(0, page, [this, page, verb] { answerPage(*page, verb); });
+        ++m_depth;
+        const int result = m_real.run(dialog, name);
+        --m_depth;
+        scheduleReport();
+        return result;
+    }
+
+    seams::Answer show(const QString &text, const QString &caption, seams::Icon, seams::Buttons buttons,
+                       QWidget *) override
+    {
+        say(QStringLiteral("box: %1: %2").arg(caption, text));
+        const Step *step = nextStep();
+        if (!step || step->kind != Step::Box) {
+            fail(QStringLiteral("no answer for box ") + caption);
+            return buttons == seams::Buttons::Ok ? seams::Answer::Ok : seams::Answer::Cancel;
+        }
+        const QString answer = takeStep().verb;
+        if (answer == QLatin1String("ok"))
+            return seams::Answer::Ok;
+        if (answer == QLatin1String("yes"))
+            return seams::Answer::Yes;
+        if (answer == QLatin1String("no"))
+            return seams::Answer::No;
+        return seams::Answer::Cancel;
+    }
+
+protected:
+    // Page windows shown modeless, or raised while visible, become current
+    // once the loop they were shown from runs again: the main page shows
+    // before its special pages run modally and only becomes current after
+    // them. The screen background takes no input and never is current.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool shown = event->type() == QEvent::Show && !event->spontaneous();
+        if (!shown && event->type() != QEvent::ZOrderChange)
+            return false;
+        auto *page = qobject_cast<TAutoRunForm *>(watched);
+        if (!page || !page->isWindow() || page->windowModality() != Qt::NonModal || !page->isEnabled() ||
+            (!shown && !page->isVisible()))
+            return false;
+        for (const Pending &p : m_pending)
+            if (p.page == page && p.depth == m_depth)
+                return false;
+        m_pending.append({page, m_depth});
+        scheduleReport();
+        return false;
+    }
+
+private:
+    struct Pending {
+        QPointer<TAutoRunForm> page;
+        int depth;
+    };
+
+    const Step *nextStep() const { return m_failed || m_steps.isEmpty() ? nullptr : &m_steps.first(); }
+    Step takeStep() { return m_steps.takeFirst(); }
+
+    void scheduleReport()
+    {
+        if (m_reportQueued)
+            return;
+        m_reportQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reportQueued = false;
+            report();
+        });
+    }
+
+    void report()
+    {
+        // A program that is ending has no current page.
+        if (m_failed || quitRequested()) {
+            m_pending.clear();
+            return;
+        }
+        QPointer<TAutoRunForm> current;
+        for (qsizetype i = 0; i < m_pending.size();) {
+            if (m_pending[i].depth < m_depth) {
+                ++i;
+                continue;
+            }
+            const QPointer<TAutoRunForm> page = m_pending.takeAt(i).page;
+            if (page && page->isVisible()) {
+                say(QStringLiteral("shown: ") + page->PageData.TabName);
+                current = page;
+            }
+        }
+        if (current)
+            runPageStep(*current);
+    }
+
+    void runPageStep(TAutoRunForm &page)
+    {
+        const Step *step = nextStep();
+        if (!step) {
+            fail(QStringLiteral("no step left on page ") + page.PageData.TabName);
+            return;
+        }
+        if (step->kind == Step::Close) {
+            takeStep();
+            page.close();
+        } else if (step->kind == Step::Click) {
+            const QString name = takeStep().target;
+            QWidget *object = page.findChild<QWidget *>(name);
+            if (!object) {
+                fail(QStringLiteral("no object %1 on page %2").arg(name, page.PageData.TabName));
+                return;
+            }
+            clickWidget(*object);
+        } else {
+            fail(QStringLiteral("page %1 is current, the script waits for %2")
+                     .arg(page.PageData.TabName, step->target));
+        }
+    }
+
+    void answerPage(TAutoRunForm &page, const QString &verb)
+    {
+        if (verb == QLatin1String("close")) {
+            page.close();
+        } else if (verb == QLatin1String("accept") || verb == QLatin1String("refuse")) {
+            const QString type = verb == QLatin1String("accept") ? QStringLiteral("Ok") : QStringLiteral("Cancel");
+            QWidget *button = pageButton(page, type);
+            if (!button) {
+                fail(QStringLiteral("page %1 has no %2 button").arg(page.PageData.TabName, type));
+                page.close();
+                return;
+            }
+            clickWidget(*button);
+        }
+        // "wait": the page ends by itself.
+    }
+
+    QList<Step> m_steps;
+    seams::DialogRunner &m_real;
+    QList<Pending> m_pending;
+    int m_depth = 0;
+    int m_exitCode = 0;
+    bool m_reportQueued = false;
+    bool m_failed = false;
+};
+
+} // namespace
+
+void installTestScriptHook()
+{
+    if (qgetenv("MENULOOM_TEST_HOOK") != "script" || qEnvironmentVariableIsEmpty("MENULOOM_TEST_SCRIPT"))
+        return;
+    const QString path = qEnvironmentVariable("MENULOOM_TEST_SCRIPT");
+    QFile file(path);
+    QList<Step> steps;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly))
+        error = QStringLiteral("cannot read ") + path;
+    else
+        parseScript(file.readAll(), steps, error);
+
+    auto *runner = new ScriptRunner(error.isEmpty() ? steps : QList<Step>(), seams::dialogs());
+    runner->setParent(qApp);
+    seams::setDialogs(runner);
+    seams::setMessageBoxes(runner);
+
+    SequenceEnvironment &env = sequenceEnvironment();
+    env.quit = [runner, previous = env.quit](int code) {
+        runner->noteQuit(code);
+        if (previous) {
+            previous(code);
+            return;
+        }
+        // As without a quit of its own: leave the loops now, and the main
+        // loop once it runs if it does not run yet.
+        QCoreApplication::exit(code);
+        QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+    };
+    if (!error.isEmpty())
+        runner->fail(error);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Test hook for end-to-end runs of the player, for process tests only.
+// With MENULOOM_TEST_HOOK=script and MENULOOM_TEST_SCRIPT=<file> the player
+// answers its modal pages and message boxes from the script and acts on its
+// other pages as a user would, and prints what it shows on stdout, one line
+// each:
+//   "page: <TabName>"        a page is shown modally (splash, agreement,
+//                            security, exit page)
+//   "shown: <TabName>"       a page became the current one: a page window
+//                            shown modeless, or brought back to the front
+//                            (the main page after a sub page)
+//   "box: <caption>: <text>" a message box
+//   "script: <reason>"       the script did not fit what happened; the
+//                            program then ends with exit code 2
+//   "exit: <code>"           the program ends, with the code it ends with
+//
+// The script holds one step per line, taken in order; blank lines and lines
+// beginning with "#" are skipped:
+//   <TabName>=accept   answers the modal page of that TabName by pressing
+//                      its "Ok" page button (a real mouse click)
+//   <TabName>=refuse   the same with its "Cancel" page button
+//   <TabName>=close    closes that modal page (its close box)
+//   <TabName>=wait     leaves it to end by itself (stay time)
+//   box=ok|cancel|yes|no   answers the next message box
+//   click <ObjectName> clicks that object of the current page
+//   close              closes the current page
+// Each modal page takes the next step, which must name it; each page that
+// becomes current takes the next step, which must be a "click" or "close".
+//
+// Without both variables nothing is installed. Call before the main page
+// window is first shown, after the page sequence's environment is set up.
+void installTestScriptHook();
