@@ -20,21 +20,6 @@ namespace {
 const QString MainPageTab = QStringLiteral("MainPage");
 const QString ErrorCaption = QStringLiteral("Error");
 
-bool readWhole(const QString &path, QByteArray *bytes, QString *reason)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // The top-level blocks of a page's stored (compressed) object file; no
 // bytes give no blocks.
 bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
@@ -57,31 +42,26 @@ bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector
 // the record only).
 void applyMainWindowKeys(TAutoRunForm &window, const ParsedPage &parsed)
 {
-    const PageBlockValues &v = parsed.values;
+    ParsedPage acting = parsed;
+    acting.keys.clear();
     bool onMain = false;
     for (const PageKeyLine &k : parsed.keys) {
         if (k.key == "TabName")
             onMain = decode1252(k.value) == MainPageTab;
-        else if (!onMain)
-            continue;
-        else if (k.key == "Caption")
-            window.setPageCaption(v.Caption);
-        else if (k.key == "Width")
-            window.setPageWidth(v.Width);
-        else if (k.key == "Height")
-            window.setPageHeight(v.Height);
-        else if (k.key == "BackColor")
-            window.setPageColor(v.record.BackColor);
-        else if (k.key == "BorderStyle")
-            window.SetBorderStyle(v.record.BorderStyle);
-        else if (k.key == "TransparentColor")
-            window.setPageTransparentColor(v.record.TransparentColor);
-        else if (k.key == "TransparentColorValue")
-            window.setPageTransparentColorValue(v.record.TransparentColorValue);
+        else if (onMain)
+            acting.keys.push_back(k);
+    }
+    // Caption, size, colour and transparent colour as every page window
+    // takes them; then border and hint.
+    applyWindowKeys(window, acting);
+    const A_CForm &record = parsed.values.record;
+    for (const PageKeyLine &k : acting.keys) {
+        if (k.key == "BorderStyle")
+            window.SetBorderStyle(record.BorderStyle);
         else if (k.key == "CursorHint")
-            window.setToolTip(v.record.CursorHint);
+            window.setToolTip(record.CursorHint);
         else if (k.key == "CursorShowHint")
-            setShowHint(&window, v.record.CursorShowHint);
+            setShowHint(&window, record.CursorShowHint);
     }
 }
 
@@ -141,7 +121,7 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
     ProjectError error;
     QByteArray compressed;
     QString reason;
-    if (!readWhole(path, &compressed, &reason))
+    if (!readWholeFile(path, &compressed, &reason))
         return fail(ProjectError{projectFileName(), 0, reason});
     if (!readProjectFile(compressed, m_policy, &loaded.project, &error))
         return fail(error);
@@ -150,7 +130,7 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
         const QString tab = page.values.record.TabName;
         if (isPageFileName(tab)) {
             const QString file = resolveStored(folder, sourceFolderName() + QLatin1Char('\\') + tab);
-            if (!file.isEmpty() && QFileInfo(file).isFile() && !readWhole(file, &data, &reason))
+            if (!file.isEmpty() && QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
                 return fail(ProjectError{tab, 0, reason});
         }
         loaded.objectData.push_back(data);

@@ -264,6 +264,21 @@ TEST_F(LoaderTest, FolderWithOtherLetterCaseStillReads)
     EXPECT_FALSE(pending(QStringLiteral("Sub1"))->ObjectData.isEmpty());
 }
 
+TEST_F(LoaderTest, WindowKeysActOnlyAfterTheMainPagesTabName)
+{
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("AutoRunSrc")));
+    QFile bin(source(QStringLiteral("autorun.bin")));
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(deflateStream("\xAA\x55\r\n Caption = Early\r\n PageName = Main\r\n TabName = MainPage\r\n"
+                            " Width = 333\r\n\x55\xAA\r\n"));
+    bin.close();
+    ASSERT_TRUE(loadFolder());
+    EXPECT_EQ(main->windowTitle(), "AutoRunForm");
+    EXPECT_EQ(main->width(), 333);
+    EXPECT_EQ(main->PageData.PageName, "Main");
+    EXPECT_TRUE(main->objects().isEmpty());
+}
+
 // Each damage is found before anything is built: one error box, and the
 // main window and the project stay as they were.
 TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
