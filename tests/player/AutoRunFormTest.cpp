@@ -286,3 +286,41 @@ TEST_F(AutoRunFormTest, WaitOfZeroReturnsAtOnceWithoutHandlingEvents)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageWindowFlags, BorderWordsBecomeWindowFlags)
+{
+    struct Case {
+        const char *word;
+        Qt::WindowType kind;
+        bool frameless, close, minimise, maximise;
+    };
+    const Case cases[] = {
+        {"None", Qt::Window, true, false, false, false},
+        {"Single", Qt::Window, false, true, false, false},
+        {"SingleNoneIcon", Qt::Window, false, false, false, false},
+        {"SingleMinimizeIcon", Qt::Window, false, true, true, false},
+        {"Sizeable", Qt::Window, false, true, false, false},
+        {"Dialog", Qt::Window, false, false, false, false},
+        {"ToolWindow", Qt::Tool, false, true, false, false},
+        {"SizeToolWinNoneIcon", Qt::Tool, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const Qt::WindowFlags f = pageWindowFlags(TextToBorderStyle(QString::fromLatin1(c.word)),
+                                                  TextToBorderIcons(QString::fromLatin1(c.word)));
+        EXPECT_EQ(f & Qt::WindowType_Mask, c.kind);
+        EXPECT_EQ(bool(f & Qt::FramelessWindowHint), c.frameless);
+        EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), c.close);
+        EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), c.maximise);
+    }
+    // Only a sizeable border offers maximising, and a dialog never offers
+    // minimising.
+    EXPECT_TRUE(pageWindowFlags(TFormBorderStyle::bsSizeable, biSystemMenu | biMaximize) & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(pageWindowFlags(TFormBorderStyle::bsSingle, biSystemMenu | biMaximize) & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(pageWindowFlags(TFormBorderStyle::bsDialog, biSystemMenu | biMinimize) & Qt::WindowMinimizeButtonHint);
+}
+
+} // namespace
