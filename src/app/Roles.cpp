@@ -4,13 +4,19 @@
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
 #include "platform/Fonts.h"
+#include "objects/PageSurface.h"
+#include "platform/Seams.h"
+#include "player/Actions.h"
 #include "player/AutoRunForm.h"
-#include "player/PlayerLoader.h"
+#include "player/PageSequence.h"
+#include "player/PlayerProjectLoader.h"
+#include "storage/StoredPath.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -25,18 +31,44 @@ QString runningFolder(const QString &program)
 
 namespace {
 
-// Test hook, for process tests only: MENULOOM_TEST_HOOK=windows prints the
-// title of every visible top-level window, one "window: " line each, once
-// the event loop runs, and ends the program.
-void installTestHook()
+// Test hooks, for process tests only. With MENULOOM_TEST_HOOK set, message
+// boxes are printed as "box: <caption>: <text>" lines and answered "OK"
+// instead of being shown. MENULOOM_TEST_HOOK=windows prints the title of
+// every visible top-level window, one "window: " line each, and the names
+// of the main window's page objects, one "object: " line each, once the
+// event loop runs, and ends the program.
+class PrintedBoxes : public seams::MessageBoxes {
+public:
+    seams::Answer show(const QString &text, const QString &caption, seams::Icon, seams::Buttons,
+                       QWidget *) override
+    {
+        std::printf("box: %s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stdout);
+        return seams::Answer::Ok;
+    }
+};
+
+void installTestBoxes()
+{
+    if (qEnvironmentVariableIsEmpty("MENULOOM_TEST_HOOK"))
+        return;
+    static PrintedBoxes boxes;
+    seams::setMessageBoxes(&boxes);
+}
+
+void installTestHook(QWidget *mainWindow)
 {
     if (qgetenv("MENULOOM_TEST_HOOK") != "windows")
         return;
-    QTimer::singleShot(0, qApp, [] {
+    QPointer<QWidget> main(mainWindow);
+    QTimer::singleShot(0, qApp, [main] {
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
             if (w->isVisible())
                 std::printf("window: %s\n", w->windowTitle().toUtf8().constData());
+        if (PageSurface *page = pageSurfaceOf(main.data()))
+            for (const QWidget *object : page->objects())
+                std::printf("object: %s\n", object->objectName().toUtf8().constData());
         std::fflush(stdout);
         QApplication::quit();
     });
@@ -50,6 +82,19 @@ void centreOnDesktop(QWidget &w)
     }
 }
 
+// The player's collaborators: the project loader builds pages on demand
+// for the page sequence, the actions run on the page windows, and stored
+// file values resolve below the running folder without regard to case.
+void installPlayer(const QString &folder)
+{
+    TAutoRunForm::setProgramFolder(folder);
+    setPlayerLoader(&playerProject());
+    SequenceEnvironment &env = sequenceEnvironment();
+    env.pages = &playerProject();
+    env.actions = pageActionHooks();
+    env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+}
+
 int runPlayer(const StartupPlan &plan, QApplication &app)
 {
     const QString folder = runningFolder(QString::fromLocal8Bit(QCoreApplication::arguments().value(0).toLocal8Bit()));
@@ -57,32 +102,39 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     state.Role = AppRole::Player;
     state.ExeFileName = plan.runningName;
     state.PageList.clear();
+    installTestBoxes();
+    installPlayer(folder);
 
     // The main page's window is the main form; closing it ends the program.
     auto *mainWindow = new TAutoRunForm;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     centreOnDesktop(*mainWindow);
-    const QString icon = QDir(folder).filePath(QStringLiteral("autorun.ico"));
+    const QString icon = resolveStored(folder, QStringLiteral("autorun.ico"));
     if (QFileInfo(icon).isFile())
         mainWindow->setWindowIcon(QIcon(icon));
 
+    // A folder copied from a disc may differ in letter case.
     bool read = false;
-    const QString bin = QDir(folder).filePath(QStringLiteral("AutoRunSrc/autorun.bin"));
+    const QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
     const QString exe = QDir(folder).filePath(QString::fromLatin1(kPlayerName));
     if (QFileInfo(bin).isFile()) {
         playerLoader().LoadPlayerProjectFolder(*mainWindow, bin, folder);
         read = true;
     } else if (QFileInfo(exe).isFile()) {
-        playerLoader().LoadPlayerProjectExecutable(*mainWindow, exe, folder);
+        // The packed data is read from the running file itself, whatever
+        // path it was started by.
+        playerLoader().LoadPlayerProjectExecutable(*mainWindow, QStringLiteral("/proc/self/exe"), folder);
         read = true;
     }
     if (read && plan.testRun)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
 
     installTestScriptHook(); // before the first showing: it answers the special pages
+    // The first showing runs the page sequence.
     mainWindow->show();
-    installTestHook();
+    installTestHook(mainWindow);
     const int code = app.exec();
+    playerProject().releasePages();
     delete mainWindow;
     return code;
 }

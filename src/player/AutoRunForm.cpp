@@ -1,14 +1,21 @@
 #include "player/AutoRunForm.h"
 
+#include "objects/HintManager.h"
+#include "objects/ImageBase.h"
+#include "platform/Colors.h"
 #include "platform/CursorFile.h"
+#include "platform/Picture.h"
 #include "platform/WindowAlpha.h"
 #include "player/BackgroundPainter.h"
 #include "player/Fades.h"
 #include "player/PageImage.h"
+#include "player/PageSequence.h"
 #include "player/Shadow.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -21,9 +28,10 @@ QString &programFolder()
     return folder;
 }
 
-PageImage *addImage(QWidget *parent, const char *name, const QRect &bounds, bool visible)
+template <class Image>
+Image *addImage(QWidget *parent, const char *name, const QRect &bounds, bool visible)
 {
-    auto *image = new PageImage(parent);
+    auto *image = new Image(parent);
     image->setObjectName(QLatin1String(name));
     image->setGeometry(bounds);
     image->setVisible(visible);
@@ -58,11 +66,11 @@ TAutoRunForm::TAutoRunForm(QWidget *parent)
     applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
 
     const QRect page(0, 0, 628, 418);
-    ShapeImageBmp = addImage(this, "ShapeImageBmp", page, false);
-    ShapeImage = addImage(this, "ShapeImage", QRect(0, 0, 105, 105), false);
-    ShapeImage->setAutoSize(true);
-    ImageDesign = addImage(this, "ImageDesign", page, true);
-    BackImage = addImage(this, "BackImage", page, false);
+    ShapeImageBmp = addImage<TImage>(this, "ShapeImageBmp", page, false);
+    ShapeImage = addImage<TImage>(this, "ShapeImage", QRect(0, 0, 105, 105), false);
+    ShapeImage->SetAutoSize(true);
+    ImageDesign = addImage<PageImage>(this, "ImageDesign", page, true);
+    BackImage = addImage<TImage>(this, "BackImage", page, false);
     Auto1 = new QObject(this);
     Auto1->setObjectName(QStringLiteral("Auto1"));
     Auto2 = new QObject(this);
@@ -114,7 +122,8 @@ void TAutoRunForm::FormDestroy()
             controls << static_cast<QWidget *>(o);
     for (qsizetype i = controls.size() - 1; i >= 0; --i)
         delete controls[i].data();
-    ShapeImageBmp = ShapeImage = ImageDesign = BackImage = nullptr;
+    ShapeImageBmp = ShapeImage = BackImage = nullptr;
+    ImageDesign = nullptr;
 }
 
 void TAutoRunForm::setAlphaBlend(bool on)
@@ -133,7 +142,7 @@ void TAutoRunForm::alignChildren()
 {
     if (ImageDesign)
         ImageDesign->setGeometry(rect());
-    if (BackImage && !BackImage->autoSize())
+    if (BackImage && !BackImage->AutoSize())
         BackImage->setGeometry(rect());
 }
 
@@ -177,24 +186,25 @@ void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TC
     if (!target || !BackImage)
         return;
     const QString &style = PageData.BackImageStyle;
-    if (BackImage->hasPicture()) {
+    const bool hasPicture = !BackImage->Picture().isEmpty();
+    if (hasPicture) {
         if (style == QLatin1String("Normal") || style == QLatin1String("Center")) {
-            BackImage->setAutoSize(true);
-            BackImage->setCenter(false);
-            BackImage->setStretch(false);
+            BackImage->SetAutoSize(true);
+            BackImage->SetCenter(false);
+            BackImage->SetStretch(false);
         } else if (style == QLatin1String("Stretch")) {
-            BackImage->setAutoSize(false);
+            BackImage->SetAutoSize(false);
             BackImage->resize(ImageDesign->size());
-            BackImage->setCenter(false);
-            BackImage->setStretch(true);
+            BackImage->SetCenter(false);
+            BackImage->SetStretch(true);
         } else if (style == QLatin1String("Tile")) {
-            BackImage->setAutoSize(true);
-            BackImage->setCenter(false);
-            BackImage->setStretch(true);
+            BackImage->SetAutoSize(true);
+            BackImage->SetCenter(false);
+            BackImage->SetStretch(true);
         }
     }
     target->setPicture(paintBackground(target->size(), startColour, endColour, code,
-                                       BackImage->picture(), style));
+                                       hasPicture ? BackImage->Picture().image() : QImage(), style));
 }
 
 QString TAutoRunForm::GetWindowsVer()
@@ -273,3 +283,122 @@ void TAutoRunForm::Timer3Timer()
 }
 
 void TAutoRunForm::Timer4Timer() {}
+
+// ---- The page window as readers and writers see it ----
+
+Qt::WindowFlags pageWindowFlags(TFormBorderStyle style, int icons)
+{
+    const bool systemMenu = icons & biSystemMenu;
+    switch (style) {
+    case TFormBorderStyle::bsNone:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin:
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               (systemMenu ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint : Qt::WindowFlags());
+    case TFormBorderStyle::bsSingle:
+    case TFormBorderStyle::bsSizeable:
+    case TFormBorderStyle::bsDialog:
+        break;
+    }
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A dialog border shows no minimise or maximise button whatever its
+    // icons say.
+    if (systemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style != TFormBorderStyle::bsDialog && (icons & biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style == TFormBorderStyle::bsSizeable && (icons & biMaximize))
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+void TAutoRunForm::SetBorderStyle(const QString &word)
+{
+    const bool wasVisible = isVisible();
+    setWindowFlags(pageWindowFlags(TextToBorderStyle(word), TextToBorderIcons(word)));
+    // Changing the flags hides a shown window.
+    if (wasVisible)
+        show();
+}
+
+void TAutoRunForm::SetPageHint(const QString &hint, bool show)
+{
+    setToolTip(hint);
+    setShowHint(this, show);
+}
+
+QString TAutoRunForm::pageCaption() const
+{
+    return windowTitle();
+}
+
+void TAutoRunForm::setPageCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+int TAutoRunForm::pageWidth() const
+{
+    return width();
+}
+
+int TAutoRunForm::pageHeight() const
+{
+    return height();
+}
+
+void TAutoRunForm::setPageWidth(int w)
+{
+    LastWidth = w;
+    LastHeight = height();
+    resize(w, height());
+}
+
+void TAutoRunForm::setPageHeight(int h)
+{
+    LastHeight = h;
+    LastWidth = width();
+    resize(width(), h);
+}
+
+void TAutoRunForm::setPageColor(TColor color)
+{
+    Color = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color));
+    setPalette(p);
+}
+
+TImage *TAutoRunForm::specialPicture(SpecialPicture which) const
+{
+    switch (which) {
+    case SpecialPicture::BackImage:
+        return BackImage;
+    case SpecialPicture::ShapeImage:
+        return ShapeImage;
+    case SpecialPicture::ShapeImageBmp:
+        return ShapeImageBmp;
+    case SpecialPicture::PageIconImage:
+        break;
+    }
+    return nullptr;
+}
+
+void TAutoRunForm::takeSpecialPicture(SpecialPicture which, const TImage &stored)
+{
+    if (which != SpecialPicture::PageIconImage) {
+        PageSurface::takeSpecialPicture(which, stored);
+        return;
+    }
+    const QImage icon = stored.Picture().image();
+    if (!icon.isNull()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        return;
+    }
+    if (objectName() == QLatin1String("AutoRunForm"))
+        return;
+    if (TAutoRunForm *main = sequence::mainWindow(); main && main != this)
+        setWindowIcon(main->windowIcon());
+}

@@ -2,26 +2,36 @@
 // The page window: shows one page of a published menu, and in the designer
 // the preview of a page. Its background is painted into ImageDesign from
 // the page's colours, gradient and background picture.
+#include "objects/PageSurface.h"
 #include "storage/ProjectModel.h"
+#include "storage/ValueText.h"
 
 #include <QHash>
 #include <QWidget>
 
 class PageImage;
 class QTimer;
+class TImage;
 class TShadow;
 
-class TAutoRunForm : public QWidget {
+// The window flags of a page window with a border style and border icons
+// (BorderIconBit set): frameless for bsNone, a tool window for the tool
+// styles, else a titled window whose buttons follow the icons; only a
+// sizeable border offers maximising.
+Qt::WindowFlags pageWindowFlags(TFormBorderStyle style, int icons);
+
+class TAutoRunForm : public QWidget, public PageSurface {
     Q_OBJECT
 public:
     explicit TAutoRunForm(QWidget *parent = nullptr);
     ~TAutoRunForm() override;
 
-    // Child components, in this order; the page objects follow them.
-    PageImage *ShapeImageBmp = nullptr; // bitmap the window's shape is built from
-    PageImage *ShapeImage = nullptr;    // the page's shape picture
-    PageImage *ImageDesign = nullptr;   // the painted background, fills the window
-    PageImage *BackImage = nullptr;     // the page's background picture
+    // Child components, in this order; the page objects follow them. The
+    // page's own pictures are plain TImage controls, as stored text has them.
+    TImage *ShapeImageBmp = nullptr;  // bitmap the window's shape is built from
+    TImage *ShapeImage = nullptr;     // the page's shape picture
+    PageImage *ImageDesign = nullptr; // the painted background, fills the window
+    TImage *BackImage = nullptr;      // the page's background picture
     QObject *Auto1 = nullptr;           // sound player of clicks and link orders
     QObject *Auto2 = nullptr;           // sound player of start actions
     QTimer *Timer1 = nullptr;           // fade-in, 10 ms
@@ -48,6 +58,39 @@ public:
     int AlphaBlendValue() const { return m_alphaBlendValue; }
     void setAlphaBlendValue(int value);
     TColor Color = Colors::clBtnFace;
+    // The colour that the window shows as transparent, while switched on.
+    bool TransparentColor = false;
+    TColor TransparentColorValue = 0;
+
+    // The page's border word ("Single", "None", "ToolWindow", ...): border
+    // style and border icons as window flags.
+    void SetBorderStyle(const QString &word);
+    // The page's hint and its switch (the window's CursorHint and
+    // CursorShowHint).
+    void SetPageHint(const QString &hint, bool show);
+
+    // ---- The page window as readers and writers see it ----
+    QWidget *pageWidget() const override { return const_cast<TAutoRunForm *>(this); }
+    QString pageCaption() const override;
+    void setPageCaption(const QString &caption) override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+    // LastWidth and LastHeight take the new size first, so that sizing a
+    // page while it is read repaints nothing.
+    void setPageWidth(int width) override;
+    void setPageHeight(int height) override;
+    TColor pageColor() const override { return Color; }
+    void setPageColor(TColor color) override;
+    bool pageTransparentColor() const override { return TransparentColor; }
+    void setPageTransparentColor(bool on) override { TransparentColor = on; }
+    TColor pageTransparentColorValue() const override { return TransparentColorValue; }
+    void setPageTransparentColorValue(TColor color) override { TransparentColorValue = color; }
+    // BackImage, ShapeImage and ShapeImageBmp; the page icon is the window's
+    // icon and has no picture of its own.
+    TImage *specialPicture(SpecialPicture which) const override;
+    // A stored page icon with a graphic becomes the window's icon; an empty
+    // one gives a page other than the main page the main window's icon.
+    void takeSpecialPicture(SpecialPicture which, const TImage &stored) override;
 
     // Repaints shape and background when the size differs from
     // LastWidth x LastHeight; called on every resize.

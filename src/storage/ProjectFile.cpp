@@ -264,7 +264,9 @@ BlockKind kindOf(const QByteArray &className)
     return BlockKind::Component;
 }
 
-bool readFile(const QString &path, QByteArray *bytes, QString *reason)
+} // namespace
+
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -278,8 +280,6 @@ bool readFile(const QString &path, QByteArray *bytes, QString *reason)
     }
     return true;
 }
-
-} // namespace
 
 QString sourceFolderName() { return QStringLiteral("AutoRunSrc"); }
 QString projectFileName() { return QStringLiteral("autorun.bin"); }
@@ -465,7 +465,7 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
     const QDir dir(folder);
     QByteArray bytes;
     QString reason;
-    if (!readFile(dir.filePath(projectFileName()), &bytes, &reason))
+    if (!readWholeFile(dir.filePath(projectFileName()), &bytes, &reason))
         return fail(error, projectFileName(), 0, reason);
     ProjectFolderData read;
     if (!readProjectFile(bytes, policy, &read.project, error))
@@ -476,7 +476,7 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
         const QString path = dir.filePath(name);
         if (isPageFileName(name) && QFileInfo(path).isFile()) {
             objects.found = true;
-            if (!readFile(path, &objects.stored, &reason))
+            if (!readWholeFile(path, &objects.stored, &reason))
                 return fail(error, name, 0, reason);
             QByteArray text;
             if (!inflateStream(objects.stored, &text, &reason))

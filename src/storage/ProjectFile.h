@@ -153,6 +153,9 @@ struct ObjectBlock {
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
                      ProjectError *error);
 
+// The whole content of a file; false with the reason when it cannot be read.
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason);
+
 // True when a page's TabName can name its object file: a plain name that is
 // not one of the folder's own files.
 bool isPageFileName(const QString &tabName);

@@ -56,7 +56,7 @@ bool checkIndex(const TFileindex &index, qint64 indexStart, QString *error)
             return fail(error, QStringLiteral("Entry %1 of the packed index has a name of %2 characters")
                                    .arg(i)
                                    .arg(e.NameLength));
-        if (!isPlainName(e.FileName))
+        if (!isPlainName(decode1252(e.FileName)))
             return fail(error, QStringLiteral("Entry %1 of the packed index has the name \"%2\", which is not a plain file name")
                                    .arg(i)
                                    .arg(decode1252(e.FileName)));
@@ -239,12 +239,6 @@ bool ReadPackIndex(QIODevice &file, TFileindex &index)
         return false;
     index = unpackIndexBytes(bytes);
     return true;
-}
-
-bool isPlainName(QByteArrayView name)
-{
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\')
-        && !name.contains('\0');
 }
 
 bool BuildSingleExecutable(const QString &cdRoot, QString *error)

@@ -9,6 +9,9 @@
 // the name), 5 zero bytes, the offset from the start of the file (64 bits),
 // the size (64 bits), 8 zero bytes. Entry 0 is the player "autorun.exe" at
 // offset 0; entries from the count on are all zero.
+// Packed names are checked with the one plain-name rule of stored paths.
+#include "storage/StoredPath.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -55,10 +58,6 @@ bool HasPackTrailer(QIODevice &file);
 // Zeroes `index` and reads the 2488 bytes that end five bytes before the end
 // of `file`. False when the file is too short to hold them.
 bool ReadPackIndex(QIODevice &file, TFileindex &index);
-
-// True for a name that can be used as a file name inside a folder: not
-// empty, no "/", "\" or NUL, not "." or "..".
-bool isPlainName(QByteArrayView name);
 
 // Builds "autoruntemp.exe" in `cdRoot` from its "autorun.exe" and the plain
 // files of its "AutoRunSrc" folder, sorted by name. The new file gets the

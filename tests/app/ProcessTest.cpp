@@ -1,6 +1,13 @@
-// Starts the built program as a process under the names that choose its role.
+// Starts the built program as a process under the names that choose its role,
+// and as the player of a published project beside it.
+#include "../player/SampleProject.h"
+
+#include "storage/SingleExecutable.h"
+#include "storage/TextBytes.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -60,6 +67,87 @@ TEST(Process, OtherNameEndsAtOnceWithoutDisplay)
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(p.readAllStandardError().isEmpty()) << name.toStdString();
     }
+}
+
+// Runs `exe` offscreen with the window hook and gives what it printed.
+QString runWithHook(const QString &exe, const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("windows"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QFileInfo(exe).absolutePath());
+    p.start(exe, arguments);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+const QStringList kTestRun{QStringLiteral("9876QXTRUN5432")};
+const QString kPlayedMainPage = QStringLiteral("window: Sample menu [Running]\nobject: Label1\nobject: Button1\n");
+
+// The player beside a project folder that our writer wrote.
+QString publishFolder(const QTemporaryDir &dir)
+{
+    SampleProject sample;
+    sample.addDefaultPages();
+    QString error;
+    EXPECT_TRUE(sample.write(dir.path(), &error)) << error.toStdString();
+    return copyAs(dir, QStringLiteral("autorun.exe"));
+}
+
+TEST(PlayerProcess, PlaysTheProjectFolderBesideIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = runWithHook(publishFolder(dir), kTestRun);
+    EXPECT_EQ(out, kPlayedMainPage);
+}
+
+TEST(PlayerProcess, PlaysItsOwnPackedProject)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    publishFolder(dir);
+    QString error;
+    ASSERT_TRUE(BuildSingleExecutable(dir.path(), &error)) << error.toStdString();
+    // As the save command leaves it: the packed program in place of the
+    // player, and no project folder.
+    const QDir root(dir.path());
+    ASSERT_TRUE(QDir(root.filePath(QStringLiteral("AutoRunSrc"))).removeRecursively());
+    ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("autorun.exe"))));
+    ASSERT_TRUE(QFile::rename(root.filePath(QStringLiteral("autoruntemp.exe")), root.filePath(QStringLiteral("autorun.exe"))));
+    const QString out = runWithHook(root.filePath(QStringLiteral("autorun.exe")), kTestRun);
+    EXPECT_EQ(out, kPlayedMainPage);
+}
+
+TEST(PlayerProcess, FolderWithOtherLetterCaseStillPlays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = publishFolder(dir);
+    QDir root(dir.path());
+    ASSERT_TRUE(root.rename(QStringLiteral("AutoRunSrc"), QStringLiteral("autorunsrc")));
+    ASSERT_TRUE(QDir(root.filePath(QStringLiteral("autorunsrc")))
+                    .rename(QStringLiteral("autorun.bin"), QStringLiteral("AUTORUN.BIN")));
+    EXPECT_EQ(runWithHook(exe, kTestRun), kPlayedMainPage);
+}
+
+TEST(PlayerProcess, CorruptProjectShowsOneErrorBoxAndTheBareWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = publishFolder(dir);
+    QFile bin(QDir(dir.path()).filePath(QStringLiteral("AutoRunSrc/autorun.bin")));
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bin.write(deflateStream("\xAA\x55\r\n TabName = MainPage\r\n Width = wide\r\n\x55\xAA\r\n"));
+    bin.close();
+    const QStringList lines = runWithHook(exe, kTestRun).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("box: Error: autorun.bin, line 3: "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm [Running]"));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "player/AutoRunForm.h"
 
+#include "objects/ImageBase.h"
+#include "platform/Picture.h"
 #include "player/BackgroundPainter.h"
 #include "player/PageImage.h"
 #include "player/Shadow.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,7 +43,7 @@ TEST_F(AutoRunFormTest, ChildComponentsInOrderWithTheirSettings)
     EXPECT_EQ(form.size(), QSize(628, 418));
     EXPECT_EQ(form.ShapeImageBmp->geometry(), QRect(0, 0, 628, 418));
     EXPECT_EQ(form.ShapeImage->geometry(), QRect(0, 0, 105, 105));
-    EXPECT_TRUE(form.ShapeImage->autoSize());
+    EXPECT_TRUE(form.ShapeImage->AutoSize());
     EXPECT_TRUE(form.ShapeImageBmp->isHidden());
     EXPECT_TRUE(form.ShapeImage->isHidden());
     EXPECT_FALSE(form.ImageDesign->isHidden());
@@ -204,21 +207,27 @@ TEST_F(AutoRunFormTest, ResizePaintsThePageGradientAndPicture)
     // the page's style.
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(qRgb(1, 2, 3));
-    form.BackImage->setPicture(picture);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    TPictureValue stored;
+    ASSERT_TRUE(stored.setStored(StoredPicture{QStringLiteral("TPNGObject"), png}));
+    form.BackImage->SetPicture(stored);
     form.PageData.BackImageStyle = QStringLiteral("Stretch");
     form.LastWidth = -1;
     form.FormResize();
     EXPECT_EQ(form.ImageDesign->picture().pixel(19, 9), qRgb(1, 2, 3));
-    EXPECT_FALSE(form.BackImage->autoSize());
-    EXPECT_TRUE(form.BackImage->stretch());
+    EXPECT_FALSE(form.BackImage->AutoSize());
+    EXPECT_TRUE(form.BackImage->Stretch());
     EXPECT_EQ(form.BackImage->size(), QSize(20, 10));
 
     form.PageData.BackImageStyle = QStringLiteral("Tile");
     form.LastWidth = -1;
     form.FormResize();
-    EXPECT_TRUE(form.BackImage->autoSize());
-    EXPECT_TRUE(form.BackImage->stretch());
-    EXPECT_FALSE(form.BackImage->center());
+    EXPECT_TRUE(form.BackImage->AutoSize());
+    EXPECT_TRUE(form.BackImage->Stretch());
+    EXPECT_FALSE(form.BackImage->Center());
     EXPECT_EQ(form.BackImage->size(), QSize(4, 3));
     EXPECT_EQ(form.ImageDesign->picture().pixel(19, 9), qRgb(1, 2, 3));
 }
@@ -274,6 +283,44 @@ TEST_F(AutoRunFormTest, WaitOfZeroReturnsAtOnceWithoutHandlingEvents)
     // Any other wait takes whole steps and handles pending events.
     EXPECT_EQ(form.WaitWithMessages(1), 1);
     EXPECT_TRUE(handled);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageWindowFlags, BorderWordsBecomeWindowFlags)
+{
+    struct Case {
+        const char *word;
+        Qt::WindowType kind;
+        bool frameless, close, minimise, maximise;
+    };
+    const Case cases[] = {
+        {"None", Qt::Window, true, false, false, false},
+        {"Single", Qt::Window, false, true, false, false},
+        {"SingleNoneIcon", Qt::Window, false, false, false, false},
+        {"SingleMinimizeIcon", Qt::Window, false, true, true, false},
+        {"Sizeable", Qt::Window, false, true, false, false},
+        {"Dialog", Qt::Window, false, false, false, false},
+        {"ToolWindow", Qt::Tool, false, true, false, false},
+        {"SizeToolWinNoneIcon", Qt::Tool, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const Qt::WindowFlags f = pageWindowFlags(TextToBorderStyle(QString::fromLatin1(c.word)),
+                                                  TextToBorderIcons(QString::fromLatin1(c.word)));
+        EXPECT_EQ(f & Qt::WindowType_Mask, c.kind);
+        EXPECT_EQ(bool(f & Qt::FramelessWindowHint), c.frameless);
+        EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), c.close);
+        EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), c.maximise);
+    }
+    // Only a sizeable border offers maximising, and a dialog never offers
+    // minimising.
+    EXPECT_TRUE(pageWindowFlags(TFormBorderStyle::bsSizeable, biSystemMenu | biMaximize) & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(pageWindowFlags(TFormBorderStyle::bsSingle, biSystemMenu | biMaximize) & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(pageWindowFlags(TFormBorderStyle::bsDialog, biSystemMenu | biMinimize) & Qt::WindowMinimizeButtonHint);
 }
 
 } // namespace

@@ -1,0 +1,394 @@
+// The player's project loader: the main page built onto the main window at
+// once, every other page pending with its object file still compressed
+// until it is opened, and a project that does not read left unbuilt.
+#include "SampleProject.h"
+
+#include "../objects/HintTestSupport.h"
+#include "objects/CustomHint.h"
+#include "objects/ImageBase.h"
+#include "platform/FakeSeams.h"
+#include "platform/Picture.h"
+#include "player/AutoRunForm.h"
+#include "player/PageSequence.h"
+#include "player/PlayerProjectLoader.h"
+#include "storage/SingleExecutable.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList objectNames(const TAutoRunForm &window)
+{
+    QStringList names;
+    for (const QWidget *o : window.objects())
+        names << o->objectName();
+    return names;
+}
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetAppState();
+        appState().Role = AppRole::Player;
+        resetSequenceEnvironment();
+        playerProject().reset();
+        restoreStandardHints();
+        ASSERT_TRUE(root.isValid());
+        main = std::make_unique<TAutoRunForm>();
+    }
+    void TearDown() override
+    {
+        playerProject().reset();
+        main.reset();
+        resetAppState();
+        QGuiApplication::setApplicationDisplayName(QString());
+        restoreStandardHints();
+    }
+
+    void write()
+    {
+        QString error;
+        ASSERT_TRUE(sample.write(root.path(), &error)) << error.toStdString();
+    }
+    QString source(const QString &name = QString()) const
+    {
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("AutoRunSrc"));
+        return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    }
+    bool loadFolder()
+    {
+        return playerProject().LoadPlayerProjectFolder(*main, source(QStringLiteral("autorun.bin")), root.path());
+    }
+    const mt_AutoList *pending(const QString &tab) const
+    {
+        for (const mt_AutoList &p : appState().PendingPages)
+            if (p.TabName == tab)
+                return &p;
+        return nullptr;
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir root;
+    SampleProject sample;
+    std::unique_ptr<TAutoRunForm> main;
+};
+
+TEST_F(LoaderTest, MainPageGoesOntoTheMainWindowAndSubPagesStayPending)
+{
+    sample.addDefaultPages();
+    write();
+    ASSERT_TRUE(loadFolder());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+
+    // The main page's keys act on the main window, which keeps its name.
+    EXPECT_EQ(main->objectName(), "AutoRunForm");
+    EXPECT_EQ(main->windowTitle(), "Sample menu");
+    EXPECT_EQ(main->size(), QSize(400, 300));
+    EXPECT_EQ(main->LastWidth, 400);
+    EXPECT_EQ(main->LastHeight, 300);
+    EXPECT_EQ(main->Color, 0x00336699);
+    EXPECT_TRUE(main->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(main->toolTip(), "Main hint");
+    EXPECT_TRUE(showsHint(main.get()));
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    EXPECT_EQ(main->PageData.PageName, "Main");
+    EXPECT_EQ(main->PageData.TabName, "MainPage");
+
+    const AppState &state = appState();
+    ASSERT_EQ(state.PageList.size(), 2u);
+    EXPECT_EQ(state.PageList[0]->PageForm.data(), main.get());
+    EXPECT_TRUE(state.PageList[1]->PageForm.isNull());
+    EXPECT_EQ(state.SubPageNames, QStringList{"Info"});
+    EXPECT_EQ(state.ProjectOptions.Caption, "Sample title");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Sample title");
+
+    // Only the sub page is pending, its object file exactly as stored.
+    ASSERT_EQ(state.PendingPages.size(), 1u);
+    const mt_AutoList *sub = pending(QStringLiteral("Sub1"));
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->ObjectData, readFileBytes(source(QStringLiteral("Sub1"))));
+    EXPECT_EQ(sub->PageName, "Info");
+    EXPECT_EQ(sub->Caption, "Info page");
+    EXPECT_EQ(sub->Width, 320);
+    EXPECT_EQ(sub->Height, 200);
+    EXPECT_EQ(sub->PageLines.first(), QByteArray("\xAA\x55"));
+    EXPECT_EQ(sub->PageLines.last(), QByteArray("\x55\xAA"));
+}
+
+TEST_F(LoaderTest, SubPageIsBuiltOnceWhenOpenedAndAgainWhenItsWindowWasDestroyed)
+{
+    sample.addDefaultPages();
+    write();
+    ASSERT_TRUE(loadFolder());
+
+    TAutoRunForm *window = playerProject().OpenPlayerPage(QStringLiteral("Info"), QStringLiteral("Sub1"));
+    ASSERT_TRUE(window);
+    EXPECT_NE(window, main.get());
+    EXPECT_EQ(window->objectName(), "Sub1");
+    EXPECT_EQ(window->windowTitle(), "Info page");
+    EXPECT_EQ(window->size(), QSize(320, 200));
+    EXPECT_EQ(window->PageData.PageForm.data(), window);
+    EXPECT_EQ(window->PageData.PageName, "Info");
+    EXPECT_EQ(objectNames(*window), QStringList{"Label2"});
+    EXPECT_EQ(appState().PageList[1]->PageForm.data(), window);
+    EXPECT_TRUE(appState().PendingPages.empty());
+
+    // A second opening, by either call, gives the same window.
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info"), QStringLiteral("Sub1")), window);
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), window);
+    EXPECT_EQ(objectNames(*window), QStringList{"Label2"});
+
+    // Names are compared exactly.
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("info"), QStringLiteral("Sub1")), nullptr);
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info"), QStringLiteral("SUB1")), nullptr);
+
+    delete window;
+    TAutoRunForm *again = playerProject().OpenPlayerPage(QStringLiteral("Info"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(objectNames(*again), QStringList{"Label2"});
+    EXPECT_EQ(again->windowTitle(), "Info page");
+    EXPECT_EQ(appState().PageList[1]->PageForm.data(), again);
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
+TEST_F(LoaderTest, MainPageAfterSubPagesStillSetsTheMainWindow)
+{
+    sample.addSub(QStringLiteral("First"), QStringLiteral("Sub"));
+    sample.addSub(QStringLiteral("Second"), QStringLiteral("SUBtwo"));
+    sample.project.addPage(QStringLiteral("Help"), QStringLiteral("InfoPage"));
+    sample.addMain();
+    sample.addSub(QStringLiteral("Third"), QStringLiteral("sub3"));
+    write();
+    ASSERT_TRUE(loadFolder());
+
+    EXPECT_EQ(main->windowTitle(), "Sample menu");
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    EXPECT_EQ(main->PageData.TabName, "MainPage");
+    EXPECT_EQ(appState().PageList[3]->PageForm.data(), main.get());
+    // Sub pages in block order, whatever the case of "Sub".
+    EXPECT_EQ(appState().SubPageNames, (QStringList{"First", "Second", "Third"}));
+    EXPECT_EQ(appState().PendingPages.size(), 4u);
+    for (const mt_AutoList &p : appState().PendingPages)
+        EXPECT_NE(p.TabName, "MainPage");
+}
+
+TEST_F(LoaderTest, CustomHintsFollowTheHeader)
+{
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        TearDown();
+        SetUp();
+        SampleProject project;
+        project.addDefaultPages();
+        project.header.Enabled = on;
+        project.header.HintFont.Name = QStringLiteral("Impact");
+        project.header.HintPauseTime = 900;
+        QString error;
+        ASSERT_TRUE(project.write(root.path(), &error)) << error.toStdString();
+        ASSERT_TRUE(loadFolder());
+
+        const TCustomhint *hint = main->findChild<TCustomhint *>();
+        EXPECT_EQ(hint != nullptr, on);
+        EXPECT_EQ(HintManager::instance().balloonClass(), on);
+        EXPECT_EQ(HintManager::instance().HintPause(), on ? 900 : 500);
+        if (hint)
+            EXPECT_EQ(hint->HintFont().Name, "Impact");
+    }
+}
+
+TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
+{
+    TestPage &page = sample.addMain();
+    auto addImage = [&](const QString &name, int w, int h) {
+        auto *image = new TImage;
+        image->setObjectName(name);
+        image->Picture().setStored(pngPicture(w, h, qRgb(10, 20, 30)));
+        image->SetAutoSize(false);
+        image->SetStretch(true);
+        image->setGeometry(0, 0, w, h);
+        page.addObject(image);
+    };
+    addImage(QStringLiteral("BackImage"), 7, 5);    // exact: the background
+    addImage(QStringLiteral("backimage"), 3, 3);    // other case: an object
+    addImage(QStringLiteral("SHAPEIMAGE"), 9, 4);   // any case: the shape
+    addImage(QStringLiteral("shapeimagebmp"), 6, 2);
+    addImage(QStringLiteral("PageIconImage"), 16, 16);
+    page.addObject(SampleProject::label(QStringLiteral("ShapeImage"), QStringLiteral("not a picture")));
+    write();
+    ASSERT_TRUE(loadFolder());
+
+    EXPECT_EQ(main->BackImage->Picture().size(), QSize(7, 5));
+    EXPECT_EQ(main->BackImage->size(), QSize(7, 5));
+    EXPECT_TRUE(main->BackImage->Stretch());
+    EXPECT_EQ(main->ShapeImage->Picture().size(), QSize(9, 4));
+    EXPECT_EQ(main->ShapeImageBmp->Picture().size(), QSize(6, 2));
+    EXPECT_FALSE(main->windowIcon().isNull());
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "backimage", "ShapeImage", "Button1"}));
+}
+
+TEST_F(LoaderTest, PageIconOfASubPageFallsBackToTheMainWindowsIcon)
+{
+    sample.addDefaultPages();
+    auto *icon = new TImage;
+    icon->setObjectName(QStringLiteral("PageIconImage"));
+    sample.project.windows.back()->addObject(icon);
+    write();
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    main->setWindowIcon(QIcon(pixmap));
+    ASSERT_TRUE(loadFolder());
+    TAutoRunForm *sub = playerProject().OpenPlayerPage(QStringLiteral("Info"));
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->windowIcon().pixmap(8, 8).toImage().pixel(4, 4), qRgb(255, 0, 0));
+}
+
+TEST_F(LoaderTest, FolderWithOtherLetterCaseStillReads)
+{
+    sample.addDefaultPages();
+    write();
+    QDir dir(root.path());
+    ASSERT_TRUE(dir.rename(QStringLiteral("AutoRunSrc"), QStringLiteral("autorunsrc")));
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("autorunsrc")))
+                    .rename(QStringLiteral("MainPage"), QStringLiteral("MAINPAGE")));
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("autorunsrc"))).rename(QStringLiteral("Sub1"), QStringLiteral("sub1")));
+    ASSERT_TRUE(playerProject().LoadPlayerProjectFolder(
+        *main, dir.filePath(QStringLiteral("autorunsrc/autorun.bin")), root.path()));
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    ASSERT_TRUE(pending(QStringLiteral("Sub1")));
+    EXPECT_FALSE(pending(QStringLiteral("Sub1"))->ObjectData.isEmpty());
+}
+
+TEST_F(LoaderTest, WindowKeysActOnlyAfterTheMainPagesTabName)
+{
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("AutoRunSrc")));
+    QFile bin(source(QStringLiteral("autorun.bin")));
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(deflateStream("\xAA\x55\r\n Caption = Early\r\n PageName = Main\r\n TabName = MainPage\r\n"
+                            " Width = 333\r\n\x55\xAA\r\n"));
+    bin.close();
+    ASSERT_TRUE(loadFolder());
+    EXPECT_EQ(main->windowTitle(), "AutoRunForm");
+    EXPECT_EQ(main->width(), 333);
+    EXPECT_EQ(main->PageData.PageName, "Main");
+    EXPECT_TRUE(main->objects().isEmpty());
+}
+
+// Each damage is found before anything is built: one error box, and the
+// main window and the project stay as they were.
+TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
+{
+    struct Damage {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+    };
+    const Damage damages[] = {
+        {"project file not a zlib stream", "autorun.bin", "garbage"},
+        {"project key not a number", "autorun.bin", deflateStream("\xAA\x55\r\n TabName = MainPage\r\n Width = wide\r\n\x55\xAA\r\n")},
+        {"sub page file broken", "Sub1", deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n")},
+        {"main page object of unknown class", "MainPage", deflateStream("object X: TNoSuchClass\r\nend\r\n")},
+    };
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.name);
+        TearDown();
+        SetUp();
+        fakes.boxes.shown.clear();
+        SampleProject project;
+        project.addDefaultPages();
+        QString error;
+        ASSERT_TRUE(project.write(root.path(), &error));
+        QFile f(source(d.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(d.bytes);
+        f.close();
+
+        EXPECT_FALSE(loadFolder());
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        EXPECT_FALSE(fakes.boxes.shown[0].text.isEmpty());
+        EXPECT_EQ(main->windowTitle(), "AutoRunForm");
+        EXPECT_TRUE(main->objects().isEmpty());
+        EXPECT_TRUE(appState().PageList.empty());
+        EXPECT_TRUE(appState().PendingPages.empty());
+        EXPECT_TRUE(appState().SubPageNames.isEmpty());
+        EXPECT_NE(QGuiApplication::applicationDisplayName(), "Sample title");
+    }
+}
+
+TEST_F(LoaderTest, MissingFilesReadNothing)
+{
+    EXPECT_TRUE(loadFolder());
+    const QString plain = QDir(root.path()).filePath(QStringLiteral("autorun.exe"));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a program without packed data");
+    f.close();
+    EXPECT_TRUE(playerProject().LoadPlayerProjectExecutable(*main, plain, root.path()));
+    EXPECT_TRUE(playerProject().LoadPlayerProjectExecutable(*main, plain + "x", root.path()));
+    EXPECT_TRUE(appState().PageList.empty());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(main->windowTitle(), "AutoRunForm");
+}
+
+TEST_F(LoaderTest, SingleExecutablePlaysLikeTheFolder)
+{
+    sample.addDefaultPages();
+    write();
+    const QByteArray subFile = readFileBytes(source(QStringLiteral("Sub1")));
+    QFile player(QDir(root.path()).filePath(QStringLiteral("autorun.exe")));
+    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
+    player.write("the player program");
+    player.close();
+    QString error;
+    ASSERT_TRUE(BuildSingleExecutable(root.path(), &error)) << error.toStdString();
+    // Nothing of the folder is read any more.
+    ASSERT_TRUE(QDir(source()).removeRecursively());
+
+    const QString packed = QDir(root.path()).filePath(QStringLiteral("autoruntemp.exe"));
+    ASSERT_TRUE(playerProject().LoadPlayerProjectExecutable(*main, packed, root.path()));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(main->windowTitle(), "Sample menu");
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    ASSERT_TRUE(pending(QStringLiteral("Sub1")));
+    EXPECT_EQ(pending(QStringLiteral("Sub1"))->ObjectData, subFile);
+    // The pages took their files out of the packed files.
+    EXPECT_TRUE(appState().PackedFiles.empty());
+
+    TAutoRunForm *sub = playerProject().OpenPlayerPage(QStringLiteral("Info"));
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(objectNames(*sub), QStringList{"Label2"});
+}
+
+TEST_F(LoaderTest, DamagedPackedDataShowsTheErrorBox)
+{
+    QFile f(QDir(root.path()).filePath(QStringLiteral("autorun.exe")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100, 'x') + "warar");
+    f.close();
+    EXPECT_FALSE(playerProject().LoadPlayerProjectExecutable(*main, f.fileName(), root.path()));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
+    EXPECT_TRUE(appState().PageList.empty());
+}
+
+TEST_F(LoaderTest, PageWhoseObjectsDoNotReadAtOpeningIsToldOnce)
+{
+    sample.addDefaultPages();
+    write();
+    ASSERT_TRUE(loadFolder());
+    // Damaged in memory after the check at loading.
+    appState().PendingPages[0].ObjectData = "broken";
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(appState().PageList[1]->PageForm.isNull());
+}
+
+} // namespace
