@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -172,9 +173,10 @@ public:
 
 protected:
     // Page windows shown modeless, or raised while visible, become current
-    // once the loop they were shown from runs again: the main page shows
-    // before its special pages run modally and only becomes current after
-    // them. The screen background takes no input and never is current.
+    // once no modal page is up any more: the main page shows before its
+    // special pages run modally, and closing each of them brings it back,
+    // but it only becomes current after the last. The screen background
+    // takes no input and never is current.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const bool shown = event->type() == QEvent::Show && !event->spontaneous();
@@ -184,20 +186,13 @@ protected:
         if (!page || !page->isWindow() || page->windowModality() != Qt::NonModal || !page->isEnabled() ||
             (!shown && !page->isVisible()))
             return false;
-        for (const Pending &p : m_pending)
-            if (p.page == page && p.depth == m_depth)
-                return false;
-        m_pending.append({page, m_depth});
+        if (!m_pending.contains(page))
+            m_pending.append(page);
         scheduleReport();
         return false;
     }
 
 private:
-    struct Pending {
-        QPointer<TAutoRunForm> page;
-        int depth;
-    };
-
     const Step *nextStep() const { return m_failed || m_steps.isEmpty() ? nullptr : &m_steps.first(); }
     Step takeStep() { return m_steps.takeFirst(); }
 
@@ -219,13 +214,10 @@ private:
             m_pending.clear();
             return;
         }
+        if (m_depth > 0)
+            return; // reported when the modal page has gone
         QPointer<TAutoRunForm> current;
-        for (qsizetype i = 0; i < m_pending.size();) {
-            if (m_pending[i].depth < m_depth) {
-                ++i;
-                continue;
-            }
-            const QPointer<TAutoRunForm> page = m_pending.takeAt(i).page;
+        for (const QPointer<TAutoRunForm> &page : std::exchange(m_pending, {})) {
             if (page && page->isVisible()) {
                 say(QStringLiteral("shown: ") + page->PageData.TabName);
                 current = page;
@@ -278,7 +270,7 @@ private:
 
     QList<Step> m_steps;
     seams::DialogRunner &m_real;
-    QList<Pending> m_pending;
+    QList<QPointer<TAutoRunForm>> m_pending;
     int m_depth = 0;
     int m_exitCode = 0;
     bool m_reportQueued = false;

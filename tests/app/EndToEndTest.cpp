@@ -1,0 +1,177 @@
+// The player run as a user would run it: the sample project written by the
+// sample tool, the built program beside it as "autorun.exe" (or the project
+// packed into it), and a script that answers the pages and clicks the
+// buttons. The program ends by itself; its lines tell what it showed.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString builtProgram()
+{
+    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+}
+
+QString sampleTool()
+{
+    return QDir(QStringLiteral(MENULOOM_TOOLS_DIR)).filePath(QStringLiteral("menuloom_sample"));
+}
+
+enum class Packaging { Folder, SingleExecutable };
+
+struct PlayerRun {
+    bool finished = false;
+    int exitCode = -1;
+    std::string trace; // the lines the script hook printed, each ended by \n
+    QString output;    // everything, for failure messages
+};
+
+class EndToEnd : public ::testing::TestWithParam<Packaging> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cd.isValid());
+        ASSERT_TRUE(QFile::exists(sampleTool())) << sampleTool().toStdString();
+        QStringList args;
+        if (GetParam() == Packaging::SingleExecutable)
+            args << QStringLiteral("--single") << builtProgram();
+        args << cd.path();
+        QProcess tool;
+        tool.start(sampleTool(), args);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        if (GetParam() == Packaging::Folder) {
+            ASSERT_TRUE(QFile::copy(builtProgram(), player()));
+            QFile::setPermissions(player(), QFile::permissions(builtProgram()));
+        } else {
+            ASSERT_FALSE(QFileInfo::exists(cd.filePath(QStringLiteral("AutoRunSrc"))));
+        }
+    }
+
+    QString player() const { return cd.filePath(QStringLiteral("autorun.exe")); }
+
+    PlayerRun play(const QByteArray &script)
+    {
+        PlayerRun run;
+        QTemporaryDir scriptDir; // not in the CD folder: the player would see it
+        QFile file(scriptDir.filePath(QStringLiteral("script.txt")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+            return run;
+        file.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script"));
+        env.insert(QStringLiteral("MENULOOM_TEST_SCRIPT"), file.fileName());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cd.path());
+        p.start(player(), {});
+        // Generous: the program ends by itself long before.
+        run.finished = p.waitForFinished(120000);
+        if (!run.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        run.output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        static const QStringList kinds{QStringLiteral("page: "), QStringLiteral("shown: "),
+                                       QStringLiteral("box: "), QStringLiteral("script: "),
+                                       QStringLiteral("exit: ")};
+        for (const QString &line : run.output.split(QLatin1Char('\n')))
+            for (const QString &kind : kinds)
+                if (line.startsWith(kind))
+                    run.trace += line.toStdString() + '\n';
+        return run;
+    }
+
+    QTemporaryDir cd;
+};
+
+TEST_P(EndToEnd, TourFromSplashThroughSubPageToExit)
+{
+    const PlayerRun run = play("SplashPage=close\n"
+                               "AgreementPage=accept\n"
+                               "click Button1\n" // main: "Show SubPage"
+                               "click Button1\n" // sub page: back
+                               "click Button2\n" // main: exit
+                               "ExitPage=accept\n");
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.trace, "page: SplashPage\n"
+                         "page: AgreementPage\n"
+                         "shown: MainPage\n"
+                         "shown: SubPage1\n"
+                         "shown: MainPage\n"
+                         "page: ExitPage\n"
+                         "exit: 0\n")
+        << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST_P(EndToEnd, RefusedAgreementEndsBeforeTheMainPage)
+{
+    const PlayerRun run = play("SplashPage=close\n"
+                               "AgreementPage=refuse\n");
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.trace, "page: SplashPage\n"
+                         "page: AgreementPage\n"
+                         "exit: 0\n")
+        << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packagings, EndToEnd,
+                         ::testing::Values(Packaging::Folder, Packaging::SingleExecutable),
+                         [](const ::testing::TestParamInfo<Packaging> &info) {
+                             return info.param == Packaging::Folder ? "Folder" : "SingleExecutable";
+                         });
+
+// Runs that differ only in what the script does, not in how the project
+// is packed.
+class EndToEndFolder : public EndToEnd {};
+
+// The exit page closed without its OK button leaves the program running on
+// the main page; closing the main page asks again.
+TEST_P(EndToEndFolder, ExitPageClosedWithoutOkReturnsToTheMainPage)
+{
+    const PlayerRun run = play("SplashPage=close\n"
+                               "AgreementPage=accept\n"
+                               "close\n"
+                               "ExitPage=close\n"
+                               "close\n"
+                               "ExitPage=accept\n");
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.trace, "page: SplashPage\n"
+                         "page: AgreementPage\n"
+                         "shown: MainPage\n"
+                         "page: ExitPage\n"
+                         "shown: MainPage\n"
+                         "page: ExitPage\n"
+                         "exit: 0\n")
+        << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+// A script that does not fit what the player shows ends the run at once
+// with its own code, instead of leaving a page waiting for an answer.
+TEST_P(EndToEndFolder, ScriptThatDoesNotFitEndsTheRun)
+{
+    const PlayerRun run = play("SplashPage=close\n"
+                               "click Button1\n");
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.trace, "page: SplashPage\n"
+                         "page: AgreementPage\n"
+                         "script: no answer for page AgreementPage\n"
+                         "exit: 2\n")
+        << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packagings, EndToEndFolder, ::testing::Values(Packaging::Folder),
+                         [](const ::testing::TestParamInfo<Packaging> &) { return "Folder"; });
+
+} // namespace
