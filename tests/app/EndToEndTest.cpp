@@ -89,39 +89,44 @@ protected:
         return run;
     }
 
+    // Plays the script and checks what the player showed and how it ended.
+    void expectPlays(const QByteArray &script, const std::string &trace, int exitCode)
+    {
+        const PlayerRun run = play(script);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.trace, trace) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, exitCode);
+    }
+
     QTemporaryDir cd;
 };
 
 TEST_P(EndToEnd, TourFromSplashThroughSubPageToExit)
 {
-    const PlayerRun run = play("SplashPage=close\n"
-                               "AgreementPage=accept\n"
-                               "click Button1\n" // main: "Show SubPage"
-                               "click Button1\n" // sub page: back
-                               "click Button2\n" // main: exit
-                               "ExitPage=accept\n");
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.trace, "page: SplashPage\n"
-                         "page: AgreementPage\n"
-                         "shown: MainPage\n"
-                         "shown: SubPage1\n"
-                         "shown: MainPage\n"
-                         "page: ExitPage\n"
-                         "exit: 0\n")
-        << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
+    expectPlays("SplashPage=close\n"
+                "AgreementPage=accept\n"
+                "click Button1\n" // main: "Show SubPage"
+                "click Button1\n" // sub page: back
+                "click Button2\n" // main: exit
+                "ExitPage=accept\n",
+                "page: SplashPage\n"
+                "page: AgreementPage\n"
+                "shown: MainPage\n"
+                "shown: SubPage1\n"
+                "shown: MainPage\n"
+                "page: ExitPage\n"
+                "exit: 0\n",
+                0);
 }
 
 TEST_P(EndToEnd, RefusedAgreementEndsBeforeTheMainPage)
 {
-    const PlayerRun run = play("SplashPage=close\n"
-                               "AgreementPage=refuse\n");
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.trace, "page: SplashPage\n"
-                         "page: AgreementPage\n"
-                         "exit: 0\n")
-        << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
+    expectPlays("SplashPage=close\n"
+                "AgreementPage=refuse\n",
+                "page: SplashPage\n"
+                "page: AgreementPage\n"
+                "exit: 0\n",
+                0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packagings, EndToEnd,
@@ -138,37 +143,33 @@ class EndToEndFolder : public EndToEnd {};
 // the main page; closing the main page asks again.
 TEST_P(EndToEndFolder, ExitPageClosedWithoutOkReturnsToTheMainPage)
 {
-    const PlayerRun run = play("SplashPage=close\n"
-                               "AgreementPage=accept\n"
-                               "close\n"
-                               "ExitPage=close\n"
-                               "close\n"
-                               "ExitPage=accept\n");
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.trace, "page: SplashPage\n"
-                         "page: AgreementPage\n"
-                         "shown: MainPage\n"
-                         "page: ExitPage\n"
-                         "shown: MainPage\n"
-                         "page: ExitPage\n"
-                         "exit: 0\n")
-        << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
+    expectPlays("SplashPage=close\n"
+                "AgreementPage=accept\n"
+                "close\n"
+                "ExitPage=close\n"
+                "close\n"
+                "ExitPage=accept\n",
+                "page: SplashPage\n"
+                "page: AgreementPage\n"
+                "shown: MainPage\n"
+                "page: ExitPage\n"
+                "shown: MainPage\n"
+                "page: ExitPage\n"
+                "exit: 0\n",
+                0);
 }
 
 // A script that does not fit what the player shows ends the run at once
 // with its own code, instead of leaving a page waiting for an answer.
 TEST_P(EndToEndFolder, ScriptThatDoesNotFitEndsTheRun)
 {
-    const PlayerRun run = play("SplashPage=close\n"
-                               "click Button1\n");
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.trace, "page: SplashPage\n"
-                         "page: AgreementPage\n"
-                         "script: no answer for page AgreementPage\n"
-                         "exit: 2\n")
-        << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 2);
+    expectPlays("SplashPage=close\n"
+                "click Button1\n",
+                "page: SplashPage\n"
+                "page: AgreementPage\n"
+                "script: no answer for page AgreementPage\n"
+                "exit: 2\n",
+                2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packagings, EndToEndFolder, ::testing::Values(Packaging::Folder),
