@@ -41,6 +41,11 @@
 
 namespace {
 
+// A plain light colour for the pages: the background painter takes a colour
+// value as it stands, so a system colour such as clBtnFace would paint as the
+// dark colour of its low bytes.
+constexpr TColor kPageColor = 0xF0ECE8;
+
 // A page window that only holds values and objects for the writer.
 class SamplePage : public QWidget, public PageSurface {
 public:
@@ -62,7 +67,7 @@ public:
     QString caption;
     int width = 0;
     int height = 0;
-    TColor color = Colors::clBtnFace;
+    TColor color = kPageColor;
 };
 
 struct SampleProject {
@@ -82,7 +87,7 @@ struct SampleProject {
         record->PageForm = &window;
         record->PageName = pageName;
         record->TabName = tabName;
-        record->BackColor = Colors::clBtnFace;
+        record->BackColor = kPageColor;
         record->GradualColor = Colors::clWhite;
         record->BackImageStyle = QStringLiteral("Normal");
         record->GradualStyle = QStringLiteral("None");
