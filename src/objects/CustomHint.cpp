@@ -1,4 +1,6 @@
 #include "objects/CustomHint.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
 
 #include "objects/HintManager.h"
 #include "objects/NewHint.h"
@@ -35,7 +37,7 @@ void TCustomhint::install()
 void TCustomhint::ApplyHintFont()
 {
     if (TNewHint *window = HintManager::instance().hintWindow())
-        window->setFont(hintQFont(m_style.HintFont));
+        window->setFont(toQFont(m_style.HintFont));
 }
 
 void TCustomhint::SetHintFont(const TFontValue &value)

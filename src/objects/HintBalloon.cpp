@@ -1,4 +1,6 @@
 #include "objects/HintBalloon.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
 
 #include "objects/HintStyle.h"
 
@@ -116,7 +118,7 @@ void paintBalloon(QImage &image, const HintStyle &style, THintDirection directio
     if (W <= 0 || H <= 0)
         return;
     const bool up = isUpDirection(direction);
-    const QRgb shadow = hintQColor(style.HintShadowColor).rgb();
+    const QRgb shadow = toQColor(style.HintShadowColor).rgb();
 
     // Tail: base P1-P2 on the body, tip P3 at the cursor.
     QPoint p1, p2, p3;
@@ -161,8 +163,8 @@ void paintBalloon(QImage &image, const HintStyle &style, THintDirection directio
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor border = hintQColor(style.HintBorderColor);
-    const QColor fill = hintQColor(style.HintColor);
+    const QColor border = toQColor(style.HintBorderColor);
+    const QColor fill = toQColor(style.HintColor);
     painter.setPen(QPen(border, 0));
     painter.setBrush(fill);
 
@@ -183,8 +185,8 @@ void paintBalloon(QImage &image, const HintStyle &style, THintDirection directio
     painter.drawLine(p3, p1);
 
     // Text, with word breaks; "&" is drawn as it is.
-    painter.setFont(hintQFont(style.HintFont));
-    painter.setPen(hintQColor(style.HintFont.Color));
+    painter.setFont(toQFont(style.HintFont));
+    painter.setPen(toQColor(style.HintFont.Color));
     painter.setBrush(Qt::NoBrush);
     const QRect textRect(8, up ? 3 : 18, W - 8, H - (up ? 3 : 18));
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);

@@ -31,12 +31,6 @@ private:
     void assignFrom(const ProjectHeader &header);
 };
 
-// A plain colour ($00BBGGRR) as Qt sees it. System and special colours
-// have no fixed pixel value here and come out as black.
-QColor hintQColor(TColor color);
-// The hint font for drawing and measuring: the pixel height at 96 dots per
-// inch, the style bits and a fixed pitch when asked for.
-QFont hintQFont(const TFontValue &font);
 
 // The stored hint settings with plain getters and setters that only store
 // (the font is copied). The settings component and the project header

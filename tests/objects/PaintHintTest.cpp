@@ -1,5 +1,6 @@
 #include "objects/HintBalloon.h"
 #include "objects/HintStyle.h"
+#include "platform/Colors.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -25,9 +26,9 @@ Painted paint(D direction, const QString &text = QString())
     p.W = p.image.width();
     p.H = p.image.height();
     paintBalloon(p.image, p.style, direction, text);
-    p.fill = hintQColor(p.style.HintColor).rgb();
-    p.border = hintQColor(p.style.HintBorderColor).rgb();
-    p.shadow = hintQColor(p.style.HintShadowColor).rgb();
+    p.fill = toQColor(p.style.HintColor).rgb();
+    p.border = toQColor(p.style.HintBorderColor).rgb();
+    p.shadow = toQColor(p.style.HintShadowColor).rgb();
     return p;
 }
 
