@@ -55,10 +55,10 @@ TAutoRunForm::TAutoRunForm(QWidget *parent)
     setObjectName(QStringLiteral("AutoRunForm"));
     setWindowTitle(QStringLiteral("AutoRunForm"));
     resize(628, 418);
-    // The classic face colour of dialog windows; the background picture
-    // covers it as soon as the page is painted.
+    // The face colour of dialog windows; the background picture covers it
+    // as soon as the page is painted.
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    p.setColor(QPalette::Window, toQColor(Colors::clBtnFace));
     setPalette(p);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
