@@ -13,7 +13,6 @@
 #include "storage/StoredPath.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -116,7 +115,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     // A folder copied from a disc may differ in letter case.
     bool read = false;
     const QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = QDir(folder).filePath(QString::fromLatin1(kPlayerName));
+    const QString exe = resolveStored(folder, QString::fromLatin1(kPlayerName));
     if (QFileInfo(bin).isFile()) {
         playerLoader().LoadPlayerProjectFolder(*mainWindow, bin, folder);
         read = true;

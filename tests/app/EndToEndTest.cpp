@@ -53,7 +53,7 @@ protected:
         }
     }
 
-    QString player() const { return cd.filePath(QStringLiteral("autorun.exe")); }
+    QString player() const { return cd.filePath(playerName); }
 
     PlayerRun play(const QByteArray &script)
     {
@@ -99,6 +99,7 @@ protected:
     }
 
     QTemporaryDir cd;
+    QString playerName = QStringLiteral("autorun.exe");
 };
 
 TEST_P(EndToEnd, TourFromSplashThroughSubPageToExit)
@@ -130,6 +131,29 @@ TEST_P(EndToEnd, RefusedAgreementEndsBeforeTheMainPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Packagings, EndToEnd,
+                         ::testing::Values(Packaging::Folder, Packaging::SingleExecutable),
+                         [](const ::testing::TestParamInfo<Packaging> &info) {
+                             return info.param == Packaging::Folder ? "Folder" : "SingleExecutable";
+                         });
+
+// A disc written without long names shows the player as "AUTORUN.EXE";
+// under that name it still finds the project packed into itself.
+class EndToEndUpperCaseName : public EndToEnd {};
+
+TEST_P(EndToEndUpperCaseName, PlayerNamedInCapitalsReadsItsProject)
+{
+    const QString upper = QStringLiteral("AUTORUN.EXE");
+    ASSERT_TRUE(QFile::rename(player(), cd.filePath(upper)));
+    playerName = upper;
+    expectPlays("SplashPage=close\n"
+                "AgreementPage=refuse\n",
+                "page: SplashPage\n"
+                "page: AgreementPage\n"
+                "exit: 0\n",
+                0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packagings, EndToEndUpperCaseName,
                          ::testing::Values(Packaging::Folder, Packaging::SingleExecutable),
                          [](const ::testing::TestParamInfo<Packaging> &info) {
                              return info.param == Packaging::Folder ? "Folder" : "SingleExecutable";
