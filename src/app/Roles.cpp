@@ -35,7 +35,9 @@ namespace {
 // instead of being shown. MENULOOM_TEST_HOOK=windows prints the title of
 // every visible top-level window, one "window: " line each, and the names
 // of the main window's page objects, one "object: " line each, once the
-// event loop runs, and ends the program.
+// event loop runs, and ends the program. MENULOOM_TEST_HOOK=geometry
+// prints the main window's place and size as one "geometry: x y w h" line
+// instead.
 class PrintedBoxes : public seams::MessageBoxes {
 public:
     seams::Answer show(const QString &text, const QString &caption, seams::Icon, seams::Buttons,
@@ -57,10 +59,18 @@ void installTestBoxes()
 
 void installTestHook(QWidget *mainWindow)
 {
-    if (qgetenv("MENULOOM_TEST_HOOK") != "windows")
+    const QByteArray hook = qgetenv("MENULOOM_TEST_HOOK");
+    if (hook != "windows" && hook != "geometry")
         return;
     QPointer<QWidget> main(mainWindow);
-    QTimer::singleShot(0, qApp, [main] {
+    QTimer::singleShot(0, qApp, [main, hook] {
+        if (hook == "geometry") {
+            if (main)
+                std::printf("geometry: %d %d %d %d\n", main->x(), main->y(), main->width(), main->height());
+            std::fflush(stdout);
+            QApplication::quit();
+            return;
+        }
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
             if (w->isVisible())
@@ -107,7 +117,6 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     // The main page's window is the main form; closing it ends the program.
     auto *mainWindow = new TAutoRunForm;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    centreOnDesktop(*mainWindow);
     const QString icon = resolveStored(folder, QStringLiteral("autorun.ico"));
     if (QFileInfo(icon).isFile())
         mainWindow->setWindowIcon(QIcon(icon));
@@ -129,6 +138,8 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
 
     installTestScriptHook(); // before the first showing: it answers the special pages
+    // Centred with the size the project gave it.
+    centreOnDesktop(*mainWindow);
     // The first showing runs the page sequence.
     mainWindow->show();
     installTestHook(mainWindow);

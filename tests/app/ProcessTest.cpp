@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,30 @@ TEST(PlayerProcess, PlaysItsOwnPackedProject)
     ASSERT_TRUE(QFile::rename(root.filePath(QStringLiteral("autoruntemp.exe")), root.filePath(QStringLiteral("autorun.exe"))));
     const QString out = runWithHook(root.filePath(QStringLiteral("autorun.exe")), kTestRun);
     EXPECT_EQ(out, kPlayedMainPage);
+}
+
+// The main window is centred on the desktop with the size its page gives
+// it, not with the size it had before the project was read.
+TEST(PlayerProcess, MainWindowIsCentredWithThePageSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = publishFolder(dir);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("geometry"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(exe, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // The sample's main page is 400 x 300; the program sees the same
+    // offscreen desktop as this test.
+    ASSERT_TRUE(QGuiApplication::primaryScreen());
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QString expected =
+        QStringLiteral("geometry: %1 %2 400 300\n").arg(centre.x() - 200).arg(centre.y() - 150);
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), expected.toStdString());
 }
 
 TEST(PlayerProcess, FolderWithOtherLetterCaseStillPlays)
