@@ -453,7 +453,9 @@ bool TAutoRunForm::FormCloseQuery()
 
     if (nt) {
         if (data.FadeOut && AlphaBlendValue() > 0) {
-            // The fade-out asks again when the page is transparent.
+            // The fade-out asks again when the page is transparent; a
+            // fade-in still running would keep it from getting there.
+            Timer1->stop();
             Timer2->start();
             return false;
         }

@@ -160,6 +160,32 @@ TEST_F(FadeTest, FadeOutClosesThePageAtTransparent)
     }
 }
 
+// Closed halfway through its fade-in, a page fades out and goes; the
+// fade-in must not keep pushing the alpha value back up.
+TEST_F(FadeTest, ClosingDuringTheFadeInFadesOutAndCloses)
+{
+    page->PageData.FadeIn = page->PageData.FadeOut = true;
+    page->PageData.FadeInStep = page->PageData.FadeOutStep = 10;
+    page->PageData.FadeInDelay = page->PageData.FadeOutDelay = 20;
+    page->show();
+    for (int i = 0; i < 3; ++i)
+        page->Timer1Timer();
+    ASSERT_EQ(page->AlphaBlendValue(), 78);
+    page->close();
+    // Both timers share one interval, so they tick in turns.
+    for (int round = 0; round < 100 && page->isVisible(); ++round) {
+        if (page->Timer1->isActive())
+            page->Timer1Timer();
+        if (page->Timer2->isActive())
+            page->Timer2Timer();
+    }
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(page->AlphaBlendValue(), 0);
+    EXPECT_FALSE(page->Timer1->isActive());
+    // The page never finished fading in, so it was never started.
+    EXPECT_EQ(probeObject->starts, 0);
+}
+
 TEST_F(FadeTest, APageWithAMediaPlayerNeitherBlendsNorFadesOut)
 {
     new MediaProbe(page);
