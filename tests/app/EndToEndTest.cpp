@@ -98,6 +98,18 @@ protected:
         EXPECT_EQ(run.exitCode, exitCode);
     }
 
+    // The splash page closed and the agreement refused: the program ends
+    // before the main page.
+    void expectRefusedAgreementEndsTheRun()
+    {
+        expectPlays("SplashPage=close\n"
+                    "AgreementPage=refuse\n",
+                    "page: SplashPage\n"
+                    "page: AgreementPage\n"
+                    "exit: 0\n",
+                    0);
+    }
+
     QTemporaryDir cd;
     QString playerName = QStringLiteral("autorun.exe");
 };
@@ -122,38 +134,20 @@ TEST_P(EndToEnd, TourFromSplashThroughSubPageToExit)
 
 TEST_P(EndToEnd, RefusedAgreementEndsBeforeTheMainPage)
 {
-    expectPlays("SplashPage=close\n"
-                "AgreementPage=refuse\n",
-                "page: SplashPage\n"
-                "page: AgreementPage\n"
-                "exit: 0\n",
-                0);
+    expectRefusedAgreementEndsTheRun();
 }
-
-INSTANTIATE_TEST_SUITE_P(Packagings, EndToEnd,
-                         ::testing::Values(Packaging::Folder, Packaging::SingleExecutable),
-                         [](const ::testing::TestParamInfo<Packaging> &info) {
-                             return info.param == Packaging::Folder ? "Folder" : "SingleExecutable";
-                         });
 
 // A disc written without long names shows the player as "AUTORUN.EXE";
 // under that name it still finds the project packed into itself.
-class EndToEndUpperCaseName : public EndToEnd {};
-
-TEST_P(EndToEndUpperCaseName, PlayerNamedInCapitalsReadsItsProject)
+TEST_P(EndToEnd, PlayerNamedInCapitalsReadsItsProject)
 {
     const QString upper = QStringLiteral("AUTORUN.EXE");
     ASSERT_TRUE(QFile::rename(player(), cd.filePath(upper)));
     playerName = upper;
-    expectPlays("SplashPage=close\n"
-                "AgreementPage=refuse\n",
-                "page: SplashPage\n"
-                "page: AgreementPage\n"
-                "exit: 0\n",
-                0);
+    expectRefusedAgreementEndsTheRun();
 }
 
-INSTANTIATE_TEST_SUITE_P(Packagings, EndToEndUpperCaseName,
+INSTANTIATE_TEST_SUITE_P(Packagings, EndToEnd,
                          ::testing::Values(Packaging::Folder, Packaging::SingleExecutable),
                          [](const ::testing::TestParamInfo<Packaging> &info) {
                              return info.param == Packaging::Folder ? "Folder" : "SingleExecutable";

@@ -72,12 +72,13 @@ TEST(Process, OtherNameEndsAtOnceWithoutDisplay)
 }
 
 // Runs `exe` offscreen with the window hook and gives what it printed.
-QString runWithHook(const QString &exe, const QStringList &arguments)
+QString runWithHook(const QString &exe, const QStringList &arguments,
+                    const QString &hook = QStringLiteral("windows"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("windows"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), hook);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QFileInfo(exe).absolutePath());
     p.start(exe, arguments);
@@ -131,22 +132,14 @@ TEST(PlayerProcess, MainWindowIsCentredWithThePageSize)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString exe = publishFolder(dir);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("geometry"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(exe, {});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = runWithHook(publishFolder(dir), {}, QStringLiteral("geometry"));
     // The sample's main page is 400 x 300; the program sees the same
     // offscreen desktop as this test.
     ASSERT_TRUE(QGuiApplication::primaryScreen());
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     const QString expected =
         QStringLiteral("geometry: %1 %2 400 300\n").arg(centre.x() - 200).arg(centre.y() - 150);
-    EXPECT_EQ(p.readAllStandardOutput().toStdString(), expected.toStdString());
+    EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
 
 TEST(PlayerProcess, FolderWithOtherLetterCaseStillPlays)
