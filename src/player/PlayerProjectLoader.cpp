@@ -153,8 +153,13 @@ bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const 
     QList<QByteArray> lines;
     std::vector<mt_Exe> packed;
     QString reason;
-    if (!ExtractPackedProject(file, lines, packed, false, &reason))
-        return fail(ProjectError{QFileInfo(path).fileName(), 0, reason});
+    if (!ExtractPackedProject(file, lines, packed, false, &reason)) {
+        // The player reads itself through a link such as /proc/self/exe:
+        // the error names the file the link points at.
+        const QFileInfo info(path);
+        const QString shown = info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
+        return fail(ProjectError{shown, 0, reason});
+    }
     Loaded loaded;
     ProjectError error;
     if (!parseProjectText(joinLines(lines), m_policy, &loaded.project, &error))
