@@ -455,6 +455,13 @@ bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<O
 
 bool isPageFileName(const QString &tabName)
 {
+    // The readers find the file by the TabName read back from its key line,
+    // so the name must survive that line unchanged: every character has a
+    // code-page byte, no line break, no blank at either end.
+    bool lossless = false;
+    const QByteArray stored = encode1252(tabName, &lossless);
+    if (!lossless || stored.contains('\r') || stored.contains('\n') || trimmed(stored) != QByteArrayView(stored))
+        return false;
     return isPlainName(tabName) && tabName.compare(projectFileName(), Qt::CaseInsensitive) != 0
         && tabName.compare(projectMarkerName(), Qt::CaseInsensitive) != 0;
 }

@@ -157,7 +157,8 @@ bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<O
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason);
 
 // True when a page's TabName can name its object file: a plain name that is
-// not one of the folder's own files.
+// not one of the folder's own files and that reads back unchanged from its
+// key line (code-page characters only, no line break, no blank at an end).
 bool isPageFileName(const QString &tabName);
 
 // A whole project folder read and checked, nothing built yet.

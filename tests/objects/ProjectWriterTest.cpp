@@ -207,12 +207,20 @@ TEST_F(ProjectWriterTest, RefusedProjectsWriteNothing)
         {"", nullptr, "cannot name its file"},
         {"a\\b", nullptr, "cannot name its file"},
         {"autorun.bin", nullptr, "cannot name its file"},
+        // Names that would not read back from their key line as written, so
+        // the page would lose its object file: blanks at an end are trimmed,
+        // a line break becomes a blank, a character without a code-page
+        // byte becomes "?".
+        {" Sub1", nullptr, "cannot name its file"},
+        {"Sub1\t", nullptr, "cannot name its file"},
+        {"Sub\n1", nullptr, "cannot name its file"},
+        {"Sub\u0101", nullptr, "cannot name its file"},
         {"Sub1", "SUB1", "Two pages have the tab name"},
     };
     for (const Case &c : cases) {
         TestProject refused;
         refused.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"));
-        refused.addPage(QStringLiteral("Odd"), QString::fromLatin1(c.tabName));
+        refused.addPage(QStringLiteral("Odd"), QString::fromUtf8(c.tabName));
         if (c.otherTab)
             refused.addPage(QStringLiteral("Other"), QString::fromLatin1(c.otherTab));
         QString error;

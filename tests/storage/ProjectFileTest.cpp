@@ -412,6 +412,10 @@ TEST_F(ProjectFileTest, PageFileNamesArePlainAndNotTheFoldersOwnFiles)
     for (const char *bad : {"", ".", "..", "../x", "a/b", "a\\b", "autorun.bin", "AUTORUN.PRO"})
         EXPECT_FALSE(isPageFileName(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(isPageFileName(QStringLiteral("a") + QChar(0)));
+    // The name must come back unchanged from its trimmed key line.
+    for (const char *lost : {" Main", "Main ", "Main\t", "Ma\r\nin", "Ma\nin", "\u0100Main"})
+        EXPECT_FALSE(isPageFileName(QString::fromUtf8(lost))) << lost;
+    EXPECT_TRUE(isPageFileName(QString::fromUtf8("P\u00e1gina \u20ac\t1")));
 }
 
 } // namespace
