@@ -7,6 +7,7 @@
 // bytes that remain, numbers saturate, and the font and colour tables and
 // font names have fixed limits.
 #include "platform/Rtf.h"
+#include "storage/TextBytes.h"
 #include "platform/RtfModel.h"
 
 #include <QByteArray>
@@ -111,16 +112,6 @@ struct Group {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 class Parser {
 public:
@@ -275,8 +266,8 @@ void Parser::controlSequence()
     if (c == '\'') {
         int value = 0;
         int digits = 0;
-        while (digits < 2 && p < e && hexValue(*p) >= 0) {
-            value = value * 16 + hexValue(*p);
+        while (digits < 2 && p < e && hexDigitValue(*p) >= 0) {
+            value = value * 16 + hexDigitValue(*p);
             ++p;
             ++digits;
         }

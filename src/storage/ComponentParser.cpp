@@ -21,16 +21,6 @@ struct Token {
 
 bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 bool sameWord(QByteArrayView a, const char *b) { return a.compare(QByteArrayView(b), Qt::CaseInsensitive) == 0; }
 
 class Parser {
@@ -116,11 +106,11 @@ private:
         bool overflow = false;
         if (peek() == '$') {
             ++m_pos;
-            if (hexValue(peek()) < 0)
+            if (hexDigitValue(peek()) < 0)
                 return fail(m_line, QStringLiteral("Invalid number"));
-            while (hexValue(peek()) >= 0) {
+            while (hexDigitValue(peek()) >= 0) {
                 overflow = overflow || magnitude > (0xFFFFFFFFFFFFFFFFull >> 4);
-                magnitude = magnitude * 16 + quint64(hexValue(m_text[m_pos++]));
+                magnitude = magnitude * 16 + quint64(hexDigitValue(m_text[m_pos++]));
             }
             m_tok.kind = Token::Kind::Integer;
             m_tok.integer = qint64(negative ? 0 - magnitude : magnitude);
@@ -419,7 +409,7 @@ private:
             const char c = m_text[m_pos++];
             if (c == '}')
                 break;
-            const int h = hexValue(c);
+            const int h = hexDigitValue(c);
             if (h < 0)
                 return fail(m_line, QStringLiteral("Invalid binary value"));
             if (high < 0) {

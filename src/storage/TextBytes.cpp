@@ -142,3 +142,14 @@ bool inflateStream(QByteArrayView data, QByteArray *out, QString *error, qsizety
         return fail(QStringLiteral("The compressed data ends too early"));
     return fail(QStringLiteral("The compressed data is damaged"));
 }
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

@@ -30,3 +30,6 @@ QByteArray deflateStream(QByteArrayView data);
 // exceed `maxSize` bytes.
 bool inflateStream(QByteArrayView data, QByteArray *out, QString *error = nullptr,
                    qsizetype maxSize = qsizetype(1) << 30);
+
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigitValue(char c);

@@ -197,8 +197,9 @@ TEST_F(LoaderTest, CustomHintsFollowTheHeader)
         EXPECT_EQ(hint != nullptr, on);
         EXPECT_EQ(HintManager::instance().balloonClass(), on);
         EXPECT_EQ(HintManager::instance().HintPause(), on ? 900 : 500);
-        if (hint)
+        if (hint) {
             EXPECT_EQ(hint->HintFont().Name, "Impact");
+        }
     }
 }
 
