@@ -233,7 +233,7 @@ void RefillObjectCombo()
     if (!g_host)
         return;
     QStringList items;
-    if (const A_CForm *page = appState().CurrentPage)
+    if (const A_CForm *page = g_host->currentPage())
         items.append(pageListEntry(page->PageName));
     const QList<FrameInfo> frames = g_host->frames();
     for (int i = 0; i < frames.size(); ++i) {

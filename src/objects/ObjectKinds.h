@@ -14,6 +14,7 @@
 
 class QObject;
 class QWidget;
+struct A_CForm;
 
 // Kind codes. 0 is the selection tool, 10 names nothing, and 19 is what a
 // plain picture of a page (background, icon, shape) counts as; none of the
@@ -105,6 +106,8 @@ struct FrameInfo {
 class ObjectListHost {
 public:
     virtual ~ObjectListHost() = default;
+    // The page whose objects the list shows, or null.
+    virtual const A_CForm *currentPage() const = 0;
     virtual QList<FrameInfo> frames() const = 0;
     virtual void setListCommentName(int frame, const QString &name) = 0;
     // Replaces every item in one update; the selection is the host's affair.

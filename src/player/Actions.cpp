@@ -508,7 +508,7 @@ void TAutoRunForm::ClickClick(QObject *control)
 void TAutoRunForm::ImageClick(QObject *control)
 {
     Q_UNUSED(control);
-    if (appState().isDesigner()) {
+    if (m_designTime) {
         if (parentWidget())
             return;
     } else {

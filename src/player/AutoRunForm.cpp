@@ -217,11 +217,10 @@ QString TAutoRunForm::LastPathPart(const QString &text)
     return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
-QString TAutoRunForm::BaseFolder()
+QString TAutoRunForm::BaseFolder() const
 {
-    const AppState &state = appState();
-    if (state.isDesigner())
-        return state.DesignerSettings.DefaultPath;
+    if (m_designTime)
+        return appState().DesignerSettings.DefaultPath;
     if (!programFolder().isEmpty())
         return programFolder();
     return QCoreApplication::applicationDirPath();

@@ -39,6 +39,13 @@ public:
     QTimer *Timer3 = nullptr;           // stay time, 1000 ms
     QTimer *Timer4 = nullptr;           // shadow opacity, 100 ms
 
+    // A designer's preview behaves at design time: actions only show the
+    // design-time box, any key or background click closes it, and closing
+    // it decides nothing. Set by whoever builds the window, before it is
+    // shown; a page window of the player leaves it off.
+    bool designTime() const { return m_designTime; }
+    void setDesignTime(bool on) { m_designTime = on; }
+
     bool SecurityPassed = false;
     bool AgreementAccepted = false;
     bool ExitConfirmed = false;
@@ -105,9 +112,9 @@ public:
     static QString GetWindowsVer();
     // The text behind the last backslash, or the whole text without one.
     static QString LastPathPart(const QString &text);
-    // The folder that stored file values are relative to: the CD root in
-    // the designer, the program's folder in the player.
-    static QString BaseFolder();
+    // The folder that stored file values are relative to: the CD root for
+    // a designer's preview, the program's folder in the player.
+    QString BaseFolder() const;
     // The player's program folder as the start-up found it; empty: the
     // folder of the running executable.
     static void setProgramFolder(const QString &folder);
@@ -187,6 +194,7 @@ private:
     void FormDestroy();
     void alignChildren();
 
+    bool m_designTime = false;
     bool m_alphaBlend = true;
     int m_alphaBlendValue = 1;
 };

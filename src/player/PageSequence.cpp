@@ -375,7 +375,7 @@ void TAutoRunForm::FormShow()
 {
     QPointer<TAutoRunForm> self(this);
     const A_CForm &data = PageData;
-    const bool designer = appState().isDesigner();
+    const bool designer = m_designTime;
 
     LastWidth = -1;
     FormResize();
@@ -466,7 +466,7 @@ bool TAutoRunForm::FormCloseQuery()
     }
 
     nav::CloseFacts facts;
-    facts.kind = nav::windowKindOf(objectName(), appState().isDesigner());
+    facts.kind = nav::windowKindOf(objectName(), m_designTime);
     if (facts.kind == nav::WindowKind::Preview)
         return true;
     const PageRecords &pages = appState().PageList;
@@ -518,7 +518,7 @@ bool TAutoRunForm::FormKeyDown(int key)
 {
     Q_UNUSED(key);
     const bool anyKeyCloses =
-        appState().isDesigner() || (nav::isSplashOrExit(PageData.TabName) && PageData.ClickContinue);
+        m_designTime || (nav::isSplashOrExit(PageData.TabName) && PageData.ClickContinue);
     if (!anyKeyCloses)
         return false;
     close();

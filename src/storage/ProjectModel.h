@@ -21,7 +21,6 @@ enum class AppRole { None, Designer, Player };
 // or False; the readers and creators set their own defaults.
 struct A_CForm {
     QPointer<QObject> PageForm; // design surface or page window; null until built
-    QPointer<QObject> TabSheet; // designer only
     QString PageName;
     QString TabName;
     int Staytime = 0;
@@ -105,22 +104,19 @@ struct DesignerSettingsValues {
     int GridY = 8;
 };
 
-// The application-wide variables, one instance, resettable for tests.
+// The application-wide variables that designer and player both use, one
+// instance, resettable for tests. What only the designer uses (current page,
+// selection, inspected object, modified flag) lives with the designer.
 struct AppState {
     AppRole Role = AppRole::None;
     std::vector<std::unique_ptr<A_CForm>> PageList;
     ProjectHeader ProjectOptions;
-    A_CForm *CurrentPage = nullptr;
     QStringList SubPageNames;
     std::vector<mt_AutoList> PendingPages;
     std::vector<mt_Exe> PackedFiles;
-    bool ProjectModified = false;
     QString DesignerFolder;
     QString ExeFileName;
     DesignerSettingsValues DesignerSettings;
-    QPointer<QObject> CurrentResizer;
-    QPointer<QObject> SelectedItem;
-    QPointer<QObject> InspectedControl;
 
     // Program-wide values of the player.
     QString WindowsPlatform = QStringLiteral("NT");

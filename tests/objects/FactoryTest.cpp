@@ -168,7 +168,7 @@ TEST_F(FactoryTest, NewObjectsHaveTheirHintSwitchedOffAndCleared)
 
 TEST_F(FactoryTest, RefillListsThePageThenEachFrameWithItsCurrentCommentName)
 {
-    appState().CurrentPage->PageName = QStringLiteral("Main Page");
+    host.current->PageName = QStringLiteral("Main Page");
     const QString pageEntry = QStringLiteral("Main Page[ Main Page ]") + listGap() +
                               QStringLiteral("::<::Main Page::>::TForm");
     RefillObjectCombo();

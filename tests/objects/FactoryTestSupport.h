@@ -14,10 +14,12 @@
 
 class FakeObjectListHost : public ObjectListHost {
 public:
+    A_CForm *current = nullptr;
     QList<FrameInfo> frameList;
     QStringList items;
     int replaced = 0;
 
+    const A_CForm *currentPage() const override { return current; }
     QList<FrameInfo> frames() const override { return frameList; }
     void setListCommentName(int frame, const QString &name) override { frameList[frame].listCommentName = name; }
     void setObjectListItems(const QStringList &list) override
@@ -37,7 +39,7 @@ protected:
         appState().Role = AppRole::Designer;
         setObjectListHost(&host);
         page = addPage(QStringLiteral("Main"), true);
-        appState().CurrentPage = appState().PageList.front().get();
+        host.current = appState().PageList.front().get();
     }
     void TearDown() override
     {

@@ -266,6 +266,7 @@ TEST_F(PageButtonTest, BackgroundClicksContinueOnlySplashAndExitPagesThatAskForI
 TEST_F(PageButtonTest, InThePreviewABackgroundClickClosesAWindowWithoutParent)
 {
     appState().Role = AppRole::Designer;
+    form->setDesignTime(true);
     form->ImageClick(form->ImageDesign);
     EXPECT_EQ(closes->closes, 1);
     QWidget holder;

@@ -104,6 +104,7 @@ TEST_F(ActionTableTest, ADocumentMarkedExecutableIsOpenedNotRun)
 TEST_F(ActionTableTest, InTheDesignerEveryActionOnlyShowsTheDesignTimeBox)
 {
     appState().Role = AppRole::Designer;
+    form->setDesignTime(true);
     make(QStringLiteral("readme.txt"));
     const QString notice = QStringLiteral("The Start Action and Click Action is disabled at design time! / Information");
 

@@ -261,16 +261,19 @@ TEST_F(AutoRunFormTest, BaseFolderIsTheCdRootInTheDesigner)
     appState().Role = AppRole::Designer;
     appState().DesignerSettings.DefaultPath = QStringLiteral("/home/author/cd");
     TAutoRunForm::setProgramFolder(QStringLiteral("/opt/menuloom"));
-    EXPECT_EQ(TAutoRunForm::BaseFolder(), "/home/author/cd");
+    TAutoRunForm preview;
+    preview.setDesignTime(true);
+    EXPECT_EQ(preview.BaseFolder(), "/home/author/cd");
 }
 
 TEST_F(AutoRunFormTest, BaseFolderIsTheProgramFolderInThePlayer)
 {
     appState().Role = AppRole::Player;
     appState().DesignerSettings.DefaultPath = QStringLiteral("/home/author/cd");
-    EXPECT_EQ(TAutoRunForm::BaseFolder(), QCoreApplication::applicationDirPath());
+    TAutoRunForm page;
+    EXPECT_EQ(page.BaseFolder(), QCoreApplication::applicationDirPath());
     TAutoRunForm::setProgramFolder(QStringLiteral("/media/cdrom"));
-    EXPECT_EQ(TAutoRunForm::BaseFolder(), "/media/cdrom");
+    EXPECT_EQ(page.BaseFolder(), "/media/cdrom");
 }
 
 TEST_F(AutoRunFormTest, WaitOfZeroReturnsAtOnceWithoutHandlingEvents)

@@ -413,7 +413,7 @@ TEST_F(SequenceTest, ShowingSetsUpCursorsAndRunsTheStartAction)
     own->common.CursorFile = QStringLiteral("\\cursors\\own.cur");
     QStringList resolved;
     sequenceEnvironment().resolveFile = [&](const QString &base, const QString &stored) {
-        EXPECT_EQ(base, TAutoRunForm::BaseFolder());
+        EXPECT_EQ(base, mainPage.BaseFolder());
         resolved << stored;
         return QString(); // not found
     };
