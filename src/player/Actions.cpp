@@ -1,5 +1,6 @@
 #include "player/Actions.h"
 
+#include "storage/PageKinds.h"
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
@@ -379,7 +380,7 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
                 record = page.get();
                 break;
             }
-        if (!record || !record->TabName.startsWith(QLatin1String("SUB"), Qt::CaseInsensitive)) {
+        if (!record || !isSubPageTab(record->TabName)) {
             closeAccepted();
             break;
         }
@@ -418,7 +419,7 @@ void TAutoRunForm::runPageButton(const QString &buttonType)
 {
     // An exit page that waits for an answer: neither a stay time nor a
     // click that continues.
-    const bool exitAsks = PageData.TabName == QLatin1String("ExitPage") && PageData.Staytime == 0 &&
+    const bool exitAsks = PageData.TabName == pagetab::ExitPage && PageData.Staytime == 0 &&
                           !PageData.ClickContinue;
     if (sameText(buttonType, "OK")) {
         SecurityPassed = AgreementAccepted = true;
@@ -513,7 +514,7 @@ void TAutoRunForm::ImageClick(QObject *control)
             return;
     } else {
         const QString &tab = PageData.TabName;
-        if ((tab != QLatin1String("SplashPage") && tab != QLatin1String("ExitPage")) ||
+        if ((tab != pagetab::SplashPage && tab != pagetab::ExitPage) ||
             !PageData.ClickContinue)
             return;
     }

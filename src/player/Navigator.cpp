@@ -1,5 +1,6 @@
 #include "player/Navigator.h"
 
+#include "storage/PageKinds.h"
 #include "storage/ProjectModel.h"
 
 #include <QSet>
@@ -12,7 +13,7 @@ WindowKind windowKindOf(const QString &windowName, bool designer)
         return WindowKind::Preview;
     if (windowName.compare(QLatin1String("AutoRunForm"), Qt::CaseInsensitive) == 0)
         return WindowKind::Main;
-    if (windowName.startsWith(QLatin1String("Sub"), Qt::CaseInsensitive))
+    if (isSubPageTab(windowName))
         return WindowKind::Sub;
     return WindowKind::Other;
 }
@@ -24,14 +25,14 @@ bool isShowSubPage(const QString &actionName)
 
 bool isReleasedOnClose(const QString &tabName)
 {
-    return tabName == QLatin1String("SplashPage") || tabName == QLatin1String("AgreementPage") ||
-           tabName == QLatin1String("SecurityPage");
+    return tabName == pagetab::SplashPage || tabName == pagetab::AgreementPage ||
+           tabName == pagetab::SecurityPage;
 }
 
 bool isSplashOrExit(const QString &tabName)
 {
-    return tabName.compare(QLatin1String("SplashPage"), Qt::CaseInsensitive) == 0 ||
-           tabName.compare(QLatin1String("ExitPage"), Qt::CaseInsensitive) == 0;
+    return pagetab::sameTabNoCase(tabName, pagetab::SplashPage) ||
+           pagetab::sameTabNoCase(tabName, pagetab::ExitPage);
 }
 
 CloseDecision decideClose(const CloseFacts &f)
@@ -86,7 +87,7 @@ A_CForm *findPageByName(const PageRecords &pages, const QString &name)
     return nullptr;
 }
 
-A_CForm *firstPageOfKind(const PageRecords &pages, const QString &tabName)
+A_CForm *firstPageOfKind(const PageRecords &pages, QLatin1String tabName)
 {
     for (const auto &page : pages)
         if (page->TabName == tabName)
@@ -129,16 +130,16 @@ std::vector<SequenceStep> specialPageSequence(const PageRecords &pages, const A_
         for (A_CForm *p : startChain(pages, page))
             steps.push_back({SequenceStep::Modal, p, false});
     };
-    if (A_CForm *splash = firstPageOfKind(pages, QStringLiteral("SplashPage"))) {
+    if (A_CForm *splash = firstPageOfKind(pages, pagetab::SplashPage)) {
         chainOf(*splash);
         steps.push_back({SequenceStep::Modal, splash, false});
     }
-    if (A_CForm *screen = firstPageOfKind(pages, QStringLiteral("ScreenPage"))) {
+    if (A_CForm *screen = firstPageOfKind(pages, pagetab::ScreenPage)) {
         steps.push_back({SequenceStep::Screen, screen, false});
         chainOf(*screen);
     }
-    for (const char *gate : {"AgreementPage", "SecurityPage"}) {
-        if (A_CForm *page = firstPageOfKind(pages, QLatin1String(gate))) {
+    for (QLatin1String gate : {pagetab::AgreementPage, pagetab::SecurityPage}) {
+        if (A_CForm *page = firstPageOfKind(pages, gate)) {
             chainOf(*page);
             steps.push_back({SequenceStep::Modal, page, true});
         }

@@ -3,6 +3,7 @@
 // window is, what its close leads to, which pages a "Show SubPage" start
 // action chain shows, and the order of the special pages at start-up. The
 // page sequence controller carries these decisions out on the windows.
+#include <QLatin1String>
 #include <QString>
 
 #include <memory>
@@ -75,7 +76,7 @@ bool closeAfterExitPage(bool hasExitPage, bool exitConfirmed, int staytime, bool
 // The first page whose PageName equals `name` without regard to case.
 A_CForm *findPageByName(const PageRecords &pages, const QString &name);
 // The first page whose TabName is exactly `tabName`.
-A_CForm *firstPageOfKind(const PageRecords &pages, const QString &tabName);
+A_CForm *firstPageOfKind(const PageRecords &pages, QLatin1String tabName);
 
 // The pages that `page`'s "Show SubPage" start action shows modally before
 // `page` itself, in showing order: the chain behind the page it names,

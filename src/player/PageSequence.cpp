@@ -1,5 +1,6 @@
 #include "player/PageSequence.h"
 
+#include "storage/PageKinds.h"
 #include "objects/MyImage.h"
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
@@ -80,8 +81,8 @@ bool refusesToPass(const TAutoRunForm &window)
     if (!appState().isPlayer())
         return false;
     const QString &tab = window.PageData.TabName;
-    return (tab == QLatin1String("AgreementPage") && !window.AgreementAccepted) ||
-           (tab == QLatin1String("SecurityPage") && !window.SecurityPassed);
+    return (tab == pagetab::AgreementPage && !window.AgreementAccepted) ||
+           (tab == pagetab::SecurityPage && !window.SecurityPassed);
 }
 
 // The page's window, built when it has none (or lost it).
@@ -221,7 +222,7 @@ bool runSpecialPages(TAutoRunForm &main)
 // The main page's close: ask the exit page. True lets the main page close.
 bool runExitDecision()
 {
-    A_CForm *exitPage = nav::firstPageOfKind(appState().PageList, QStringLiteral("ExitPage"));
+    A_CForm *exitPage = nav::firstPageOfKind(appState().PageList, pagetab::ExitPage);
     TAutoRunForm *window = exitPage ? build(*exitPage) : nullptr;
     if (!window)
         return nav::closeAfterExitPage(false, false, 0, false);
@@ -302,7 +303,7 @@ namespace sequence {
 
 TAutoRunForm *mainWindow()
 {
-    if (A_CForm *main = nav::firstPageOfKind(appState().PageList, QStringLiteral("MainPage")))
+    if (A_CForm *main = nav::firstPageOfKind(appState().PageList, pagetab::MainPage))
         if (auto *window = qobject_cast<TAutoRunForm *>(main->PageForm.data()))
             return window;
     return g_mainWindow.data();
@@ -470,7 +471,7 @@ bool TAutoRunForm::FormCloseQuery()
     if (facts.kind == nav::WindowKind::Preview)
         return true;
     const PageRecords &pages = appState().PageList;
-    const A_CForm *exitPage = nav::firstPageOfKind(pages, QStringLiteral("ExitPage"));
+    const A_CForm *exitPage = nav::firstPageOfKind(pages, pagetab::ExitPage);
     facts.tabName = data.TabName;
     facts.nextPageName = NextPageName;
     facts.nextPageExists = !NextPageName.isEmpty() && nav::findPageByName(pages, NextPageName);

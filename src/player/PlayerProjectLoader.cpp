@@ -1,5 +1,6 @@
 #include "player/PlayerProjectLoader.h"
 
+#include "storage/PageKinds.h"
 #include "objects/CustomHint.h"
 #include "objects/HintManager.h"
 #include "objects/ProjectReader.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString MainPageTab = QStringLiteral("MainPage");
 const QString ErrorCaption = QStringLiteral("Error");
 
 // The top-level blocks of a page's stored (compressed) object file; no
@@ -47,7 +47,7 @@ void applyMainWindowKeys(TAutoRunForm &window, const ParsedPage &parsed)
     bool onMain = false;
     for (const PageKeyLine &k : parsed.keys) {
         if (k.key == "TabName")
-            onMain = decode1252(k.value) == MainPageTab;
+            onMain = decode1252(k.value) == pagetab::MainPage;
         else if (onMain)
             acting.keys.push_back(k);
     }
@@ -196,7 +196,7 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error))
             return fail(error);
         std::optional<PreparedObjects> prepared;
-        if (tab == MainPageTab) {
+        if (tab == pagetab::MainPage) {
             prepared.emplace();
             if (!prepareObjects(blocks, tab, &*prepared, &error))
                 return fail(error);
@@ -229,7 +229,7 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         pending.Height = parsed.values.Height;
         if (isSubPageTab(record->TabName))
             state.SubPageNames << record->PageName;
-        if (record->TabName == MainPageTab) {
+        if (record->TabName == pagetab::MainPage) {
             record->PageForm = &mainWindow;
             applyMainWindowKeys(mainWindow, parsed);
             mainWindow.PageData = *record;

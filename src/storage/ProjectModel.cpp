@@ -1,4 +1,5 @@
 #include "storage/ProjectModel.h"
+#include "storage/PageKinds.h"
 
 TFontValue ProjectHeader::defaultHintFont()
 {
@@ -32,11 +33,6 @@ void AppState::rebuildSubPageNames()
     for (const auto &p : PageList)
         if (isSubPageTab(p->TabName))
             SubPageNames << p->PageName;
-}
-
-bool isSubPageTab(const QString &tabName)
-{
-    return tabName.toUpper().startsWith(QLatin1String("SUB"));
 }
 
 namespace {

@@ -139,5 +139,3 @@ struct AppState {
 AppState &appState();
 void resetAppState();
 
-// True when a TabName makes a sub page ("Sub", "SUB", "sub", ...).
-bool isSubPageTab(const QString &tabName);
