@@ -135,7 +135,7 @@ public:
             fail(QStringLiteral("no answer for dialog ") + name);
             return 0;
         }
-        const QString tab = page->PageData.TabName;
+        const QString tab = page->PageData().TabName;
         say(QStringLiteral("page: ") + tab);
         const Step *step = nextStep();
         if (!step || step->kind != Step::Page || step->target != tab) {
@@ -219,7 +219,7 @@ private:
         QPointer<TAutoRunForm> current;
         for (const QPointer<TAutoRunForm> &page : std::exchange(m_pending, {})) {
             if (page && page->isVisible()) {
-                say(QStringLiteral("shown: ") + page->PageData.TabName);
+                say(QStringLiteral("shown: ") + page->PageData().TabName);
                 current = page;
             }
         }
@@ -231,7 +231,7 @@ private:
     {
         const Step *step = nextStep();
         if (!step) {
-            fail(QStringLiteral("no step left on page ") + page.PageData.TabName);
+            fail(QStringLiteral("no step left on page ") + page.PageData().TabName);
             return;
         }
         if (step->kind == Step::Close) {
@@ -241,13 +241,13 @@ private:
             const QString name = takeStep().target;
             QWidget *object = page.findChild<QWidget *>(name);
             if (!object) {
-                fail(QStringLiteral("no object %1 on page %2").arg(name, page.PageData.TabName));
+                fail(QStringLiteral("no object %1 on page %2").arg(name, page.PageData().TabName));
                 return;
             }
             clickWidget(*object);
         } else {
             fail(QStringLiteral("page %1 is current, the script waits for %2")
-                     .arg(page.PageData.TabName, step->target));
+                     .arg(page.PageData().TabName, step->target));
         }
     }
 
@@ -259,7 +259,7 @@ private:
             const QString type = verb == QLatin1String("accept") ? QStringLiteral("Ok") : QStringLiteral("Cancel");
             QWidget *button = pageButton(page, type);
             if (!button) {
-                fail(QStringLiteral("page %1 has no %2 button").arg(page.PageData.TabName, type));
+                fail(QStringLiteral("page %1 has no %2 button").arg(page.PageData().TabName, type));
                 page.close();
                 return;
             }

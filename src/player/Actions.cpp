@@ -419,8 +419,8 @@ void TAutoRunForm::runPageButton(const QString &buttonType)
 {
     // An exit page that waits for an answer: neither a stay time nor a
     // click that continues.
-    const bool exitAsks = PageData.TabName == pagetab::ExitPage && PageData.Staytime == 0 &&
-                          !PageData.ClickContinue;
+    const bool exitAsks = PageData().TabName == pagetab::ExitPage && PageData().Staytime == 0 &&
+                          !PageData().ClickContinue;
     if (sameText(buttonType, "OK")) {
         SecurityPassed = AgreementAccepted = true;
         if (exitAsks) {
@@ -513,9 +513,9 @@ void TAutoRunForm::ImageClick(QObject *control)
         if (parentWidget())
             return;
     } else {
-        const QString &tab = PageData.TabName;
+        const QString &tab = PageData().TabName;
         if ((tab != pagetab::SplashPage && tab != pagetab::ExitPage) ||
-            !PageData.ClickContinue)
+            !PageData().ClickContinue)
             return;
     }
     Timer1->stop();

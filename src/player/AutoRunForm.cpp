@@ -105,7 +105,7 @@ void TAutoRunForm::FormCreate()
     appState().WindowsPlatform = GetWindowsVer();
     // The page settings arrive after creation, so a new window always
     // starts opaque; the fade is set up when the page is shown.
-    if (!PageData.FadeIn) {
+    if (!PageData().FadeIn) {
         setAlphaBlend(false);
         setAlphaBlendValue(255);
     }
@@ -161,16 +161,16 @@ void TAutoRunForm::FormResize()
     LastHeight = height();
     if (ShadowForm) {
         const QRect frame = frameGeometry();
-        ShadowForm->setColor(PageData.ShadowColor);
-        ShadowForm->setGeometry(QRect(frame.topLeft() + QPoint(PageData.ShadowXoff, PageData.ShadowYoff),
+        ShadowForm->setColor(PageData().ShadowColor);
+        ShadowForm->setGeometry(QRect(frame.topLeft() + QPoint(PageData().ShadowXoff, PageData().ShadowYoff),
                                       frame.size()));
-        if (!PageData.Shadow)
+        if (!PageData().Shadow)
             ShadowForm->hide();
     }
-    ApplyPageShape(PageData.PageShape);
+    ApplyPageShape(PageData().PageShape);
     if (ImageDesign) {
-        PaintPageBackground(ImageDesign, PageData.BackColor, PageData.GradualColor,
-                            GradientStyleCode(PageData.GradualStyle));
+        PaintPageBackground(ImageDesign, PageData().BackColor, PageData().GradualColor,
+                            GradientStyleCode(PageData().GradualStyle));
         ImageDesign->update();
     }
 }
@@ -185,7 +185,7 @@ void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TC
 {
     if (!target || !BackImage)
         return;
-    const QString &style = PageData.BackImageStyle;
+    const QString &style = PageData().BackImageStyle;
     const bool hasPicture = !BackImage->Picture().isEmpty();
     if (hasPicture) {
         if (style == QLatin1String("Normal") || style == QLatin1String("Center")) {
@@ -400,4 +400,17 @@ void TAutoRunForm::takeSpecialPicture(SpecialPicture which, const TImage &stored
         return;
     if (TAutoRunForm *main = sequence::mainWindow(); main && main != this)
         setWindowIcon(main->windowIcon());
+}
+
+A_CForm &TAutoRunForm::PageData()
+{
+    for (const auto &page : appState().PageList)
+        if (page->PageForm == this)
+            return *page;
+    return m_ownPage;
+}
+
+const A_CForm &TAutoRunForm::PageData() const
+{
+    return const_cast<TAutoRunForm *>(this)->PageData();
 }

@@ -52,7 +52,11 @@ public:
     QString NextPageName; // the PageName a "Show SubPage" asked for
     bool CloseMainToo = false;
     bool Terminated = false;
-    A_CForm PageData;
+    // The page this window shows: the record of the page list whose
+    // PageForm is this window, so that every part of the program reads the
+    // same page; a window that belongs to no record keeps one of its own.
+    A_CForm &PageData();
+    const A_CForm &PageData() const;
     // The window size at the last shape and background repaint.
     int LastWidth = -1;
     int LastHeight = -1;
@@ -195,6 +199,7 @@ private:
     void alignChildren();
 
     bool m_designTime = false;
+    A_CForm m_ownPage;
     bool m_alphaBlend = true;
     int m_alphaBlendValue = 1;
 };

@@ -30,13 +30,13 @@ int fadeInterval(int delay)
 
 void prepareFadeOut(TAutoRunForm &page)
 {
-    appState().FadeOutStepValue = fadeStepValue(page.PageData.FadeOutStep);
-    page.Timer2->setInterval(fadeInterval(page.PageData.FadeOutDelay));
+    appState().FadeOutStepValue = fadeStepValue(page.PageData().FadeOutStep);
+    page.Timer2->setInterval(fadeInterval(page.PageData().FadeOutDelay));
 }
 
 void prepareFadeIn(TAutoRunForm &page)
 {
-    const A_CForm &data = page.PageData;
+    const A_CForm &data = page.PageData();
     page.pageStartPending = true;
     if (family98()) {
         page.setAlphaBlend(false);
@@ -69,7 +69,7 @@ void armFadeIn(TAutoRunForm &page)
     }
     page.setAlphaBlendValue(0);
     page.setAlphaBlend(true);
-    page.Timer1->setInterval(fadeInterval(page.PageData.FadeInDelay));
+    page.Timer1->setInterval(fadeInterval(page.PageData().FadeInDelay));
     page.Timer1->start();
 }
 
@@ -84,7 +84,7 @@ void fadeInTick(TAutoRunForm &page)
     const int step = std::max(appState().FadeInStepValue, 1);
     if (value >= 255) {
         if (!family98())
-            page.setAlphaBlend(page.PageData.FadeOut);
+            page.setAlphaBlend(page.PageData().FadeOut);
         startPage(page);
     } else if (value + step < 255) {
         page.setAlphaBlendValue(value + step);

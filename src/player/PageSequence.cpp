@@ -80,7 +80,7 @@ bool refusesToPass(const TAutoRunForm &window)
 {
     if (!appState().isPlayer())
         return false;
-    const QString &tab = window.PageData.TabName;
+    const QString &tab = window.PageData().TabName;
     return (tab == pagetab::AgreementPage && !window.AgreementAccepted) ||
            (tab == pagetab::SecurityPage && !window.SecurityPassed);
 }
@@ -181,13 +181,13 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
         else
             screen.WaitWithMessages(ms);
     };
-    if (!screen.PageData.FadeIn) {
+    if (!screen.PageData().FadeIn) {
         wait(100);
         return;
     }
     constexpr unsigned kLongestWait = 10000;
     const unsigned step =
-        unsigned(std::clamp<qint64>(qint64(main.PageData.FadeInDelay) * 100, 100, kLongestWait));
+        unsigned(std::clamp<qint64>(qint64(main.PageData().FadeInDelay) * 100, 100, kLongestWait));
     for (unsigned waited = 0; waited < kLongestWait; waited += step) {
         if (!guard || !guard->AlphaBlend() || guard->AlphaBlendValue() >= 255 || quitRequested())
             return;
@@ -200,10 +200,10 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
 bool runSpecialPages(TAutoRunForm &main)
 {
     const PageRecords &pages = appState().PageList;
-    for (const nav::SequenceStep &step : nav::specialPageSequence(pages, main.PageData)) {
+    for (const nav::SequenceStep &step : nav::specialPageSequence(pages, main.PageData())) {
         // The main page is being shown already; a chain naming it goes on
         // without it.
-        if (step.page->PageName.compare(main.PageData.PageName, Qt::CaseInsensitive) == 0)
+        if (step.page->PageName.compare(main.PageData().PageName, Qt::CaseInsensitive) == 0)
             continue;
         TAutoRunForm *window = build(*step.page);
         if (!window)
@@ -226,7 +226,7 @@ bool runExitDecision()
     TAutoRunForm *window = exitPage ? build(*exitPage) : nullptr;
     if (!window)
         return nav::closeAfterExitPage(false, false, 0, false);
-    if (window->PageData.FadeIn)
+    if (window->PageData().FadeIn)
         armFadeIn(*window);
     const PageOutcome outcome = sequence::runModal(*window);
     if (quitRequested() ||
@@ -315,7 +315,7 @@ TAutoRunForm *openByName(const QString &pageName)
     TAutoRunForm *window = page ? build(*page) : nullptr;
     if (!window)
         return nullptr;
-    if (window->PageData.FadeIn)
+    if (window->PageData().FadeIn)
         armFadeIn(*window);
     showModeless(*window);
     return window;
@@ -327,7 +327,7 @@ void returnToMainPage()
     if (!main)
         return;
     main->NextPageName.clear();
-    if (main->PageData.FadeIn && !family98()) {
+    if (main->PageData().FadeIn && !family98()) {
         armFadeIn(*main);
     } else {
         main->setAlphaBlendValue(255);
@@ -335,7 +335,7 @@ void returnToMainPage()
             main->setAlphaBlend(false);
     }
     showModeless(*main);
-    if (main->PageData.Shadow)
+    if (main->PageData().Shadow)
         main->Timer4->start();
 }
 
@@ -375,7 +375,7 @@ void TAutoRunForm::closeEvent(QCloseEvent *event)
 void TAutoRunForm::FormShow()
 {
     QPointer<TAutoRunForm> self(this);
-    const A_CForm &data = PageData;
+    const A_CForm &data = PageData();
     const bool designer = m_designTime;
 
     LastWidth = -1;
@@ -427,7 +427,7 @@ void TAutoRunForm::FormShow()
 
 bool TAutoRunForm::FormCloseQuery()
 {
-    const A_CForm &data = PageData;
+    const A_CForm &data = PageData();
     const bool nt = !family98();
 
     if (ShadowForm && data.Shadow) {
@@ -519,7 +519,7 @@ bool TAutoRunForm::FormKeyDown(int key)
 {
     Q_UNUSED(key);
     const bool anyKeyCloses =
-        m_designTime || (nav::isSplashOrExit(PageData.TabName) && PageData.ClickContinue);
+        m_designTime || (nav::isSplashOrExit(PageData().TabName) && PageData().ClickContinue);
     if (!anyKeyCloses)
         return false;
     close();

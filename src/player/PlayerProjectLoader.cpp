@@ -66,10 +66,9 @@ void applyMainWindowKeys(TAutoRunForm &window, const ParsedPage &parsed)
 }
 
 // A new page window's own settings from its record and pending page.
-void setUpPageWindow(TAutoRunForm &window, const A_CForm &record, const mt_AutoList &pending)
+void setUpPageWindow(TAutoRunForm &window, A_CForm &record, const mt_AutoList &pending)
 {
-    window.PageData = record;
-    window.PageData.PageForm = &window;
+    record.PageForm = &window;
     window.setObjectName(record.TabName);
     window.setPageCaption(pending.Caption);
     window.setPageTransparentColor(record.TransparentColor);
@@ -232,7 +231,6 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         if (record->TabName == pagetab::MainPage) {
             record->PageForm = &mainWindow;
             applyMainWindowKeys(mainWindow, parsed);
-            mainWindow.PageData = *record;
         }
         state.PageList.push_back(std::move(record));
         state.PendingPages.push_back(std::move(pending));

@@ -62,9 +62,9 @@ TEST_F(PageButtonTest, OkAndCancelCloseAcceptAndEndByPage)
     };
     for (const ButtonCase &c : cases) {
         SCOPED_TRACE(std::string(c.tab) + " " + c.type + " stay " + std::to_string(c.staytime));
-        form->PageData.TabName = QString::fromLatin1(c.tab);
-        form->PageData.Staytime = c.staytime;
-        form->PageData.ClickContinue = c.clickContinue;
+        form->PageData().TabName = QString::fromLatin1(c.tab);
+        form->PageData().Staytime = c.staytime;
+        form->PageData().ClickContinue = c.clickContinue;
         form->ExitConfirmed = !c.exitConfirmed;
         closes->closes = 0;
         resetSequenceEnvironment();
@@ -164,7 +164,7 @@ TEST_F(PageButtonTest, WithoutRetryTimeWrongTextsNeverEndTheProgram)
 
 TEST_F(PageButtonTest, ARightTextPassesWhateverItsRetryTime)
 {
-    form->PageData.TabName = QStringLiteral("SecurityPage");
+    form->PageData().TabName = QStringLiteral("SecurityPage");
     TMEdit *edit = newEdit();
     edit->RetryTime = 3;
     edit->AccurateText = QStringLiteral("Open Sesame");
@@ -251,8 +251,8 @@ TEST_F(PageButtonTest, BackgroundClicksContinueOnlySplashAndExitPagesThatAskForI
     WireObjectEvents(*form);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab);
-        form->PageData.TabName = QString::fromLatin1(c.tab);
-        form->PageData.ClickContinue = c.clickContinue;
+        form->PageData().TabName = QString::fromLatin1(c.tab);
+        form->PageData().ClickContinue = c.clickContinue;
         form->Timer1->start();
         closes->closes = 0;
         QTest::mouseClick(form->ImageDesign, Qt::LeftButton);

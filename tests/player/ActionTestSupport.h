@@ -143,14 +143,14 @@ protected:
 
         mainWindow = std::make_unique<TAutoRunForm>();
         mainWindow->setWindowTitle(QStringLiteral("My Menu"));
-        mainWindow->PageData.TabName = QStringLiteral("MainPage");
+        mainWindow->PageData().TabName = QStringLiteral("MainPage");
         addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), mainWindow.get());
         mainCloses = std::make_unique<CloseCounter>(mainWindow.get());
 
         form = std::make_unique<TAutoRunForm>();
         form->setObjectName(QStringLiteral("InfoPage"));
         form->setWindowTitle(QStringLiteral("Info"));
-        form->PageData.TabName = QStringLiteral("InfoPage");
+        form->PageData().TabName = QStringLiteral("InfoPage");
         addPage(QStringLiteral("Info"), QStringLiteral("InfoPage"), form.get());
         closes = std::make_unique<CloseCounter>(form.get());
     }

@@ -118,7 +118,7 @@ struct CountedForm {
     TAutoRunForm form;
     QSignalSpy paints{form.ImageDesign, &PageImage::pictureChanged};
 
-    CountedForm() { form.PageData.BackColor = 0x123456; }
+    CountedForm() { form.PageData().BackColor = 0x123456; }
 };
 
 TEST_F(AutoRunFormTest, ResizeRepaintsOnlyWhenTheSizeChanged)
@@ -171,10 +171,10 @@ TEST_F(AutoRunFormTest, AWindowSizedToItsStoredSizeRepaintsOnlyWhenShown)
 TEST_F(AutoRunFormTest, ResizePlacesTheShadowAndHidesItWithoutShadow)
 {
     TAutoRunForm form;
-    form.PageData.ShadowColor = 0x00FF00;
-    form.PageData.ShadowXoff = 10;
-    form.PageData.ShadowYoff = 7;
-    form.PageData.Shadow = false;
+    form.PageData().ShadowColor = 0x00FF00;
+    form.PageData().ShadowXoff = 10;
+    form.PageData().ShadowYoff = 7;
+    form.PageData().Shadow = false;
     form.move(50, 60);
     form.ShadowForm->show();
     form.FormResize();
@@ -182,7 +182,7 @@ TEST_F(AutoRunFormTest, ResizePlacesTheShadowAndHidesItWithoutShadow)
     EXPECT_EQ(form.ShadowForm->geometry(), QRect(60, 67, 628, 418));
     EXPECT_TRUE(form.ShadowForm->isHidden());
 
-    form.PageData.Shadow = true;
+    form.PageData().Shadow = true;
     form.ShadowForm->show();
     form.resize(200, 100);
     form.FormResize();
@@ -194,9 +194,9 @@ TEST_F(AutoRunFormTest, ResizePlacesTheShadowAndHidesItWithoutShadow)
 TEST_F(AutoRunFormTest, ResizePaintsThePageGradientAndPicture)
 {
     TAutoRunForm form;
-    form.PageData.BackColor = 0x0000FF;
-    form.PageData.GradualColor = 0xFF0000;
-    form.PageData.GradualStyle = QStringLiteral("TopBottom");
+    form.PageData().BackColor = 0x0000FF;
+    form.PageData().GradualColor = 0xFF0000;
+    form.PageData().GradualStyle = QStringLiteral("TopBottom");
     form.resize(20, 10);
     form.FormResize();
     const QImage &painted = form.ImageDesign->picture();
@@ -214,7 +214,7 @@ TEST_F(AutoRunFormTest, ResizePaintsThePageGradientAndPicture)
     TPictureValue stored;
     ASSERT_TRUE(stored.setStored(StoredPicture{QStringLiteral("TPNGObject"), png}));
     form.BackImage->SetPicture(stored);
-    form.PageData.BackImageStyle = QStringLiteral("Stretch");
+    form.PageData().BackImageStyle = QStringLiteral("Stretch");
     form.LastWidth = -1;
     form.FormResize();
     EXPECT_EQ(form.ImageDesign->picture().pixel(19, 9), qRgb(1, 2, 3));
@@ -222,7 +222,7 @@ TEST_F(AutoRunFormTest, ResizePaintsThePageGradientAndPicture)
     EXPECT_TRUE(form.BackImage->Stretch());
     EXPECT_EQ(form.BackImage->size(), QSize(20, 10));
 
-    form.PageData.BackImageStyle = QStringLiteral("Tile");
+    form.PageData().BackImageStyle = QStringLiteral("Tile");
     form.LastWidth = -1;
     form.FormResize();
     EXPECT_TRUE(form.BackImage->AutoSize());

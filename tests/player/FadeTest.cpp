@@ -43,7 +43,7 @@ protected:
 
         page = new TAutoRunForm;
         page->setObjectName(QStringLiteral("SubA"));
-        page->PageData.TabName = QStringLiteral("SubA");
+        page->PageData().TabName = QStringLiteral("SubA");
         probeObject = new StartProbe(page);
     }
     void TearDown() override
@@ -91,9 +91,9 @@ TEST_F(FadeTest, StepValuesRoundHalfToEvenAndNeverStall)
 
 TEST_F(FadeTest, FadeInClimbsToOpaqueAndStartsThePageOnce)
 {
-    page->PageData.FadeIn = true;
-    page->PageData.FadeInStep = 10;
-    page->PageData.FadeInDelay = 0;
+    page->PageData().FadeIn = true;
+    page->PageData().FadeInStep = 10;
+    page->PageData().FadeInDelay = 0;
     // Opened by name first, as the close logic does, then shown.
     armFadeIn(*page);
     page->show();
@@ -119,8 +119,8 @@ TEST_F(FadeTest, ZeroAndFullStepsFinish)
     for (auto [step, ticks] : cases) {
         page->hide();
         probeObject->starts = 0;
-        page->PageData.FadeIn = true;
-        page->PageData.FadeInStep = step;
+        page->PageData().FadeIn = true;
+        page->PageData().FadeInStep = step;
         page->show();
         const QList<int> values = fadeIn();
         EXPECT_EQ(values.size(), ticks) << step;
@@ -131,9 +131,9 @@ TEST_F(FadeTest, ZeroAndFullStepsFinish)
 
 TEST_F(FadeTest, WithoutFadeInThePageStartsAtOnceReadyToFadeOut)
 {
-    page->PageData.FadeOut = true;
-    page->PageData.FadeOutStep = 10;
-    page->PageData.FadeOutDelay = -3;
+    page->PageData().FadeOut = true;
+    page->PageData().FadeOutStep = 10;
+    page->PageData().FadeOutDelay = -3;
     page->show();
     EXPECT_EQ(probeObject->starts, 1);
     EXPECT_TRUE(page->AlphaBlend());
@@ -146,8 +146,8 @@ TEST_F(FadeTest, FadeOutClosesThePageAtTransparent)
 {
     const std::pair<int, int> cases[] = {{10, 10}, {0, 85}};
     for (auto [step, ticks] : cases) {
-        page->PageData.FadeOut = true;
-        page->PageData.FadeOutStep = step;
+        page->PageData().FadeOut = true;
+        page->PageData().FadeOutStep = step;
         page->show();
         // The first request defers the close to the fade-out.
         page->close();
@@ -164,9 +164,9 @@ TEST_F(FadeTest, FadeOutClosesThePageAtTransparent)
 // fade-in must not keep pushing the alpha value back up.
 TEST_F(FadeTest, ClosingDuringTheFadeInFadesOutAndCloses)
 {
-    page->PageData.FadeIn = page->PageData.FadeOut = true;
-    page->PageData.FadeInStep = page->PageData.FadeOutStep = 10;
-    page->PageData.FadeInDelay = page->PageData.FadeOutDelay = 20;
+    page->PageData().FadeIn = page->PageData().FadeOut = true;
+    page->PageData().FadeInStep = page->PageData().FadeOutStep = 10;
+    page->PageData().FadeInDelay = page->PageData().FadeOutDelay = 20;
     page->show();
     for (int i = 0; i < 3; ++i)
         page->Timer1Timer();
@@ -189,7 +189,7 @@ TEST_F(FadeTest, ClosingDuringTheFadeInFadesOutAndCloses)
 TEST_F(FadeTest, APageWithAMediaPlayerNeitherBlendsNorFadesOut)
 {
     new MediaProbe(page);
-    page->PageData.FadeOut = true;
+    page->PageData().FadeOut = true;
     page->show();
     EXPECT_FALSE(page->AlphaBlend());
     page->close();
@@ -197,8 +197,8 @@ TEST_F(FadeTest, APageWithAMediaPlayerNeitherBlendsNorFadesOut)
     EXPECT_FALSE(page->Timer2->isActive());
 
     // With a fade-in it fades, then switches blending off when started.
-    page->PageData.FadeIn = true;
-    page->PageData.FadeInStep = 100;
+    page->PageData().FadeIn = true;
+    page->PageData().FadeInStep = 100;
     page->show();
     EXPECT_TRUE(page->AlphaBlend());
     fadeIn();
@@ -209,8 +209,8 @@ TEST_F(FadeTest, APageWithAMediaPlayerNeitherBlendsNorFadesOut)
 TEST_F(FadeTest, OnThe98FamilyPagesShowOpaqueAtOnce)
 {
     appState().WindowsPlatform = QStringLiteral("98");
-    page->PageData.FadeIn = true;
-    page->PageData.FadeOut = true;
+    page->PageData().FadeIn = true;
+    page->PageData().FadeOut = true;
     page->show();
     EXPECT_FALSE(page->AlphaBlend());
     EXPECT_EQ(page->AlphaBlendValue(), 255);

@@ -97,8 +97,8 @@ TEST_F(LoaderTest, MainPageGoesOntoTheMainWindowAndSubPagesStayPending)
     EXPECT_EQ(main->toolTip(), "Main hint");
     EXPECT_TRUE(showsHint(main.get()));
     EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
-    EXPECT_EQ(main->PageData.PageName, "Main");
-    EXPECT_EQ(main->PageData.TabName, "MainPage");
+    EXPECT_EQ(main->PageData().PageName, "Main");
+    EXPECT_EQ(main->PageData().TabName, "MainPage");
 
     const AppState &state = appState();
     ASSERT_EQ(state.PageList.size(), 2u);
@@ -133,8 +133,8 @@ TEST_F(LoaderTest, SubPageIsBuiltOnceWhenOpenedAndAgainWhenItsWindowWasDestroyed
     EXPECT_EQ(window->objectName(), "Sub1");
     EXPECT_EQ(window->windowTitle(), "Info page");
     EXPECT_EQ(window->size(), QSize(320, 200));
-    EXPECT_EQ(window->PageData.PageForm.data(), window);
-    EXPECT_EQ(window->PageData.PageName, "Info");
+    EXPECT_EQ(window->PageData().PageForm.data(), window);
+    EXPECT_EQ(window->PageData().PageName, "Info");
     EXPECT_EQ(objectNames(*window), QStringList{"Label2"});
     EXPECT_EQ(appState().PageList[1]->PageForm.data(), window);
     EXPECT_TRUE(appState().PendingPages.empty());
@@ -169,7 +169,7 @@ TEST_F(LoaderTest, MainPageAfterSubPagesStillSetsTheMainWindow)
 
     EXPECT_EQ(main->windowTitle(), "Sample menu");
     EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
-    EXPECT_EQ(main->PageData.TabName, "MainPage");
+    EXPECT_EQ(main->PageData().TabName, "MainPage");
     EXPECT_EQ(appState().PageList[3]->PageForm.data(), main.get());
     // Sub pages in block order, whatever the case of "Sub".
     EXPECT_EQ(appState().SubPageNames, (QStringList{"First", "Second", "Third"}));
@@ -276,7 +276,7 @@ TEST_F(LoaderTest, WindowKeysActOnlyAfterTheMainPagesTabName)
     ASSERT_TRUE(loadFolder());
     EXPECT_EQ(main->windowTitle(), "AutoRunForm");
     EXPECT_EQ(main->width(), 333);
-    EXPECT_EQ(main->PageData.PageName, "Main");
+    EXPECT_EQ(main->PageData().PageName, "Main");
     EXPECT_TRUE(main->objects().isEmpty());
 }
 

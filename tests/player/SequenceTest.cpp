@@ -31,8 +31,6 @@ public:
             return w;
         auto *window = new TAutoRunForm;
         window->setObjectName(record->TabName);
-        window->PageData = *record;
-        window->PageData.PageForm = window;
         record->PageForm = window;
         built << pageName;
         windows << window;
@@ -63,8 +61,8 @@ protected:
         // Every showing runs the page's start action: that is the record
         // of which pages were shown.
         env.actions.runStartAction = [this](TAutoRunForm &page, const QString &, const QString &,
-                                            const QString &, bool) { shown << page.PageData.PageName; };
-        env.actions.wireObjects = [this](TAutoRunForm &page) { wired << page.PageData.PageName; };
+                                            const QString &, bool) { shown << page.PageData().PageName; };
+        env.actions.wireObjects = [this](TAutoRunForm &page) { wired << page.PageData().PageName; };
         // The modal showing as the dialog runner does it, with the user's
         // answer of the script.
         fakes.dialogs.script = [this](QWidget *dialog, const QString &name) {
@@ -106,7 +104,6 @@ protected:
         A_CForm &record = addPage(QStringLiteral("Main"), QStringLiteral("MainPage"));
         main = new TAutoRunForm;
         record.PageForm = main.data();
-        main->PageData = record;
         return *main;
     }
     TAutoRunForm *windowOf(const QString &name)
@@ -204,8 +201,8 @@ TEST_F(SequenceTest, StartActionChainsShowBeforeTheirPage)
     splash.Files = QStringLiteral("a");
     addPage("A", "SubA");
     TAutoRunForm &mainPage = makeMain();
-    mainPage.PageData.StartAction = QStringLiteral("SHOW SUBPAGE");
-    mainPage.PageData.Files = QStringLiteral("B");
+    mainPage.PageData().StartAction = QStringLiteral("SHOW SUBPAGE");
+    mainPage.PageData().Files = QStringLiteral("B");
     A_CForm &b = addPage("B", "SubB");
     b.StartAction = QStringLiteral("Show SubPage");
     b.Files = QStringLiteral("C");
@@ -352,7 +349,7 @@ TEST_F(SequenceTest, TheScreenPageWaitEndsWhenOpaqueOrAfterTenSeconds)
         screen.FadeIn = c.fades;
         screen.FadeInStep = 10;
         TAutoRunForm &mainPage = makeMain();
-        mainPage.PageData.FadeInDelay = c.mainDelay;
+        mainPage.PageData().FadeInDelay = c.mainDelay;
         QList<unsigned> waits;
         sequenceEnvironment().wait = [&](TAutoRunForm &window, unsigned ms) {
             waits << ms;
@@ -377,10 +374,10 @@ TEST_F(SequenceTest, ClosingShowsTheMainPageFadingInAgain)
 {
     addPage("Info", "SubInfo");
     TAutoRunForm &mainPage = makeMain();
-    mainPage.PageData.FadeIn = true;
-    mainPage.PageData.FadeInStep = 10;
-    mainPage.PageData.FadeInDelay = 0;
-    mainPage.PageData.Shadow = true;
+    mainPage.PageData().FadeIn = true;
+    mainPage.PageData().FadeInStep = 10;
+    mainPage.PageData().FadeInDelay = 0;
+    mainPage.PageData().Shadow = true;
     mainPage.show();
     mainPage.Timer1->stop();
     mainPage.setAlphaBlendValue(255);
@@ -399,11 +396,11 @@ TEST_F(SequenceTest, ClosingShowsTheMainPageFadingInAgain)
 TEST_F(SequenceTest, ShowingSetsUpCursorsAndRunsTheStartAction)
 {
     TAutoRunForm &mainPage = makeMain();
-    mainPage.PageData.CursorFile = QStringLiteral("\\cursors\\page.cur");
-    mainPage.PageData.StartAction = QStringLiteral("Visit Website");
-    mainPage.PageData.Files = QStringLiteral("http://example.org/");
-    mainPage.PageData.Parameter = QStringLiteral("-x");
-    mainPage.PageData.Closeb = QStringLiteral("True");
+    mainPage.PageData().CursorFile = QStringLiteral("\\cursors\\page.cur");
+    mainPage.PageData().StartAction = QStringLiteral("Visit Website");
+    mainPage.PageData().Files = QStringLiteral("http://example.org/");
+    mainPage.PageData().Parameter = QStringLiteral("-x");
+    mainPage.PageData().Closeb = QStringLiteral("True");
     auto *acting = new TMImage(&mainPage);
     acting->common.ClickAction = QStringLiteral("Visit Website");
     auto *idle = new TMImage(&mainPage);
