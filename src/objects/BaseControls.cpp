@@ -120,9 +120,9 @@ const PropertyTable &TLabel::properties()
     return table;
 }
 
-const ClassInfo &TLabel::classInfo()
+const ClassInfo &TLabelClass()
 {
-    static const ClassInfo info{"TLabel", nullptr, &properties(), []() -> QObject * { return new TLabel; },
-                                &staticMetaObject};
+    static const ClassInfo info{"TLabel", nullptr, &TLabel::properties(), []() -> QObject * { return new TLabel; },
+                                &TLabel::staticMetaObject};
     return info;
 }

@@ -41,7 +41,6 @@ public:
     // ParentColor, ParentFont, ParentShowHint, ShowHint, Transparent (default
     // False), Visible, WordWrap (default False).
     static const PropertyTable &properties();
-    static const ClassInfo &classInfo();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,6 +57,8 @@ private:
     bool m_transparent = false;
     bool m_autoSize = true;
 };
+
+const ClassInfo &TLabelClass();
 
 // The flags with which a label's caption is drawn (Qt::AlignmentFlag and
 // Qt::TextFlag bits), and its text with line breaks as Qt draws them.

@@ -68,9 +68,9 @@ const PropertyTable &TCustomHintLabel::properties()
     return table;
 }
 
-const ClassInfo &TCustomHintLabel::classInfo()
+const ClassInfo &TCustomHintLabelClass()
 {
-    static const ClassInfo info{"TCustomHintLabel", &TLabel::classInfo(), &properties(),
-                                []() -> QObject * { return new TCustomHintLabel; }, &staticMetaObject};
+    static const ClassInfo info{"TCustomHintLabel", &TLabelClass(), &TCustomHintLabel::properties(),
+                                []() -> QObject * { return new TCustomHintLabel; }, &TCustomHintLabel::staticMetaObject};
     return info;
 }

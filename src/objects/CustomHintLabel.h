@@ -28,5 +28,6 @@ public:
     // HintPauseTime (default 600), HintHidePauseTime (default 1000) and
     // HintShortPauseTime (default 100).
     static const PropertyTable &properties();
-    static const ClassInfo &classInfo();
 };
+
+const ClassInfo &TCustomHintLabelClass();

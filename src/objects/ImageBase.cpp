@@ -107,7 +107,7 @@ const PropertyTable &TImage::properties()
     return table;
 }
 
-const ClassInfo &tImageClassInfo()
+const ClassInfo &TImageClass()
 {
     static const ClassInfo info{"TImage", nullptr, &TImage::properties(),
                                 []() -> QObject * { return new TImage; }, &TImage::staticMetaObject};

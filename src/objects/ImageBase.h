@@ -58,4 +58,4 @@ private:
 };
 
 // The registered class "TImage".
-const ClassInfo &tImageClassInfo();
+const ClassInfo &TImageClass();

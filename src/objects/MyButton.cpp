@@ -1,7 +1,7 @@
 #include "objects/MyButton.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 
 TMyButton::TMyButton(QWidget *parent) : TButton(parent)
 {

@@ -1,7 +1,7 @@
 #include "objects/MyEdit.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 #include "storage/ProjectModel.h"
 
 TMyEdit::TMyEdit(QWidget *parent)

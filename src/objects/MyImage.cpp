@@ -167,16 +167,16 @@ QWidget *NewMImage(const QPoint &point, QWidget *page)
     return image;
 }
 
-const ClassInfo &myImageClassInfo()
+const ClassInfo &TMyImageClass()
 {
-    static const ClassInfo info{"TMyImage", &tImageClassInfo(), &TMyImage::properties(),
+    static const ClassInfo info{"TMyImage", &TImageClass(), &TMyImage::properties(),
                                 []() -> QObject * { return new TMyImage; }, &TMyImage::staticMetaObject};
     return info;
 }
 
-const ClassInfo &imageClassInfo()
+const ClassInfo &TMImageClass()
 {
-    static const ClassInfo info{"TMImage", &myImageClassInfo(), &TMyImage::properties(),
+    static const ClassInfo info{"TMImage", &TMyImageClass(), &TMyImage::properties(),
                                 []() -> QObject * { return new TMImage; }, &TMImage::staticMetaObject};
     return info;
 }

@@ -93,5 +93,5 @@ QWidget *NewMImage(const QPoint &point, QWidget *page);
 
 // The registered classes "TMImage" (with its ancestors "TMyImage" and
 // "TImage") and "TMyImage".
-const ClassInfo &imageClassInfo();
-const ClassInfo &myImageClassInfo();
+const ClassInfo &TMImageClass();
+const ClassInfo &TMyImageClass();

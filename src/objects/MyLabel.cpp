@@ -1,6 +1,6 @@
 #include "objects/MyLabel.h"
 
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 #include "storage/PropertyTable.h"
 
 namespace {
@@ -45,17 +45,17 @@ const PropertyTable &TMyLabel::properties()
     return table;
 }
 
-const ClassInfo &TMyLabel::classInfo()
+const ClassInfo &TMyLabelClass()
 {
-    static const ClassInfo info{"TMyLabel", &TLabel::classInfo(), &properties(),
-                                []() -> QObject * { return new TMyLabel; }, &staticMetaObject};
+    static const ClassInfo info{"TMyLabel", &TLabelClass(), &TMyLabel::properties(),
+                                []() -> QObject * { return new TMyLabel; }, &TMyLabel::staticMetaObject};
     return info;
 }
 
-const ClassInfo &TMLabel::classInfo()
+const ClassInfo &TMLabelClass()
 {
-    static const ClassInfo info{"TMLabel", &TMyLabel::classInfo(), &TMyLabel::properties(),
-                                []() -> QObject * { return new TMLabel; }, &staticMetaObject};
+    static const ClassInfo info{"TMLabel", &TMyLabelClass(), &TMyLabel::properties(),
+                                []() -> QObject * { return new TMLabel; }, &TMLabel::staticMetaObject};
     return info;
 }
 

@@ -27,7 +27,6 @@ public:
     // FontOut, FontDown, FontInColor, FontOutColor, FontDownColor and the
     // common block.
     static const PropertyTable &properties();
-    static const ClassInfo &classInfo();
 
 private:
     TColor m_fontInColor = Colors::clBlue;
@@ -40,8 +39,10 @@ class TMLabel : public TMyLabel {
     Q_OBJECT
 public:
     explicit TMLabel(QWidget *parent = nullptr) : TMyLabel(parent) {}
-    static const ClassInfo &classInfo();
 };
+
+const ClassInfo &TMyLabelClass();
+const ClassInfo &TMLabelClass();
 
 // A new label at `point` (already on the grid) on `page`, captioned
 // "New Label".

@@ -1,7 +1,7 @@
 #include "objects/MyMemo.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 
 TMyMemo::TMyMemo(QWidget *parent) : TMemo(parent)
 {

@@ -1,28 +1,16 @@
 #include "objects/ObjectClasses.h"
 
 #include "objects/CustomHintLabel.h"
-#include "objects/MyButton.h"
-#include "objects/MyCheckBox.h"
-#include "objects/MyEdit.h"
-#include "objects/MyImage.h"
-#include "objects/MyLabel.h"
-#include "objects/MyMemo.h"
-#include "objects/MyRadioButton.h"
-#include "objects/MyRichTextBox.h"
+#include "objects/ObjectKinds.h"
 #include "storage/ComponentText.h"
 
 void registerObjectClasses()
 {
-    // One line per class.
-    providePageObjectClass(TMLabel::classInfo());
-    providePageObjectClass(imageClassInfo());
-    providePageObjectClass(TMButtonClass());
-    providePageObjectClass(TMRichTextBoxClass());
-    providePageObjectClass(TMEditClass());
-    providePageObjectClass(TMMemoClass());
-    providePageObjectClass(TMRadioButtonClass());
-    providePageObjectClass(TMCheckBoxClass());
-    providePageObjectClass(TCustomHintLabel::classInfo());
+    // The class of every built kind, then the project header's class.
+    for (const PageObjectKind &k : pageObjectKinds())
+        if (k.classInfo)
+            providePageObjectClass(k.classInfo());
+    providePageObjectClass(TCustomHintLabelClass());
 
     BuildPageObjectClassList();
     RegisterPageObjectClasses();

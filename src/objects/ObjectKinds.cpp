@@ -8,45 +8,119 @@
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
-#include "objects/PageObject.h"
-#include "storage/ProjectModel.h"
 #include "storage/PropertyTable.h"
-#include "storage/ValueText.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
-#include <QWidget>
+#include <QObject>
 
-#include <algorithm>
-#include <limits>
-#include <optional>
+namespace {
+
+using G = ObjectLayer;
+using T = StoredControl::Text;
+using L = StoredControl::NameList;
+using V = ViewerRole;
+
+// A caption stored as a blank when empty.
+StoredControl caption(const char *property = "Caption")
+{
+    return {T::Caption, property};
+}
+
+// A label's caption, kept for the mouse feedback and listed as a text.
+StoredControl labelCaption()
+{
+    StoredControl c = caption();
+    c.captionBack = true;
+    c.nameList = L::Text;
+    return c;
+}
+
+// Lines stored as a blank when empty, kept for the mouse feedback and listed
+// as a text.
+StoredControl lines(const char *property, bool madeVisible = false, bool designFlag = false)
+{
+    StoredControl c{T::Lines, property};
+    c.textBack = true;
+    c.nameList = L::Text;
+    c.madeVisible = madeVisible;
+    c.designFlag = designFlag;
+    return c;
+}
+
+StoredControl richText()
+{
+    StoredControl c{T::Lines, "Lines.Strings"};
+    c.madeVisible = true;
+    return c;
+}
+
+StoredControl picture()
+{
+    StoredControl c;
+    c.playGif = true;
+    c.nameList = L::Image;
+    return c;
+}
+
+// Players and slide shows are shown once placed and written without the
+// child controls they make themselves.
+StoredControl media()
+{
+    StoredControl c;
+    c.madeVisible = true;
+    c.withoutChildren = true;
+    c.nameList = L::Media;
+    return c;
+}
+
+StoredControl handMade()
+{
+    StoredControl c;
+    c.handMade = true;
+    return c;
+}
+
+} // namespace
 
 const QList<PageObjectKind> &pageObjectKinds()
 {
     static const QList<PageObjectKind> kinds = {
-        {okLabel, "TMLabel", "TMyLabel", "Label"},
-        {okButton, "TMButton", "TMyButton", "Button"},
-        {okImageButton, "TMImageButton", "TMyImageButton", "ImageButton"},
-        {okImage, "TMImage", "TMyImage", "Image"},
-        {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer"},
-        {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText"},
-        {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser"},
-        {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText"},
-        {okAvi, "TMAvi", "TMyAviG", "Avi"},
-        {okALabel, "TMALabel", "TMyALabel", "ALabel"},
-        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel"},
-        {okEdit, "TMEdit", "TMyEdit", "Edit"},
-        {okMemo, "TMMemo", "TMyMemo", "Memo"},
-        {okText, "TMText", "TMyAText", "Text"},
-        {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton"},
-        {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox"},
-        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow"},
-        {okFlash, "TMPFlash", "TMyPFlash", "Flash"},
-        {okBevel, "TMBevel", "TMyBevel", "Bevel"},
-        {0, "TMHtml", "TMyHtmlG", ""},
-        {0, "TMFlash", "TMyShockwaveFlash", ""},
+        {okLabel, "TMLabel", "TMyLabel", "Label", G::Graphic, V::Caption, labelCaption(), TMLabelClass, NewMLabel},
+        {okButton, "TMButton", "TMyButton", "Button", G::Windowed, V::None, caption(), TMButtonClass, NewMButton},
+        {okImageButton, "TMImageButton", "TMyImageButton", "ImageButton", G::Graphic, V::None, caption()},
+        {okImage, "TMImage", "TMyImage", "Image", G::Graphic, V::None, picture(), TMImageClass, NewMImage},
+        {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
+        {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
+         TMRichTextBoxClass, NewMRichTextBox},
+        {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},
+        {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
+         lines("Text.Lines.Strings", false, true)},
+        {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed},
+        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
+        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
+        {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit},
+        {okMemo, "TMMemo", "TMyMemo", "Memo", G::Windowed, V::Lines, lines("Lines.Strings", true), TMMemoClass,
+         NewMMemo},
+        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings")},
+        {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton", G::Windowed, V::None, caption(),
+         TMRadioButtonClass, NewMRadioButton},
+        {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
+         NewMCheckBox},
+        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
+        {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
+        {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic},
+        {0, "TMHtml", "TMyHtmlG", "", G::Windowed},
+        {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed},
     };
     return kinds;
+}
+
+const PageObjectKind *recordOfTag(const QByteArray &tag)
+{
+    for (const PageObjectKind &k : pageObjectKinds())
+        if (tag == k.tag)
+            return &k;
+    return nullptr;
 }
 
 const PageObjectKind *kindOfCode(int code)
@@ -81,212 +155,25 @@ int objectKindOf(const QObject *object)
     return okSelect;
 }
 
-int snapToGrid(int coordinate, int step)
+const StoredControl *storedControlOf(const QObject *object)
 {
-    if (step < 2)
-        return coordinate;
-    const qint64 x = coordinate;
-    const qint64 r = x % step; // the sign of x
-    qint64 snapped = x - r;
-    if (2 * (r < 0 ? -r : r) >= step)
-        snapped += r < 0 ? -step : step;
-    return int(std::clamp<qint64>(snapped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    for (const ClassInfo *c = classOf(object); c; c = c->parent)
+        if (const PageObjectKind *k = recordOfTag(c->name))
+            return &k->stored;
+    return nullptr;
 }
 
-QPoint snapToDesignerGrid(QPoint point)
+QByteArray storedClassName(const QObject *object)
 {
-    const DesignerSettingsValues &s = appState().DesignerSettings;
-    return QPoint(snapToGrid(point.x(), s.GridX), snapToGrid(point.y(), s.GridY));
+    if (const ClassInfo *c = classOf(object))
+        return c->name;
+    return object ? QByteArray(object->metaObject()->className()) : QByteArray();
 }
 
-// ------------------------------------------------------------------ factory
-
-namespace {
-// One creator per code, null until the kind is built.
-constexpr PageObjectCreator kCreators[] = {
-    /*  0 selection  */ nullptr,
-    /*  1 */ NewMLabel,
-    /*  2 */ NewMButton,
-    /*  3 */ nullptr, // NewMImageButton
-    /*  4 */ NewMImage,
-    /*  5 */ nullptr, // NewMMediaPlayer
-    /*  6 */ NewMRichTextBox,
-    /*  7 */ nullptr, // NewMPHtml
-    /*  8 */ nullptr, // NewMScrollText
-    /*  9 */ nullptr, // NewMAvi
-    /* 10 no kind    */ nullptr,
-    /* 11 */ nullptr, // NewMALabel
-    /* 12 */ nullptr, // NewMALinkLabel
-    /* 13 */ NewMEdit,
-    /* 14 */ NewMMemo,
-    /* 15 */ nullptr, // NewMText
-    /* 16 */ NewMRadioButton,
-    /* 17 */ NewMCheckBox,
-    /* 18 */ nullptr, // NewMSlideShow
-    /* 19 plain image */ nullptr,
-    /* 20 */ nullptr, // NewMPFlash
-    /* 21 */ nullptr, // NewMBevel
-};
-} // namespace
-
-PageObjectCreator creatorOf(int code)
+bool isBlankText(const QString &text)
 {
-    if (!kindOfCode(code) || code >= int(std::size(kCreators)))
-        return nullptr;
-    return kCreators[code];
-}
-
-QList<int> creatableKinds()
-{
-    QList<int> codes;
-    for (const PageObjectKind &k : pageObjectKinds())
-        if (creatorOf(k.code))
-            codes.append(k.code);
-    return codes;
-}
-
-QWidget *CreatePageObject(int kind, QPoint point, QWidget *page)
-{
-    const PageObjectCreator create = creatorOf(kind);
-    if (!create || !page)
-        return nullptr;
-    QWidget *object = create(snapToDesignerGrid(point), page);
-    if (!object)
-        return nullptr;
-    const QString name = MakeObjectName(kind);
-    object->setObjectName(name);
-    if (PageObject *p = asPageObject(object))
-        p->common.CommentName = name;
-    return object;
-}
-
-void finishNewObject(QWidget *object, bool clearHint)
-{
-    object->setVisible(true);
-    if (!clearHint)
-        return;
-    if (PageObject *p = asPageObject(object)) {
-        p->SetShowHint(false);
-        p->SetHint(QString());
-    }
-}
-
-// --------------------------------------------------------- the object list
-
-namespace {
-ObjectListHost *g_host = nullptr;
-
-const QString &listGap()
-{
-    static const QString gap(222, QLatin1Char(' '));
-    return gap;
-}
-
-// A name that objects of the selected pages already use: exactly by an
-// object of the same kind, or by any object without regard to case.
-bool nameTaken(const QString &candidate)
-{
-    for (const auto &page : appState().PageList) {
-        if (!page->Selected || !page->PageForm)
-            continue;
-        for (const QObject *child : page->PageForm->children())
-            if (child->objectName().compare(candidate, Qt::CaseInsensitive) == 0)
-                return true;
-    }
-    return false;
-}
-} // namespace
-
-void setObjectListHost(ObjectListHost *host) { g_host = host; }
-
-ObjectListHost *objectListHost() { return g_host; }
-
-QString objectListEntry(const QString &displayName, const QString &kindWord, const QString &componentName,
-                        const QString &className)
-{
-    return displayName + QLatin1String("[ ") + kindWord + QLatin1String(" ]") + listGap() +
-           QLatin1String("::<::") + componentName + QLatin1String("::>::") + className;
-}
-
-QString pageListEntry(const QString &pageName)
-{
-    return objectListEntry(pageName, pageName, pageName, QStringLiteral("TForm"));
-}
-
-QString MakeObjectName(int kind)
-{
-    const PageObjectKind *k = kindOfCode(kind);
-    const QString base = k ? QString::fromLatin1(k->baseName) : QString();
-    QString candidate;
-    for (qint64 n = 1;; ++n) {
-        candidate = base + QString::number(n);
-        if (!nameTaken(candidate))
-            break;
-    }
-    if (k && appState().isDesigner() && g_host)
-        g_host->appendObjectListItem(objectListEntry(candidate, base, candidate, QString::fromLatin1(k->tag)));
-    return candidate;
-}
-
-void RefillObjectCombo()
-{
-    if (!g_host)
-        return;
-    QStringList items;
-    if (const A_CForm *page = g_host->currentPage())
-        items.append(pageListEntry(page->PageName));
-    const QList<FrameInfo> frames = g_host->frames();
-    for (int i = 0; i < frames.size(); ++i) {
-        const FrameInfo &f = frames[i];
-        const PageObjectKind *k = kindOfTag(f.className);
-        if (!k)
-            continue;
-        QString comment = f.listCommentName;
-        if (const PageObject *p = asPageObject(f.control)) {
-            comment = p->common.CommentName;
-            g_host->setListCommentName(i, comment);
-        }
-        items.append(objectListEntry(comment, QString::fromLatin1(k->baseName), f.componentName, f.className));
-    }
-    g_host->setObjectListItems(items);
-}
-
-bool inputOrderOf(const QObject *object, int *order)
-{
-    QString text;
-    return object && readPropertyText(object, "TOrder", &text) && parseInteger(text.toLatin1(), order);
-}
-
-int nextInputOrder()
-{
-    if (!g_host)
-        return 0;
-    std::optional<int> largest;
-    for (const FrameInfo &f : g_host->frames()) {
-        const PageObjectKind *k = kindOfTag(f.className);
-        if (!k || (k->code != okEdit && k->code != okCheckBox && k->code != okRadioButton))
-            continue;
-        int order = 0;
-        if (inputOrderOf(f.control, &order) && (!largest || order > *largest))
-            largest = order;
-    }
-    if (!largest)
-        return 0;
-    return *largest < std::numeric_limits<int>::max() ? *largest + 1 : *largest;
-}
-
-// ---------------------------------------------------------------- paths
-
-QString ExeFolder()
-{
-    if (!QCoreApplication::instance())
-        return QString();
-    const QString exe = QCoreApplication::applicationFilePath();
-    const qsizetype slash = exe.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : exe.left(slash);
-}
-
-QString FileNameOfPath(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    for (QChar c : text)
+        if (c.unicode() > ' ')
+            return false;
+    return true;
 }

@@ -5,7 +5,7 @@
 #include "objects/ImageBase.h"
 #include "objects/PageObject.h"
 #include "objects/PageSurface.h"
-#include "objects/StoredControls.h"
+#include "objects/ObjectKinds.h"
 #include "storage/ComponentText.h"
 #include "storage/PropertyTable.h"
 #include "storage/TextBytes.h"

@@ -4,7 +4,7 @@
 #include "objects/HandMadeBlocks.h"
 #include "objects/ImageBase.h"
 #include "objects/PageSurface.h"
-#include "objects/StoredControls.h"
+#include "objects/ObjectKinds.h"
 #include "storage/ComponentText.h"
 #include "storage/ProjectFile.h"
 #include "storage/PropertyTable.h"
@@ -154,7 +154,8 @@ bool storedObjectText(const QObject *object, QByteArray *text, QString *error)
     if (!object)
         return fail(error, QStringLiteral("No object to store"));
     const QByteArray className = storedClassName(object);
-    if (className == "TMPFlash" || className == "TMPHtml") {
+    const PageObjectKind *kind = recordOfTag(className);
+    if (kind && kind->stored.handMade) {
         const HandMadeBlockHooks *hooks = handMadeBlockHooks(className);
         if (!hooks || !hooks->write)
             return fail(error, QStringLiteral("The object %1 cannot be stored").arg(objectLabel(object)));

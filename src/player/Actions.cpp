@@ -358,10 +358,10 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         for (QWidget *w : objects) {
             if (!isAddressedBy(w, FileArg))
                 continue;
-            const PlayerKind kind = playerKindOf(w);
-            if (kind == PlayerKind::MediaPlayer)
+            const int kind = playerKindOf(w);
+            if (kind == okMediaPlayer)
                 driveMediaPlayer(w, action, base);
-            else if (kind == PlayerKind::SlideShow)
+            else if (kind == okSlideShow)
                 driveSlideShow(w, action);
         }
         break;
@@ -453,14 +453,14 @@ bool TAutoRunForm::submitPage()
     };
     const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
-        const PlayerKind kind = playerKindOf(w);
-        if (kind == PlayerKind::CheckBox || kind == PlayerKind::RadioButton) {
+        const int kind = playerKindOf(w);
+        if (kind == okCheckBox || kind == okRadioButton) {
             if (!stored::boolean(w, "NeedCheck"))
                 continue;
             if (!isTicked(w))
                 return fail(w, "ErrorCaption", "ErrorInformation");
             SecurityPassed = AgreementAccepted = true;
-        } else if (kind == PlayerKind::Edit) {
+        } else if (kind == okEdit) {
             if (inputText(w) == stored::text(w, "AccurateText")) {
                 SecurityPassed = AgreementAccepted = true;
                 continue;
@@ -484,7 +484,7 @@ void TAutoRunForm::ClickClick(QObject *control)
         return;
     QWidget *owner = widget->parentWidget();
     // A media player's display carries the player's click.
-    if (owner && owner->parentWidget() == this && playerKindOf(owner) == PlayerKind::MediaPlayer &&
+    if (owner && owner->parentWidget() == this && playerKindOf(owner) == okMediaPlayer &&
         !asPageObject(widget))
         widget = owner;
     else if (owner != this)
@@ -494,12 +494,12 @@ void TAutoRunForm::ClickClick(QObject *control)
         return;
     QString buttonType = QStringLiteral("Normal");
     switch (playerKindOf(widget)) {
-    case PlayerKind::None:
-    case PlayerKind::Avi:
-    case PlayerKind::Html:
-    case PlayerKind::Flash: return;
-    case PlayerKind::Button:
-    case PlayerKind::ImageButton: buttonType = stored::text(widget, "ButtomType", buttonType); break;
+    case okSelect:
+    case okAvi:
+    case okBrowser:
+    case okFlash: return;
+    case okButton:
+    case okImageButton: buttonType = stored::text(widget, "ButtomType", buttonType); break;
     default: break;
     }
     const CommonBlock &c = object->common;

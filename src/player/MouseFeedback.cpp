@@ -77,17 +77,17 @@ void applyPictureLook(QObject *object, MouseStep step)
     }
 }
 
-void applyLook(QObject *object, PlayerKind kind, MouseStep step)
+void applyLook(QObject *object, int kind, MouseStep step)
 {
     const StepLook look = lookOf(step);
     switch (kind) {
-    case PlayerKind::Label:
+    case okLabel:
         copyFont(object, look.font);
         copyColor(object, look.color);
         break;
-    case PlayerKind::Button:
-    case PlayerKind::ImageButton: copyFont(object, look.font); break;
-    case PlayerKind::Image: applyPictureLook(object, step); break;
+    case okButton:
+    case okImageButton: copyFont(object, look.font); break;
+    case okImage: applyPictureLook(object, step); break;
     default: break;
     }
 }
@@ -103,21 +103,21 @@ const QString &soundOf(const CommonBlock &c, MouseStep step)
     return c.SoundType;
 }
 
-bool hasFeedback(PlayerKind kind)
+bool hasFeedback(int kind)
 {
-    return kind != PlayerKind::None && kind != PlayerKind::Avi && kind != PlayerKind::Html &&
-           kind != PlayerKind::Flash;
+    return kind != okSelect && kind != okAvi && kind != okBrowser &&
+           kind != okFlash;
 }
 
-bool isDragHandleKind(PlayerKind kind)
+bool isDragHandleKind(int kind)
 {
-    return kind == PlayerKind::Label || kind == PlayerKind::ALabel || kind == PlayerKind::ALinkLabel ||
-           kind == PlayerKind::Image || kind == PlayerKind::Bevel;
+    return kind == okLabel || kind == okALabel || kind == okALinkLabel ||
+           kind == okImage || kind == okBevel;
 }
 
-const char *linesNameOf(PlayerKind kind)
+const char *linesNameOf(int kind)
 {
-    return kind == PlayerKind::Memo ? "Lines" : "Text.Lines";
+    return kind == okMemo ? "Lines" : "Text.Lines";
 }
 
 // Feeds one page window with the mouse events of its objects and of its
@@ -267,7 +267,7 @@ QString longTimeFormat(const QLocale &locale)
 const PageObject *feedback(QObject *object, MouseStep step)
 {
     const PageObject *o = asPageObject(object);
-    const PlayerKind kind = playerKindOf(object);
+    const int kind = playerKindOf(object);
     if (!o || !hasFeedback(kind))
         return nullptr;
     applyLook(object, kind, step);
@@ -295,7 +295,7 @@ void WireObjectEvents(TAutoRunForm &form)
                 relay->watch(image, {nullptr, image, true, true});
             continue;
         }
-        const PlayerKind kind = playerKindOf(widget);
+        const int kind = playerKindOf(widget);
         if (!hasFeedback(kind))
             continue;
         object->OnMouseEnter = [guard](QObject *o) {
@@ -314,7 +314,7 @@ void WireObjectEvents(TAutoRunForm &form)
         if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
             relay->watch(area->viewport(), {widget, widget, true, false});
         // A media player's display carries the player's click.
-        if (kind == PlayerKind::MediaPlayer)
+        if (kind == okMediaPlayer)
             if (auto *display = widget->findChild<QWidget *>(QStringLiteral("DisplayPanel")))
                 relay->watch(display, {nullptr, display, true, false});
     }
@@ -326,21 +326,21 @@ void TAutoRunForm::MouseEnter(QObject *object)
     if (!source)
         return;
     const CommonBlock &c = source->common;
-    const bool fromLabel = playerKindOf(object) == PlayerKind::Label;
+    const bool fromLabel = playerKindOf(object) == okLabel;
     const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
-        const PlayerKind kind = playerKindOf(w);
+        const int kind = playerKindOf(w);
         if (isAddressedBy(w, c.CommentViewer)) {
             if (isCaptionViewer(kind)) {
                 stored::setText(w, "Caption", c.CommentText);
             } else if (isLinesViewer(kind)) {
-                const bool stamped = fromLabel && kind == PlayerKind::Memo;
+                const bool stamped = fromLabel && kind == okMemo;
                 stored::setLines(w, linesNameOf(kind),
                                  stamped ? commentWithTime(c.CommentText, seams::clock().now())
                                          : c.CommentText);
             }
         }
-        if (kind == PlayerKind::Image && isAddressedBy(w, c.GraphicCommentViewer) &&
+        if (kind == okImage && isAddressedBy(w, c.GraphicCommentViewer) &&
             !source->GraphicComment().isEmpty())
             if (auto *image = qobject_cast<TImage *>(w))
                 image->SetPicture(source->GraphicComment());
@@ -356,14 +356,14 @@ void TAutoRunForm::MouseLeave(QObject *object)
     const QList<QWidget *> objects = pageObjectsOf(*this);
     for (QWidget *w : objects) {
         const PageObject &viewer = *asPageObject(w);
-        const PlayerKind kind = playerKindOf(w);
+        const int kind = playerKindOf(w);
         if (isAddressedBy(w, c.CommentViewer)) {
             if (isCaptionViewer(kind))
                 stored::setText(w, "Caption", viewer.common.CaptionBack);
             else if (isLinesViewer(kind))
                 stored::setLines(w, linesNameOf(kind), viewer.common.TextBack);
         }
-        if (kind == PlayerKind::Image && isAddressedBy(w, c.GraphicCommentViewer))
+        if (kind == okImage && isAddressedBy(w, c.GraphicCommentViewer))
             if (auto *image = qobject_cast<TMyImage *>(w))
                 image->SetPicture(image->PictureOut());
     }

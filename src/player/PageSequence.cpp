@@ -1,5 +1,6 @@
 #include "player/PageSequence.h"
 
+#include "player/PlayerObjects.h"
 #include "storage/PageKinds.h"
 #include "objects/MyImage.h"
 #include "objects/PageObject.h"
@@ -35,9 +36,10 @@ QPointer<TAutoRunForm> g_mainWindow; // the window named "AutoRunForm" shown las
 
 // ---- object kinds ----
 
-std::map<QByteArray, PageObjectHooks> builtInHooks()
+// The steps of the built kinds, by kind code.
+std::map<int, PageObjectHooks> builtInHooks()
 {
-    std::map<QByteArray, PageObjectHooks> table;
+    std::map<int, PageObjectHooks> table;
     PageObjectHooks picture;
     picture.start = [](QWidget &object, TAutoRunForm &) {
         if (auto *image = qobject_cast<TMyImage *>(&object))
@@ -47,13 +49,21 @@ std::map<QByteArray, PageObjectHooks> builtInHooks()
         if (auto *image = qobject_cast<TMyImage *>(&object))
             image->SetPlayGif(false);
     };
-    table[QByteArrayLiteral("TMyImage")] = picture;
+    table[okImage] = picture;
     return table;
 }
 
-std::map<QByteArray, PageObjectHooks> &hookTable()
+std::map<int, PageObjectHooks> &kindHooks()
 {
-    static std::map<QByteArray, PageObjectHooks> table = builtInHooks();
+    static std::map<int, PageObjectHooks> table = builtInHooks();
+    return table;
+}
+
+// Steps registered for a class of its own (a stand-in of a test), found
+// before its kind's.
+std::map<QByteArray, PageObjectHooks> &classHooks()
+{
+    static std::map<QByteArray, PageObjectHooks> table;
     return table;
 }
 
@@ -241,20 +251,28 @@ bool runExitDecision()
 
 // ---- registration and environment ----
 
+void setPageObjectHooks(int kindCode, const PageObjectHooks &hooks)
+{
+    kindHooks()[kindCode] = hooks;
+}
+
 void setPageObjectHooks(const QByteArray &className, const PageObjectHooks &hooks)
 {
-    hookTable()[className] = hooks;
+    classHooks()[className] = hooks;
 }
 
 const PageObjectHooks *pageObjectHooksOf(const QObject &object)
 {
-    const auto &table = hookTable();
-    for (const QMetaObject *meta = object.metaObject(); meta; meta = meta->superClass()) {
-        const auto it = table.find(QByteArray(meta->className()));
-        if (it != table.end())
-            return &it->second;
-    }
-    return nullptr;
+    const auto &classes = classHooks();
+    if (!classes.empty())
+        for (const QMetaObject *meta = object.metaObject(); meta; meta = meta->superClass()) {
+            const auto it = classes.find(QByteArray(meta->className()));
+            if (it != classes.end())
+                return &it->second;
+        }
+    const auto &kinds = kindHooks();
+    const auto it = kinds.find(playerKindOf(&object));
+    return it == kinds.end() ? nullptr : &it->second;
 }
 
 SequenceEnvironment &sequenceEnvironment()

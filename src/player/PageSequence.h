@@ -48,9 +48,9 @@ struct PageActionHooks {
     std::function<void(TAutoRunForm &page)> stopPagePlayers;
 };
 
-// What a page does with an object of one kind. Found by the object's
-// class or its nearest registered ancestor; kinds without an entry get
-// the cursor rule only.
+// What a page does with an object of one kind. Found by the object's kind
+// code (a class registered with steps of its own comes first); kinds
+// without an entry get the cursor rule only.
 struct PageObjectHooks {
     // At every showing, after events and cursor: open media, load slides,
     // start clips.
@@ -70,8 +70,10 @@ struct PageObjectHooks {
     bool mediaPlayer = false;
 };
 
-// Registers (or replaces) the entry of the class named `className`
-// ("TMImage", "TMyMediaPlayer", ...). Pictures are registered already.
+// Registers (or replaces) the steps of a kind (okMediaPlayer, ...), or of
+// the class named `className` and the classes derived from it. Pictures
+// are registered already.
+void setPageObjectHooks(int kindCode, const PageObjectHooks &hooks);
 void setPageObjectHooks(const QByteArray &className, const PageObjectHooks &hooks);
 const PageObjectHooks *pageObjectHooksOf(const QObject &object);
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-QHash<QByteArray, PlayerKind> &extraKinds()
+QHash<QByteArray, int> &extraKinds()
 {
-    static QHash<QByteArray, PlayerKind> kinds;
+    static QHash<QByteArray, int> kinds;
     return kinds;
 }
 
@@ -24,32 +24,6 @@ QHash<QByteArray, MediaOperation> &mediaOperations()
 {
     static QHash<QByteArray, MediaOperation> operations;
     return operations;
-}
-
-PlayerKind playerKindOfCode(int code)
-{
-    switch (code) {
-    case okLabel: return PlayerKind::Label;
-    case okButton: return PlayerKind::Button;
-    case okImageButton: return PlayerKind::ImageButton;
-    case okImage: return PlayerKind::Image;
-    case okMediaPlayer: return PlayerKind::MediaPlayer;
-    case okRichText: return PlayerKind::RichText;
-    case okBrowser: return PlayerKind::Html;
-    case okScrollText: return PlayerKind::ScrollText;
-    case okAvi: return PlayerKind::Avi;
-    case okALabel: return PlayerKind::ALabel;
-    case okALinkLabel: return PlayerKind::ALinkLabel;
-    case okEdit: return PlayerKind::Edit;
-    case okMemo: return PlayerKind::Memo;
-    case okText: return PlayerKind::Text;
-    case okRadioButton: return PlayerKind::RadioButton;
-    case okCheckBox: return PlayerKind::CheckBox;
-    case okSlideShow: return PlayerKind::SlideShow;
-    case okFlash: return PlayerKind::Flash;
-    case okBevel: return PlayerKind::Bevel;
-    default: return PlayerKind::None; // also the live browser and Flash movie
-    }
 }
 
 const PropertyDescriptor *entry(const QObject *object, const char *name)
@@ -79,32 +53,35 @@ QStringList linesOf(const QString &text)
 
 } // namespace
 
-PlayerKind playerKindOf(const QObject *object)
+int playerKindOf(const QObject *object)
 {
     if (!object)
-        return PlayerKind::None;
+        return okSelect;
     if (!extraKinds().isEmpty())
         for (const QMetaObject *m = object->metaObject(); m; m = m->superClass()) {
             const auto extra = extraKinds().constFind(QByteArray(m->className()));
             if (extra != extraKinds().constEnd())
                 return *extra;
         }
-    return playerKindOfCode(objectKindOf(object));
+    const int code = objectKindOf(object);
+    return code == okPlainImage ? okSelect : code;
 }
 
-void registerPlayerKind(const QByteArray &className, PlayerKind kind)
+void registerPlayerKind(const QByteArray &className, int code)
 {
-    extraKinds().insert(className, kind);
+    extraKinds().insert(className, code);
 }
 
-bool isCaptionViewer(PlayerKind kind)
+bool isCaptionViewer(int code)
 {
-    return kind == PlayerKind::Label || kind == PlayerKind::ALabel || kind == PlayerKind::ALinkLabel;
+    const PageObjectKind *k = kindOfCode(code);
+    return k && k->viewer == ViewerRole::Caption;
 }
 
-bool isLinesViewer(PlayerKind kind)
+bool isLinesViewer(int code)
 {
-    return kind == PlayerKind::Memo || kind == PlayerKind::Text || kind == PlayerKind::ScrollText;
+    const PageObjectKind *k = kindOfCode(code);
+    return k && k->viewer == ViewerRole::Lines;
 }
 
 bool isAddressedBy(const QObject *object, const QString &name)

@@ -6,6 +6,8 @@
 // Values go through the class's property table, so the player needs no
 // header of any object class; a class that names a value differently, or a
 // kind whose operations are not invokable methods, plugs in here.
+#include "objects/ObjectKinds.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,40 +17,19 @@ class QWidget;
 class TAutoRunForm;
 struct TFontValue;
 
-enum class PlayerKind {
-    None,
-    Label,
-    ALabel,
-    ALinkLabel,
-    Image,
-    Button,
-    ImageButton,
-    ScrollText,
-    RichText,
-    Edit,
-    Memo,
-    CheckBox,
-    RadioButton,
-    Text,
-    MediaPlayer,
-    SlideShow,
-    Bevel,
-    Avi,
-    Html, // the designer's browser placeholder
-    Flash, // the designer's Flash placeholder
-};
 
-// The kind of a page object by its class (TMLabel, TMButton, ..., and
-// classes derived from them). None for anything else, the live browser and
-// Flash movie included: neither clicks nor gives feedback.
-PlayerKind playerKindOf(const QObject *object);
-// Objects of `className`, and of classes derived from it, count as `kind`.
-void registerPlayerKind(const QByteArray &className, PlayerKind kind);
+// The kind code of a page object by its class (TMLabel, TMButton, ..., and
+// classes derived from them). okSelect for anything else, the live browser
+// and Flash movie included: neither clicks nor gives feedback.
+int playerKindOf(const QObject *object);
+// Objects of `className`, and of classes derived from it, count as objects
+// of the kind `code`.
+void registerPlayerKind(const QByteArray &className, int code);
 
-// Viewers of comment texts: as their caption (labels) or their lines
-// (memo, text, scrolling text).
-bool isCaptionViewer(PlayerKind kind);
-bool isLinesViewer(PlayerKind kind);
+// Viewers of comment texts, by the viewer role of their kind's record: as
+// their caption (labels) or their lines (memo, text, scrolling text).
+bool isCaptionViewer(int code);
+bool isLinesViewer(int code);
 
 // Whether `name` addresses the object by its CommentName, compared without
 // regard to case (viewers, media actions). An empty name addresses none.

@@ -1,5 +1,6 @@
 #include "storage/StoredPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -70,4 +71,18 @@ bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString FileNameOfPath(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+QString ExeFolder()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    const QString exe = QCoreApplication::applicationFilePath();
+    const qsizetype slash = exe.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : exe.left(slash);
 }

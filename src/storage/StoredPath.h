@@ -20,3 +20,10 @@ QString toStored(const QString &root, const QString &native);
 // A name from data that may be used as a file name: not empty, no "/", "\"
 // or NUL, not "." or "..".
 bool isPlainName(const QString &name);
+
+// The text after the last backslash of a stored path (all of it without one).
+QString FileNameOfPath(const QString &path);
+
+// The folder of the running executable, without a trailing separator; empty
+// before the application object exists.
+QString ExeFolder();

@@ -8,7 +8,7 @@
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
 #include "objects/ObjectClasses.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 
 #include <QPoint>
 

@@ -82,6 +82,25 @@ TEST(GridSnap, GoesToTheNearestLineForEveryStep)
 
 class FactoryTest : public DesignerPageTest {};
 
+// What the record of a built kind says is what its objects are: of the
+// record's class, stacking in its layer.
+TEST_F(FactoryTest, EveryBuiltKindIsWhatItsRecordSays)
+{
+    for (const PageObjectKind &k : pageObjectKinds()) {
+        SCOPED_TRACE(k.tag);
+        EXPECT_EQ(bool(k.classInfo), bool(k.creator)) << "a kind is built with both its class and its creator";
+        if (!k.creator)
+            continue;
+        EXPECT_EQ(QByteArray(k.classInfo().name), QByteArray(k.tag));
+        QWidget *made = CreatePageObject(k.code, QPoint(0, 0), page);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(storedClassName(made), QByteArray(k.tag));
+        ASSERT_NE(objectOf(made), nullptr);
+        EXPECT_EQ(objectOf(made)->layer(), k.layer);
+        EXPECT_EQ(storedControlOf(made), &k.stored);
+    }
+}
+
 TEST_F(FactoryTest, EveryBuiltKindLandsOnTheGridWithTheNextFreeName)
 {
     ASSERT_FALSE(creatableKinds().isEmpty());
@@ -228,15 +247,6 @@ TEST_F(FactoryTest, NextInputOrderFollowsTheLargestOnThePage)
 
     setObjectListHost(nullptr);
     EXPECT_EQ(nextInputOrder(), 0);
-}
-
-TEST(Paths, FileNameAndExecutableFolder)
-{
-    EXPECT_EQ(FileNameOfPath(QStringLiteral("\\movies\\intro.swf")), QStringLiteral("intro.swf"));
-    EXPECT_EQ(FileNameOfPath(QStringLiteral("intro.swf")), QStringLiteral("intro.swf"));
-    EXPECT_EQ(FileNameOfPath(QStringLiteral("\\movies\\")), QString());
-    EXPECT_EQ(ExeFolder(), QCoreApplication::applicationDirPath());
-    EXPECT_FALSE(ExeFolder().endsWith(QLatin1Char('/')));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // A designer page set up for the factory: the classes registered, one or
 // more page records with their surfaces, and a recording object list.
 #include "objects/ObjectClasses.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
+#include "objects/ObjectList.h"
 #include "storage/ProjectModel.h"
 
 #include <QWidget>

@@ -39,7 +39,7 @@ std::unique_ptr<QObject> readBack(const QByteArray &text)
 
 class ImageTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerClass(imageClassInfo()); }
+    void SetUp() override { registerClass(TMImageClass()); }
 };
 
 // As the factory leaves it: snapped point, named, CommentName set.

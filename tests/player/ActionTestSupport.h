@@ -28,7 +28,7 @@
 // ------------------------------------------------------------ stand-ins
 
 // Registers a stand-in class under its own name, counted as `kind`.
-template <class T> void registerStandIn(const char *name, PlayerKind kind)
+template <class T> void registerStandIn(const char *name, int kind)
 {
     static const ClassInfo info{name, nullptr, &T::properties(), nullptr, &T::staticMetaObject};
     registerClass(info);
@@ -130,8 +130,8 @@ protected:
     void SetUp() override
     {
         registerObjectClasses();
-        registerStandIn<StandInMediaPlayer>("StandInMediaPlayer", PlayerKind::MediaPlayer);
-        registerStandIn<StandInSlideShow>("StandInSlideShow", PlayerKind::SlideShow);
+        registerStandIn<StandInMediaPlayer>("StandInMediaPlayer", okMediaPlayer);
+        registerStandIn<StandInSlideShow>("StandInSlideShow", okSlideShow);
         resetAppState();
         appState().Role = AppRole::Player;
         ASSERT_TRUE(base.isValid());

@@ -1,6 +1,7 @@
 // Stored paths below a base folder.
 #include "storage/StoredPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +43,15 @@ TEST_F(StoredPathTest, PathsThatCouldLeaveTheBaseAreRefused)
                                "\\\\server\\share\\file", "//server/share"})
         EXPECT_TRUE(resolve(stored).isEmpty()) << stored;
     EXPECT_TRUE(resolveStored(base.path(), QStringLiteral("\\a") + QChar(0) + QStringLiteral("b")).isEmpty());
+}
+
+TEST(Paths, FileNameAndExecutableFolder)
+{
+    EXPECT_EQ(FileNameOfPath(QStringLiteral("\\movies\\intro.swf")), QStringLiteral("intro.swf"));
+    EXPECT_EQ(FileNameOfPath(QStringLiteral("intro.swf")), QStringLiteral("intro.swf"));
+    EXPECT_EQ(FileNameOfPath(QStringLiteral("\\movies\\")), QString());
+    EXPECT_EQ(ExeFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(ExeFolder().endsWith(QLatin1Char('/')));
 }
 
 } // namespace

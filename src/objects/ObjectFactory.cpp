@@ -1,0 +1,129 @@
+#include "objects/ObjectFactory.h"
+
+#include "objects/ObjectList.h"
+#include "objects/PageObject.h"
+#include "storage/ProjectModel.h"
+#include "storage/PropertyTable.h"
+#include "storage/ValueText.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+int snapToGrid(int coordinate, int step)
+{
+    if (step < 2)
+        return coordinate;
+    const qint64 x = coordinate;
+    const qint64 r = x % step; // the sign of x
+    qint64 snapped = x - r;
+    if (2 * (r < 0 ? -r : r) >= step)
+        snapped += r < 0 ? -step : step;
+    return int(std::clamp<qint64>(snapped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QPoint snapToDesignerGrid(QPoint point)
+{
+    const DesignerSettingsValues &s = appState().DesignerSettings;
+    return QPoint(snapToGrid(point.x(), s.GridX), snapToGrid(point.y(), s.GridY));
+}
+
+PageObjectCreator creatorOf(int code)
+{
+    const PageObjectKind *k = kindOfCode(code);
+    return k ? k->creator : nullptr;
+}
+
+QList<int> creatableKinds()
+{
+    QList<int> codes;
+    for (const PageObjectKind &k : pageObjectKinds())
+        if (k.code > 0 && k.creator)
+            codes.append(k.code);
+    return codes;
+}
+
+QWidget *CreatePageObject(int kind, QPoint point, QWidget *page)
+{
+    const PageObjectCreator create = creatorOf(kind);
+    if (!create || !page)
+        return nullptr;
+    QWidget *object = create(snapToDesignerGrid(point), page);
+    if (!object)
+        return nullptr;
+    const QString name = MakeObjectName(kind);
+    object->setObjectName(name);
+    if (PageObject *p = asPageObject(object))
+        p->common.CommentName = name;
+    return object;
+}
+
+void finishNewObject(QWidget *object, bool clearHint)
+{
+    object->setVisible(true);
+    if (!clearHint)
+        return;
+    if (PageObject *p = asPageObject(object)) {
+        p->SetShowHint(false);
+        p->SetHint(QString());
+    }
+}
+
+namespace {
+// A name that objects of the selected pages already use: exactly by an
+// object of the same kind, or by any object without regard to case.
+bool nameTaken(const QString &candidate)
+{
+    for (const auto &page : appState().PageList) {
+        if (!page->Selected || !page->PageForm)
+            continue;
+        for (const QObject *child : page->PageForm->children())
+            if (child->objectName().compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+QString MakeObjectName(int kind)
+{
+    const PageObjectKind *k = kindOfCode(kind);
+    const QString base = k ? QString::fromLatin1(k->baseName) : QString();
+    QString candidate;
+    for (qint64 n = 1;; ++n) {
+        candidate = base + QString::number(n);
+        if (!nameTaken(candidate))
+            break;
+    }
+    ObjectListHost *host = objectListHost();
+    if (k && appState().isDesigner() && host)
+        host->appendObjectListItem(objectListEntry(candidate, base, candidate, QString::fromLatin1(k->tag)));
+    return candidate;
+}
+
+bool inputOrderOf(const QObject *object, int *order)
+{
+    QString text;
+    return object && readPropertyText(object, "TOrder", &text) && parseInteger(text.toLatin1(), order);
+}
+
+int nextInputOrder()
+{
+    ObjectListHost *host = objectListHost();
+    if (!host)
+        return 0;
+    std::optional<int> largest;
+    for (const FrameInfo &f : host->frames()) {
+        const PageObjectKind *k = kindOfTag(f.className);
+        if (!k || (k->code != okEdit && k->code != okCheckBox && k->code != okRadioButton))
+            continue;
+        int order = 0;
+        if (inputOrderOf(f.control, &order) && (!largest || order > *largest))
+            largest = order;
+    }
+    if (!largest)
+        return 0;
+    return *largest < std::numeric_limits<int>::max() ? *largest + 1 : *largest;
+}
