@@ -2,8 +2,8 @@
 // The seams to the desktop: every message box, modal dialog, program start,
 // document opening, sound, process listing, clock reading and screen query
 // goes through one of these small interfaces. The program installs the Qt
-// implementations at start; tests install the recording fakes of
-// FakeSeams.h.
+// implementations at start; tests install recording fakes of their own
+// (tests/support).
 #include <QDateTime>
 #include <QRect>
 #include <QString>

@@ -159,7 +159,7 @@ void applyObjectCursor(TAutoRunForm &page, QWidget &control, int position,
         control.setCursor(Qt::PointingHandCursor);
 }
 
-void prepareObjects(TAutoRunForm &page, const QString &base)
+void readyObjectsForShowing(TAutoRunForm &page, const QString &base)
 {
     if (const auto &wire = environment().actions.wireObjects)
         wire(page);
@@ -418,7 +418,7 @@ void TAutoRunForm::FormShow()
 
     if (data.FadeOut)
         prepareFadeOut(*this);
-    prepareObjects(*this, base);
+    readyObjectsForShowing(*this, base);
 
     const bool continues = nav::isSplashOrExit(data.TabName);
     keyPreview = designer || (continues && data.ClickContinue);

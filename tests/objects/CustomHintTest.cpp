@@ -3,7 +3,7 @@
 #include "objects/CustomHintLabel.h"
 #include "objects/HintBalloon.h"
 #include "objects/NewHint.h"
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 #include "storage/ProjectModel.h"
 
 #include <QPointer>

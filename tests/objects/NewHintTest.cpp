@@ -3,7 +3,7 @@
 #include "objects/HintBalloon.h"
 #include "objects/HintManager.h"
 #include "objects/NewHint.h"
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 
 #include <QHelpEvent>
 #include <QTest>

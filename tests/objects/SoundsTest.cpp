@@ -1,5 +1,5 @@
 #include "platform/BuiltInSounds.h"
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "platform/PlayerRunning.h"
 
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // built yet.
 #include "objects/ObjectClasses.h"
 #include "objects/PageObject.h"
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"

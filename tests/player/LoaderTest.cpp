@@ -6,7 +6,7 @@
 #include "../objects/HintTestSupport.h"
 #include "objects/CustomHint.h"
 #include "objects/ImageBase.h"
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 #include "platform/Picture.h"
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"

@@ -1,7 +1,7 @@
 #include "player/PageSequence.h"
 
 #include "objects/MyImage.h"
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 #include "player/AutoRunForm.h"
 #include "storage/ProjectModel.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 
 namespace seams {
 
