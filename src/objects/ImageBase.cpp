@@ -72,10 +72,7 @@ void TImage::fitToPicture()
 
 QRect TImage::destinationRect() const
 {
-    QRect r = m_stretch ? QRect(QPoint(0, 0), size()) : QRect(QPoint(0, 0), m_picture->size());
-    if (m_center)
-        r.translate((width() - r.width()) / 2, (height() - r.height()) / 2);
-    return r;
+    return placedPictureRect(size(), m_picture->size(), m_stretch, m_center);
 }
 
 void TImage::paintEvent(QPaintEvent *)

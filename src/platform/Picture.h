@@ -5,12 +5,24 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 
 struct DecodedPicture;
 class QBuffer;
 class QMovie;
 class QPixmap;
+
+// Where a picture of `picture` size is drawn in an area of `area` size:
+// stretched over the whole area, else at its own size, centred in the area
+// or at its top left.
+inline QRect placedPictureRect(QSize area, QSize picture, bool stretch, bool center)
+{
+    QRect r(QPoint(0, 0), stretch ? area : picture);
+    if (center)
+        r.translate((area.width() - r.width()) / 2, (area.height() - r.height()) / 2);
+    return r;
+}
 
 // The image with every pixel of its bottom-left pixel's colour made fully
 // transparent: how a bitmap is drawn when its picture is transparent.

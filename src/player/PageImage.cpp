@@ -1,5 +1,7 @@
 #include "player/PageImage.h"
 
+#include "platform/Picture.h"
+
 #include <QPainter>
 
 PageImage::PageImage(QWidget *parent) : QWidget(parent) {}
@@ -46,11 +48,5 @@ void PageImage::paintEvent(QPaintEvent *)
     if (!hasPicture())
         return;
     QPainter painter(this);
-    if (m_stretch)
-        painter.drawImage(rect(), m_picture);
-    else if (m_center)
-        painter.drawImage(QPoint((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2),
-                          m_picture);
-    else
-        painter.drawImage(QPoint(0, 0), m_picture);
+    painter.drawImage(placedPictureRect(size(), m_picture.size(), m_stretch, m_center), m_picture);
 }

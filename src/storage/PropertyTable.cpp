@@ -32,6 +32,17 @@ PropertyDescriptor makeEntry(const char *name, PropertyKind kind)
     return d;
 }
 
+// An entry of `kind` whose value is read and written through the accessor
+// pair stored in the descriptor fields GetField and SetField.
+template <auto GetField, auto SetField, class Getter, class Setter>
+PropertyDescriptor withAccessors(const char *name, PropertyKind kind, Getter get, Setter set)
+{
+    PropertyDescriptor d = makeEntry(name, kind);
+    d.*GetField = get;
+    d.*SetField = set;
+    return d;
+}
+
 QList<QByteArray> toList(std::initializer_list<const char *> ids)
 {
     QList<QByteArray> l;
@@ -59,18 +70,12 @@ PropertyTable &PropertyTable::add(const PropertyDescriptor &descriptor) { return
 
 PropertyTable &PropertyTable::integer(const char *name, IntGetter get, IntSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Integer);
-    d.getInt = get;
-    d.setInt = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getInt, &PropertyDescriptor::setInt>(name, PropertyKind::Integer, get, set));
 }
 
 PropertyTable &PropertyTable::boolean(const char *name, BoolGetter get, BoolSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Boolean);
-    d.getBool = get;
-    d.setBool = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getBool, &PropertyDescriptor::setBool>(name, PropertyKind::Boolean, get, set));
 }
 
 PropertyTable &PropertyTable::enumeration(const char *name, std::initializer_list<const char *> identifiers,
@@ -82,84 +87,60 @@ PropertyTable &PropertyTable::enumeration(const char *name, std::initializer_lis
 PropertyTable &PropertyTable::enumeration(const char *name, const QList<QByteArray> &identifiers, IntGetter get,
                                           IntSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Enumeration);
+    auto d = withAccessors<&PropertyDescriptor::getInt, &PropertyDescriptor::setInt>(name, PropertyKind::Enumeration,
+                                                                                   get, set);
     d.identifiers = identifiers;
-    d.getInt = get;
-    d.setInt = set;
     return append(std::move(d));
 }
 
 PropertyTable &PropertyTable::set(const char *name, std::initializer_list<const char *> elements,
                                   IntGetter get, IntSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Set);
+    auto d = withAccessors<&PropertyDescriptor::getInt, &PropertyDescriptor::setInt>(name, PropertyKind::Set, get, set);
     d.identifiers = toList(elements);
-    d.getInt = get;
-    d.setInt = set;
     return append(std::move(d));
 }
 
 PropertyTable &PropertyTable::color(const char *name, IntGetter get, IntSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Color);
-    d.getInt = get;
-    d.setInt = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getInt, &PropertyDescriptor::setInt>(name, PropertyKind::Color, get, set));
 }
 
 PropertyTable &PropertyTable::string(const char *name, StringGetter get, StringSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::String);
-    d.getString = get;
-    d.setString = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getString, &PropertyDescriptor::setString>(name, PropertyKind::String, get, set));
 }
 
 PropertyTable &PropertyTable::wideString(const char *name, StringGetter get, StringSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::WideString);
-    d.getString = get;
-    d.setString = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getString, &PropertyDescriptor::setString>(name, PropertyKind::WideString, get, set));
 }
 
 PropertyTable &PropertyTable::stringList(const char *name, StringListGetter get, StringListSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::StringList);
-    d.getStringList = get;
-    d.setStringList = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getStringList, &PropertyDescriptor::setStringList>(name, PropertyKind::StringList, get, set));
 }
 
 PropertyTable &PropertyTable::font(const char *name, FontGetter get, FontSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Font);
-    d.getFont = get;
-    d.setFont = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getFont, &PropertyDescriptor::setFont>(name, PropertyKind::Font, get, set));
 }
 
 PropertyTable &PropertyTable::picture(const char *name, BytesGetter get, BytesSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Picture);
-    d.getBytes = get;
-    d.setBytes = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getBytes, &PropertyDescriptor::setBytes>(name, PropertyKind::Picture, get, set));
 }
 
 PropertyTable &PropertyTable::binary(const char *name, BytesGetter get, BytesSetter set)
 {
-    auto d = makeEntry(name, PropertyKind::Binary);
-    d.getBytes = get;
-    d.setBytes = set;
-    return append(std::move(d));
+    return append(withAccessors<&PropertyDescriptor::getBytes, &PropertyDescriptor::setBytes>(name, PropertyKind::Binary, get, set));
 }
 
 PropertyTable &PropertyTable::collection(const char *name, const PropertyTable &itemTable, CollectionAccess access)
 {
     auto d = makeEntry(name, PropertyKind::Collection);
     d.subTable = &itemTable;
-    d.collection = access;
+    d.collection = std::move(access);
     return append(std::move(d));
 }
 
