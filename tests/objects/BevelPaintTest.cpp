@@ -263,3 +263,32 @@ TEST(BevelPaint, FillStyleSetsTheBrushStyle)
 }
 
 } // namespace
+
+namespace {
+
+// Tiny and empty bevels paint nothing outside their own rectangle, in every
+// shape, with a thin and a wide pen and with a gradient.
+TEST(BevelPaint, TinyBevelsStayInsideTheirRectangle)
+{
+    for (QSize size : {QSize(0, 0), QSize(1, 1), QSize(2, 2), QSize(1, 40), QSize(40, 1), QSize(3, 2)}) {
+        for (int shape = 0; shape <= int(TMBevelShape::bsa_RoundRect); ++shape) {
+            for (int width : {1, 4}) {
+                for (TMFillStyle fill : {TMFillStyle::fsSolid, TMFillStyle::fsGradientMiddleLeftRight}) {
+                    BevelLook look = lookOf(size, TMBevelShape(shape), TMBevelStyle::bsy_Raised, fill);
+                    look.pen.Width = width;
+                    QImage image(60, 60, QImage::Format_ARGB32);
+                    image.fill(kBack);
+                    QPainter painter(&image);
+                    painter.translate(10, 10);
+                    paintBevel(painter, look);
+                    painter.end();
+                    const QRect bounds = paintedBounds(image);
+                    EXPECT_TRUE(bounds.isNull() || QRect(QPoint(10, 10), size).contains(bounds))
+                        << size.width() << " x " << size.height() << " shape " << shape << " pen " << width;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
