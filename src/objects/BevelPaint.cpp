@@ -183,7 +183,7 @@ bool drawsNothing(const PenValue &pen)
 // A line from `a` to `b` without its end point, in the pen's width and
 // style and the colour given. Thin solid lines, which is what the edges
 // are, are laid pixel by pixel; the others go through the stroker.
-void classicLine(QPainter &painter, const PenValue &pen, const QColor &color, QPoint a, QPoint b)
+void edgeLine(QPainter &painter, const PenValue &pen, const QColor &color, QPoint a, QPoint b)
 {
     if (drawsNothing(pen) || a == b)
         return;
@@ -212,10 +212,10 @@ void classicLine(QPainter &painter, const PenValue &pen, const QColor &color, QP
 // (r, t), (r, b), (l, b).
 void edgeRect(QPainter &painter, const PenValue &pen, const QColor &c1, const QColor &c2, int l, int t, int r, int b)
 {
-    classicLine(painter, pen, c1, {l, b}, {l, t});
-    classicLine(painter, pen, c1, {l, t}, {r, t});
-    classicLine(painter, pen, c2, {r, t}, {r, b});
-    classicLine(painter, pen, c2, {r, b}, {l, b});
+    edgeLine(painter, pen, c1, {l, b}, {l, t});
+    edgeLine(painter, pen, c1, {l, t}, {r, t});
+    edgeLine(painter, pen, c2, {r, t}, {r, b});
+    edgeLine(painter, pen, c2, {r, b}, {l, b});
 }
 
 void setShapePenAndBrush(QPainter &painter, const BevelLook &look)
@@ -266,20 +266,20 @@ void paintBevel(QPainter &painter, const BevelLook &look)
         edgeRect(painter, pen, c1, c1, 0, 0, W - 2, H - 2);
         break;
     case TMBevelShape::bsa_TopLine:
-        classicLine(painter, pen, c1, {0, 0}, {W, 0});
-        classicLine(painter, pen, c2, {0, 1}, {W, 1});
+        edgeLine(painter, pen, c1, {0, 0}, {W, 0});
+        edgeLine(painter, pen, c2, {0, 1}, {W, 1});
         break;
     case TMBevelShape::bsa_BottomLine:
-        classicLine(painter, pen, c1, {0, H - 2}, {W, H - 2});
-        classicLine(painter, pen, c2, {0, H - 1}, {W, H - 1});
+        edgeLine(painter, pen, c1, {0, H - 2}, {W, H - 2});
+        edgeLine(painter, pen, c2, {0, H - 1}, {W, H - 1});
         break;
     case TMBevelShape::bsa_LeftLine:
-        classicLine(painter, pen, c1, {0, 0}, {0, H});
-        classicLine(painter, pen, c2, {1, 0}, {1, H});
+        edgeLine(painter, pen, c1, {0, 0}, {0, H});
+        edgeLine(painter, pen, c2, {1, 0}, {1, H});
         break;
     case TMBevelShape::bsa_RightLine:
-        classicLine(painter, pen, c1, {W - 2, 0}, {W - 2, H});
-        classicLine(painter, pen, c2, {W - 1, 0}, {W - 1, H});
+        edgeLine(painter, pen, c1, {W - 2, 0}, {W - 2, H});
+        edgeLine(painter, pen, c2, {W - 1, 0}, {W - 1, H});
         break;
     case TMBevelShape::bsa_Spacer:
         break;

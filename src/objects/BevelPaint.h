@@ -3,8 +3,7 @@
 // geometry of its circle and rounded rectangle, the bands of its gradient
 // fills, and one painter for the control, thumbnails and tests alike.
 //
-// Lines and rectangles follow the classic painter: a line leaves out its
-// end point, and the box of an ellipse or a rounded rectangle leaves out
+// A line leaves out its end point, and the box of an ellipse or a rounded rectangle leaves out
 // its right and bottom edge, so a shape in (x, y, x + w, y + h) covers the
 // pixels x .. x + w - 1 and y .. y + h - 1.
 #include "storage/Types.h"

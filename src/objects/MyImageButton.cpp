@@ -207,6 +207,8 @@ void TMyImageButton::changeEvent(QEvent *event)
     if (enabled == (m_state != ButtonState::Disabled))
         return;
     m_state = enabled ? ButtonState::Up : ButtonState::Disabled;
+    // A press that the disabling cut short clicks nothing later.
+    m_clicked = false;
     repaint();
 }
 

@@ -127,7 +127,7 @@ public:
 // "New ImageButton", visible, without a hint.
 QWidget *NewMImageButton(const QPoint &point, QWidget *page);
 
-// The edges of the classic look, in this program's fixed system colours.
+// Button faces and frames in the fixed system colours.
 namespace classicpaint {
 // The standard push-button face over the whole rectangle: the face colour,
 // a window-frame outline with its four corner pixels left in the face
