@@ -3,9 +3,9 @@
 // geometry of its circle and rounded rectangle, the bands of its gradient
 // fills, and one painter for the control, thumbnails and tests alike.
 //
-// A line leaves out its end point, and the box of an ellipse or a rounded rectangle leaves out
-// its right and bottom edge, so a shape in (x, y, x + w, y + h) covers the
-// pixels x .. x + w - 1 and y .. y + h - 1.
+// A line leaves out its end point, and the box of an ellipse or a rounded
+// rectangle leaves out its right and bottom edge, so a shape in
+// (x, y, x + w, y + h) covers the pixels x .. x + w - 1 and y .. y + h - 1.
 #include "storage/Types.h"
 
 #include <QColor>
