@@ -292,3 +292,43 @@ TEST(BevelPaint, TinyBevelsStayInsideTheirRectangle)
 }
 
 } // namespace
+
+namespace {
+
+// The pen's mode and style reach the edges and outlines: no pen draws
+// nothing, an inverting pen inverts what lies below, a copying one copies.
+TEST(BevelPaint, PenModeAndStyleApplyToTheEdges)
+{
+    struct PenCase {
+        const char *what;
+        TPenMode mode;
+        TPenStyle style;
+        QRgb edge; // the top-left pixel of a lowered box
+    };
+    const PenCase cases[] = {
+        {"copy", TPenMode::pmCopy, TPenStyle::psSolid, kShadow},
+        {"no operation", TPenMode::pmNop, TPenStyle::psSolid, kBack},
+        {"clear pen", TPenMode::pmCopy, TPenStyle::psClear, kBack},
+        {"inverts the background", TPenMode::pmNot, TPenStyle::psSolid, 0xFFEDCBA9},
+        {"xor with the shadow", TPenMode::pmXor, TPenStyle::psSolid, 0xFF92B4D6},
+    };
+    for (const PenCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        BevelLook look = lookOf({20, 20}, TMBevelShape::bsa_Box);
+        look.pen.Mode = c.mode;
+        look.pen.Style = c.style;
+        const QImage image = painted(look);
+        EXPECT_EQ(image.pixel(0, 0), c.edge);
+        EXPECT_EQ(image.pixel(10, 10), kBack);
+    }
+    // A circle without a pen is its brush alone.
+    BevelLook circle = lookOf({20, 20}, TMBevelShape::bsa_Circle);
+    circle.pen.Style = TPenStyle::psClear;
+    circle.brush.Color = Colors::clRed;
+    const QImage image = painted(circle);
+    EXPECT_EQ(image.pixel(10, 10), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(10, 2), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(0, 0), kBack);
+}
+
+} // namespace
