@@ -1,7 +1,7 @@
 #include "objects/MyBevel.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 #include "storage/PropertyTable.h"
 
 #include <QEnterEvent>
@@ -225,14 +225,14 @@ const PropertyTable &TMyBevel::properties()
     return table;
 }
 
-const ClassInfo &TMyBevel::classInfo()
+const ClassInfo &TMyBevelClass()
 {
     return controlClassInfo<TMyBevel>("TMyBevel", nullptr);
 }
 
-const ClassInfo &TMBevel::classInfo()
+const ClassInfo &TMBevelClass()
 {
-    return controlClassInfo<TMBevel>("TMBevel", &TMyBevel::classInfo());
+    return controlClassInfo<TMBevel>("TMBevel", &TMyBevelClass());
 }
 
 QWidget *NewMBevel(const QPoint &point, QWidget *page)

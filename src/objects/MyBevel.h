@@ -120,7 +120,6 @@ public:
     BevelLook look() const;
 
     static const PropertyTable &properties();
-    static const ClassInfo &classInfo();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -147,9 +146,11 @@ class TMBevel : public TMyBevel {
     Q_OBJECT
 public:
     explicit TMBevel(QWidget *parent = nullptr) : TMyBevel(parent) {}
-    static const ClassInfo &classInfo();
 };
 
 // A new bevel at `point` (already on the grid) on `page`, visible, without
 // a hint.
+const ClassInfo &TMyBevelClass();
+const ClassInfo &TMBevelClass();
+
 QWidget *NewMBevel(const QPoint &point, QWidget *page);

@@ -2,7 +2,7 @@
 
 #include "objects/ControlTables.h"
 #include "objects/ImageButtonLayout.h"
-#include "objects/ObjectKinds.h"
+#include "objects/ObjectFactory.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Picture.h"
@@ -372,14 +372,14 @@ const PropertyTable &TMyImageButton::properties()
     return table;
 }
 
-const ClassInfo &TMyImageButton::classInfo()
+const ClassInfo &TMyImageButtonClass()
 {
     return controlClassInfo<TMyImageButton>("TMyImageButton", nullptr);
 }
 
-const ClassInfo &TMImageButton::classInfo()
+const ClassInfo &TMImageButtonClass()
 {
-    return controlClassInfo<TMImageButton>("TMImageButton", &TMyImageButton::classInfo());
+    return controlClassInfo<TMImageButton>("TMImageButton", &TMyImageButtonClass());
 }
 
 QWidget *NewMImageButton(const QPoint &point, QWidget *page)

@@ -80,7 +80,6 @@ public:
     void paintButton(QPainter &painter) const;
 
     static const PropertyTable &properties();
-    static const ClassInfo &classInfo();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -120,11 +119,13 @@ class TMImageButton : public TMyImageButton {
     Q_OBJECT
 public:
     explicit TMImageButton(QWidget *parent = nullptr) : TMyImageButton(parent) {}
-    static const ClassInfo &classInfo();
 };
 
 // A new image button at `point` (already on the grid) on `page`, captioned
 // "New ImageButton", visible, without a hint.
+const ClassInfo &TMyImageButtonClass();
+const ClassInfo &TMImageButtonClass();
+
 QWidget *NewMImageButton(const QPoint &point, QWidget *page);
 
 // Button faces and frames in the fixed system colours.

@@ -1,9 +1,11 @@
 #include "objects/ObjectKinds.h"
 
+#include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
 #include "objects/MyEdit.h"
 #include "objects/MyImage.h"
+#include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
@@ -87,7 +89,8 @@ const QList<PageObjectKind> &pageObjectKinds()
     static const QList<PageObjectKind> kinds = {
         {okLabel, "TMLabel", "TMyLabel", "Label", G::Graphic, V::Caption, labelCaption(), TMLabelClass, NewMLabel},
         {okButton, "TMButton", "TMyButton", "Button", G::Windowed, V::None, caption(), TMButtonClass, NewMButton},
-        {okImageButton, "TMImageButton", "TMyImageButton", "ImageButton", G::Graphic, V::None, caption()},
+        {okImageButton, "TMImageButton", "TMyImageButton", "ImageButton", G::Graphic, V::None, caption(),
+         TMImageButtonClass, NewMImageButton},
         {okImage, "TMImage", "TMyImage", "Image", G::Graphic, V::None, picture(), TMImageClass, NewMImage},
         {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
         {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
@@ -108,7 +111,7 @@ const QList<PageObjectKind> &pageObjectKinds()
          NewMCheckBox},
         {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
         {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
-        {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic},
+        {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel},
         {0, "TMHtml", "TMyHtmlG", "", G::Windowed},
         {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed},
     };

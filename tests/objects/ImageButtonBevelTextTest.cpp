@@ -59,8 +59,8 @@ class ImageButtonBevelText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerClass(TMImageButton::classInfo());
-        registerClass(TMBevel::classInfo());
+        registerClass(TMImageButtonClass());
+        registerClass(TMBevelClass());
     }
 };
 

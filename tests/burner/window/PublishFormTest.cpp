@@ -2,7 +2,7 @@
 // writer window opens on the CD root, whatever the save did.
 #include "burner/window/PublishForm.h"
 
-#include "platform/FakeSeams.h"
+#include "FakeSeams.h"
 #include "storage/ProjectModel.h"
 
 #include <QApplication>
