@@ -2,9 +2,11 @@
 // and saved again: the same data, the same objects, the same bytes.
 #include "ProjectTestPage.h"
 
+#include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyEdit.h"
 #include "objects/MyImage.h"
+#include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
 #include "objects/MyMemo.h"
 #include "objects/ObjectClasses.h"
@@ -72,6 +74,18 @@ protected:
         memo->SetLines({QStringLiteral("First line"), QString(), QStringLiteral("Third")});
         memo->common.TextBack = memo->LinesText();
         main.addObject(memo);
+        auto *imageButton = new TMImageButton;
+        imageButton->setObjectName(QStringLiteral("ImageButton1"));
+        imageButton->common.CommentName = QStringLiteral("ImageButton1");
+        imageButton->SetCaption(QStringLiteral("Play"));
+        imageButton->setGeometry(200, 20, 100, 25);
+        main.addObject(imageButton);
+        auto *bevel = new TMBevel;
+        bevel->setObjectName(QStringLiteral("Bevel1"));
+        bevel->common.CommentName = QStringLiteral("Bevel1");
+        bevel->SetShape(TMBevelShape::bsa_Circle);
+        bevel->setGeometry(200, 60, 100, 60);
+        main.addObject(bevel);
 
         TestPage &sub = project.addPage(QStringLiteral("Sub = one"), QStringLiteral("Sub1"));
         project.pages.back()->PageShape = QStringLiteral("Normal");
