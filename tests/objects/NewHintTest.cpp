@@ -168,7 +168,7 @@ TEST_F(NewHintTest, StandardToolTipsFollowTheSwitchAndBalloonsReplaceThem)
         QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), c.widget->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(c.widget, &help);
         EXPECT_EQ(QToolTip::isVisible(), c.toolTipShown) << c.widget->toolTip().toStdString();
-        TearDown();
+        restoreStandardHints();
     }
 }
 
