@@ -47,7 +47,6 @@ protected:
         playerProject().reset();
         main.reset();
         resetAppState();
-        QGuiApplication::setApplicationDisplayName(QString());
         restoreStandardHints();
     }
 
@@ -106,7 +105,10 @@ TEST_F(LoaderTest, MainPageGoesOntoTheMainWindowAndSubPagesStayPending)
     EXPECT_TRUE(state.PageList[1]->PageForm.isNull());
     EXPECT_EQ(state.SubPageNames, QStringList{"Info"});
     EXPECT_EQ(state.ProjectOptions.Caption, "Sample title");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Sample title");
+    // The title names the program; it never reaches a window's title bar,
+    // which the window system would otherwise show as "caption — title".
+    EXPECT_EQ(state.ApplicationTitle, "Sample title");
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Sample title");
 
     // Only the sub page is pending, its object file exactly as stored.
     ASSERT_EQ(state.PendingPages.size(), 1u);
@@ -319,7 +321,7 @@ TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
         EXPECT_TRUE(appState().PageList.empty());
         EXPECT_TRUE(appState().PendingPages.empty());
         EXPECT_TRUE(appState().SubPageNames.isEmpty());
-        EXPECT_NE(QGuiApplication::applicationDisplayName(), "Sample title");
+        EXPECT_TRUE(appState().ApplicationTitle.isEmpty());
     }
 }
 
