@@ -136,9 +136,10 @@ TEST(PlayerProcess, MainWindowIsCentredWithThePageSize)
     // The sample's main page is 400 x 300; the program sees the same
     // offscreen desktop as this test.
     ASSERT_TRUE(QGuiApplication::primaryScreen());
-    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    const QString expected =
-        QStringLiteral("geometry: %1 %2 400 300\n").arg(centre.x() - 200).arg(centre.y() - 150);
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QString expected = QStringLiteral("geometry: %1 %2 400 300\n")
+                                 .arg(desktop.x() + (desktop.width() - 400) / 2)
+                                 .arg(desktop.y() + (desktop.height() - 300) / 2);
     EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
 
