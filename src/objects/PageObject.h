@@ -62,6 +62,37 @@ struct CommonBlock {
     TColor DColor = 0;
 };
 
+// Stored values of an ordinary control that a page object keeps as it was
+// given and writes back, without a look or behaviour of its own here: what
+// a file written elsewhere may carry, and what cloning and the inspector
+// copy and edit.
+struct KeptValues {
+    int Tag = 0;
+    int HelpType = 1; // htKeyword, htContext
+    QString HelpKeyword;
+    int HelpContext = 0;
+    int Align = 0;   // alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom
+    int Anchors = 3; // bits of akLeft, akTop, akRight, akBottom
+    int MaxHeight = 0;
+    int MaxWidth = 0;
+    int MinHeight = 0;
+    int MinWidth = 0;
+    int DragCursor = -12; // crDrag
+    int DragKind = 0;     // dkDrag, dkDock
+    int DragMode = 0;     // dmManual, dmAutomatic
+    int BiDiMode = 0;     // bdLeftToRight, ...
+    bool ParentBiDiMode = true;
+    bool Ctl3D = true;
+    bool ParentCtl3D = true;
+    // Of single controls: the push button's Default; the button's, check
+    // box's and radio button's caption WordWrap; the edit's AutoSize; the
+    // rich edit's BorderWidth.
+    bool Default = false;
+    bool CaptionWordWrap = false;
+    bool EditAutoSize = true;
+    int BorderWidth = 0;
+};
+
 // Controls that the class library drew without a window of their own
 // (labels, texts, images, image buttons, bevels) always lie below the
 // windowed ones (buttons, edits, memos, check boxes, radio buttons, rich
@@ -80,6 +111,7 @@ public:
     ObjectLayer layer() const { return m_layer; }
 
     CommonBlock common;
+    KeptValues kept;
     // The picture shown in image viewers while the mouse is over the object;
     // owned, copied in by its setter.
     TPictureValue &GraphicComment() const { return *m_graphicComment; }
@@ -134,8 +166,9 @@ const PageObject *asPageObject(const QObject *object);
 
 namespace objtable {
 
-// Left, Top, Width, Height, Cursor and Hint: what every control stores
-// first. Cursor is stored under its identifier, default crDefault.
+// Tag, Left, Top, Width, Height, Cursor, Hint, HelpType, HelpKeyword and
+// HelpContext: what every control stores first. Cursor is stored under its
+// identifier, default crDefault.
 const PropertyTable &controlBase();
 
 // The common block's properties, in the order given, by their stored names:
@@ -149,7 +182,13 @@ const PropertyTable &controlBase();
 // name: "Hint", "ShowHint" (with "ParentShowHint", default True, before
 // it), "Color" (stored while ParentColor is False), "ParentColor" (default
 // True), "Font" (stored while ParentFont is False), "ParentFont" (default
-// True), "Enabled" and "Visible" (default True).
+// True), "Enabled" and "Visible" (default True). And the kept values, with
+// the ordinary control's defaults: "Align" (alNone), "Anchors" ([akLeft,
+// akTop]), "Constraints" (its MaxHeight, MaxWidth, MinHeight and MinWidth,
+// each 0), "DragCursor" (crDrag), "DragKind" (dkDrag), "DragMode"
+// (dmManual), "BiDiMode" (stored while ParentBiDiMode is False),
+// "ParentBiDiMode" (True), "Ctl3D" (stored while ParentCtl3D is False) and
+// "ParentCtl3D" (True); setting BiDiMode or Ctl3D clears its parent switch.
 // An unknown name is a programming error and aborts.
 void add(PropertyTable &table, std::initializer_list<const char *> names);
 
