@@ -1,6 +1,6 @@
 // Starts the built program as a process under the names that choose its role,
 // and as the player of a published project beside it.
-#include "../player/SampleProject.h"
+#include "../player/LoaderSample.h"
 
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
@@ -94,7 +94,7 @@ const QString kPlayedMainPage = QStringLiteral("window: Sample menu [Running]\no
 // The player beside a project folder that our writer wrote.
 QString publishFolder(const QTemporaryDir &dir)
 {
-    SampleProject sample;
+    LoaderSample sample;
     sample.addDefaultPages();
     QString error;
     EXPECT_TRUE(sample.write(dir.path(), &error)) << error.toStdString();

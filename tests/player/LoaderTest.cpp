@@ -1,7 +1,8 @@
 // The player's project loader: the main page built onto the main window at
 // once, every other page pending with its object file still compressed
 // until it is opened, and a project that does not read left unbuilt.
-#include "SampleProject.h"
+#include "LoaderSample.h"
+#include "../objects/ProjectTestPage.h"
 
 #include "../objects/HintTestSupport.h"
 #include "objects/CustomHint.h"
@@ -74,7 +75,7 @@ protected:
 
     seams::FakeSeams fakes;
     QTemporaryDir root;
-    SampleProject sample;
+    LoaderSample sample;
     std::unique_ptr<TAutoRunForm> main;
 };
 
@@ -163,7 +164,7 @@ TEST_F(LoaderTest, MainPageAfterSubPagesStillSetsTheMainWindow)
 {
     sample.addSub(QStringLiteral("First"), QStringLiteral("Sub"));
     sample.addSub(QStringLiteral("Second"), QStringLiteral("SUBtwo"));
-    sample.project.addPage(QStringLiteral("Help"), QStringLiteral("InfoPage"));
+    sample.addPage(QStringLiteral("Help"), QStringLiteral("InfoPage"), QStringLiteral("Help"), 300, 200);
     sample.addMain();
     sample.addSub(QStringLiteral("Third"), QStringLiteral("sub3"));
     write();
@@ -186,7 +187,7 @@ TEST_F(LoaderTest, CustomHintsFollowTheHeader)
         SCOPED_TRACE(on);
         TearDown();
         SetUp();
-        SampleProject project;
+        LoaderSample project;
         project.addDefaultPages();
         project.header.Enabled = on;
         project.header.HintFont.Name = QStringLiteral("Impact");
@@ -207,7 +208,7 @@ TEST_F(LoaderTest, CustomHintsFollowTheHeader)
 
 TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
 {
-    TestPage &page = sample.addMain();
+    SamplePage &page = sample.addMain();
     auto addImage = [&](const QString &name, int w, int h) {
         auto *image = new TImage;
         image->setObjectName(name);
@@ -222,7 +223,7 @@ TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
     addImage(QStringLiteral("SHAPEIMAGE"), 9, 4);   // any case: the shape
     addImage(QStringLiteral("shapeimagebmp"), 6, 2);
     addImage(QStringLiteral("PageIconImage"), 16, 16);
-    page.addObject(SampleProject::label(QStringLiteral("ShapeImage"), QStringLiteral("not a picture")));
+    page.addObject(LoaderSample::label(QStringLiteral("ShapeImage"), QStringLiteral("not a picture")));
     write();
     ASSERT_TRUE(loadFolder());
 
@@ -240,7 +241,7 @@ TEST_F(LoaderTest, PageIconOfASubPageFallsBackToTheMainWindowsIcon)
     sample.addDefaultPages();
     auto *icon = new TImage;
     icon->setObjectName(QStringLiteral("PageIconImage"));
-    sample.project.windows.back()->addObject(icon);
+    sample.windows.back()->addObject(icon);
     write();
     QPixmap pixmap(8, 8);
     pixmap.fill(Qt::red);
@@ -302,7 +303,7 @@ TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
         TearDown();
         SetUp();
         fakes.boxes.shown.clear();
-        SampleProject project;
+        LoaderSample project;
         project.addDefaultPages();
         QString error;
         ASSERT_TRUE(project.write(root.path(), &error));
