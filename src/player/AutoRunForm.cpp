@@ -223,11 +223,6 @@ QString TAutoRunForm::GetWindowsVer()
     return QStringLiteral("NT");
 }
 
-QString TAutoRunForm::LastPathPart(const QString &text)
-{
-    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
-}
-
 QString TAutoRunForm::BaseFolder()
 {
     const AppState &state = appState();

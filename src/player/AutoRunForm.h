@@ -108,8 +108,6 @@ public:
 
     // "NT" or "98"; this system is always of the "NT" kind.
     static QString GetWindowsVer();
-    // The text behind the last backslash, or the whole text without one.
-    static QString LastPathPart(const QString &text);
     // The folder that stored file values are relative to: the CD root in
     // the designer, the program's folder in the player.
     static QString BaseFolder();
