@@ -1,9 +1,9 @@
 #pragma once
-// What every page object shares: the stored values of the class library's
-// control (position, cursor, hint, colour and font with their parent
-// switches), the common block of sounds, click action, comments, viewers,
-// cursor file, window-move handle and design flags, and the mouse events the
-// player wires.
+// What every page object shares: the stored values that every control has
+// (position, cursor, hint, colour and font with their parent switches), the
+// common block of sounds, click action, comments, viewers, cursor file,
+// window-move handle and design flags, the values kept as they were read,
+// and the mouse events the player wires.
 //
 // A page object is a QWidget subclass that also derives from PageObject:
 //
@@ -93,8 +93,8 @@ struct KeptValues {
     int BorderWidth = 0;
 };
 
-// Controls that the class library drew without a window of their own
-// (labels, texts, images, image buttons, bevels) always lie below the
+// Controls drawn without a window of their own (labels, texts, images,
+// image buttons, bevels) always lie below the
 // windowed ones (buttons, edits, memos, check boxes, radio buttons, rich
 // texts, players, slide shows, browsers, clips); a page restacks its objects
 // by layer, then by its own order.
@@ -117,7 +117,7 @@ public:
     TPictureValue &GraphicComment() const { return *m_graphicComment; }
     void SetGraphicComment(const TPictureValue &picture);
 
-    // Stored values of the class library's control.
+    // Stored values that every control has.
     int Cursor() const { return m_cursor; }
     void SetCursor(int cursor);
     TColor Color() const { return m_color; }
@@ -178,7 +178,7 @@ const PropertyTable &controlBase();
 // "CommentName", "CommentText", "CommentViewer", "GraphicComment",
 // "GraphicCommentViewer", "CaptionBack", "TextBack", "CursorFile",
 // "WindowsMoveHandle", "DSound", "DDesign", "DDesignSound", "DColor".
-// None has a declared default. Also the class library's own, again by
+// None has a declared default. Also those that every control has, by
 // name: "Hint", "ShowHint" (with "ParentShowHint", default True, before
 // it), "Color" (stored while ParentColor is False), "ParentColor" (default
 // True), "Font" (stored while ParentFont is False), "ParentFont" (default
