@@ -9,7 +9,7 @@ MENULOOM_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   zlib1g-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   fonts-liberation2 fontconfig
 )
 

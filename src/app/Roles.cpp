@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -83,14 +82,6 @@ void installTestHook(QWidget *mainWindow)
     });
 }
 
-void centreOnDesktop(QWidget &w)
-{
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        w.move(area.center() - QPoint(w.width() / 2, w.height() / 2));
-    }
-}
-
 // The player's collaborators: the project loader builds pages on demand
 // for the page sequence, the actions run on the page windows, and stored
 // file values resolve below the running folder without regard to case.
@@ -139,7 +130,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
 
     installTestScriptHook(); // before the first showing: it answers the special pages
     // Centred with the size the project gave it.
-    centreOnDesktop(*mainWindow);
+    mainWindow->CentreOnDesktop();
     // The first showing runs the page sequence.
     mainWindow->show();
     installTestHook(mainWindow);
@@ -153,6 +144,7 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 {
     AppState &state = appState();
     state.Role = AppRole::Designer;
+    state.ApplicationTitle = QStringLiteral("Menuloom");
     state.ExeFileName = plan.runningName;
     state.DesignerFolder = runningFolder(QCoreApplication::arguments().value(0));
     // The designer's forms are created here in the order of kDesignerForms

@@ -10,8 +10,11 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -144,7 +147,9 @@ public:
         }
         const QString verb = takeStep().verb;
         // Answered from inside the page's own loop, once it is up.
-        QTimer::singleShot(0, page, [this, page, verb] { answerPage(*page, verb); });
+        QTimer::singleShot(0, page, [this, page, verb] {
+            whenLookedAt(*page, [this, page, verb] { answerPage(*page, verb); });
+        });
         ++m_depth;
         const int result = m_real.run(dialog, name);
         --m_depth;
@@ -224,7 +229,48 @@ private:
             }
         }
         if (current)
-            runPageStep(*current);
+            whenLookedAt(*current, [this, current] {
+                if (current)
+                    runPageStep(*current);
+            });
+    }
+
+    // With MENULOOM_TEST_LOOK set, a page that is up waits until its window
+    // is on screen, prints "look: <TabName> <window id>" and waits for a
+    // line on standard input, so that a test can ask the window system what
+    // it shows; then `then` runs. Otherwise `then` runs at once.
+    void whenLookedAt(TAutoRunForm &page, std::function<void()> then)
+    {
+        if (qEnvironmentVariableIsEmpty("MENULOOM_TEST_LOOK")) {
+            then();
+            return;
+        }
+        QPointer<TAutoRunForm> guard(&page);
+        auto *poll = new QTimer(this);
+        poll->setInterval(10);
+        auto waited = std::make_shared<int>(0);
+        connect(poll, &QTimer::timeout, this, [this, guard, poll, waited, then] {
+            if (!guard) {
+                poll->deleteLater();
+                return;
+            }
+            QWindow *window = guard->windowHandle();
+            if (!(window && window->isExposed()) && ++*waited < 500)
+                return;
+            poll->deleteLater();
+            if (!window || !window->isExposed()) {
+                fail(QStringLiteral("page %1 never came on screen").arg(guard->PageData.TabName));
+                return;
+            }
+            say(QStringLiteral("look: %1 0x%2").arg(guard->PageData.TabName).arg(guard->winId(), 0, 16));
+            char line[64];
+            if (!std::fgets(line, sizeof line, stdin)) {
+                fail(QStringLiteral("nobody looked at page ") + guard->PageData.TabName);
+                return;
+            }
+            then();
+        });
+        poll->start();
     }
 
     void runPageStep(TAutoRunForm &page)

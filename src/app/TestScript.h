@@ -27,6 +27,11 @@
 // Each modal page takes the next step, which must name it; each page that
 // becomes current takes the next step, which must be a "click" or "close".
 //
+// With MENULOOM_TEST_LOOK also set, each page, before its step is taken,
+// waits until it is on screen, prints "look: <TabName> <window id>" (the
+// window system's id, in hexadecimal) and waits for one line on standard
+// input: the test asks the window system about the window meanwhile.
+//
 // Without both variables nothing is installed. Call before the main page
 // window is first shown, after the page sequence's environment is set up.
 void installTestScriptHook();

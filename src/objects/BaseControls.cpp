@@ -104,14 +104,17 @@ const PropertyTable &TLabel::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
+        objtable::add(t, {"Align"});
         t.enumeration<&TLabel::Alignment, &TLabel::SetAlignment>("Alignment", alignmentIdentifiers())
             .withDefault(TAlignment::taLeftJustify);
+        objtable::add(t, {"Anchors"});
         t.boolean<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize").withDefault(true);
+        objtable::add(t, {"BiDiMode"});
         t.string<&TLabel::Caption, &TLabel::SetCaption>("Caption");
-        objtable::add(t, {"Color", "Enabled", "Font"});
+        objtable::add(t, {"Color", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
         t.enumeration<&TLabel::Layout, &TLabel::SetLayout>("Layout", textLayoutIdentifiers())
             .withDefault(TTextLayout::tlTop);
-        objtable::add(t, {"ParentColor", "ParentFont", "ParentShowHint", "ShowHint"});
+        objtable::add(t, {"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint"});
         t.boolean<&TLabel::Transparent, &TLabel::SetTransparent>("Transparent").withDefault(false);
         objtable::add(t, {"Visible"});
         t.boolean<&TLabel::WordWrap, &TLabel::SetWordWrap>("WordWrap").withDefault(false);

@@ -36,10 +36,12 @@ public:
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool on) { m_autoSize = on; }
 
-    // Left .. Hint, then Alignment (default taLeftJustify), AutoSize (default
-    // True), Caption, Color, Enabled, Font, Layout (default tlTop),
-    // ParentColor, ParentFont, ParentShowHint, ShowHint, Transparent (default
-    // False), Visible, WordWrap (default False).
+    // Tag .. HelpContext, then Align, Alignment (default taLeftJustify),
+    // Anchors, AutoSize (default True), BiDiMode, Caption, Color,
+    // Constraints, DragCursor, DragKind, DragMode, Enabled, Font, Layout
+    // (default tlTop), ParentBiDiMode, ParentColor, ParentFont,
+    // ParentShowHint, ShowHint, Transparent (default False), Visible,
+    // WordWrap (default False).
     static const PropertyTable &properties();
 
 protected:

@@ -85,16 +85,22 @@ void TImage::paintEvent(QPaintEvent *)
     painter.drawImage(destinationRect(), image);
 }
 
+void TImage::addPicture(PropertyTable &t)
+{
+    t.picture(
+        "Picture", [](const QObject *o) { return objtable::pictureData(static_cast<const TImage *>(o)->Picture()); },
+        [](QObject *o, const QByteArray &d) { objtable::setPictureData(static_cast<TImage *>(o)->Picture(), d); });
+}
+
 const PropertyTable &TImage::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
+        objtable::add(t, {"Align", "Anchors"});
         t.boolean<&TImage::AutoSize, &TImage::SetAutoSize>("AutoSize").withDefault(false);
         t.boolean<&TImage::Center, &TImage::SetCenter>("Center").withDefault(false);
-        objtable::add(t, {"Enabled", "ParentShowHint"});
-        t.picture(
-            "Picture", [](const QObject *o) { return objtable::pictureData(static_cast<const TImage *>(o)->Picture()); },
-            [](QObject *o, const QByteArray &d) { objtable::setPictureData(static_cast<TImage *>(o)->Picture(), d); });
+        objtable::add(t, {"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "ParentShowHint"});
+        addPicture(t);
         objtable::add(t, {"ShowHint"});
         t.boolean<&TImage::Stretch, &TImage::SetStretch>("Stretch").withDefault(false);
         t.boolean<&TImage::Transparent, &TImage::SetTransparent>("Transparent").withDefault(false);

@@ -40,6 +40,9 @@ public:
     QRect destinationRect() const;
 
     static const PropertyTable &properties();
+    // "Picture": the shown picture as its Data value; a class that declares
+    // it again adds it where its own order puts it.
+    static void addPicture(PropertyTable &table);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -11,8 +11,10 @@ TMyButton::TMyButton(QWidget *parent) : TButton(parent)
 const PropertyTable &TMyButton::properties()
 {
     static const PropertyTable table = [] {
-        // Font, Hint and ShowHint are declared again and keep their place.
+        // Font, Hint and ShowHint are declared again: they stand where the
+        // button's own order puts them.
         PropertyTable t = PropertyTable::derivedFrom(TButton::properties());
+        objtable::add(t, {"Font"});
         objtable::addHoverFonts(t);
         objtable::add(t, {"Sound", "SoundType"});
         objtable::addDesignFlags(t);
@@ -20,7 +22,7 @@ const PropertyTable &TMyButton::properties()
         objtable::addClick(t);
         objtable::add(t, {"SoundOut", "SoundOutType", "SoundDown", "SoundDownType", "SoundUp", "SoundUpType"});
         objtable::addComments(t);
-        objtable::add(t, {"CursorFile", "CommentName"});
+        objtable::add(t, {"CursorFile", "CommentName", "Hint", "ShowHint"});
         return t;
     }();
     return table;

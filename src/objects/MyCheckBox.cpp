@@ -20,7 +20,8 @@ const PropertyTable &TMyCheckBox::properties()
         objtable::addTOrder(t);
         objtable::addNeedCheck(t);
         objtable::addErrorTexts(t);
-        objtable::add(t, {"CursorFile", "CommentName"});
+        // Hint and ShowHint are declared again, last.
+        objtable::add(t, {"CursorFile", "CommentName", "Hint", "ShowHint"});
         return t;
     }();
     return table;

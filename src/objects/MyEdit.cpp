@@ -18,7 +18,8 @@ TMyEdit *edit(QObject *o) { return static_cast<TMyEdit *>(o); }
 const PropertyTable &TMyEdit::properties()
 {
     static const PropertyTable table = [] {
-        // Hint, ShowHint and Text are declared again and keep their place.
+        // Hint, ShowHint and Text are declared again: they stand last, where
+        // the edit's own order puts them.
         PropertyTable t = PropertyTable::derivedFrom(TEdit::properties());
         objtable::addSounds(t);
         objtable::addComments(t);
@@ -34,7 +35,8 @@ const PropertyTable &TMyEdit::properties()
                  [](QObject *o, const QString &v) { edit(o)->FailedCaption = v; });
         t.string("FailedInformation", [](const QObject *o) { return edit(o)->FailedInformation; },
                  [](QObject *o, const QString &v) { edit(o)->FailedInformation = v; });
-        objtable::add(t, {"CursorFile", "CommentName"});
+        objtable::add(t, {"CursorFile", "CommentName", "Hint", "ShowHint"});
+        t.string<&TEdit::Text, &TEdit::SetText>("Text");
         return t;
     }();
     return table;

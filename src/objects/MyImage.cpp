@@ -131,8 +131,8 @@ void addOwnPicture(PropertyTable &t, const char *name)
 
 } // namespace
 
-// Picture, Hint and ShowHint are declared again and keep their place in the
-// image's table.
+// Picture, Hint and ShowHint are declared again: they stand where the
+// image's own order puts them, not where the base image has them.
 const PropertyTable &TMyImage::properties()
 {
     static const PropertyTable table = [] {
@@ -140,6 +140,7 @@ const PropertyTable &TMyImage::properties()
         addOwnPicture<&TMyImage::PictureDown>(t, "PictureDown");
         addOwnPicture<&TMyImage::PictureIn>(t, "PictureIn");
         addOwnPicture<&TMyImage::PictureOut>(t, "PictureOut");
+        addPicture(t);
         t.string<&TMyImage::DisplayStyle, &TMyImage::SetDisplayStyle>("DisplayStyle");
         objtable::add(t, {"Sound", "SoundType", "SoundOut", "SoundOutType", "SoundDown", "SoundDownType",
                           "SoundUp", "SoundUpType", "CommentText", "CommentViewer", "GraphicComment",

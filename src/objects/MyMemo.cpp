@@ -19,7 +19,8 @@ const PropertyTable &TMyMemo::properties()
         objtable::add(t, {"CursorFile"});
         objtable::addDesignFlags(t);
         objtable::addClick(t);
-        objtable::add(t, {"CommentName"});
+        // Hint and ShowHint are declared again, last.
+        objtable::add(t, {"CommentName", "Hint", "ShowHint"});
         return t;
     }();
     return table;

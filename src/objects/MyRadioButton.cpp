@@ -21,7 +21,8 @@ const PropertyTable &TMyRadioButton::properties()
         objtable::addTOrder(t);
         objtable::addNeedCheck(t);
         objtable::addErrorTexts(t);
-        objtable::add(t, {"CommentName"});
+        // Hint and ShowHint are declared again, last.
+        objtable::add(t, {"CommentName", "Hint", "ShowHint"});
         return t;
     }();
     return table;

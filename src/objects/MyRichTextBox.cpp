@@ -44,6 +44,8 @@ const PropertyTable &TMyRichTextBox::properties()
         objtable::add(t, {"CursorFile", "CommentName"});
         // After Lines, so that it wins when text holds both.
         t.string<&TMyRichTextBox::DataString, &TMyRichTextBox::SetDataString>("DataString");
+        // Hint and ShowHint are declared again, last.
+        objtable::add(t, {"Hint", "ShowHint"});
         return t;
     }();
     return table;

@@ -158,6 +158,128 @@ bool addBool(PropertyTable &t, const char *name, std::index_sequence<I...>)
 
 bool hasName(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
+// The kept values by stored name.
+struct KeptInt {
+    const char *name;
+    int KeptValues::*member;
+};
+constexpr KeptInt kKeptInts[] = {
+    {"Tag", &KeptValues::Tag},
+    {"HelpContext", &KeptValues::HelpContext},
+    {"Constraints.MaxHeight", &KeptValues::MaxHeight},
+    {"Constraints.MaxWidth", &KeptValues::MaxWidth},
+    {"Constraints.MinHeight", &KeptValues::MinHeight},
+    {"Constraints.MinWidth", &KeptValues::MinWidth},
+};
+template <size_t I> int getKeptInt(const QObject *o) { return po(o)->kept.*(kKeptInts[I].member); }
+template <size_t I> void setKeptInt(QObject *o, int v) { po(o)->kept.*(kKeptInts[I].member) = v; }
+
+template <size_t... I>
+bool addKeptInt(PropertyTable &t, const char *name, std::index_sequence<I...>)
+{
+    return ((std::strcmp(name, kKeptInts[I].name) == 0
+                 ? (t.integer(name, &getKeptInt<I>, &setKeptInt<I>).withDefault(0), true)
+                 : false) ||
+            ...);
+}
+
+// Enumerations, each with its identifiers and default.
+struct KeptEnum {
+    const char *name;
+    int KeptValues::*member;
+    QList<QByteArray> identifiers;
+    int defaultValue;
+};
+const KeptEnum kKeptEnums[] = {
+    {"HelpType", &KeptValues::HelpType, {"htKeyword", "htContext"}, 1},
+    {"Align", &KeptValues::Align, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}, 0},
+    {"DragKind", &KeptValues::DragKind, {"dkDrag", "dkDock"}, 0},
+    {"DragMode", &KeptValues::DragMode, {"dmManual", "dmAutomatic"}, 0},
+};
+template <size_t I> int getKeptEnum(const QObject *o) { return po(o)->kept.*(kKeptEnums[I].member); }
+template <size_t I> void setKeptEnum(QObject *o, int v) { po(o)->kept.*(kKeptEnums[I].member) = v; }
+
+template <size_t... I>
+bool addKeptEnum(PropertyTable &t, const char *name, std::index_sequence<I...>)
+{
+    return ((std::strcmp(name, kKeptEnums[I].name) == 0
+                 ? (t.enumeration(name, kKeptEnums[I].identifiers, &getKeptEnum<I>, &setKeptEnum<I>)
+                        .withDefault(kKeptEnums[I].defaultValue),
+                    true)
+                 : false) ||
+            ...);
+}
+
+// The cursor identifiers of Cursor and DragCursor.
+PropertyTable &withCursorIdentifiers(PropertyTable &t)
+{
+    return t.withIdentifiers({{"crDefault", crDefault}, {"crNone", crNone}, {"crArrow", crArrow},
+                              {"crCross", crCross}, {"crIBeam", crIBeam}, {"crSizeNESW", crSizeNESW},
+                              {"crSizeNS", crSizeNS}, {"crSizeNWSE", crSizeNWSE}, {"crSizeWE", crSizeWE},
+                              {"crUpArrow", crUpArrow}, {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+                              {"crNoDrop", crNoDrop}, {"crHSplit", crHSplit}, {"crVSplit", crVSplit},
+                              {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait}, {"crNo", crNo},
+                              {"crAppStart", crAppStart}, {"crHelp", crHelp},
+                              {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}});
+}
+
+bool addKept(PropertyTable &t, const char *name)
+{
+    if (addKeptInt(t, name, std::make_index_sequence<std::size(kKeptInts)>{}) ||
+        addKeptEnum(t, name, std::make_index_sequence<std::size(kKeptEnums)>{}))
+        return true;
+    if (hasName(name, "Constraints")) {
+        for (const char *part : {"Constraints.MaxHeight", "Constraints.MaxWidth", "Constraints.MinHeight",
+                                 "Constraints.MinWidth"})
+            addKeptInt(t, part, std::make_index_sequence<std::size(kKeptInts)>{});
+    } else if (hasName(name, "HelpKeyword")) {
+        t.string(
+            name, [](const QObject *o) { return po(o)->kept.HelpKeyword; },
+            [](QObject *o, const QString &v) { po(o)->kept.HelpKeyword = v; });
+    } else if (hasName(name, "Anchors")) {
+        t.set(
+             name, {"akLeft", "akTop", "akRight", "akBottom"}, [](const QObject *o) { return po(o)->kept.Anchors; },
+             [](QObject *o, int v) { po(o)->kept.Anchors = v; })
+            .withDefault(3);
+    } else if (hasName(name, "DragCursor")) {
+        t.integer(
+             name, [](const QObject *o) { return po(o)->kept.DragCursor; },
+             [](QObject *o, int v) { po(o)->kept.DragCursor = v; })
+            .withDefault(int(crDrag));
+        withCursorIdentifiers(t);
+    } else if (hasName(name, "BiDiMode")) {
+        t.enumeration(
+             name, {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"},
+             [](const QObject *o) { return po(o)->kept.BiDiMode; },
+             [](QObject *o, int v) {
+                 po(o)->kept.BiDiMode = v;
+                 po(o)->kept.ParentBiDiMode = false;
+             })
+            .storedWhen([](const QObject *o) { return !po(o)->kept.ParentBiDiMode; });
+    } else if (hasName(name, "ParentBiDiMode")) {
+        t.boolean(
+             name, [](const QObject *o) { return po(o)->kept.ParentBiDiMode; },
+             [](QObject *o, bool v) { po(o)->kept.ParentBiDiMode = v; })
+            .withDefault(true);
+    } else if (hasName(name, "Ctl3D")) {
+        t.boolean(
+             name, [](const QObject *o) { return po(o)->kept.Ctl3D; },
+             [](QObject *o, bool v) {
+                 po(o)->kept.Ctl3D = v;
+                 po(o)->kept.ParentCtl3D = false;
+             })
+            .storedWhen([](const QObject *o) { return !po(o)->kept.ParentCtl3D; });
+    } else if (hasName(name, "ParentCtl3D")) {
+        t.boolean(
+             name, [](const QObject *o) { return po(o)->kept.ParentCtl3D; },
+             [](QObject *o, bool v) { po(o)->kept.ParentCtl3D = v; })
+            .withDefault(true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool addControl(PropertyTable &t, const char *name)
 {
     if (hasName(name, "GraphicComment")) {
@@ -228,6 +350,7 @@ const PropertyTable &controlBase()
 {
     static const PropertyTable table = [] {
         PropertyTable t;
+        addKept(t, "Tag");
         t.integer("Left", [](const QObject *o) { return w(o)->x(); },
                   [](QObject *o, int v) { w(o)->move(v, w(o)->y()); });
         t.integer("Top", [](const QObject *o) { return w(o)->y(); },
@@ -238,16 +361,11 @@ const PropertyTable &controlBase()
                   [](QObject *o, int v) { w(o)->resize(w(o)->width(), v); });
         t.integer("Cursor", [](const QObject *o) { return po(o)->Cursor(); },
                   [](QObject *o, int v) { po(o)->SetCursor(v); })
-            .withDefault(int(crDefault))
-            .withIdentifiers({{"crDefault", crDefault}, {"crNone", crNone}, {"crArrow", crArrow},
-                              {"crCross", crCross}, {"crIBeam", crIBeam}, {"crSizeNESW", crSizeNESW},
-                              {"crSizeNS", crSizeNS}, {"crSizeNWSE", crSizeNWSE}, {"crSizeWE", crSizeWE},
-                              {"crUpArrow", crUpArrow}, {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
-                              {"crNoDrop", crNoDrop}, {"crHSplit", crHSplit}, {"crVSplit", crVSplit},
-                              {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait}, {"crNo", crNo},
-                              {"crAppStart", crAppStart}, {"crHelp", crHelp},
-                              {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}});
+            .withDefault(int(crDefault));
+        withCursorIdentifiers(t);
         addControl(t, "Hint");
+        for (const char *name : {"HelpType", "HelpKeyword", "HelpContext"})
+            addKept(t, name);
         return t;
     }();
     return table;
@@ -273,7 +391,7 @@ void add(PropertyTable &table, std::initializer_list<const char *> names)
             continue;
         if (addBool(table, name, std::make_index_sequence<std::size(kBools)>{}))
             continue;
-        if (addControl(table, name))
+        if (addControl(table, name) || addKept(table, name))
             continue;
         std::fprintf(stderr, "objtable::add: no stored property \"%s\"\n", name);
         std::abort();

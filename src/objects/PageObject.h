@@ -1,9 +1,9 @@
 #pragma once
-// What every page object shares: the stored values of the class library's
-// control (position, cursor, hint, colour and font with their parent
-// switches), the common block of sounds, click action, comments, viewers,
-// cursor file, window-move handle and design flags, and the mouse events the
-// player wires.
+// What every page object shares: the stored values that every control has
+// (position, cursor, hint, colour and font with their parent switches), the
+// common block of sounds, click action, comments, viewers, cursor file,
+// window-move handle and design flags, the values kept as they were read,
+// and the mouse events the player wires.
 //
 // A page object is a QWidget subclass that also derives from PageObject:
 //
@@ -62,8 +62,39 @@ struct CommonBlock {
     TColor DColor = 0;
 };
 
-// Controls that the class library drew without a window of their own
-// (labels, texts, images, image buttons, bevels) always lie below the
+// Stored values of an ordinary control that a page object keeps as it was
+// given and writes back, without a look or behaviour of its own here: what
+// a file written elsewhere may carry, and what cloning and the inspector
+// copy and edit.
+struct KeptValues {
+    int Tag = 0;
+    int HelpType = 1; // htKeyword, htContext
+    QString HelpKeyword;
+    int HelpContext = 0;
+    int Align = 0;   // alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom
+    int Anchors = 3; // bits of akLeft, akTop, akRight, akBottom
+    int MaxHeight = 0;
+    int MaxWidth = 0;
+    int MinHeight = 0;
+    int MinWidth = 0;
+    int DragCursor = -12; // crDrag
+    int DragKind = 0;     // dkDrag, dkDock
+    int DragMode = 0;     // dmManual, dmAutomatic
+    int BiDiMode = 0;     // bdLeftToRight, ...
+    bool ParentBiDiMode = true;
+    bool Ctl3D = true;
+    bool ParentCtl3D = true;
+    // Of single controls: the push button's Default; the button's, check
+    // box's and radio button's caption WordWrap; the edit's AutoSize; the
+    // rich edit's BorderWidth.
+    bool Default = false;
+    bool CaptionWordWrap = false;
+    bool EditAutoSize = true;
+    int BorderWidth = 0;
+};
+
+// Controls drawn without a window of their own (labels, texts, images,
+// image buttons, bevels) always lie below the
 // windowed ones (buttons, edits, memos, check boxes, radio buttons, rich
 // texts, players, slide shows, browsers, clips); a page restacks its objects
 // by layer, then by its own order.
@@ -80,12 +111,13 @@ public:
     ObjectLayer layer() const { return m_layer; }
 
     CommonBlock common;
+    KeptValues kept;
     // The picture shown in image viewers while the mouse is over the object;
     // owned, copied in by its setter.
     TPictureValue &GraphicComment() const { return *m_graphicComment; }
     void SetGraphicComment(const TPictureValue &picture);
 
-    // Stored values of the class library's control.
+    // Stored values that every control has.
     int Cursor() const { return m_cursor; }
     void SetCursor(int cursor);
     TColor Color() const { return m_color; }
@@ -134,8 +166,9 @@ const PageObject *asPageObject(const QObject *object);
 
 namespace objtable {
 
-// Left, Top, Width, Height, Cursor and Hint: what every control stores
-// first. Cursor is stored under its identifier, default crDefault.
+// Tag, Left, Top, Width, Height, Cursor, Hint, HelpType, HelpKeyword and
+// HelpContext: what every control stores first. Cursor is stored under its
+// identifier, default crDefault.
 const PropertyTable &controlBase();
 
 // The common block's properties, in the order given, by their stored names:
@@ -145,11 +178,17 @@ const PropertyTable &controlBase();
 // "CommentName", "CommentText", "CommentViewer", "GraphicComment",
 // "GraphicCommentViewer", "CaptionBack", "TextBack", "CursorFile",
 // "WindowsMoveHandle", "DSound", "DDesign", "DDesignSound", "DColor".
-// None has a declared default. Also the class library's own, again by
+// None has a declared default. Also those that every control has, by
 // name: "Hint", "ShowHint" (with "ParentShowHint", default True, before
 // it), "Color" (stored while ParentColor is False), "ParentColor" (default
 // True), "Font" (stored while ParentFont is False), "ParentFont" (default
-// True), "Enabled" and "Visible" (default True).
+// True), "Enabled" and "Visible" (default True). And the kept values, with
+// the ordinary control's defaults: "Align" (alNone), "Anchors" ([akLeft,
+// akTop]), "Constraints" (its MaxHeight, MaxWidth, MinHeight and MinWidth,
+// each 0), "DragCursor" (crDrag), "DragKind" (dkDrag), "DragMode"
+// (dmManual), "BiDiMode" (stored while ParentBiDiMode is False),
+// "ParentBiDiMode" (True), "Ctl3D" (stored while ParentCtl3D is False) and
+// "ParentCtl3D" (True); setting BiDiMode or Ctl3D clears its parent switch.
 // An unknown name is a programming error and aborts.
 void add(PropertyTable &table, std::initializer_list<const char *> names);
 

@@ -4,8 +4,8 @@
 // values that page keys store, its four special pictures, and its page
 // objects in their one explicit order.
 //
-// The order: objects that the original controls drew without a window of
-// their own (PageObject::layer() is Graphic) first, then the windowed ones;
+// The order: objects drawn without a window of their own
+// (PageObject::layer() is Graphic) first, then the windowed ones;
 // within each layer from the bottom of the stacking order to the top. It is
 // the order in which objects are written, and the widgets are restacked
 // from it, so graphic objects always lie below windowed ones.

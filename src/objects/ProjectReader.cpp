@@ -45,8 +45,8 @@ bool specialPictureOf(const QObject *object, const ReaderPolicy &policy, Special
     return false;
 }
 
-// The text of lines as the original controls give it: each line followed
-// by CR LF.
+// The text of lines as a text viewer keeps it to put back: each line
+// followed by CR LF.
 QString linesText(const QString &joined) { return joined.isEmpty() ? joined : joined + QStringLiteral("\r\n"); }
 
 void fixUp(QObject *object, const StoredControl &rule, const ReaderPolicy &policy)

@@ -468,19 +468,39 @@ void addParentColor(PropertyTable &t, bool parentColor)
         .withDefault(parentColor);
 }
 
-// The multi-line controls' table.
-template <class C> PropertyTable memoTable()
+// A kept switch or number of a single kind of control, with its default.
+template <bool KeptValues::*M> void addKeptSwitch(PropertyTable &t, const char *name, bool byDefault)
+{
+    t.boolean(
+         name, [](const QObject *o) { return win(o)->kept.*M; }, [](QObject *o, bool v) { win(o)->kept.*M = v; })
+        .withDefault(byDefault);
+}
+
+template <int KeptValues::*M> void addKeptNumber(PropertyTable &t, const char *name, int byDefault)
+{
+    t.integer(
+         name, [](const QObject *o) { return win(o)->kept.*M; }, [](QObject *o, int v) { win(o)->kept.*M = v; })
+        .withDefault(byDefault);
+}
+
+// The multi-line controls' table; the rich edit also has a BorderWidth.
+template <class C> PropertyTable memoTable(bool borderWidth)
 {
     PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
+    objtable::add(t, {"Align"});
     t.enumeration<&C::Alignment, &C::SetAlignment>("Alignment", alignmentIdentifiers())
         .withDefault(TAlignment::taLeftJustify);
+    objtable::add(t, {"Anchors", "BiDiMode"});
     t.enumeration<&C::BorderStyle, &C::SetBorderStyle>("BorderStyle", controlBorderStyleIdentifiers())
         .withDefault(TBorderStyle::bsSingle);
+    if (borderWidth)
+        addKeptNumber<&KeptValues::BorderWidth>(t, "BorderWidth", 0);
     addColor(t, Colors::clWindow);
-    objtable::add(t, {"Enabled", "Font"});
+    objtable::add(t, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
     t.stringList<&C::Lines, &C::SetLines>("Lines");
+    objtable::add(t, {"ParentBiDiMode"});
     addParentColor(t, false);
-    objtable::add(t, {"ParentFont", "ParentShowHint"});
+    objtable::add(t, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
     t.boolean("ReadOnly", [](const QObject *o) { return static_cast<const C *>(o)->isReadOnly(); },
               [](QObject *o, bool v) { static_cast<C *>(o)->setReadOnly(v); })
         .withDefault(false);
@@ -510,13 +530,16 @@ void addCaptionSide(PropertyTable &t)
         .withDefault(TAlignment::taRightJustify);
 }
 
+// Color .. ShowHint of the check box and the radio button.
 void addBoxColorToShowHint(PropertyTable &t)
 {
     addColor(t, Colors::clBtnFace);
-    objtable::add(t, {"Enabled", "Font"});
+    objtable::add(t, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
+                      "ParentBiDiMode"});
     addParentColor(t, true);
-    objtable::add(t, {"ParentFont", "ParentShowHint", "ShowHint"});
+    objtable::add(t, {"ParentCtl3D", "ParentFont", "ParentShowHint", "ShowHint"});
 }
+
 
 } // namespace
 
@@ -524,10 +547,15 @@ const PropertyTable &TButton::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
+        objtable::add(t, {"Anchors", "BiDiMode"});
         addCaption(t);
-        objtable::add(t, {"Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint"});
+        objtable::add(t, {"Constraints"});
+        addKeptSwitch<&KeptValues::Default>(t, "Default", false);
+        objtable::add(t, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentFont",
+                          "ParentShowHint", "ShowHint"});
         addTabOrder(t);
         objtable::add(t, {"Visible"});
+        addKeptSwitch<&KeptValues::CaptionWordWrap>(t, "WordWrap", false);
         return t;
     }();
     return table;
@@ -537,15 +565,19 @@ const PropertyTable &TEdit::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
+        objtable::add(t, {"Anchors"});
+        addKeptSwitch<&KeptValues::EditAutoSize>(t, "AutoSize", true);
+        objtable::add(t, {"BiDiMode"});
         t.enumeration<&TEdit::BorderStyle, &TEdit::SetBorderStyle>("BorderStyle", controlBorderStyleIdentifiers())
             .withDefault(TBorderStyle::bsSingle);
         t.enumeration<&TEdit::CharCase, &TEdit::SetCharCase>("CharCase", charCaseIdentifiers())
             .withDefault(TEditCharCase::ecNormal);
         addColor(t, Colors::clWindow);
-        objtable::add(t, {"Enabled", "Font"});
+        objtable::add(t, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
         t.integer<&TEdit::MaxLength, &TEdit::SetMaxLength>("MaxLength").withDefault(0);
+        objtable::add(t, {"ParentBiDiMode"});
         addParentColor(t, false);
-        objtable::add(t, {"ParentFont", "ParentShowHint"});
+        objtable::add(t, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
         // A character, stored as a string of one; #0 (none) is not written.
         t.string(
             "PasswordChar",
@@ -568,13 +600,13 @@ const PropertyTable &TEdit::properties()
 
 const PropertyTable &TMemo::properties()
 {
-    static const PropertyTable table = memoTable<TMemo>();
+    static const PropertyTable table = memoTable<TMemo>(false);
     return table;
 }
 
 const PropertyTable &TRichEdit::properties()
 {
-    static const PropertyTable table = memoTable<TRichEdit>();
+    static const PropertyTable table = memoTable<TRichEdit>(true);
     return table;
 }
 
@@ -584,6 +616,7 @@ const PropertyTable &TCheckBox::properties()
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
         addCaptionSide(t);
         t.boolean<&TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed>("AllowGrayed").withDefault(false);
+        objtable::add(t, {"Anchors", "BiDiMode"});
         addCaption(t);
         // Read from text, never written: State holds it.
         t.boolean<&TCheckBox::Checked, &TCheckBox::SetChecked>("Checked").storedWhen([](const QObject *) {
@@ -594,6 +627,7 @@ const PropertyTable &TCheckBox::properties()
             .withDefault(TCheckBoxState::cbUnchecked);
         addTabOrder(t);
         objtable::add(t, {"Visible"});
+        addKeptSwitch<&KeptValues::CaptionWordWrap>(t, "WordWrap", false);
         return t;
     }();
     return table;
@@ -604,11 +638,13 @@ const PropertyTable &TRadioButton::properties()
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(objtable::controlBase());
         addCaptionSide(t);
+        objtable::add(t, {"Anchors", "BiDiMode"});
         addCaption(t);
         t.boolean<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked").withDefault(false);
         addBoxColorToShowHint(t);
         addTabOrder(t);
         objtable::add(t, {"Visible"});
+        addKeptSwitch<&KeptValues::CaptionWordWrap>(t, "WordWrap", false);
         return t;
     }();
     return table;

@@ -1,14 +1,14 @@
 #pragma once
-// The class library's windowed controls that the page objects build on:
-// push button, single-line edit, memo, check box, radio button and rich
-// edit, each on its Qt widget with the stored properties of the original
-// control, in their stored order after objtable::controlBase(), with their
+// The plain windowed controls that the page objects build on: push button,
+// single-line edit, memo, check box, radio button and rich edit, each on
+// its Qt widget with the stored properties of an ordinary control of its
+// kind, in their stored order after objtable::controlBase(), with their
 // declared defaults.
 //
 // TabOrder is a stored number. A control without one (-1) takes the end of
-// its page's list of windowed controls when it is placed on a page, as the
-// class library's controls did; a control read from text keeps the number
-// the text gave. The Qt focus chain of a page's inputs (edits, check boxes,
+// its page's list of windowed controls when it is placed on a page, so a
+// new control is reached last by the Tab key; a control read from text
+// keeps the number the text gave. The Qt focus chain of a page's inputs (edits, check boxes,
 // radio buttons) follows their TOrder values: see TabOrderedInput.
 #include "objects/PageObject.h"
 #include "storage/ValueText.h"

@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/CursorFile.h"
 #include "platform/Picture.h"
+#include "platform/Seams.h"
 #include "platform/WindowAlpha.h"
 #include "player/BackgroundPainter.h"
 #include "player/Fades.h"
@@ -207,14 +208,19 @@ void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TC
                                        hasPicture ? BackImage->Picture().image() : QImage(), style));
 }
 
+void TAutoRunForm::CentreOnDesktop()
+{
+    const QRect desktop = seams::screen().geometry();
+    // Before the first showing the frame is not known yet and the window's
+    // own size stands for it.
+    const QSize outer = frameGeometry().size();
+    move(desktop.x() + (desktop.width() - outer.width()) / 2,
+         desktop.y() + (desktop.height() - outer.height()) / 2);
+}
+
 QString TAutoRunForm::GetWindowsVer()
 {
     return QStringLiteral("NT");
-}
-
-QString TAutoRunForm::LastPathPart(const QString &text)
-{
-    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 QString TAutoRunForm::BaseFolder() const

@@ -112,10 +112,13 @@ public:
     // picture and style, or from the two colours and the gradient code.
     void PaintPageBackground(PageImage *target, TColor startColour, TColor endColour, int code);
 
+    // Places the window, frame included, in the middle of the desktop (the
+    // whole screen, not only its work area). Every page window is placed so
+    // when it is shown.
+    void CentreOnDesktop();
+
     // "NT" or "98"; this system is always of the "NT" kind.
     static QString GetWindowsVer();
-    // The text behind the last backslash, or the whole text without one.
-    static QString LastPathPart(const QString &text);
     // The folder that stored file values are relative to: the CD root for
     // a designer's preview, the program's folder in the player.
     QString BaseFolder() const;

@@ -109,6 +109,7 @@ void showModeless(TAutoRunForm &window)
     // A window once run modally keeps its modality until told otherwise.
     if (window.isHidden()) {
         window.setWindowModality(Qt::NonModal);
+        window.CentreOnDesktop();
         window.show();
     } else {
         window.raise();
@@ -359,8 +360,7 @@ void returnToMainPage()
 
 PageOutcome runModal(TAutoRunForm &window)
 {
-    const QRect desktop = seams::screen().geometry();
-    window.move(desktop.center() - QPoint(window.width() / 2, window.height() / 2));
+    window.CentreOnDesktop();
     window.setProperty("modalResult", int(PageOutcome::None));
     const int result = seams::dialogs().run(&window, window.objectName());
     if (result < int(PageOutcome::None) || result > int(PageOutcome::Terminated))
@@ -434,7 +434,7 @@ void TAutoRunForm::FormShow()
         actions.resetRetryCounts(*this);
     if (actions.runStartAction)
         actions.runStartAction(*this, data.StartAction, data.Files, data.Parameter,
-                               data.Closeb.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+                               data.Closeb == QLatin1String("True"));
     if (!self)
         return;
 

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <optional>
 
@@ -206,7 +205,7 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     AppState &state = appState();
     if (loaded.hasHeader) {
         state.ProjectOptions = loaded.header;
-        QGuiApplication::setApplicationDisplayName(loaded.header.Caption);
+        state.ApplicationTitle = loaded.header.Caption;
         if (loaded.header.Enabled) {
             auto *hint = new TCustomhint(&mainWindow);
             hint->AssignHeader(state.ProjectOptions);

@@ -1,5 +1,5 @@
-// The value tree from component text. Accepts what the class library's own
-// writer produced: hexadecimal digits in either case, values that start on a
+// The value tree from component text. Accepts every form that stored files
+// hold besides our own writer's: hexadecimal digits in either case, values that start on a
 // continuation line, strings joined by "+", raw bytes of 128 and above
 // inside apostrophes. Never reads outside the text, and bounds its nesting.
 #include "storage/ComponentTree.h"

@@ -310,7 +310,8 @@ QObject *bind(const TextObject &tree, QObject *instance, TextError *error, int d
     return object.release();
 }
 
-// Blanks are the characters up to the space, as the class library trims.
+// Blanks are the characters up to the space, control characters included,
+// so a line indented with tabs is still an event line.
 template <class Line> bool trimmedStartsWithOn(const Line &line)
 {
     auto code = [&line](qsizetype i) {

@@ -1,5 +1,5 @@
-// Component text from the value tree, byte for byte as the class library's
-// text form has it: two blanks per level, " = ", CR LF after every line.
+// Component text from the value tree, the same bytes for the same tree: two
+// blanks per level, " = ", CR LF after every line.
 #include "storage/ComponentTree.h"
 
 namespace {

@@ -111,6 +111,10 @@ struct AppState {
     AppRole Role = AppRole::None;
     std::vector<std::unique_ptr<A_CForm>> PageList;
     ProjectHeader ProjectOptions;
+    // The program's title: "Menuloom" in the designer, the project's title
+    // in the player. It names the program, never a window: each window's
+    // title bar shows that window's own caption.
+    QString ApplicationTitle;
     QStringList SubPageNames;
     std::vector<mt_AutoList> PendingPages;
     std::vector<mt_Exe> PackedFiles;

@@ -55,11 +55,12 @@ QList<QByteArray> toList(std::initializer_list<const char *> ids)
 
 PropertyTable &PropertyTable::append(PropertyDescriptor d)
 {
+    // A name declared again leaves its old place: it is written where the
+    // class declares it, after the entries before it.
     for (qsizetype i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].name == d.name) {
-            m_entries[i] = std::move(d);
-            m_last = i;
-            return *this;
+            m_entries.removeAt(i);
+            break;
         }
     m_entries.append(std::move(d));
     m_last = m_entries.size() - 1;

@@ -7,8 +7,8 @@
 // the inspector (one property read or written as text by its name).
 //
 // A class's table starts as a copy of its base class's table and adds its own
-// entries; declaring a name again replaces the base entry in its place, so the
-// order of the base is kept. Tables are built once, typically as
+// entries; declaring a name again moves it from its base place to where the
+// class declares it, so a class's own order follows the inherited one. Tables are built once, typically as
 // function-local statics:
 //
 //     const PropertyTable &TMyThing::properties()
@@ -164,8 +164,8 @@ public:
         return t;
     }
 
-    // Entries, each added at the end, or in the place of an entry of the same
-    // name. The modifiers below apply to the entry added last.
+    // Entries, each added at the end; an entry of the same name leaves its
+    // place for it. The modifiers below apply to the entry added last.
     PropertyTable &integer(const char *name, IntGetter get, IntSetter set);
     PropertyTable &boolean(const char *name, BoolGetter get, BoolSetter set);
     PropertyTable &enumeration(const char *name, std::initializer_list<const char *> identifiers,

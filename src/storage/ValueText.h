@@ -90,6 +90,6 @@ bool CharsetToIdent(int charset, QString *ident);
 bool IdentToCharset(const QString &ident, int *charset);
 const QList<std::pair<QByteArray, int>> &charsetIdentifiers();
 
-// An integer as the class library reads it: optional sign, then decimal
+// An integer of stored text: optional sign, then decimal
 // digits or "$" and hexadecimal digits; within 32 bits.
 bool parseInteger(QByteArrayView text, int *value);

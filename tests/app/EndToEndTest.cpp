@@ -3,12 +3,18 @@
 // packed into it), and a script that answers the pages and clicks the
 // buttons. The program ends by itself; its lines tell what it showed.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -145,6 +151,139 @@ TEST_P(EndToEnd, PlayerNamedInCapitalsReadsItsProject)
     ASSERT_TRUE(QFile::rename(player(), cd.filePath(upper)));
     playerName = upper;
     expectRefusedAgreementEndsTheRun();
+}
+
+// What the window system shows of one page window: its title as the
+// window manager reads it, and its place on the root window.
+struct SeenWindow {
+    QString tab;
+    QString title;
+    QRect place;
+};
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The value of "<label> <number>" in xwininfo's answer.
+int xwininfoValue(const QString &text, const QString &label)
+{
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return INT_MIN;
+    return text.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+}
+
+QRect xwininfoPlace(const QStringList &args)
+{
+    const QString info = runTool(QStringLiteral("xwininfo"), args);
+    return QRect(xwininfoValue(info, QStringLiteral("Absolute upper-left X:")),
+                 xwininfoValue(info, QStringLiteral("Absolute upper-left Y:")),
+                 xwininfoValue(info, QStringLiteral("Width:")), xwininfoValue(info, QStringLiteral("Height:")));
+}
+
+// _NET_WM_NAME = "text" as xprop gives it, unquoted.
+QString netWmName(const QString &id)
+{
+    const QString line =
+        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+    const qsizetype first = line.indexOf(QLatin1Char('"'));
+    const qsizetype last = line.lastIndexOf(QLatin1Char('"'));
+    if (first < 0 || last <= first)
+        return QStringLiteral("<no _NET_WM_NAME: %1>").arg(line.trimmed());
+    QString text = line.mid(first + 1, last - first - 1);
+    text.replace(QLatin1String("\\\""), QLatin1String("\""));
+    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return text;
+}
+
+// The sample played under a real X server (xvfb-run): at each page the
+// player waits while this test asks the X server for the window's title and
+// place. Runs only where MENULOOM_X11 is set, as the X11 entry of CTest
+// does; the offscreen platform would hide what is checked here.
+TEST_P(EndToEnd, WindowSystemShowsEachPageWithItsCaptionCentredOnTheDesktop)
+{
+    if (qEnvironmentVariableIsEmpty("MENULOOM_X11") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
+    QTemporaryDir scriptDir;
+    QFile file(scriptDir.filePath(QStringLiteral("script.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SplashPage=close\n"
+               "AgreementPage=accept\n"
+               "click Button1\n"
+               "click Button1\n"
+               "click Button2\n"
+               "ExitPage=accept\n");
+    file.close();
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script"));
+    env.insert(QStringLiteral("MENULOOM_TEST_SCRIPT"), file.fileName());
+    env.insert(QStringLiteral("MENULOOM_TEST_LOOK"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(cd.path());
+    p.start(player(), {});
+    ASSERT_TRUE(p.waitForStarted());
+
+    const QRect desktop = xwininfoPlace({QStringLiteral("-root")});
+    ASSERT_GT(desktop.width(), 0);
+    std::vector<SeenWindow> seen;
+    QString output;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        if (!p.canReadLine()) {
+            if (p.state() == QProcess::NotRunning)
+                break;
+            p.waitForReadyRead(100);
+            continue;
+        }
+        const QString line = QString::fromUtf8(p.readLine());
+        output += line;
+        if (!line.startsWith(QLatin1String("look: ")))
+            continue;
+        const QStringList parts = line.mid(6).trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(parts.size(), 2) << line.toStdString();
+        seen.push_back({parts[0], netWmName(parts[1]), xwininfoPlace({QStringLiteral("-id"), parts[1]})});
+        p.write("\n");
+    }
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    output += QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+
+    const std::vector<std::pair<QString, QString>> expected = {
+        {QStringLiteral("SplashPage"), QStringLiteral("Splash Screen Page")},
+        {QStringLiteral("AgreementPage"), QStringLiteral("Agreement Page")},
+        {QStringLiteral("MainPage"), QStringLiteral("Menuloom Sample")},
+        {QStringLiteral("SubPage1"), QStringLiteral("Sub Page")},
+        {QStringLiteral("MainPage"), QStringLiteral("Menuloom Sample")},
+        {QStringLiteral("ExitPage"), QStringLiteral("Exit Page")},
+    };
+    ASSERT_EQ(seen.size(), expected.size()) << output.toStdString();
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const SeenWindow &w = seen[i];
+        EXPECT_EQ(w.tab, expected[i].first) << output.toStdString();
+        EXPECT_EQ(w.title.toStdString(), expected[i].second.toStdString()) << w.tab.toStdString();
+        // Centred within a pixel or two of frame decoration.
+        const QPoint centre(w.place.x() + w.place.width() / 2, w.place.y() + w.place.height() / 2);
+        const QPoint middle(desktop.x() + desktop.width() / 2, desktop.y() + desktop.height() / 2);
+        EXPECT_LE(std::abs(centre.x() - middle.x()), 2) << w.tab.toStdString() << " at " << w.place.x() << ","
+                                                          << w.place.y() << " " << w.place.width() << "x"
+                                                          << w.place.height();
+        EXPECT_LE(std::abs(centre.y() - middle.y()), 2) << w.tab.toStdString() << " at " << w.place.x() << ","
+                                                          << w.place.y() << " " << w.place.width() << "x"
+                                                          << w.place.height();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packagings, EndToEnd,

@@ -1,6 +1,6 @@
 // Starts the built program as a process under the names that choose its role,
 // and as the player of a published project beside it.
-#include "../player/SampleProject.h"
+#include "../player/LoaderSample.h"
 
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
@@ -94,7 +94,7 @@ const QString kPlayedMainPage = QStringLiteral("window: Sample menu [Running]\no
 // The player beside a project folder that our writer wrote.
 QString publishFolder(const QTemporaryDir &dir)
 {
-    SampleProject sample;
+    LoaderSample sample;
     sample.addDefaultPages();
     QString error;
     EXPECT_TRUE(sample.write(dir.path(), &error)) << error.toStdString();
@@ -136,9 +136,10 @@ TEST(PlayerProcess, MainWindowIsCentredWithThePageSize)
     // The sample's main page is 400 x 300; the program sees the same
     // offscreen desktop as this test.
     ASSERT_TRUE(QGuiApplication::primaryScreen());
-    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    const QString expected =
-        QStringLiteral("geometry: %1 %2 400 300\n").arg(centre.x() - 200).arg(centre.y() - 150);
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QString expected = QStringLiteral("geometry: %1 %2 400 300\n")
+                                 .arg(desktop.x() + (desktop.width() - 400) / 2)
+                                 .arg(desktop.y() + (desktop.height() - 300) / 2);
     EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
 

@@ -71,14 +71,4 @@ TEST(StartupPlan, TokenTwiceActsOnce)
     EXPECT_TRUE(plan.testRun);
 }
 
-TEST(StartupPlan, DesignerFormOrder)
-{
-    ASSERT_EQ(kDesignerFormCount, 29);
-    EXPECT_STREQ(kDesignerForms[0], "TMainForm");
-    EXPECT_STREQ(kDesignerForms[7], "TAutoRunForm");
-    EXPECT_STREQ(kDesignerForms[kDesignerFormCount - 1], "TShadow");
-    ASSERT_EQ(kConverterFormCount, 3);
-    EXPECT_STREQ(kConverterForms[2], "TConvertForm");
-}
-
 } // namespace

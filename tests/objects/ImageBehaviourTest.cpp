@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr QRgb grey = 0xFF808080;
@@ -165,41 +167,50 @@ protected:
     TMImage image;
 };
 
-TEST_F(ImageStates, HoverPressReleaseLeaveWithAllPictures)
+// The state table: which picture each step shows (told by its width: 1 the
+// normal, 2 the hover, 3 the pressed picture) and the SelectPic it leaves,
+// with and without a hover and a pressed picture.
+TEST_F(ImageStates, EachStepShowsOnlyPicturesTheImageHas)
 {
-    withIn();
-    withDown();
-    image.MouseEnterPicture();
-    expectShown(2, 2);
-    image.MouseDownPicture();
-    expectShown(3, 3);
-    image.MouseUpPicture();
-    expectShown(2, 2);
-    image.MouseLeavePicture();
-    expectShown(1, 1);
-}
-
-TEST_F(ImageStates, WithoutHoverPictureEnterAndReleaseKeepThePicture)
-{
-    withDown();
-    image.MouseEnterPicture();
-    expectShown(1, 1);
-    image.MouseDownPicture();
-    expectShown(3, 3);
-    image.MouseUpPicture();
-    expectShown(3, 3);
-    image.MouseLeavePicture();
-    expectShown(1, 1);
-}
-
-TEST_F(ImageStates, WithoutPressedPicturePressKeepsTheHoverPicture)
-{
-    withIn();
-    image.MouseEnterPicture();
-    image.MouseDownPicture();
-    expectShown(2, 2);
-    image.MouseUpPicture();
-    expectShown(2, 2);
+    struct Step {
+        void (TMyImage::*step)();
+        const char *name;
+        int shown;
+        int selectPic;
+    };
+    const Step enter{&TMyImage::MouseEnterPicture, "enter", 0, 0};
+    const Step down{&TMyImage::MouseDownPicture, "down", 0, 0};
+    const Step up{&TMyImage::MouseUpPicture, "up", 0, 0};
+    const Step leave{&TMyImage::MouseLeavePicture, "leave", 0, 0};
+    auto at = [](Step s, int shown, int selectPic) {
+        s.shown = shown;
+        s.selectPic = selectPic;
+        return s;
+    };
+    const struct {
+        const char *name;
+        bool hover, pressed;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"all pictures", true, true, {at(enter, 2, 2), at(down, 3, 3), at(up, 2, 2), at(leave, 1, 1)}},
+        {"no hover picture", false, true, {at(enter, 1, 1), at(down, 3, 3), at(up, 3, 3), at(leave, 1, 1)}},
+        {"no pressed picture", true, false, {at(enter, 2, 2), at(down, 2, 2), at(up, 2, 2), at(leave, 1, 1)}},
+        {"normal picture only", false, false, {at(enter, 1, 1), at(down, 1, 1), at(up, 1, 1), at(leave, 1, 1)}},
+    };
+    for (const auto &c : cases) {
+        TMImage fresh;
+        setPng(fresh.PictureOut(), samples::solid(1, 1, samples::red));
+        fresh.SetPicture(fresh.PictureOut());
+        if (c.hover)
+            setPng(fresh.PictureIn(), samples::solid(2, 2, samples::green));
+        if (c.pressed)
+            setPng(fresh.PictureDown(), samples::solid(3, 3, samples::blue));
+        for (const Step &s : c.steps) {
+            (fresh.*s.step)();
+            EXPECT_EQ(fresh.Picture().width(), s.shown) << c.name << ", " << s.name;
+            EXPECT_EQ(fresh.SelectPic(), s.selectPic) << c.name << ", " << s.name;
+        }
+    }
 }
 
 TEST_F(ImageStates, LeavingInTheNormalStateKeepsWhatIsShown)

@@ -157,6 +157,11 @@ TEST_F(ImageButtonBevelText, ImageButtonWithEveryPropertySetWritesTheGoldenText)
     c.Close = true;
     button.setEnabled(false);
     c.CommentName = QStringLiteral("Start button");
+    // What every control stores besides, kept as given.
+    button.kept.Tag = 7;
+    button.kept.HelpType = 0;
+    button.kept.HelpKeyword = QStringLiteral("start");
+    button.kept.HelpContext = 3;
     expectGolden(&button, "full-imagebutton.txt");
 
     auto back = readBack(ComponentToText(&button));
@@ -227,6 +232,10 @@ TEST_F(ImageButtonBevelText, BevelWithEveryPropertySetWritesTheGoldenText)
     c.Close = true;
     c.CommentName = QStringLiteral("Handle");
     c.WindowsMoveHandle = true;
+    bevel.kept.Tag = 7;
+    bevel.kept.HelpType = 0;
+    bevel.kept.HelpKeyword = QStringLiteral("handle");
+    bevel.kept.HelpContext = 3;
     expectGolden(&bevel, "full-bevel.txt");
 
     auto back = readBack(ComponentToText(&bevel));

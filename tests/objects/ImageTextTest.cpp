@@ -86,13 +86,14 @@ TEST_F(ImageTextTest, EveryStoredPropertySurvivesTextAndBack)
     image.SetShowHint(true);
 
     const QByteArray text = ComponentToText(&image);
-    // The stored order: the image's own properties, then the object's.
-    const char *order[] = {"  Hint = ", "  Center = True", "  ParentShowHint = False",
-                           "  Picture.Data", "  ShowHint = True", "  Transparent = True", "  PictureDown.Data",
-                           "  PictureIn.Data", "  PictureOut.Data", "  DisplayStyle = 'Center'", "  Sound = ",
-                           "  GraphicComment.Data", "  DSound = True", "  ClickAction", "  PicUpS = 'up'",
-                           "  PicDownS = 'down'", "  Supported = False", "  WindowsMoveHandle = True",
-                           "  SelectPic = 3", "  CursorFile", "  PlayGif = True"};
+    // The stored order: the base image's properties, then the object's,
+    // with Picture, Hint and ShowHint where the object declares them again.
+    const char *order[] = {"  Center = True", "  ParentShowHint = False", "  Transparent = True",
+                           "  PictureDown.Data", "  PictureIn.Data", "  PictureOut.Data", "  Picture.Data",
+                           "  DisplayStyle = 'Center'", "  Sound = ", "  GraphicComment.Data", "  DSound = True",
+                           "  ClickAction", "  PicUpS = 'up'", "  PicDownS = 'down'", "  Supported = False",
+                           "  WindowsMoveHandle = True", "  SelectPic = 3", "  CursorFile", "  Hint = ",
+                           "  ShowHint = True", "  PlayGif = True"};
     qsizetype at = 0;
     for (const char *line : order) {
         const qsizetype next = text.indexOf(line, at);

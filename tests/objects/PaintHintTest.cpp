@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using D = THintDirection;
@@ -135,16 +137,37 @@ TEST(PaintHintTest, AmpersandIsDrawnAsItIs)
     EXPECT_GT(textPixels(paint(D::hdUpRight, QStringLiteral("&")).image), 10);
 }
 
-TEST(PaintHintTest, TinyImagesDoNotCrash)
+// Windows too small for a balloon: the image keeps its size and format,
+// and nothing is written outside it. The image lies in a larger buffer
+// with guard columns on its right and guard rows below it, which must keep
+// their bytes.
+TEST(PaintHintTest, TinyImagesAreDrawnWithinTheirBounds)
 {
+    constexpr uchar kGuard = 0x5A;
     for (const QSize size : {QSize(1, 1), QSize(5, 3), QSize(16, 20)}) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(kBackground);
-        paintBalloon(image, HintStyle(), D::hdUpLeft, QStringLiteral("x"));
-        paintBalloon(image, HintStyle(), D::hdDownLeft, QStringLiteral("x"));
+        for (const D direction : {D::hdUpRight, D::hdUpLeft, D::hdDownRight, D::hdDownLeft}) {
+            const int guardColumns = 8;
+            const int bytesPerLine = (size.width() + guardColumns) * 4;
+            const int rows = size.height() + 4;
+            std::vector<uchar> buffer(size_t(bytesPerLine) * rows, kGuard);
+            QImage image(buffer.data(), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32);
+            image.fill(kBackground);
+            paintBalloon(image, HintStyle(), direction, QStringLiteral("x"));
+            EXPECT_EQ(image.size(), size);
+            EXPECT_EQ(image.format(), QImage::Format_RGB32);
+            // Painting worked on the buffer, not on a copy of it.
+            EXPECT_EQ(image.constBits(), buffer.data());
+            for (int y = 0; y < rows; ++y) {
+                const int firstGuard = y < size.height() ? size.width() * 4 : 0;
+                for (int x = firstGuard; x < bytesPerLine; ++x)
+                    ASSERT_EQ(buffer[size_t(y) * bytesPerLine + x], kGuard)
+                        << size.width() << "x" << size.height() << " drew at byte " << x << " of row " << y;
+            }
+        }
     }
     QImage empty;
     paintBalloon(empty, HintStyle(), D::hdUpRight, QStringLiteral("x"));
+    EXPECT_TRUE(empty.isNull());
 }
 
 } // namespace

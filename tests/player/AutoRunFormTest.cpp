@@ -238,22 +238,13 @@ TEST_F(AutoRunFormTest, GradientStyleCodeOfThePageWindow)
     EXPECT_EQ(TAutoRunForm::GradientStyleCode("circlein"), 0);
 }
 
-TEST_F(AutoRunFormTest, WindowsFamilyIsNT)
+// Every page window's creation tells the program which family it runs on;
+// fades and the close logic read it.
+TEST_F(AutoRunFormTest, CreatingAPageWindowSetsTheWindowsFamily)
 {
-    EXPECT_EQ(TAutoRunForm::GetWindowsVer(), "NT");
-}
-
-TEST_F(AutoRunFormTest, LastPathPartIsTheTextBehindTheLastBackslash)
-{
-    const struct {
-        const char *text, *part;
-    } cases[] = {
-        {"\\pictures\\logo.bmp", "logo.bmp"}, {"a\\b\\c", "c"},      {"plain.txt", "plain.txt"},
-        {"folder\\", ""},                       {"\\", ""},           {"", ""},
-        {"a/b/c.txt", "a/b/c.txt"},             {"x\\y/z", "y/z"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(TAutoRunForm::LastPathPart(QString::fromLatin1(c.text)), QString::fromLatin1(c.part)) << c.text;
+    appState().WindowsPlatform = QStringLiteral("98");
+    TAutoRunForm form;
+    EXPECT_EQ(appState().WindowsPlatform, "NT");
 }
 
 TEST_F(AutoRunFormTest, BaseFolderIsTheCdRootInTheDesigner)

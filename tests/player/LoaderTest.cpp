@@ -1,7 +1,8 @@
 // The player's project loader: the main page built onto the main window at
 // once, every other page pending with its object file still compressed
 // until it is opened, and a project that does not read left unbuilt.
-#include "SampleProject.h"
+#include "LoaderSample.h"
+#include "../objects/ProjectTestPage.h"
 
 #include "../objects/HintTestSupport.h"
 #include "objects/CustomHint.h"
@@ -47,7 +48,6 @@ protected:
         playerProject().reset();
         main.reset();
         resetAppState();
-        QGuiApplication::setApplicationDisplayName(QString());
         restoreStandardHints();
     }
 
@@ -75,7 +75,7 @@ protected:
 
     seams::FakeSeams fakes;
     QTemporaryDir root;
-    SampleProject sample;
+    LoaderSample sample;
     std::unique_ptr<TAutoRunForm> main;
 };
 
@@ -106,7 +106,10 @@ TEST_F(LoaderTest, MainPageGoesOntoTheMainWindowAndSubPagesStayPending)
     EXPECT_TRUE(state.PageList[1]->PageForm.isNull());
     EXPECT_EQ(state.SubPageNames, QStringList{"Info"});
     EXPECT_EQ(state.ProjectOptions.Caption, "Sample title");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Sample title");
+    // The title names the program; it never reaches a window's title bar,
+    // which the window system would otherwise show as "caption — title".
+    EXPECT_EQ(state.ApplicationTitle, "Sample title");
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Sample title");
 
     // Only the sub page is pending, its object file exactly as stored.
     ASSERT_EQ(state.PendingPages.size(), 1u);
@@ -161,7 +164,7 @@ TEST_F(LoaderTest, MainPageAfterSubPagesStillSetsTheMainWindow)
 {
     sample.addSub(QStringLiteral("First"), QStringLiteral("Sub"));
     sample.addSub(QStringLiteral("Second"), QStringLiteral("SUBtwo"));
-    sample.project.addPage(QStringLiteral("Help"), QStringLiteral("InfoPage"));
+    sample.addPage(QStringLiteral("Help"), QStringLiteral("InfoPage"), QStringLiteral("Help"), 300, 200);
     sample.addMain();
     sample.addSub(QStringLiteral("Third"), QStringLiteral("sub3"));
     write();
@@ -184,7 +187,7 @@ TEST_F(LoaderTest, CustomHintsFollowTheHeader)
         SCOPED_TRACE(on);
         TearDown();
         SetUp();
-        SampleProject project;
+        LoaderSample project;
         project.addDefaultPages();
         project.header.Enabled = on;
         project.header.HintFont.Name = QStringLiteral("Impact");
@@ -205,7 +208,7 @@ TEST_F(LoaderTest, CustomHintsFollowTheHeader)
 
 TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
 {
-    TestPage &page = sample.addMain();
+    SamplePage &page = sample.addMain();
     auto addImage = [&](const QString &name, int w, int h) {
         auto *image = new TImage;
         image->setObjectName(name);
@@ -220,7 +223,7 @@ TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
     addImage(QStringLiteral("SHAPEIMAGE"), 9, 4);   // any case: the shape
     addImage(QStringLiteral("shapeimagebmp"), 6, 2);
     addImage(QStringLiteral("PageIconImage"), 16, 16);
-    page.addObject(SampleProject::label(QStringLiteral("ShapeImage"), QStringLiteral("not a picture")));
+    page.addObject(LoaderSample::label(QStringLiteral("ShapeImage"), QStringLiteral("not a picture")));
     write();
     ASSERT_TRUE(loadFolder());
 
@@ -238,7 +241,7 @@ TEST_F(LoaderTest, PageIconOfASubPageFallsBackToTheMainWindowsIcon)
     sample.addDefaultPages();
     auto *icon = new TImage;
     icon->setObjectName(QStringLiteral("PageIconImage"));
-    sample.project.windows.back()->addObject(icon);
+    sample.windows.back()->addObject(icon);
     write();
     QPixmap pixmap(8, 8);
     pixmap.fill(Qt::red);
@@ -300,7 +303,7 @@ TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
         TearDown();
         SetUp();
         fakes.boxes.shown.clear();
-        SampleProject project;
+        LoaderSample project;
         project.addDefaultPages();
         QString error;
         ASSERT_TRUE(project.write(root.path(), &error));
@@ -319,7 +322,7 @@ TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
         EXPECT_TRUE(appState().PageList.empty());
         EXPECT_TRUE(appState().PendingPages.empty());
         EXPECT_TRUE(appState().SubPageNames.isEmpty());
-        EXPECT_NE(QGuiApplication::applicationDisplayName(), "Sample title");
+        EXPECT_TRUE(appState().ApplicationTitle.isEmpty());
     }
 }
 

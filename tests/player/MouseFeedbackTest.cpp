@@ -128,51 +128,41 @@ TEST_F(MouseFeedbackTest, AButtonTakesItsFontsAndKeepsItsColour)
     }
 }
 
-TEST_F(MouseFeedbackTest, APictureSwapsOnlyToPicturesItHas)
+// The player's events give a picture object its states (the state table
+// itself is the image's own test).
+TEST_F(MouseFeedbackTest, ThePageEventsGiveAPictureItsStates)
 {
     auto *image = new TMImage(form.get());
     setPicture(image->PictureOut(), 0xFF101010);
     setPicture(image->PictureIn(), 0xFF202020);
+    setPicture(image->PictureDown(), 0xFF303030);
     image->SetPicture(image->PictureOut());
-    struct Step {
+    const struct {
         const char *step;
         QRgb shown;
         int state;
-    };
-    const Step withDown[] = {{"enter", 0xFF202020, 2}, {"down", 0xFF202020, 2}, {"up", 0xFF202020, 2},
-                             {"leave", 0xFF101010, 1}};
-    for (const Step &s : withDown) {
+    } steps[] = {{"enter", 0xFF202020, 2}, {"down", 0xFF303030, 3}, {"up", 0xFF202020, 2}, {"leave", 0xFF101010, 1}};
+    for (const auto &s : steps) {
         event(image, s.step);
         EXPECT_EQ(colourOf(image->Picture()), s.shown) << s.step;
         EXPECT_EQ(image->SelectPic(), s.state) << s.step;
     }
-    setPicture(image->PictureDown(), 0xFF303030);
-    const Step pressed[] = {{"down", 0xFF303030, 3}, {"up", 0xFF202020, 2}, {"leave", 0xFF101010, 1}};
-    for (const Step &s : pressed) {
-        event(image, s.step);
-        EXPECT_EQ(colourOf(image->Picture()), s.shown) << s.step;
-        EXPECT_EQ(image->SelectPic(), s.state) << s.step;
-    }
-
-    auto *plain = new TMImage(form.get());
-    setPicture(plain->Picture(), 0xFF404040);
-    event(plain, "enter");
-    event(plain, "up");
-    EXPECT_EQ(colourOf(plain->Picture()), 0xFF404040u);
-    EXPECT_EQ(plain->SelectPic(), 1);
 }
 
-TEST_F(MouseFeedbackTest, SoundNamesNoneInAnyCaseAreSilent)
+// Entering plays the object's enter sound by its name alone: the Sound
+// switch beside it is not consulted. (Which names play is the sound
+// names' own table.)
+TEST_F(MouseFeedbackTest, TheEnterSoundFollowsItsNameNotItsSwitch)
 {
-    struct Case {
+    const struct {
+        bool sound;
         const char *name;
         QStringList played;
-    };
-    const Case cases[] = {{"None", {}}, {"none", {}}, {"NONE", {}}, {"Sound7", {"SOUND7"}}, {"sound12", {"SOUND12"}}};
+    } cases[] = {{false, "Sound3", {"SOUND3"}}, {true, "None", {}}, {true, "none", {}}};
     TMLabel *label = newLabel("L");
-    label->common.Sound = false; // the switch is not consulted
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         fakes.sound.played.clear();
+        label->common.Sound = c.sound;
         label->common.SoundType = QString::fromLatin1(c.name);
         event(label, "enter");
         EXPECT_EQ(fakes.sound.played, c.played) << c.name;

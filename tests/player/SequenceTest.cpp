@@ -2,6 +2,7 @@
 
 #include "objects/MyImage.h"
 #include "FakeSeams.h"
+#include "player/Actions.h"
 #include "player/AutoRunForm.h"
 #include "storage/ProjectModel.h"
 
@@ -428,6 +429,34 @@ TEST_F(SequenceTest, ShowingSetsUpCursorsAndRunsTheStartAction)
     // A cursor file that does not load leaves the cursor as it was.
     EXPECT_NE(own->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(started, (QStringList{"Visit Website", "http://example.org/", "-x", "close"}));
+}
+
+// A page's start action closes the page afterwards only when its Closeb is
+// exactly "True"; the real action executor runs a "Show Message" start
+// action, whose box the fake seams answer.
+TEST_F(SequenceTest, OnlyTheExactWordTrueClosesThePageAfterItsStartAction)
+{
+    sequenceEnvironment().actions = pageActionHooks();
+    appState().PageSequenceStarted = true;
+    const struct {
+        const char *closeb;
+        bool closes;
+    } cases[] = {{"True", true}, {"true", false}, {"TRUE", false}, {"False", false}, {"", false}};
+    for (const auto &c : cases) {
+        fakes.boxes.shown.clear();
+        A_CForm &record = addPage(QStringLiteral("Info"), QStringLiteral("InfoPage"));
+        record.StartAction = QStringLiteral("Show Message");
+        record.Files = QStringLiteral("Hello");
+        record.Closeb = QString::fromLatin1(c.closeb);
+        TAutoRunForm *page = pages.OpenPlayerPage(QStringLiteral("Info"));
+        ASSERT_TRUE(page);
+        page->show();
+        EXPECT_EQ(fakes.boxes.shown.size(), 1) << c.closeb;
+        EXPECT_EQ(page->isVisible(), !c.closes) << "Closeb \"" << c.closeb << "\"";
+        page->hide();
+        delete page;
+        appState().PageList.clear();
+    }
 }
 
 } // namespace

@@ -120,8 +120,8 @@ TEST_F(ComponentTextTest, FullObjectWithFontItemsAndSubObjectsRoundTrips)
     const QByteArray golden = text({
         "object Fancy1: TFancyBox",
         "  Left = 10",
-        "  Caption = 'Hello'",
         "  Color = clWindow",
+        "  Caption = 'Hello'",
         "  Style = [bsTwo]",
         "  Font.Charset = ANSI_CHARSET",
         "  Font.Color = clBlue",

@@ -226,13 +226,15 @@ TEST(StoredPath, StoredFormsOnlyForPathsInsideTheRoot)
             << c.root << " " << c.native;
 }
 
-TEST(StoredPath, PlainNames)
+// A name from data used as a file name must not leave its folder.
+TEST(StoredPath, PlainNamesRefuseWhatCouldLeaveTheFolder)
 {
-    for (const char *ok : {"MainPage", "a b", "x.txt", "..."})
+    for (const char *ok : {"MainPage", "autorun.bin", "Sub Page 1", "x.txt", ".hidden", "a..b", "..."})
         EXPECT_TRUE(isPlainName(QString::fromLatin1(ok))) << ok;
-    for (const char *bad : {"", ".", "..", "a/b", "\\x", "../x"})
-        EXPECT_FALSE(isPlainName(QString::fromLatin1(bad))) << bad;
-    EXPECT_FALSE(isPlainName(QString(QChar(0))));
+    for (const QByteArray bad : {QByteArray(""), QByteArray("."), QByteArray(".."), QByteArray("a/b"), QByteArray("/"),
+                                 QByteArray("a\\b"), QByteArray("\\x"), QByteArray("../x"), QByteArray("a\0b", 3),
+                                 QByteArray("\0", 1)})
+        EXPECT_FALSE(isPlainName(QString::fromLatin1(bad))) << bad.toStdString();
 }
 
 } // namespace

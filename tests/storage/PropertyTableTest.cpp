@@ -20,13 +20,15 @@ QList<QByteArray> names(const PropertyTable &t)
     return l;
 }
 
-TEST_F(PropertyTableTest, DerivedTableIsBaseThenOwnAndRedeclaredKeepsItsPlace)
+TEST_F(PropertyTableTest, DerivedTableIsBaseThenOwnAndRedeclaredMovesToItsOwnPlace)
 {
     const QList<QByteArray> base = names(TPlainBox::properties());
     const QList<QByteArray> derived = names(TFancyBox::properties());
     EXPECT_EQ(base, (QList<QByteArray>{"Left", "Caption", "Color", "Cursor", "Visible"}));
     ASSERT_GT(derived.size(), base.size());
-    EXPECT_EQ(derived.mid(0, base.size()), base);
+    // The inherited entries without the one declared again, then the
+    // class's own, led by it.
+    EXPECT_EQ(derived.mid(0, 5), (QList<QByteArray>{"Left", "Color", "Cursor", "Visible", "Caption"}));
     EXPECT_EQ(derived.count("Caption"), 1);
     // The base table is not changed by the derived one.
     EXPECT_EQ(TPlainBox::properties().entries().size(), base.size());

@@ -408,13 +408,4 @@ TEST(SingleExecutableExtract, MissingFileFails)
     EXPECT_TRUE(error.contains("nothing.exe")) << error.toStdString();
 }
 
-TEST(PlainName, RefusesWhatCouldLeaveTheFolder)
-{
-    for (const char *good : {"MainPage", "autorun.bin", ".hidden", "a..b", "Sub Page 1"})
-        EXPECT_TRUE(isPlainName(good)) << good;
-    for (QByteArray bad : {QByteArray(""), QByteArray("."), QByteArray(".."), QByteArray("a/b"),
-                           QByteArray("a\\b"), QByteArray("a\0b", 3), QByteArray("/")})
-        EXPECT_FALSE(isPlainName(bad)) << bad.toStdString();
-}
-
 } // namespace

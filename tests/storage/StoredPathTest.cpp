@@ -47,9 +47,17 @@ TEST_F(StoredPathTest, PathsThatCouldLeaveTheBaseAreRefused)
 
 TEST(Paths, FileNameAndExecutableFolder)
 {
-    EXPECT_EQ(FileNameOfPath(QStringLiteral("\\movies\\intro.swf")), QStringLiteral("intro.swf"));
-    EXPECT_EQ(FileNameOfPath(QStringLiteral("intro.swf")), QStringLiteral("intro.swf"));
-    EXPECT_EQ(FileNameOfPath(QStringLiteral("\\movies\\")), QString());
+    // The text behind the last backslash; forward slashes are no separators
+    // in stored paths.
+    const struct {
+        const char *text, *part;
+    } cases[] = {
+        {"\\movies\\intro.swf", "intro.swf"}, {"a\\b\\c", "c"}, {"intro.swf", "intro.swf"},
+        {"\\movies\\", ""},                 {"\\", ""},         {"", ""},
+        {"a/b/c.txt", "a/b/c.txt"},           {"x\\y/z", "y/z"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileNameOfPath(QString::fromLatin1(c.text)), QString::fromLatin1(c.part)) << c.text;
     EXPECT_EQ(ExeFolder(), QCoreApplication::applicationDirPath());
     EXPECT_FALSE(ExeFolder().endsWith(QLatin1Char('/')));
 }

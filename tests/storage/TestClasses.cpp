@@ -65,7 +65,7 @@ const PropertyTable &TFancyBox::properties()
 {
     static const PropertyTable t =
         PropertyTable::derivedFrom(TPlainBox::properties())
-            // Declared again with a default: keeps its place after Left.
+            // Declared again: moves from its base place after Left to here.
             .string<&TFancyBox::caption, &TFancyBox::setCaption>("Caption")
             .enumeration<&TFancyBox::align, &TFancyBox::setAlign>("Align", {"baLeft", "baRight", "baCenter"})
             .withDefault(BoxAlign::baLeft)
