@@ -259,13 +259,13 @@ private:
                 return;
             poll->deleteLater();
             if (!window || !window->isExposed()) {
-                fail(QStringLiteral("page %1 never came on screen").arg(guard->PageData.TabName));
+                fail(QStringLiteral("page %1 never came on screen").arg(guard->PageData().TabName));
                 return;
             }
-            say(QStringLiteral("look: %1 0x%2").arg(guard->PageData.TabName).arg(guard->winId(), 0, 16));
+            say(QStringLiteral("look: %1 0x%2").arg(guard->PageData().TabName).arg(guard->winId(), 0, 16));
             char line[64];
             if (!std::fgets(line, sizeof line, stdin)) {
-                fail(QStringLiteral("nobody looked at page ") + guard->PageData.TabName);
+                fail(QStringLiteral("nobody looked at page ") + guard->PageData().TabName);
                 return;
             }
             then();
