@@ -339,6 +339,13 @@ public:
     }
 };
 
+// Keeps a tool button from showing its caption as a hint: it has none.
+class NoHint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
+};
+
 // The object list shows the entry's own text (name and kind) in its box.
 class ObjectCombo : public QComboBox {
 public:
@@ -558,7 +565,7 @@ void TMainForm::buildToolBars()
         ToolBar1->addAction(a);
         if (!t.hint)
             if (QWidget *w = ToolBar1->widgetForAction(a))
-                w->setToolTip(QString());
+                w->installEventFilter(new NoHint(w));
     }
     action(QStringLiteral("ToolButton_Select"))->setChecked(true);
 }
