@@ -1106,8 +1106,9 @@ void TMainForm::Statusbar2Click() { StatusBar1->setVisible(switchView("Statusbar
 void TMainForm::PropertyEditor1Click() { Panel2->setVisible(switchView("PropertyEditor1")); }
 void TMainForm::ObjectTemplates1Click()
 {
-    // Hiding the pane in the splitter hides its handle with it.
-    Panel5->setVisible(switchView("ObjectTemplates1"));
+    const bool on = switchView("ObjectTemplates1");
+    Panel5->setVisible(on);
+    Splitter3->handle(Splitter3->indexOf(Panel5))->setVisible(on);
 }
 
 // ---- Option menu ----
