@@ -446,35 +446,32 @@ void TMainForm::buildToolBars()
     const struct {
         const char *name, *hint;
         Handler h;
+        QStyle::StandardPixmap glyph;
     } buttons[] = {
-        {"ToolButtonNew", "New Project", &TMainForm::Pending},
-        {"ToolButtonOpen", "Open", &TMainForm::Open2Click},
-        {"ToolButtonSave", "Save Normal", &TMainForm::Pending},
-        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::Pending},
-        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::Pending},
-        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::Pending},
-        {nullptr, nullptr, nullptr},
-        {"ToolButtonAddPage", "Add Page", &TMainForm::Pending},
-        {"ToolButtonDeletePage", "Delete Page", &TMainForm::Pending},
-        {"ToolButtonPreviewPage", "Preview Page", &TMainForm::PreviewPage2Click},
-        {"ToolButtonGetPage", "Load From Template...", &TMainForm::Pending},
-        {nullptr, nullptr, nullptr},
-        {"ToolButtonBringtoFront", "BringtoFront", &TMainForm::Pending},
-        {"ToolButtonSendtoBack", "SendtoBack", &TMainForm::Pending},
-        {"ToolButtonCopy", "Copy", &TMainForm::Pending},
-        {"ToolButtonPaste", "Paste", &TMainForm::Pending},
-        {"ToolButtonClone", "Clone", &TMainForm::Pending},
-        {"ToolButtonDelete", "Delete", &TMainForm::Pending},
-        {"ToolButtonLock", "Lock", &TMainForm::Pending},
-        {"ToolButtonSelectAll", "Select All", &TMainForm::Pending},
-        {"ToolButtonAlign", "Align", nullptr},
-        {"ToolButtonSize", "Size", nullptr},
-        {nullptr, nullptr, nullptr},
+        {"ToolButtonNew", "New Project", &TMainForm::Pending, QStyle::SP_FileIcon},
+        {"ToolButtonOpen", "Open", &TMainForm::Open2Click, QStyle::SP_DialogOpenButton},
+        {"ToolButtonSave", "Save Normal", &TMainForm::Pending, QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::Pending, QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::Pending, QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::Pending, QStyle::SP_MediaSeekForward},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
+        {"ToolButtonDeletePage", "Delete Page", &TMainForm::Pending, QStyle::SP_TrashIcon},
+        {"ToolButtonPreviewPage", "Preview Page", &TMainForm::PreviewPage2Click, QStyle::SP_FileDialogContentsView},
+        {"ToolButtonGetPage", "Load From Template...", &TMainForm::Pending, QStyle::SP_DirOpenIcon},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"ToolButtonBringtoFront", "BringtoFront", &TMainForm::Pending, QStyle::SP_ArrowUp},
+        {"ToolButtonSendtoBack", "SendtoBack", &TMainForm::Pending, QStyle::SP_ArrowDown},
+        {"ToolButtonCopy", "Copy", &TMainForm::Pending, QStyle::SP_FileLinkIcon},
+        {"ToolButtonPaste", "Paste", &TMainForm::Pending, QStyle::SP_DialogApplyButton},
+        {"ToolButtonClone", "Clone", &TMainForm::Pending, QStyle::SP_FileDialogDetailedView},
+        {"ToolButtonDelete", "Delete", &TMainForm::Pending, QStyle::SP_DialogDiscardButton},
+        {"ToolButtonLock", "Lock", &TMainForm::Pending, QStyle::SP_MessageBoxWarning},
+        {"ToolButtonSelectAll", "Select All", &TMainForm::Pending, QStyle::SP_DialogYesButton},
+        {"ToolButtonAlign", "Align", nullptr, QStyle::SP_ToolBarHorizontalExtensionButton},
+        {"ToolButtonSize", "Size", nullptr, QStyle::SP_TitleBarMaxButton},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
     };
-    const QStyle::StandardPixmap glyphs[] = {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton,
-                                             QStyle::SP_DialogSaveButton, QStyle::SP_DriveCDIcon,
-                                             QStyle::SP_MediaPlay, QStyle::SP_MediaSeekForward};
-    int glyph = 0;
     for (const auto &b : buttons) {
         if (!b.name) {
             ToolBar2->addSeparator();
@@ -484,7 +481,7 @@ void TMainForm::buildToolBars()
         a->setObjectName(QString::fromLatin1(b.name));
         a->setToolTip(QString::fromLatin1(b.hint));
         a->setText(QString::fromLatin1(b.hint));
-        a->setIcon(style()->standardIcon(glyphs[glyph++ % 6]));
+        a->setIcon(style()->standardIcon(b.glyph));
         if (b.h)
             connect(a, &QAction::triggered, this, b.h);
         if (qstrcmp(b.name, "ToolButtonAlign") == 0)
@@ -857,10 +854,9 @@ void TMainForm::FormResize()
     // The tool bar's blank panel takes what the Exit button leaves.
     if (!m_exitButton || !ToolBar2)
         return;
-    if (QWidget *exit = ToolBar2->widgetForAction(m_exitButton)) {
-        const int e = exit->x() + exit->width();
-        Panel7->setMinimumWidth(qMax(0, width() - e - 10));
-    }
+    // The tool bar's layout gives the expanding panel the room to the right
+    // of the Exit button.
+    Panel7->setMinimumWidth(0);
 }
 
 // ---- Project ----
