@@ -13,7 +13,9 @@
 #include "platform/Seams.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
+#include "storage/SingleExecutable.h"
 #include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -888,24 +890,98 @@ void TMainForm::clearPages()
 
 void TMainForm::CloseProject() { clearPages(); }
 
+namespace {
+// A page form of the designer, hidden until its page becomes current.
+PageMaker designPageMaker(QWidget *designArea)
+{
+    return [designArea](A_CForm &) -> PageSurface * {
+        auto *form = new TEditForm(designArea);
+        form->hide();
+        return form;
+    };
+}
+
+// The project of a single executable: its "autorun.bin" lines and the
+// object file of each page, found among the packed files by its TabName.
+// Checks everything before it builds anything, as the folder reader does.
+bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> &packed, const PageMaker &makePage,
+                       LoadedProject *project, ProjectError *error)
+{
+    const ReaderPolicy policy = ReaderPolicy::designerExecutable();
+    ParsedProject parsed;
+    if (!parseProjectText(joinLines(lines), policy, &parsed, error))
+        return false;
+    LoadedProject loaded;
+    if (!readProjectHeader(parsed, &loaded.header, &loaded.hasHeader, error))
+        return false;
+    std::vector<PreparedObjects> prepared(parsed.pages.size());
+    for (size_t i = 0; i < parsed.pages.size(); ++i) {
+        const QString tab = parsed.pages[i].values.record.TabName;
+        for (size_t k = packed.size(); k-- > 0;) {
+            if (packed[k].FileName != tab)
+                continue;
+            std::vector<ObjectBlock> blocks;
+            if (!parseObjectFile(joinLines(packed[k].Lines), tab, &blocks, error) ||
+                !prepareObjects(blocks, tab, &prepared[i], error))
+                return false;
+            packed.erase(packed.begin() + qsizetype(k));
+            break;
+        }
+    }
+    for (size_t i = 0; i < parsed.pages.size(); ++i) {
+        auto record = std::make_unique<A_CForm>(parsed.pages[i].values.record);
+        if (PageSurface *surface = makePage(*record)) {
+            record->PageForm = surface->pageWidget();
+            applyWindowKeys(*surface, parsed.pages[i]);
+            placeObjects(*surface, prepared[i], policy, record.get());
+        }
+        loaded.pages.push_back(std::move(record));
+    }
+    *project = std::move(loaded);
+    return true;
+}
+} // namespace
+
 bool TMainForm::LoadProjectFolder(const QString &binPath)
 {
     if (!QFileInfo(binPath).isFile())
         return false;
-    DesignerContext &d = designer();
     const QString folder = QFileInfo(binPath).absolutePath();
     LoadedProject loaded;
     ProjectError error;
-    auto makePage = [this](A_CForm &) -> PageSurface * {
-        auto *form = new TEditForm(DesignArea);
-        form->hide();
-        return form;
-    };
-    if (!loadProjectFolder(folder, ReaderPolicy::designerFolder(), makePage, &loaded, &error)) {
+    if (!loadProjectFolder(folder, ReaderPolicy::designerFolder(), designPageMaker(DesignArea), &loaded, &error)) {
         seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok,
                                    this);
         return false;
     }
+    takeProject(loaded);
+    return true;
+}
+
+bool TMainForm::LoadProjectExecutable(const QString &exePath)
+{
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    QString reason;
+    // An executable without a packed project is no error here: the caller
+    // opens the wizard.
+    if (!ExtractPackedProject(exePath, lines, packed, true, &reason))
+        return false;
+    LoadedProject loaded;
+    ProjectError error;
+    if (!loadPackedProject(lines, packed, designPageMaker(DesignArea), &loaded, &error)) {
+        seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok,
+                                   this);
+        return false;
+    }
+    appState().PackedFiles = std::move(packed);
+    takeProject(loaded);
+    return true;
+}
+
+void TMainForm::takeProject(LoadedProject &loaded)
+{
+    DesignerContext &d = designer();
     AppState &state = appState();
     if (loaded.hasHeader)
         state.ProjectOptions = loaded.header;
@@ -939,14 +1015,6 @@ bool TMainForm::LoadProjectFolder(const QString &binPath)
         PageControl1->blockSignals(false);
         PageControl1Change(main);
     }
-    return true;
-}
-
-bool TMainForm::LoadProjectExecutable(const QString &)
-{
-    // Reading a packed project into the designer is not built yet; the
-    // caller opens the wizard instead.
-    return false;
 }
 
 void TMainForm::PageControl1Change(int index)

@@ -28,6 +28,7 @@ class QToolBar;
 class QToolButton;
 class TEditForm;
 struct A_CForm;
+struct LoadedProject;
 
 class TMainForm : public QMainWindow, public ObjectListHost {
     Q_OBJECT
@@ -94,8 +95,9 @@ public:
     // one page form per page; the main page becomes current. Errors are
     // shown in one box and nothing of the project is kept.
     bool LoadProjectFolder(const QString &binPath);
-    // A single executable in the CD root; false when it holds no project
-    // this designer can read.
+    // A single executable in the CD root; false when it holds no packed
+    // project (then nothing is shown) or one that does not read (one error
+    // box).
     bool LoadProjectExecutable(const QString &exePath);
     // Frees every page (form, tab, record) and forgets the selection.
     void CloseProject();
@@ -191,6 +193,9 @@ private:
     bool switchView(const char *item);
     bool toggleOption(const char *item);
     void clearPages();
+    // Puts the pages of a read project into the page list, one tab each,
+    // and makes the main page current.
+    void takeProject(LoadedProject &loaded);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
     bool m_converter = false;

@@ -16,6 +16,7 @@
 #include "objects/ObjectClasses.h"
 #include "objects/ObjectList.h"
 #include "storage/ProjectModel.h"
+#include "storage/SingleExecutable.h"
 
 #include "../player/LoaderSample.h"
 #include "FakeSeams.h"
@@ -160,6 +161,36 @@ TEST_F(MainFormTest, AProjectInTheCdRootOpensWithItsPagesAsTabsAndTheMainPageSho
     EXPECT_TRUE(info->isVisible());
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(form->ScrollBox1->parentWidget(), form->PageControl1->widget(1));
+}
+
+TEST_F(MainFormTest, AProjectPackedIntoTheRootsExecutableOpensToo)
+{
+    const QString cd = writeProject();
+    QFile player(QDir(cd).filePath(QStringLiteral("autorun.exe")));
+    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
+    player.write("the player program");
+    player.close();
+    QString error;
+    ASSERT_TRUE(BuildSingleExecutable(cd, &error)) << error.toStdString();
+    const QDir root(cd);
+    ASSERT_TRUE(QDir(root.filePath(QStringLiteral("AutoRunSrc"))).removeRecursively());
+    ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("autorun.exe"))));
+    ASSERT_TRUE(QFile::rename(root.filePath(QStringLiteral("autoruntemp.exe")), root.filePath(QStringLiteral("autorun.exe"))));
+    start();
+    EXPECT_EQ(fakes.dialogs.ran, QStringList{"SplashForm"});
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    ASSERT_EQ(form->PageControl1->count(), 2);
+    EXPECT_EQ(form->PageControl1->tabText(1), QStringLiteral("Info"));
+    TEditForm *main = form->currentPageForm();
+    ASSERT_TRUE(main);
+    QStringList objects;
+    for (const QWidget *o : main->objects())
+        objects << o->objectName();
+    EXPECT_EQ(objects, (QStringList{"Label1", "Button1"}));
+    auto *info = dynamic_cast<PageSurface *>(appState().PageList[1]->PageForm.data());
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->objects().size(), 1);
+    EXPECT_EQ(info->objects()[0]->objectName(), QStringLiteral("Label2"));
 }
 
 TEST_F(MainFormTest, TheCdIconBoxShowsTheRootsIconOnlyWhenThereIsOne)
