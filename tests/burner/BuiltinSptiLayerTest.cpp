@@ -387,3 +387,24 @@ TEST_F(LayerTest, RebindProbesAgain)
     b.SetSptiCloseAfterCommand(false);
     EXPECT_FALSE(b.builtinLayer()->SptiCloseAfterCommand);
 }
+
+TEST_F(LayerTest, RefusedPrivilegeIsAnOrdinaryFailedRequest)
+{
+    auto a = drive();
+    rig->addDrive("sr0", a.get(), 0);
+    SimFault refused;
+    refused.opcode = 0x01; // REZERO UNIT wants raw-I/O privilege
+    refused.kind = SimFaultKind::TransportError;
+    refused.error = EPERM;
+    a->addFault(refused);
+    auto l = layer();
+    l->SptiInitialize();
+    AspiExecuteRequest r = request(l->SptiDriveTable()[0], {0x01, 0, 0, 0, 0, 0});
+    EXPECT_EQ(l->SptiSendAspiCommand(asHeader(r)), AspiStatusInvalidRequest);
+    ScsiFailure f;
+    ErrorText(r, f);
+    EXPECT_EQ(f.LastError, QStringLiteral("INVALID REQUEST"));
+    // The next command runs as usual.
+    AspiExecuteRequest tur = request(l->SptiDriveTable()[0], {0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(l->SptiSendAspiCommand(asHeader(tur)), AspiStatusComplete);
+}
