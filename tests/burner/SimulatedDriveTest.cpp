@@ -296,6 +296,8 @@ TEST_F(SimTest, RepliesAreCappedWithResidue)
     EXPECT_EQ(a.data.mid(16, 16), QByteArray("SIMULATED WRITER"));
     Answer b = run({0x12, 0, 0, 0, 128, 0}, ScsiDirection::In, {}, 128);
     EXPECT_EQ(b.o.residue, 32) << "the reply is 96 bytes long";
+    EXPECT_EQ(run({0x12, 0, 0, 0, 96, 0}, ScsiDirection::In, {}, 36).sense(), "host 7")
+        << "an allocation length beyond the buffer overruns it";
     drive.setShortReply(0x51, 8);
     EXPECT_EQ(discInfo().o.residue, 48);
 }

@@ -432,7 +432,11 @@ ScsiOutcome SimulatedDrive::execute(const std::uint8_t *cdb, int cdbLength,
     std::uint32_t moved = 0;
     if (r.hasData && r.error == 0 && r.host == 0) {
         std::uint32_t n = std::min<std::uint32_t>(std::uint32_t(r.data.size()), r.allocation);
-        n = std::min(n, length);
+        // A reply longer than the buffer it was allowed to fill overruns it.
+        if (n > length) {
+            o.hostStatus = LinuxHostError;
+            n = length;
+        }
         if (const auto it = shortReplies_.find(opcode); it != shortReplies_.end())
             n = std::min(n, it->second);
         if (buf && n)
