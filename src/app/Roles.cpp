@@ -130,8 +130,7 @@ void installDesignerHook(TMainForm *mainForm)
 {
     if (qgetenv("MENULOOM_TEST_HOOK") != "designer")
         return;
-    static PrintedBoxes boxes;
-    seams::setMessageBoxes(&boxes);
+    installTestBoxes();
     static PrintedDialogs dialogs(seams::dialogs());
     seams::setDialogs(&dialogs);
     QPointer<TMainForm> main(mainForm);
