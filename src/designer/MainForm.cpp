@@ -6,6 +6,7 @@
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SplashForm.h"
+#include "objects/HintManager.h"
 #include "objects/ImageBase.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ProjectReader.h"
@@ -1112,15 +1113,17 @@ int TMainForm::GetObjectKind(const QObject *control)
 
 void TMainForm::RestoreStandardHints()
 {
-    // The standard hint: the classic info colour, shown after 500 ms and
-    // hidden after 2000 ms.
+    // Back from the balloons to the standard hint: the classic info colour,
+    // shown after 500 ms and hidden after 2000 ms.
     QPalette tip = QToolTip::palette();
     tip.setColor(QPalette::ToolTipBase, toQColor(Colors::clInfoBk));
-    tip.setColor(QPalette::Window, toQColor(Colors::clInfoBk));
     QToolTip::setPalette(tip);
-    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
-    qApp->setProperty("hintPause", 500);
-    qApp->setProperty("hintHidePause", 2000);
+    HintManager &hints = HintManager::instance();
+    hints.cancelHint();
+    hints.SetHintPause(500);
+    hints.SetHintHidePause(2000);
+    hints.setBalloonClass(false);
+    hints.recreateHintWindow();
 }
 
 int TMainForm::CurrentTool() const { return designer().editor.CurrentTool; }

@@ -45,17 +45,15 @@ protected:
         ini.write("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
     }
 
-    QStringList run(const QProcessEnvironment &extra = {}, QString *allOutput = nullptr)
+    QStringList run(const QStringList &arguments = {}, QString *allOutput = nullptr)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
-        for (const QString &k : extra.keys())
-            env.insert(k, extra.value(k));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        p.start(designer, {});
+        p.start(designer, arguments);
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0);
@@ -90,6 +88,25 @@ TEST_F(DesignerProcess, AProjectInTheCdRootOpensWithItsPagesAsTabs)
     QFile f(dir.filePath(QStringLiteral("Menuloom.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), ini); // quitting writes nothing
+}
+
+TEST_F(DesignerProcess, TheDesignerNameCountsInAnyCase)
+{
+    const QString other = dir.filePath(QStringLiteral("MENULOOM.exe"));
+    ASSERT_TRUE(QFile::rename(designer, other));
+    designer = other;
+    const QStringList lines = run();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QStringLiteral("window: Menuloom"));
+}
+
+// The converter token makes the designer run its converter alone: no
+// splash, no wizard, no main window, and it ends by itself.
+TEST_F(DesignerProcess, ConverterModeShowsNothingAndEnds)
+{
+    EXPECT_TRUE(run({QStringLiteral("CONVERTconvertconvert5160")}).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Menuloom.exe")});
 }
 
 // Under a real X server (the X11 entry of CTest): the main window is on

@@ -7,6 +7,7 @@
 #include "designer/InfoForms.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
+#include "objects/HintManager.h"
 #include "objects/ImageBase.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
@@ -386,6 +387,20 @@ TEST_F(MainFormTest, KindOfAnObjectInTestOrder)
     for (const auto &c : cases)
         EXPECT_EQ(TMainForm::GetObjectKind(c.object), c.code)
             << (c.object ? c.object->metaObject()->className() : "null");
+}
+
+TEST_F(MainFormTest, TheFirstShowPutsTheStandardHintsBack)
+{
+    HintManager &hints = HintManager::instance();
+    hints.setBalloonClass(true);
+    hints.recreateHintWindow();
+    hints.SetHintPause(600);
+    hints.SetHintHidePause(1000);
+    start();
+    EXPECT_FALSE(hints.balloonClass());
+    EXPECT_EQ(hints.hintWindow(), nullptr);
+    EXPECT_EQ(hints.HintPause(), 500);
+    EXPECT_EQ(hints.HintHidePause(), 2000);
 }
 
 TEST_F(MainFormTest, HelpCommandsGoThroughTheShell)
