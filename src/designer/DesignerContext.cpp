@@ -28,6 +28,11 @@ std::function<bool(TColor *)> qtColorDialog()
 }
 } // namespace
 
+QObject *framedObject(const QObject *frame)
+{
+    return frame ? frame->property("Control").value<QObject *>() : nullptr;
+}
+
 DesignerContext &designer()
 {
     if (!g_designer)

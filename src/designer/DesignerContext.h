@@ -19,7 +19,7 @@ struct A_CForm;
 struct EditorState {
     A_CForm *CurrentPage = nullptr;              // the page on the design area
     QPointer<QObject> CurrentResizer;            // the current page's selection manager
-    QPointer<QObject> SelectedItem;              // frame of the single selected object
+    QPointer<QObject> SelectedItem;              // frame of the single selected object (framedObject)
     QPointer<QObject> InspectedControl;          // what the inspector shows
     QPointer<QObject> PreviousInspectedControl;  // what it showed before
     int CurrentTool = 0;                         // kind code the next page click makes; 0 selects
@@ -59,6 +59,10 @@ public:
     // grid steps) into the shared application state.
     void publishSharedSettings() const;
 };
+
+// The object a selection frame surrounds: frames publish it as their
+// "Control" property. Null for no frame.
+QObject *framedObject(const QObject *frame);
 
 DesignerContext &designer();
 // A fresh context, for tests and for a new start.

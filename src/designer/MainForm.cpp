@@ -1252,7 +1252,7 @@ void TMainForm::ClickAction1Click()
     QObject *frame = designer().editor.SelectedItem.data();
     if (!frame)
         return;
-    QObject *object = frame->property("control").value<QObject *>();
+    QObject *object = framedObject(frame);
     if (object && (object->inherits("TMPHtml") || object->inherits("TMPFlash") || object->inherits("TMAvi"))) {
         seams::messageBoxes().show(QStringLiteral("Browser,Flash do not Action!"), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, this);

@@ -1,6 +1,7 @@
 #include "designer/SplashForm.h"
 
 #include "platform/Numbers.h"
+#include "platform/WindowAlpha.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,10 +116,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // The face standing in for the stored one may run wider: the line
+        // shrinks until it fits its label.
+        QFont font = m_font;
+        while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(m_text) > width() - 6)
+            font.setPixelSize(font.pixelSize() - 1);
         QPainterPath path;
-        const QFontMetrics fm(m_font);
+        const QFontMetrics fm(font);
         path.addText((width() - fm.horizontalAdvance(m_text)) / 2, (height() + fm.ascent() - fm.descent()) / 2,
-                     m_font, m_text);
+                     font, m_text);
         p.fillPath(path.translated(4, 4), QColor(0, 0, 0, 110));
         const QRectF box = path.boundingRect();
         QLinearGradient g(box.topLeft(), box.bottomLeft());
@@ -173,12 +179,12 @@ TSplashForm::TSplashForm(QWidget *parent)
     Timer3 = makeTimer("Timer3", 500, &TSplashForm::Timer3Timer);
     HoldTimer = makeTimer("HoldTimer", 500, &TSplashForm::HoldTimerTimer);
     HoldTimer->setSingleShot(true);
-    setWindowOpacity(1.0 / 255.0);
+    applyWindowAlpha(*this, true, m_fade.alpha());
 }
 
 void TSplashForm::applyState()
 {
-    setWindowOpacity(m_fade.alpha() / 255.0);
+    applyWindowAlpha(*this, true, m_fade.alpha());
     auto run = [](QTimer *t, bool on) {
         if (on && !t->isActive())
             t->start();
