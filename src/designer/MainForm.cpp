@@ -636,7 +636,9 @@ void TMainForm::buildPanes()
         if (index >= 0)
             PageControl1Change(index);
     });
-    ScrollBox1 = new QScrollArea;
+    // The design area and the template list wait on the window itself until
+    // a tab takes them.
+    ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(false);
     DesignArea = new QWidget;
@@ -660,7 +662,7 @@ void TMainForm::buildPanes()
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->tabBar()->setAttribute(Qt::WA_Hover);
     templates->addWidget(PageControl2);
-    ScrollBox4 = new QScrollArea;
+    ScrollBox4 = new QScrollArea(this);
     ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
     ScrollBox4->setWidgetResizable(true);
     ListView1 = new QListWidget;
@@ -873,7 +875,7 @@ void TMainForm::clearPages()
     d.editor.PreviousInspectedControl = nullptr;
     if (ScrollBox1) {
         ScrollBox1->hide();
-        ScrollBox1->setParent(nullptr);
+        ScrollBox1->setParent(this);
     }
     AppState &state = appState();
     for (auto &page : state.PageList)

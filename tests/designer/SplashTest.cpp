@@ -2,6 +2,9 @@
 #include "designer/SplashForm.h"
 
 #include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -175,6 +178,36 @@ TEST(SplashWindow, ShowsFadesAndClosesByItself)
     EXPECT_FALSE(splash.isVisible());
     EXPECT_FALSE(splash.Timer2->isActive());
     EXPECT_FALSE(splash.Timer3->isActive());
+}
+
+// On its own timers: the splash ends by itself after its hold, and a
+// request to close it (Escape here) fades it out before it goes.
+TEST(SplashWindow, EndsByItselfOnItsTimers)
+{
+    TSplashForm splash;
+    splash.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.AlphaBlendValue() == 255; }, 2000));
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 5000));
+    EXPECT_EQ(splash.AlphaBlendValue(), 0);
+}
+
+TEST(SplashWindow, EscapeDuringTheFadeInStillClimbsBeforeItCloses)
+{
+    TSplashForm splash;
+    splash.show();
+    int highest = 0;
+    QObject::connect(splash.Timer2, &QTimer::timeout, &splash,
+                     [&] { highest = std::max(highest, splash.AlphaBlendValue()); });
+    QObject::connect(splash.Timer1, &QTimer::timeout, &splash,
+                     [&] { highest = std::max(highest, splash.AlphaBlendValue()); });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&splash, &escape);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.Timer2->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 5000));
+    EXPECT_EQ(highest, 255);
+    EXPECT_EQ(splash.AlphaBlendValue(), 0);
 }
 
 } // namespace
