@@ -1,5 +1,7 @@
 #include "objects/ObjectKinds.h"
 
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
@@ -97,14 +99,17 @@ const QList<PageObjectKind> &pageObjectKinds()
          TMRichTextBoxClass, NewMRichTextBox},
         {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},
         {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
-         lines("Text.Lines.Strings", false, true)},
+         lines("Text.Lines.Strings", false, true), TMScrollTextClass, NewMScrollText},
         {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed},
-        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
-        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
+        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption(), TMALabelClass,
+         NewMALabel},
+        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption(),
+         TMALinkLabelClass, NewMALinkLabel},
         {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit},
         {okMemo, "TMMemo", "TMyMemo", "Memo", G::Windowed, V::Lines, lines("Lines.Strings", true), TMMemoClass,
          NewMMemo},
-        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings")},
+        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings"), TMTextClass,
+         NewMText},
         {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton", G::Windowed, V::None, caption(),
          TMRadioButtonClass, NewMRadioButton},
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
