@@ -21,7 +21,8 @@ class PropertyTable;
 class TPictureValue;
 
 // Every part of the tree announces each change with changed(); the owner
-// repaints.
+// repaints. The values are plain fields: the property setters announce
+// their changes, code that sets a field directly calls touch() after.
 class TAAPart : public QObject {
     Q_OBJECT
 public:

@@ -128,6 +128,7 @@ const PropertyTable &TAAText::properties()
 TAAScrollText::TAAScrollText(QWidget *parent) : TAAGraphicControl(parent), m_text(new TScrollTextParam(this))
 {
     watch(m_text);
+    connect(m_text, &TAAPart::changed, this, &TAAScrollText::dropRendered);
     m_scrollTimer.setInterval(m_scrollDelay);
     m_repeatTimer.setSingleShot(true);
     connect(&m_scrollTimer, &QTimer::timeout, this, &TAAScrollText::scrollTick);
@@ -170,9 +171,30 @@ TextBlock TAAScrollText::block() const
     return blockOf(*this, *m_text, width());
 }
 
+const RenderedText &TAAScrollText::rendered() const
+{
+    if (!m_renderedValid || m_renderedWidth != width()) {
+        m_rendered = renderText(block());
+        m_renderedValid = true;
+        m_renderedWidth = width();
+    }
+    return m_rendered;
+}
+
+void TAAScrollText::dropRendered()
+{
+    m_renderedValid = false;
+}
+
+void TAAScrollText::fontChanged()
+{
+    dropRendered();
+    update();
+}
+
 int TAAScrollText::travel() const
 {
-    return height() + m_text->HeadSpace + measureText(block()).height() + m_text->TailSpace;
+    return height() + m_text->HeadSpace + rendered().size.height() + m_text->TailSpace;
 }
 
 void TAAScrollText::scrollTick()
@@ -209,7 +231,7 @@ void TAAScrollText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintTextBackground(painter, rect(), m_text->background());
-    const RenderedText r = renderText(block());
+    const RenderedText &r = rendered();
     if (r.image.isNull())
         return;
     // The lines on a layer of their own, so the fade ramps thin out only

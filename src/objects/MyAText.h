@@ -98,9 +98,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void fontChanged() override;
 
 private:
     void restart();
+    // The lines with their effects, drawn once for all the ticks until the
+    // text, its font or its width change.
+    const RenderedText &rendered() const;
+    void dropRendered();
+    mutable RenderedText m_rendered;
+    mutable bool m_renderedValid = false;
+    mutable int m_renderedWidth = -1;
 
     TScrollTextParam *m_text;
     bool m_autoUpdate = true;

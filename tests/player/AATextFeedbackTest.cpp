@@ -86,4 +86,27 @@ TEST_F(AATextFeedback, AllFourShowAHoveredObjectsCommentAndTakeTheirOwnTextBack)
     EXPECT_EQ(scroll->Text()->Lines, QStringList{"Own"});
 }
 
+// The page wires all four like the other objects: a real press and release
+// runs the click action.
+TEST_F(AATextFeedback, AClickOnEachRunsItsAction)
+{
+    form->resize(300, 260);
+    QList<QWidget *> objects = {new TMALabel(form.get()), new TMALinkLabel(form.get()), new TMText(form.get()),
+                                new TMScrollText(form.get())};
+    for (int i = 0; i < objects.size(); ++i) {
+        objects[i]->setGeometry(10, 10 + 60 * i, 100, 50);
+        PageObject *o = asPageObject(objects[i]);
+        o->common.ClickAction = QStringLiteral("Visit Website");
+        o->common.Files = QStringLiteral("example.org/%1").arg(i);
+    }
+    form->show();
+    WireObjectEvents(*form);
+    for (int i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(objects[i]->metaObject()->className());
+        QTest::mousePress(objects[i], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(objects[i], Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(fakes.shell.calls.size(), i + 1);
+    }
+}
+
 } // namespace
