@@ -1,5 +1,6 @@
 #include "objects/MyALabel.h"
 
+#include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
 #include "platform/Colors.h"
@@ -302,4 +303,42 @@ QWidget *NewMALabel(const QPoint &point, QWidget *page)
 QWidget *NewMALinkLabel(const QPoint &point, QWidget *page)
 {
     return newLabel<TMALinkLabel>(point, page, QStringLiteral("New ALinkLabel"));
+}
+
+namespace {
+QList<QByteArray> labelCopies()
+{
+    return cloneCommonSet() + QList<QByteArray>{"DColor", "WindowsMoveHandle", "Caption", "AutoSize", "Cursor",
+                                                "Font", "BackGroundS", "TexturePicS", "Border", "CaptionBack",
+                                                "Effect.Transparent", "Effect.Layout", "Effect.Alignment",
+                                                "Effect.Quality", "Effect.BackColor", "Effect.BackGround",
+                                                "Effect.BackGroundMode", "Effect.FontEffect"};
+}
+} // namespace
+
+const CloneRule &MALabelCloneRule()
+{
+    static const CloneRule rule{false, TMALabelClass, {}, nullptr, labelCopies()};
+    return rule;
+}
+
+const CloneRule &MALinkLabelCloneRule()
+{
+    // The hot look's colours, fade and address stay a new link label's.
+    static const CloneRule rule{false, TMALinkLabelClass, {}, nullptr,
+                                labelCopies() + QList<QByteArray>{"HBackGroundS", "HTexturePicS", "HotLink.BackColor",
+                                                                  "HotLink.BackGround", "HotLink.Transparent",
+                                                                  "HotLink.UnderLine", "HotLink.BackGroundMode",
+                                                                  "HotLink.FontEffect"}};
+    return rule;
+}
+
+QWidget *CloneMALabel(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MALabelCloneRule(), X, Y, Source, Target);
+}
+
+QWidget *CloneMALinkLabel(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MALinkLabelCloneRule(), X, Y, Source, Target);
 }

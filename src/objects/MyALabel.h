@@ -126,6 +126,13 @@ public:
     explicit TMALinkLabel(QWidget *parent = nullptr) : TMyALinkLabel(parent) {}
 };
 
+struct CloneRule;
+// What a clone copies, and the cloners.
+const CloneRule &MALabelCloneRule();
+const CloneRule &MALinkLabelCloneRule();
+QWidget *CloneMALabel(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMALinkLabel(int X, int Y, QWidget *Source, QWidget *Target);
+
 const ClassInfo &TMyALabelClass();
 const ClassInfo &TMALabelClass();
 const ClassInfo &TMyALinkLabelClass();

@@ -1,5 +1,6 @@
 #include "objects/MyAText.h"
 
+#include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
 #include "platform/Colors.h"
@@ -361,4 +362,41 @@ QWidget *NewMText(const QPoint &point, QWidget *page)
 QWidget *NewMScrollText(const QPoint &point, QWidget *page)
 {
     return newText<TMScrollText>(point, page, QStringLiteral("New ScrollText"));
+}
+
+const CloneRule &MTextCloneRule()
+{
+    static const CloneRule rule{
+        false, TMTextClass, {}, nullptr,
+        cloneCommonSet() + QList<QByteArray>{"DColor", "Text.Lines", "Font", "Text.Alignment", "Text.RowPitch",
+                                             "Text.WordWrap", "Border", "AutoSize", "Cursor", "Text.BackColor",
+                                             "Text.BackGround", "Text.BackGroundMode", "Text.Transparent",
+                                             "Text.Quality", "Text.FontEffect", "BackGroundS", "TexturePicS",
+                                             "TextBack"}};
+    return rule;
+}
+
+const CloneRule &MScrollTextCloneRule()
+{
+    // The scrolling text has no Border or AutoSize to copy, and its font is
+    // its text's.
+    static const CloneRule rule{
+        false, TMScrollTextClass, {}, nullptr,
+        cloneCommonSet() + QList<QByteArray>{"DColor", "Text.Lines", "Text.Font", "Text.Alignment", "Text.RowPitch",
+                                             "Text.WordWrap", "Text.HeadSpace", "Text.TailSpace", "Text.Fade",
+                                             "Text.FadeHeight", "RepeatCount", "RepeatDelay", "ScrollDelay", "DStep",
+                                             "Cursor", "Text.BackColor", "Text.BackGround", "Text.BackGroundMode",
+                                             "Text.Quality", "Text.FontEffect", "BackGroundS", "TexturePicS",
+                                             "TextBack"}};
+    return rule;
+}
+
+QWidget *CloneMText(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MTextCloneRule(), X, Y, Source, Target);
+}
+
+QWidget *CloneMScrollText(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MScrollTextCloneRule(), X, Y, Source, Target);
 }

@@ -170,6 +170,13 @@ public:
     explicit TMScrollText(QWidget *parent = nullptr) : TMyAScrollText(parent) {}
 };
 
+struct CloneRule;
+// What a clone copies, and the cloners.
+const CloneRule &MTextCloneRule();
+const CloneRule &MScrollTextCloneRule();
+QWidget *CloneMText(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMScrollText(int X, int Y, QWidget *Source, QWidget *Target);
+
 const ClassInfo &TMyATextClass();
 const ClassInfo &TMTextClass();
 const ClassInfo &TMyAScrollTextClass();
