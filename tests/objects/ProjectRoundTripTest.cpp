@@ -257,6 +257,12 @@ TEST_F(ProjectRoundTripTest, AntiAliasedTextsRoundTripAndTheScrollSwitchFollowsT
     ASSERT_NE(playerScroll, nullptr);
     EXPECT_FALSE(designerScroll->common.DDesign);
     EXPECT_TRUE(playerScroll->common.DDesign);
+    for (TMScrollText *s : {designerScroll, playerScroll}) {
+        s->grab(); // a paint sets the step of the ticks
+        s->scrollTick();
+    }
+    EXPECT_EQ(designerScroll->scrollPosition(), 0) << "stands still on the design surface";
+    EXPECT_EQ(playerScroll->scrollPosition(), 3) << "scrolls by DStep in the player";
     EXPECT_EQ(designerScroll->Text()->Lines, scroll->Text()->Lines);
     EXPECT_EQ(designerScroll->common.TextBack, QStringLiteral("<Title>News\r\nmore\r\n"));
     EXPECT_TRUE(designerScroll->Text()->FontEffect->Gradual->Enabled);
