@@ -396,6 +396,29 @@ TEST_F(ScrollTicks, TheLinesRiseThroughTheArea)
     EXPECT_EQ(low - high, 30);
 }
 
+TEST_F(ScrollTicks, TheFadeRampThinsTheLinesOutAtTheEdges)
+{
+    scroll.Text()->Lines = QStringList(12, QStringLiteral("WWWWWWWW"));
+    scroll.Text()->FontEffect->Shadow->Enabled = false;
+    scroll.common.DDesign = true;
+    scroll.SetDStep(90); // the lines fill the whole area
+    paint();
+    scroll.scrollTick();
+    auto inkedAt = [&](int y) {
+        const QImage image = scroll.grab().toImage();
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    };
+    ASSERT_GT(inkedAt(0) + inkedAt(1), 0) << "without the fade the top rows are inked";
+    scroll.Text()->Fade = true;
+    scroll.Text()->FadeHeight = 20;
+    scroll.Text()->touch();
+    EXPECT_EQ(inkedAt(0), 0);
+    EXPECT_EQ(inkedAt(59), 0);
+}
+
 // ------------------------------------------------------------- hot look
 
 TEST(ALinkLabel, TurnsHotAtOnceOrFadingAndBack)

@@ -319,4 +319,38 @@ TEST(TextEffects, ATextureFillsTheInkWithThePicturesColours)
     EXPECT_TRUE(near(middle, QColor(0, 200, 0), 8)) << middle.name().toStdString();
 }
 
+// Where the ink's weight lies within its bounds, from 0 (left, top) to 1.
+QPointF inkBalance(const QImage &image)
+{
+    double sx = 0, sy = 0, total = 0;
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const int a = qAlpha(image.pixel(x, y))) {
+                sx += a * x;
+                sy += a * y;
+                total += a;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return {(sx / total - left) / std::max(1, right - left), (sy / total - top) / std::max(1, bottom - top)};
+}
+
+TEST(TextEffects, MirrorsTurnTheInkOverItsAxes)
+{
+    TextBlock b = block("L", 60);
+    const QPointF plain = inkBalance(renderText(b).image);
+    ASSERT_LT(plain.x(), 0.45);
+    ASSERT_GT(plain.y(), 0.55);
+    b.effect.horzMirror = true;
+    const QPointF horz = inkBalance(renderText(b).image);
+    EXPECT_GT(horz.x(), 0.55);
+    EXPECT_NEAR(horz.y(), plain.y(), 0.02);
+    b.effect.horzMirror = false;
+    b.effect.vertMirror = true;
+    const QPointF vert = inkBalance(renderText(b).image);
+    EXPECT_NEAR(vert.x(), plain.x(), 0.02);
+    EXPECT_LT(vert.y(), 0.45);
+}
+
 } // namespace
