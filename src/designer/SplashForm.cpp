@@ -1,5 +1,6 @@
 #include "designer/SplashForm.h"
 
+#include "objects/MyALabel.h"
 #include "platform/Numbers.h"
 #include "platform/WindowAlpha.h"
 
@@ -7,9 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
@@ -97,48 +96,32 @@ bool SplashFade::fadeOutTick()
 
 namespace {
 
-// A line of the splash in a bold face, filled with a gradient from the
-// middle to the top and bottom, over a soft shadow.
-class GradientLabel : public QWidget {
-public:
-    GradientLabel(const QString &text, int pixelHeight, bool italic, QColor middle, QColor edge, QWidget *parent)
-        : QWidget(parent), m_text(text), m_middle(middle), m_edge(edge)
-    {
-        m_font = QFont(QStringLiteral("Impact"));
-        m_font.setPixelSize(pixelHeight);
-        m_font.setBold(true);
-        m_font.setItalic(italic);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        // The face standing in for the stored one may run wider: the line
-        // shrinks until it fits its label.
-        QFont font = m_font;
-        while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(m_text) > width() - 6)
-            font.setPixelSize(font.pixelSize() - 1);
-        QPainterPath path;
-        const QFontMetrics fm(font);
-        path.addText((width() - fm.horizontalAdvance(m_text)) / 2, (height() + fm.ascent() - fm.descent()) / 2,
-                     font, m_text);
-        p.fillPath(path.translated(4, 4), QColor(0, 0, 0, 110));
-        const QRectF box = path.boundingRect();
-        QLinearGradient g(box.topLeft(), box.bottomLeft());
-        g.setColorAt(0.0, m_edge);
-        g.setColorAt(0.5, m_middle);
-        g.setColorAt(1.0, m_edge);
-        p.fillPath(path, g);
-    }
-
-private:
-    QString m_text;
-    QFont m_font;
-    QColor m_middle, m_edge;
-};
+// One line of the splash: an anti-aliased label in a bold Impact with a
+// shadow and a gradient from the middle to the top and bottom.
+TAALabel *splashLabel(const char *name, const QString &caption, const QRect &place, int height, int style,
+                      TColor start, TColor end, QWidget *parent)
+{
+    auto *label = new TAALabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->SetAutoSize(false);
+    label->setGeometry(place);
+    TFontValue font;
+    font.Name = QStringLiteral("Impact");
+    font.Height = height;
+    font.Style = style;
+    font.Color = Colors::clBlack;
+    label->SetFont(font);
+    TAAEffect *effect = label->Effect()->FontEffect;
+    effect->Shadow->Enabled = true;
+    effect->Gradual->Enabled = true;
+    effect->Gradual->Style = TGradualStyle::gsCenterToTB;
+    effect->Gradual->StartColor = start;
+    effect->Gradual->EndColor = end;
+    label->Effect()->Transparent = true;
+    label->SetCaption(caption);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 
 } // namespace
 
@@ -155,17 +138,14 @@ TSplashForm::TSplashForm(QWidget *parent)
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->move(16, 67);
-    const QColor green(0, 128, 0);
-    AALabel1 = new GradientLabel(QStringLiteral("Menuloom"), 64, false, green, Qt::white, this);
-    AALabel1->setObjectName(QStringLiteral("AALabel1"));
-    AALabel1->setGeometry(79, 5, 490, 83);
-    AALabel2 = new GradientLabel(QStringLiteral("Veltrane Software"), 39, true, Qt::white, green, this);
-    AALabel2->setObjectName(QStringLiteral("AALabel2"));
-    AALabel2->setGeometry(163, 80, 303, 50);
-    AALabel3 = new GradientLabel(QStringLiteral("Menus for your discs, made in minutes"), 24, true, green,
-                                 Qt::white, this);
-    AALabel3->setObjectName(QStringLiteral("AALabel3"));
-    AALabel3->setGeometry(96, 144, 433, 31);
+    AALabel1 = splashLabel("AALabel1", QStringLiteral("Menuloom"), QRect(79, 5, 490, 83), 64, fsBold,
+                           Colors::clGreen, Colors::clWhite, this);
+    static_cast<TAALabel *>(AALabel1)->Effect()->FontEffect->Shadow->OffsetX = 4;
+    static_cast<TAALabel *>(AALabel1)->Effect()->FontEffect->Shadow->OffsetY = 4;
+    AALabel2 = splashLabel("AALabel2", QStringLiteral("Veltrane Software"), QRect(163, 80, 303, 50), 39,
+                           fsBold | fsItalic, Colors::clWhite, Colors::clGreen, this);
+    AALabel3 = splashLabel("AALabel3", QStringLiteral("Menus for your discs, made in minutes"),
+                           QRect(96, 144, 433, 31), 24, fsBold | fsItalic, Colors::clGreen, Colors::clWhite, this);
 
     auto makeTimer = [this](const char *name, int interval, void (TSplashForm::*slot)()) {
         auto *t = new QTimer(this);

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QTimer;
+class TAALabel;
 
 // One band of the splash gradient: a grey level filled over the rows
 // top .. bottom - 1, across the whole width.

@@ -9,6 +9,8 @@
 #include "designer/NewProjectForm.h"
 #include "objects/HintManager.h"
 #include "objects/ImageBase.h"
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyImage.h"
@@ -382,6 +384,9 @@ TEST_F(MainFormTest, KindOfAnObjectInTestOrder)
     } cases[] = {
         {new TMButton(&page), 2},   {new TMLabel(&page), 1},       {new TMImage(&page), 4},
         {new TImage(&page), 19},    {new TMImageButton(&page), 3}, {new TMBevel(&page), 21},
+        // A link label is no anti-aliased label, though both share a base.
+        {new TMALabel(&page), 11},  {new TMALinkLabel(&page), 12}, {new TMText(&page), 15},
+        {new TMScrollText(&page), 8},
         {new QWidget(&page), 0},    {new QObject(&page), 0},       {nullptr, 0},
     };
     for (const auto &c : cases)
