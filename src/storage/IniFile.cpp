@@ -1,11 +1,13 @@
 #include "storage/IniFile.h"
 
-#include "storage/TextBytes.h"
-
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
+// The file is UTF-8, so that any path of this system survives a save; lines
+// nobody changes keep their bytes whatever they hold.
+QByteArray toBytes(const QString &text) { return text.toUtf8(); }
+
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 } // namespace
 
@@ -29,12 +31,12 @@ IniFile::IniFile(const QString &path)
             const int close = trimmed.indexOf(']');
             if (close > 0) {
                 line.kind = Line::Section;
-                line.section = decode1252(trimmed.mid(1, close - 1)).trimmed();
+                line.section = QString::fromUtf8(trimmed.mid(1, close - 1)).trimmed();
             }
         } else if (const int eq = text.indexOf('='); eq > 0 && !trimmed.startsWith(';')) {
             line.kind = Line::Key;
-            line.key = decode1252(text.left(eq)).trimmed();
-            line.value = decode1252(text.mid(eq + 1)).trimmed();
+            line.key = QString::fromUtf8(text.left(eq)).trimmed();
+            line.value = QString::fromUtf8(text.mid(eq + 1)).trimmed();
         }
         m_lines.append(line);
     }
@@ -86,13 +88,13 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     keyLine.kind = Line::Key;
     keyLine.key = key;
     keyLine.value = value;
-    keyLine.raw = encode1252(key) + '=' + encode1252(value);
+    keyLine.raw = toBytes(key) + '=' + toBytes(value);
     int s = findSection(section);
     if (s < 0) {
         Line sectionLine;
         sectionLine.kind = Line::Section;
         sectionLine.section = section;
-        sectionLine.raw = '[' + encode1252(section) + ']';
+        sectionLine.raw = '[' + toBytes(section) + ']';
         m_lines.append(sectionLine);
         m_lines.append(keyLine);
         return;
@@ -101,7 +103,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (k >= 0) {
         // The key keeps its place and the spelling it has in the file.
         keyLine.key = m_lines[k].key;
-        keyLine.raw = encode1252(m_lines[k].key) + '=' + encode1252(value);
+        keyLine.raw = toBytes(m_lines[k].key) + '=' + toBytes(value);
         m_lines[k] = keyLine;
         return;
     }

@@ -6,7 +6,7 @@
 // section at the end of the file. Lines that are neither (comments, blank
 // lines, foreign text) and keys and sections nobody asked about are kept
 // as they were. Lines are written with CR LF; the file is made by the first
-// save.
+// save. Names and values are UTF-8 text.
 #include <QByteArray>
 #include <QList>
 #include <QString>

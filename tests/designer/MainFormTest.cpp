@@ -225,6 +225,31 @@ TEST_F(MainFormTest, AProjectThatDoesNotReadShowsOneErrorAndNoPages)
     EXPECT_TRUE(appState().PageList.empty());
 }
 
+TEST_F(MainFormTest, OneTemplateTabPerEntryOfTheObjectLibraryInNameOrder)
+{
+    const QDir objects(QDir(folder.path()).filePath(QStringLiteral("Option/Objects")));
+    ASSERT_TRUE(QDir().mkpath(objects.filePath(QStringLiteral("Buttons"))));
+    ASSERT_TRUE(QDir().mkpath(objects.filePath(QStringLiteral("Arrows"))));
+    QFile stray(objects.filePath(QStringLiteral("notes")));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    start();
+    QStringList tabs;
+    for (int i = 0; i < form->PageControl2->count(); ++i)
+        tabs << form->PageControl2->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Arrows", "Buttons", "notes"}));
+    EXPECT_EQ(form->PageControl2->currentIndex(), 0);
+    EXPECT_EQ(form->ScrollBox4->parentWidget(), form->PageControl2->widget(0));
+    EXPECT_TRUE(form->ScrollBox4->isVisible());
+}
+
+TEST_F(MainFormTest, WithoutAnObjectLibraryThereAreNoTemplateTabs)
+{
+    start();
+    EXPECT_EQ(form->PageControl2->count(), 0);
+    EXPECT_FALSE(form->ScrollBox4->isVisible());
+}
+
 TEST_F(MainFormTest, MenuChecksFollowTheSettingsAtTheFirstShow)
 {
     writeIni("[Option]\r\nDisplayGrid=1\r\nKeepInForm=1\r\nDesignHint=5\r\n");

@@ -81,6 +81,21 @@ TEST(IniFile, UpdatesInPlaceAndKeepsWhatItDoesNotKnow)
                                         "DefaultPath=/cd\r\n"));
 }
 
+// Any path of this system reads back as it was written; a foreign line
+// that is not UTF-8 keeps its bytes.
+TEST(IniFile, ValuesRoundTripAsUtf8AndForeignBytesStay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("u.ini"));
+    writeAll(path, "[Start]\r\nOld=caf\xE9\r\n");
+    const QString folder = QStringLiteral("/discs/K\u00fcche \u5149\u76d8");
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("Start"), QStringLiteral("DefaultPath"), folder);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Start"), QStringLiteral("DefaultPath")), folder);
+    EXPECT_EQ(readAll(path), QByteArray("[Start]\r\nOld=caf\xE9\r\nDefaultPath=") + folder.toUtf8() + "\r\n");
+}
+
 TEST(IniFile, AFailedSaveReportsTheFileAndLeavesNothing)
 {
     QTemporaryDir dir;
