@@ -63,6 +63,7 @@ TDesignImage::TDesignImage(QWidget *page)
     setObjectName(QStringLiteral("ImageDesign"));
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 void TDesignImage::paintEvent(QPaintEvent *)

@@ -62,6 +62,8 @@ TSizer::TSizer(TResizer *resizer, int tag, QWidget *parent)
     resize(kGripSize, kGripSize);
     setCursor(gripCursor(tag));
     setFocusPolicy(Qt::NoFocus);
+    // Moves without a button must arrive, so a lost release is noticed.
+    setMouseTracking(true);
     hide();
 }
 
@@ -103,6 +105,7 @@ TMover::TMover(TResizer *resizer, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    setMouseTracking(true);
     setShowHint(true);
     GripTimerObject = new QTimer(this);
     GripTimerObject->setInterval(100);
