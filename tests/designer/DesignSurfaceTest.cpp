@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -449,6 +450,188 @@ TEST_F(DesignSurface, APageFormGrantsOnlyThePageManagementsClose)
     startWithSample();
     EXPECT_FALSE(page()->close());
     EXPECT_TRUE(page()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+struct Placed {
+    QString name;
+    QRect geometry;
+    QString className;
+    bool operator==(const Placed &) const = default;
+};
+
+QList<Placed> placedObjects(const PageSurface &surface)
+{
+    QList<Placed> list;
+    for (QWidget *o : surface.objects())
+        list.append({o->objectName(), o->geometry(), QString::fromLatin1(storedClassName(o))});
+    std::sort(list.begin(), list.end(), [](const Placed &a, const Placed &b) { return a.name < b.name; });
+    return list;
+}
+
+QStringList tabNames()
+{
+    QStringList names;
+    for (auto &p : appState().PageList)
+        names << p->TabName;
+    return names;
+}
+
+TEST_F(DesignSurface, AProjectWithEveryKindOpensAsWrittenAndLosesADeletedPage)
+{
+    LoaderSample sample;
+    SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"), 640, 480);
+    int i = 0;
+    for (int code : creatableKinds()) {
+        const PageObjectKind *kind = kindOfCode(code);
+        QWidget *o = creatorOf(code)(QPoint(8 + 24 * i, 8 + 16 * i), &main);
+        ASSERT_TRUE(o) << kind->tag;
+        o->setObjectName(QString::fromLatin1(kind->baseName) + QStringLiteral("1"));
+        if (auto *po = dynamic_cast<PageObject *>(o))
+            po->common.CommentName = o->objectName();
+        main.addObject(o);
+        ++i;
+    }
+    ASSERT_GE(i, 10);
+    SamplePage &splash =
+        sample.addPage(QStringLiteral("Splash"), QStringLiteral("SplashPage"), QStringLiteral("Welcome"), 300, 200);
+    splash.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Hi")));
+    sample.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
+    const QList<Placed> written = placedObjects(main);
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    writeIni();
+    start();
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+
+    EXPECT_EQ(tabNames(), (QStringList{"MainPage", "SplashPage", "Sub1"}));
+    ASSERT_EQ(form->PageControl1->count(), 3);
+    EXPECT_EQ(form->PageControl1->tabText(1), QStringLiteral("Splash"));
+    EXPECT_EQ(placedObjects(*page()), written);
+    ASSERT_EQ(page()->Resizer1->Movers.size(), written.size());
+    for (TMover *m : page()->Resizer1->Movers) {
+        EXPECT_EQ(m->geometry(), m->Control->geometry()) << m->ControlName.toStdString();
+        EXPECT_EQ(m->CommentName, m->ControlName);
+    }
+
+    // The splash page goes; the project written again reads back without it.
+    form->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("SplashPage"));
+    designer().editor.ProjectModified = false;
+    fakes.boxes.answers = {seams::Answer::Yes};
+    form->DeletePage1Click();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Delete \"Splash\" Continue ?"));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Information"));
+    EXPECT_TRUE(designer().editor.ProjectModified);
+    EXPECT_EQ(tabNames(), (QStringList{"MainPage", "Sub1"}));
+    EXPECT_EQ(form->PageControl1->count(), 2);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("MainPage"));
+    EXPECT_EQ(form->ScrollBox1->parentWidget(), form->PageControl1->widget(0));
+
+    ASSERT_TRUE(SaveProjectFolder(&error)) << error.toStdString();
+    form->CloseProject();
+    EXPECT_TRUE(appState().PageList.empty());
+    EXPECT_EQ(form->PageControl1->count(), 0);
+    ASSERT_TRUE(form->LoadProjectFolder(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))));
+    EXPECT_EQ(tabNames(), (QStringList{"MainPage", "Sub1"}));
+    EXPECT_EQ(placedObjects(*page()), written);
+}
+
+TEST_F(DesignSurface, DeletingASubPageDropsItsNameAndNoAnswerKeepsIt)
+{
+    startWithSample();
+    EXPECT_EQ(appState().SubPageNames, QStringList{QStringLiteral("Info")});
+    form->PageControl1->setCurrentIndex(1);
+    fakes.boxes.answers = {seams::Answer::No};
+    form->DeletePage1Click();
+    EXPECT_EQ(appState().PageList.size(), 2u);
+    fakes.boxes.answers = {seams::Answer::Yes};
+    form->PageControl1->setCurrentIndex(1);
+    form->DeletePage1Click();
+    EXPECT_EQ(appState().PageList.size(), 1u);
+    EXPECT_TRUE(appState().SubPageNames.isEmpty());
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Main Properties"));
+}
+
+TEST_F(DesignSurface, TheMainPageCannotBeDeletedUnderAnyLetterCase)
+{
+    for (const QString &tab : {QStringLiteral("MainPage"), QStringLiteral("mainpage"), QStringLiteral("MAINpage")}) {
+        form.reset();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        QDir(QDir(cd).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively();
+        LoaderSample sample;
+        SamplePage &main = sample.addPage(QStringLiteral("Main"), tab, QStringLiteral("Menu"), 300, 200);
+        main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Hi")));
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        writeIni();
+        fakes.boxes.shown.clear();
+        start();
+        // With one tab the main page is found without regard to case.
+        ASSERT_TRUE(designer().editor.CurrentPage);
+        designer().editor.ProjectModified = false;
+        fakes.boxes.answers = {seams::Answer::Yes};
+        form->DeletePage1Click();
+        ASSERT_EQ(fakes.boxes.shown.size(), 2) << tab.toStdString();
+        EXPECT_EQ(fakes.boxes.shown[1].text, QStringLiteral("Do not Delete \"") + tab + QStringLiteral("\"!"));
+        EXPECT_EQ(appState().PageList.size(), 1u);
+        EXPECT_EQ(page()->objects().size(), 1);
+        EXPECT_TRUE(designer().editor.ProjectModified);
+    }
+}
+
+TEST_F(DesignSurface, ThePageSwitchUnselectsEverythingAndGivesFramesTheHintSwitch)
+{
+    startWithSample("DesignHint=1\r\n");
+    QTest::mouseClick(frame("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    form->PageControl1->setCurrentIndex(1);
+    form->PageControl1->setCurrentIndex(0);
+    for (TMover *m : page()->Resizer1->Movers) {
+        EXPECT_FALSE(m->Selected);
+        EXPECT_TRUE(m->showHint());
+    }
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(designer().editor.InspectedControl.data(), page());
+    auto *info = qobject_cast<TEditForm *>(appState().PageList[1]->PageForm.data());
+    EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(DesignSurface, OpenReadsTheChosenRootOrOpensTheWizardWithoutClosing)
+{
+    startWithSample();
+    const QString other = QDir(folder.path()).filePath(QStringLiteral("empty"));
+    QDir().mkpath(other);
+    form->selectCdRoot = [&](const QString &, QString *chosen) {
+        *chosen = other;
+        return true;
+    };
+    fakes.dialogs.ran.clear();
+    form->Open2Click();
+    EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("NewProjectForm")});
+    EXPECT_EQ(designer().settings.DefaultPath, other);
+    EXPECT_EQ(appState().PageList.size(), 2u); // the wizard replaces it, not Open
+    // Back to the root with the project: it is read again.
+    form->selectCdRoot = [&](const QString &, QString *chosen) {
+        *chosen = cd;
+        return true;
+    };
+    fakes.dialogs.ran.clear();
+    form->Open2Click();
+    EXPECT_TRUE(fakes.dialogs.ran.isEmpty());
+    EXPECT_EQ(tabNames(), (QStringList{"MainPage", "Sub1"}));
+    EXPECT_EQ(page()->Resizer1->Movers.size(), 2);
+    // Cancelled: nothing changes.
+    form->selectCdRoot = [](const QString &, QString *) { return false; };
+    form->Open2Click();
+    EXPECT_EQ(designer().settings.DefaultPath, cd);
 }
 
 } // namespace
