@@ -63,6 +63,19 @@ bool checkIndex(const TFileindex &index, qint64 indexStart, QString *error)
         if (e.Offset < 0 || e.Size < 0 || e.Offset > indexStart || e.Size > indexStart - e.Offset)
             return fail(error, QStringLiteral("Entry %1 of the packed index lies outside the file").arg(i));
     }
+    // The files follow each other without gap or overlap, from the player
+    // at the start to the index.
+    qint64 next = 0;
+    for (int i = 0; i < index.Count; ++i) {
+        const TFileinfo &e = index.Files[size_t(i)];
+        if (e.Offset < next)
+            return fail(error, QStringLiteral("Entry %1 of the packed index overlaps the entry before it").arg(i));
+        if (e.Offset > next)
+            return fail(error, QStringLiteral("Entry %1 of the packed index leaves a gap before it").arg(i));
+        next = e.Offset + e.Size;
+    }
+    if (next != indexStart)
+        return fail(error, QStringLiteral("The packed files end before the packed index"));
     return true;
 }
 
