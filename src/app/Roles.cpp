@@ -10,6 +10,7 @@
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
+#include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
 
 #include <QApplication>
@@ -114,9 +115,16 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
 
     // A folder copied from a disc may differ in letter case.
     bool read = false;
-    const QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(folder, QString::fromLatin1(kPlayerName));
-    if (QFileInfo(bin).isFile()) {
+    // A save cut off halfway may have left only "AutoRunSrc.old".
+    restoreInterruptedSwap(resolveStoredByName(folder, QStringLiteral("AutoRunSrc")));
+    // A project folder or file that is a link out of the folder is handed
+    // to the loader as it is named, which refuses it with its error box.
+    bool leaves = false;
+    QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"), &leaves);
+    if (leaves)
+        bin = resolveStoredByName(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
+    const QString exe = resolveStoredByName(folder, QString::fromLatin1(kPlayerName));
+    if (leaves || QFileInfo(bin).isFile()) {
         playerLoader().LoadPlayerProjectFolder(*mainWindow, bin, folder);
         read = true;
     } else if (QFileInfo(exe).isFile()) {

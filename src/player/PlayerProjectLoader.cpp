@@ -112,6 +112,13 @@ bool PlayerProject::fail(const ProjectError &error)
 
 bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QString &path, const QString &folder)
 {
+    // The project folder and its files must really lie where they seem to:
+    // a link out of the disc's folder is refused.
+    const QString source = QFileInfo(path).path();
+    if (!staysInside(folder, source))
+        return fail(ProjectError{QFileInfo(source).fileName(), 0, leavesFolderReason()});
+    if (!staysInside(source, path))
+        return fail(ProjectError{projectFileName(), 0, leavesFolderReason()});
     if (!QFileInfo(path).isFile())
         return true;
     m_policy = ReaderPolicy::playerFolder();
@@ -126,11 +133,13 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
     for (const ParsedPage &page : loaded.project.pages) {
         QByteArray data;
         const QString tab = page.values.record.TabName;
-        if (isPageFileName(tab)) {
-            const QString file = resolveStored(folder, sourceFolderName() + QLatin1Char('\\') + tab);
-            if (!file.isEmpty() && QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
-                return fail(ProjectError{tab, 0, reason});
-        }
+        if (!isPageFileName(tab))
+            return fail(ProjectError{projectFileName(), tabNameLine(page), notPageFileNameReason(tab)});
+        const QString file = resolveStoredByName(source, tab);
+        if (!staysInside(source, file))
+            return fail(ProjectError{tab, 0, leavesFolderReason()});
+        if (QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
+            return fail(ProjectError{tab, 0, reason});
         loaded.objectData.push_back(data);
     }
     return load(mainWindow, loaded);
@@ -138,13 +147,18 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
 
 bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const QString &path, const QString &folder)
 {
-    Q_UNUSED(folder);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return true;
     // A player without packed data is the usual case, not an error.
     if (!HasPackTrailer(file))
         return true;
+    // The packed data read is the running program's own: a player that is
+    // a link to a program elsewhere would read a project from outside.
+    if (!folder.isEmpty() && !staysInside(folder, path))
+        return fail(ProjectError{QFileInfo(path).isSymLink() ? QFileInfo(QFileInfo(path).symLinkTarget()).fileName()
+                                                            : QFileInfo(path).fileName(),
+                                 0, leavesFolderReason()});
     m_policy = ReaderPolicy::playerExecutable();
     AppState &state = appState();
     state.PackedFiles.clear();

@@ -48,6 +48,11 @@ QString resolveByName(const QString &base, const QString &stored);
 
 } // namespace
 
+QString resolveStoredByName(const QString &base, const QString &stored)
+{
+    return resolveByName(base, stored);
+}
+
 QString resolveStored(const QString &base, const QString &stored, bool *leavesBase)
 {
     if (leavesBase)

@@ -15,6 +15,10 @@
 // `leavesBase` (if given) then tells that a link was the reason.
 QString resolveStored(const QString &base, const QString &stored, bool *leavesBase = nullptr);
 
+// The path `resolveStored` gives before links are looked at: what a refused
+// path would have been, for telling the user.
+QString resolveStoredByName(const QString &base, const QString &stored);
+
 // True when `path`, with every link resolved, lies inside the real path of
 // `base` (or is it). A path that does not exist counts by its deepest part
 // that does; a dangling link on the way is outside.
