@@ -139,6 +139,7 @@ public:
             return 0;
         }
         const QString tab = page->PageData().TabName;
+        ++m_pagesSeen;
         say(QStringLiteral("page: ") + tab);
         const Step *step = nextStep();
         if (!step || step->kind != Step::Page || step->target != tab) {
@@ -224,6 +225,7 @@ private:
         QPointer<TAutoRunForm> current;
         for (const QPointer<TAutoRunForm> &page : std::exchange(m_pending, {})) {
             if (page && page->isVisible()) {
+                ++m_pagesSeen;
                 say(QStringLiteral("shown: ") + page->PageData().TabName);
                 current = page;
             }
@@ -290,7 +292,17 @@ private:
                 fail(QStringLiteral("no object %1 on page %2").arg(name, page.PageData().TabName));
                 return;
             }
+            const int pagesBefore = m_pagesSeen;
             clickWidget(*object);
+            // A click that brings no other page up (an action that only
+            // shows a box, or does nothing) leaves this page current: it
+            // takes the next step as well.
+            QPointer<TAutoRunForm> guard(&page);
+            QTimer::singleShot(100, this, [this, guard, pagesBefore] {
+                if (guard && guard->isVisible() && m_pagesSeen == pagesBefore && m_depth == 0 && m_pending.isEmpty() &&
+                    !m_failed && !quitRequested())
+                    runPageStep(*guard);
+            });
         } else {
             fail(QStringLiteral("page %1 is current, the script waits for %2")
                      .arg(page.PageData().TabName, step->target));
@@ -318,6 +330,7 @@ private:
     seams::DialogRunner &m_real;
     QList<QPointer<TAutoRunForm>> m_pending;
     int m_depth = 0;
+    int m_pagesSeen = 0; // "page:" and "shown:" lines said
     int m_exitCode = 0;
     bool m_reportQueued = false;
     bool m_failed = false;

@@ -26,6 +26,8 @@
 //   close              closes the current page
 // Each modal page takes the next step, which must name it; each page that
 // becomes current takes the next step, which must be a "click" or "close".
+// A click after which no other page comes up leaves its page current, and
+// the page takes the next step too.
 //
 // With MENULOOM_TEST_LOOK also set, each page, before its step is taken,
 // waits until it is on screen, prints "look: <TabName> <window id>" (the
