@@ -9,6 +9,7 @@
 #include "storage/ComponentText.h"
 #include "storage/PropertyTable.h"
 #include "storage/TextBytes.h"
+#include "platform/Picture.h"
 
 #include <QWidget>
 
@@ -140,9 +141,15 @@ bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileN
             continue;
         case BlockKind::Component: {
             TextError textError;
+            PictureDecodeWatch pictures;
             item.object.reset(treeToComponent(block.tree, nullptr, &textError));
             if (!item.object)
                 return fail(error, fileName, textError.line, textError.message);
+            for (const QString &why : pictures.failures())
+                made.pictureErrors.push_back(
+                    ProjectError{fileName, block.firstLine,
+                                 QStringLiteral("The picture of %1 cannot be shown: %2")
+                                     .arg(QString::fromLatin1(block.tree.name), why)});
             break;
         }
         case BlockKind::Flash:
@@ -160,6 +167,14 @@ bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileN
     }
     *prepared = std::move(made);
     return true;
+}
+
+QString pictureErrorText(const std::vector<ProjectError> &errors)
+{
+    QStringList lines;
+    for (const ProjectError &e : errors)
+        lines << e.message();
+    return lines.join(QLatin1Char('\n'));
 }
 
 void placeObjects(PageSurface &page, PreparedObjects &prepared, const ReaderPolicy &policy, A_CForm *record)
@@ -220,9 +235,12 @@ bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const 
     if (!readProjectHeader(data.project, &loaded.header, &loaded.hasHeader, error))
         return false;
     std::vector<PreparedObjects> prepared(data.objects.size());
-    for (size_t i = 0; i < data.objects.size(); ++i)
+    for (size_t i = 0; i < data.objects.size(); ++i) {
         if (!prepareObjects(data.objects[i].blocks, data.project.pages[i].values.record.TabName, &prepared[i], error))
             return false;
+        loaded.pictureErrors.insert(loaded.pictureErrors.end(), prepared[i].pictureErrors.begin(),
+                                    prepared[i].pictureErrors.end());
+    }
     for (size_t i = 0; i < data.project.pages.size(); ++i) {
         const ParsedPage &parsed = data.project.pages[i];
         auto record = std::make_unique<A_CForm>(parsed.values.record);

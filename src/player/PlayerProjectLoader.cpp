@@ -103,6 +103,13 @@ PlayerProject::PlayerProject() = default;
 // has gone; the start-up releases them while it still exists.
 PlayerProject::~PlayerProject() = default;
 
+void PlayerProject::tellPictureErrors(const std::vector<ProjectError> &errors)
+{
+    if (errors.empty())
+        return;
+    seams::messageBoxes().show(pictureErrorText(errors), ErrorCaption, seams::Icon::Error, seams::Buttons::Ok);
+}
+
 bool PlayerProject::fail(const ProjectError &error)
 {
     m_error = error;
@@ -250,12 +257,16 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     }
 
     // The main page is built now, its pending pages walked from the last.
+    std::vector<ProjectError> pictureErrors;
     for (size_t i = loaded.project.pages.size(); i-- > 0;) {
         if (!loaded.mainObjects[i])
             continue;
+        pictureErrors.insert(pictureErrors.end(), loaded.mainObjects[i]->pictureErrors.begin(),
+                             loaded.mainObjects[i]->pictureErrors.end());
         placeObjects(mainWindow, *loaded.mainObjects[i], m_policy);
         state.PendingPages.erase(state.PendingPages.begin() + qsizetype(firstPending + i));
     }
+    tellPictureErrors(pictureErrors);
     return true;
 }
 
@@ -272,7 +283,9 @@ TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
     auto *window = new TAutoRunForm;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     setUpPageWindow(*window, record, pending);
+    const std::vector<ProjectError> pictureErrors = prepared.pictureErrors;
     placeObjects(*window, prepared, m_policy);
+    tellPictureErrors(pictureErrors);
     record.PageForm = window;
     m_windows << window;
     return window;

@@ -7,6 +7,8 @@
 
 #include "ZlibBombs.h"
 
+#include "objects/MyImage.h"
+#include "platform/Picture.h"
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +357,90 @@ TEST_F(HostileDisc, APlayerLinkedFromOutsideDoesNotReadThePackedDataThere)
                                           "folder it belongs to"),
                            QStringLiteral("window: AutoRunForm")}))
         << run.output.toStdString();
+}
+
+// Data that used to be taken silently, each refused with the reader's one
+// box; a picture that does not decode is told while the rest of the page
+// is shown.
+TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
+{
+    const QString source = QDir(cd).filePath(QStringLiteral("AutoRunSrc"));
+    const QString bin = QDir(source).filePath(QStringLiteral("autorun.bin"));
+    auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        QStringList starts; // the box and window lines begin so
+    } cases[] = {
+        {"bytes after the end of the project file's stream",
+         [&] { writeFile(bin, readAll(bin) + "trailing"); },
+         {QStringLiteral("box: Error: autorun.bin: 8 bytes follow the end of the compressed data"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"packed entries that overlap",
+         [&] {
+             QString error;
+             ASSERT_TRUE(BuildSingleExecutable(cd, &error)) << error.toStdString();
+             QByteArray packed = readAll(QDir(cd).filePath(QStringLiteral("autoruntemp.exe")));
+             // Entries: 0 the player, 1 "MainPage", 2 "autorun.bin", 3 "autorun.pro".
+             char *entry = packed.data() + packed.size() - 2493 + 2 * 80;
+             qToLittleEndian<qint64>(qFromLittleEndian<qint64>(entry + 56) - 1, entry + 56);
+             qToLittleEndian<qint64>(qFromLittleEndian<qint64>(entry + 64) + 1, entry + 64);
+             QDir(source).removeRecursively();
+             const QString player = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+             QFile::remove(player);
+             writeFile(player, packed);
+             QFile::setPermissions(player, QFile::permissions(builtProgram()));
+         },
+         {QStringLiteral("box: Error: autorun.exe: Entry 2 of the packed index overlaps the entry before it"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a TabName that is not a plain name",
+         [&] {
+             QByteArray text;
+             ASSERT_TRUE(inflateStream(readAll(bin), &text));
+             text.replace(" TabName = MainPage", " TabName = ../MainPage");
+             writeFile(bin, deflateStream(text));
+         },
+         {QStringLiteral("box: Error: autorun.bin, line 19: The TabName \"../MainPage\" cannot name the page's object "
+                         "file, so its objects cannot be read"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a picture that does not decode",
+         [&] {
+             LoaderSample sample;
+             SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                               QStringLiteral("Main"), 300, 200);
+             auto *image = new TMImage;
+             image->setObjectName(QStringLiteral("Image1"));
+             TPictureValue broken;
+             broken.setStored(StoredPicture{QStringLiteral("TPNGObject"), QByteArray("not a PNG")});
+             image->SetPicture(broken);
+             main.addObject(image);
+             main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Go")));
+             QString error;
+             ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+         },
+         {QStringLiteral("box: Error: MainPage, line 1: The picture of Image1 cannot be shown: "),
+          QStringLiteral("window: Main"), QStringLiteral("object: Image1"), QStringLiteral("object: Label1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(cd).removeRecursively();
+        QDir().mkpath(cd);
+        copyPlayer(QDir(cd).filePath(QStringLiteral("autorun.exe")));
+        publish([](A_CForm &, TMLabel &) {});
+        c.spoil();
+        const ChildRun run = showWindows();
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0);
+        const QStringList lines =
+            linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: "), QStringLiteral("object: ")});
+        ASSERT_EQ(lines.size(), c.starts.size()) << run.output.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(c.starts[i])) << lines[i].toStdString();
+    }
 }
 
 // ------------------------------------------------------------ bombs
