@@ -27,6 +27,12 @@ class TImage;
 enum class SpecialPicture { BackImage, ShapeImage, ShapeImageBmp, PageIconImage };
 QString specialPictureName(SpecialPicture which);
 
+// The largest width or height a page or object is drawn at: sizes far
+// beyond any screen would take gigabytes to paint. The stored size stays
+// as it was read.
+inline constexpr int MaxDrawnExtent = 8192;
+inline int drawnExtent(int stored) { return stored > MaxDrawnExtent ? MaxDrawnExtent : stored; }
+
 class PageSurface {
 public:
     virtual ~PageSurface();

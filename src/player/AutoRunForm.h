@@ -197,6 +197,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The size the page stores when it is drawn smaller (MaxDrawnExtent);
+    // -1 when it is drawn at its stored size.
+    int m_storedWidth = -1;
+    int m_storedHeight = -1;
     void FormCreate();
     void FormDestroy();
     void alignChildren();
