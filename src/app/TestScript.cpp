@@ -1,5 +1,7 @@
 #include "app/TestScript.h"
 
+#include "player/SoundFilePlayer.h"
+
 #include "objects/MyButton.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -336,6 +339,23 @@ private:
     bool m_failed = false;
 };
 
+// The system's sound player, telling each sound it starts or leaves out.
+class ToldSoundPlayer : public SoundFilePlayer {
+public:
+    bool isPlaying() const override { return m_real->isPlaying(); }
+    void stopAndClose() override { m_real->stopAndClose(); }
+    bool openAndPlay(const QString &path) override
+    {
+        const bool playing = m_real->openAndPlay(path);
+        say(QStringLiteral("sound: %1 %2").arg(playing ? QStringLiteral("playing") : QStringLiteral("skipped"),
+                                                QFileInfo(path).fileName()));
+        return playing;
+    }
+
+private:
+    std::unique_ptr<SoundFilePlayer> m_real = makeSystemSoundFilePlayer();
+};
+
 } // namespace
 
 void installTestScriptHook()
@@ -351,6 +371,7 @@ void installTestScriptHook()
     else
         parseScript(file.readAll(), steps, error);
 
+    setSoundFilePlayerFactory([] { return std::make_unique<ToldSoundPlayer>(); });
     auto *runner = new ScriptRunner(error.isEmpty() ? steps : QList<Step>(), seams::dialogs());
     runner->setParent(qApp);
     seams::setDialogs(runner);

@@ -10,6 +10,8 @@
 //                            shown modeless, or brought back to the front
 //                            (the main page after a sub page)
 //   "box: <caption>: <text>" a message box
+//   "sound: playing <file>"  a sound file started by the system's player
+//   "sound: skipped <file>"  one left out (no media backend can be made)
 //   "script: <reason>"       the script did not fit what happened; the
 //                            program then ends with exit code 2
 //   "exit: <code>"           the program ends, with the code it ends with
