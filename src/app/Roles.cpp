@@ -113,12 +113,12 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     if (QFileInfo(icon).isFile())
         mainWindow->setWindowIcon(QIcon(icon));
 
-    // A folder copied from a disc may differ in letter case.
     bool read = false;
     // A save cut off halfway may have left only "AutoRunSrc.old".
     restoreInterruptedSwap(resolveStoredByName(folder, QStringLiteral("AutoRunSrc")));
-    // A project folder or file that is a link out of the folder is handed
-    // to the loader as it is named, which refuses it with its error box.
+    // A folder copied from a disc may differ in letter case. A project
+    // folder or file that is a link out of the folder is handed to the
+    // loader as it is named, which refuses it with its error box.
     bool leaves = false;
     QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"), &leaves);
     if (leaves)

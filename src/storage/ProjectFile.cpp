@@ -294,6 +294,11 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason)
         *reason = f.errorString();
         return false;
     }
+    // Larger than any compressed project file can be: not read at all.
+    if (f.size() > MaxCompressedSize) {
+        *reason = QStringLiteral("The file is larger than %1 MiB").arg(MaxCompressedSize >> 20);
+        return false;
+    }
     *bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         *reason = f.errorString();

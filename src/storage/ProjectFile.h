@@ -153,7 +153,8 @@ struct ObjectBlock {
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
                      ProjectError *error);
 
-// The whole content of a file; false with the reason when it cannot be read.
+// The whole content of a file; false with the reason when it cannot be read
+// or is larger than any compressed project file can be.
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason);
 
 // True when a page's TabName can name its object file: a plain name that is

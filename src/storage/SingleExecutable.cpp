@@ -288,6 +288,10 @@ bool ExtractPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector
         return false;
 
     auto readEntry = [&](const TFileinfo &e, QByteArray *bytes) {
+        if (e.Size > MaxCompressedSize)
+            return fail(error, QStringLiteral("The packed file \"%1\" is larger than %2 MiB")
+                                   .arg(decode1252(e.FileName))
+                                   .arg(MaxCompressedSize >> 20));
         if (readAt(file, e.Offset, e.Size, bytes))
             return true;
         return fail(error, QStringLiteral("The packed file \"%1\" cannot be read").arg(decode1252(e.FileName)));

@@ -31,6 +31,9 @@ QByteArray deflateStream(QByteArrayView data);
 // CR LF, CR and LF each as one line end.
 inline constexpr qsizetype MaxInflatedSize = qsizetype(64) << 20; // 64 MiB
 inline constexpr qsizetype MaxInflatedLines = qsizetype(2) << 20; // 2 Mi lines
+// The largest compressed file that can hold no more than MaxInflatedSize:
+// deflate adds a few bytes per block to data it cannot shrink.
+inline constexpr qsizetype MaxCompressedSize = MaxInflatedSize + (qsizetype(1) << 20);
 
 // Inflates one zlib stream of any level. Fails (with a reason) unless the
 // stream ends properly, its Adler-32 sum matches and no byte follows it, or

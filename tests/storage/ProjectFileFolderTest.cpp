@@ -248,6 +248,20 @@ TEST_F(ProjectFolderReadTest, FilesAndFoldersLinkedFromOutsideAreRefused)
     EXPECT_EQ(error.reason, leavesFolderReason());
 }
 
+// A file larger than any compressed project file can be is not even read.
+TEST_F(ProjectFolderReadTest, AFileTooLargeForAProjectIsRefusedUnread)
+{
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage"));
+    QFile huge(QDir(folder).filePath(QStringLiteral("MainPage")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxCompressedSize + 1)); // sparse: takes no room
+    huge.close();
+    ProjectFolderData data;
+    ProjectError error;
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.message(), QStringLiteral("MainPage: The file is larger than 65 MiB"));
+}
+
 // A save cut off between its two renames leaves no "AutoRunSrc", only the
 // old one aside and the new one unfinished in name: reading and the next
 // save take the old one back.
