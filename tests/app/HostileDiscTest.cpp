@@ -492,8 +492,8 @@ TEST_F(HostileDisc, BombsAreRefusedQuicklyWithOneBoxAndLittleMemory)
         EXPECT_TRUE(lines[0].startsWith(c.boxStart)) << lines[0].toStdString();
         EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm"));
         // The whole run, start-up included, as the kernel counted it.
-        EXPECT_LT(run.cpuSeconds, 1.0);
-        EXPECT_LT(run.peakKiB, 200 * 1024);
+        EXPECT_LT(run.cpuSeconds, 1.0) << "seconds of processor time";
+        EXPECT_LT(run.peakKiB, 200 * 1024) << "KiB at the peak";
     }
 }
 
