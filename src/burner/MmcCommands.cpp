@@ -253,7 +253,7 @@ bool TMySCSIDevice::CloseTrackSessionEx(bool Immed, std::uint8_t Function, std::
 bool TMySCSIDevice::ReadBufferCapacity(std::uint32_t &BufferLength, std::uint32_t &BlankLength)
 {
     std::lock_guard lock(commandMutex_);
-    std::array<std::uint8_t, 32> reply{};
+    alignas(4) std::array<std::uint8_t, 32> reply{};
     if (!send(MmcCommand::ReadBufferCapacity, {32}, reply.data(), 32)) {
         DeviceFreeBufferSize = 0;
         return false;

@@ -405,7 +405,7 @@ bool TMySCSIDevice::WaitUntilReady(int TotalMs, int StepMs)
     } while (lastAsc() == AscNotReady);
     std::uint8_t asc;
     do {
-        std::array<std::uint8_t, 40> sense{};
+        alignas(4) std::array<std::uint8_t, 40> sense{};
         RequestSense(sense.data(), 40);
         budget -= StepMs;
         if (budget < 0)

@@ -204,7 +204,7 @@ public:
     QString DeviceId;
     std::uint8_t DeviceType = NoDeviceType;
     QString DeviceName;
-    std::array<std::uint8_t, 131> InquiryBuffer{};
+    alignas(4) std::array<std::uint8_t, 131> InquiryBuffer{};
     QString LastError;
     std::array<std::uint8_t, AspiSenseAreaLength> LastSense{};
     bool TargetBusy = false;
@@ -220,7 +220,7 @@ public:
     bool SlowReadyDrive = false;
     bool CloseSessionImmediate = true;
 
-    std::array<std::uint8_t, 516> CapabilitiesPage{};
+    alignas(4) std::array<std::uint8_t, 516> CapabilitiesPage{};
     std::uint32_t DeviceCapabilities = 0;
     std::uint16_t DeviceMaxWriteSpeed = 0;
     std::uint16_t DeviceMaxReadSpeed = 0;
@@ -228,9 +228,9 @@ public:
     std::uint32_t DeviceFreeBufferSize = 0;
     // Mode page 05h as last sent, page code at byte 0, as long as the drive
     // gave it (at most 257 bytes).
-    std::array<std::uint8_t, 257> WriteParametersPage{};
-    std::array<std::uint8_t, 40> TrackInfo{};
-    std::array<std::uint8_t, 26> AtipData{};
+    alignas(4) std::array<std::uint8_t, 257> WriteParametersPage{};
+    alignas(4) std::array<std::uint8_t, 40> TrackInfo{};
+    alignas(4) std::array<std::uint8_t, 26> AtipData{};
     bool FinalizeDisc = false;
     bool TestWrite = false;
     bool UnderrunProtection = false;
@@ -238,8 +238,8 @@ public:
 
     std::uint16_t CurrentMediaKind = MediaUnknown;
     // The last READ DISC INFORMATION reply, its length word in host order.
-    std::array<std::uint8_t, 56> DiscInfo{};
-    std::array<std::uint8_t, 114> ConfigurationBuffer{};
+    alignas(4) std::array<std::uint8_t, 56> DiscInfo{};
+    alignas(4) std::array<std::uint8_t, 114> ConfigurationBuffer{};
     // Shared by MODE SENSE/SELECT and the erase writes.
     std::vector<std::uint8_t> TransferBuffer;
 
