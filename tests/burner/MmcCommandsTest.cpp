@@ -680,3 +680,24 @@ TEST_F(MmcTest, AShortReplyLeavesNothingOfTheLongOneBefore)
             ASSERT_EQ(after[i], 0) << "byte " << i;
     }
 }
+
+TEST_F(MmcTest, ModeSenseClearsNoMoreThanItsDestination)
+{
+    selected();
+    std::array<std::uint8_t, 129> area;
+    area.fill(0xEE);
+    SimFault refused;
+    refused.opcode = 0x5A;
+    refused.nth = drives.back()->countOf(0x5A) + 1;
+    refused.kind = SimFaultKind::Sense;
+    refused.key = 5;
+    refused.asc = 0x24;
+    drives.back()->addFault(refused);
+    EXPECT_FALSE(dev->ModeSense10(0x2A, std::span(area).first(128), 128, 128, false));
+    EXPECT_EQ(area[0], 0) << "the destination is cleared before the command";
+    EXPECT_EQ(area[127], 0);
+    EXPECT_EQ(area[128], 0xEE) << "the byte behind it is not";
+    EXPECT_TRUE(dev->ModeSense10(0x2A, std::span(area).first(128), 128, 128, false));
+    EXPECT_EQ(area[8], 0x2A);
+    EXPECT_EQ(area[128], 0xEE);
+}

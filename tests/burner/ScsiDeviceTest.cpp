@@ -75,6 +75,20 @@ TEST_F(DeviceTest, ManagerDrivesGetTheirLetterFromDiskInformation)
                                             "12:1:0,?: MAKER   UNLETTERED      1.00"}));
 }
 
+TEST_F(DeviceTest, HostAdapterCountFromTheInquiry)
+{
+    SimulatedDrive &d = makeDrive();
+    manager.addDrive(0, 0, 0, &d);
+    manager.adapterCount = 3;
+    open(true);
+    EXPECT_EQ(dev->HostAdapterCount, 3);
+    manager.adapterCount = 0; // a manager that reports none has seven
+    dev->HostAdapterInquiry(0);
+    EXPECT_EQ(dev->HostAdapterCount, 7);
+    dev->HostAdapterInquiry(5);
+    EXPECT_EQ(dev->HostAdapterCount, -1);
+}
+
 TEST_F(DeviceTest, SelectionReadsTheDecimalAddressOrClearsIt)
 {
     SimulatedDrive &d = makeDrive();

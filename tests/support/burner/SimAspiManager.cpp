@@ -33,7 +33,8 @@ std::uint8_t SimAspiManager::send(AspiHeader *block)
     case AspiHostAdapterInquiry: {
         auto &r = asBlock<AspiHostAdapterInquiryRequest>(block);
         r.adapterCount = std::uint8_t(adapterCount);
-        if (r.header.adapter >= adapterCount)
+        // Adapter 0 always answers, with whatever count the manager has.
+        if (r.header.adapter >= adapterCount && r.header.adapter != 0)
             return r.header.status = AspiStatusInvalidHostAdapter;
         std::memset(r.managerId, 0, sizeof r.managerId);
         std::memcpy(r.managerId, "SIMULATED ASPI  ", 16);
