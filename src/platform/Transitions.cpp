@@ -271,13 +271,34 @@ inline float uneven(float delay, float along, float spread = 0.4f)
     return spread * delay + (1.0f - spread) * along;
 }
 
-template <class F> void fillMask(QImage &out, const QImage &to, float f, const Grid &g, F field)
+// The times of the last mask drawn, kept for the next frames of the same
+// effect and size: a transition draws dozens of frames of one effect, and
+// after the first each frame only compares.
+struct FieldCache {
+    int style = 0;
+    QSize size;
+    std::vector<float> times;
+};
+
+template <class F> void fillMask(QImage &out, const QImage &to, float f, const Grid &g, int style, F field)
 {
+    thread_local FieldCache cache;
+    if (cache.style != style || cache.size != QSize(g.W, g.H)) {
+        cache.style = 0;
+        cache.times.resize(size_t(g.W) * size_t(g.H));
+        float *t = cache.times.data();
+        for (int y = 0; y < g.H; ++y)
+            for (int x = 0; x < g.W; ++x)
+                *t++ = field(x, y);
+        cache.style = style;
+        cache.size = QSize(g.W, g.H);
+    }
+    const float *t = cache.times.data();
     for (int y = 0; y < g.H; ++y) {
         auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
         const auto *n = reinterpret_cast<const QRgb *>(to.constScanLine(y));
-        for (int x = 0; x < g.W; ++x)
-            if (field(x, y) < f)
+        for (int x = 0; x < g.W; ++x, ++t)
+            if (*t < f)
                 o[x] = n[x];
     }
 }
@@ -318,12 +339,14 @@ std::vector<int> unevenSlats(int length, uint32_t seed)
 }
 
 // Position inside its slat (0 at the slat's start, just under 1 at its end)
-// of coordinate v, with `slats` as unevenSlats gives them.
-float slatPosition(const std::vector<int> &slats, int v)
+// of every coordinate up to `length`, with `slats` as unevenSlats gives them.
+std::vector<float> slatPositions(const std::vector<int> &slats, int length)
 {
-    const auto it = std::upper_bound(slats.begin(), slats.end(), v);
-    const int end = *it, start = *(it - 1);
-    return (float(v - start) + 0.5f) / float(end - start);
+    std::vector<float> positions(size_t(std::max(length, 0)));
+    for (size_t i = 0; i + 1 < slats.size(); ++i)
+        for (int v = slats[i]; v < slats[i + 1] && v < length; ++v)
+            positions[size_t(v)] = (float(v - slats[i]) + 0.5f) / float(slats[i + 1] - slats[i]);
+    return positions;
 }
 
 // The mask effects. Answers false for the effects that are no mask.
@@ -335,13 +358,14 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
         const float dx = float(x) + 0.5f - g.cx, dy = float(y) + 0.5f - g.cy;
         return std::sqrt(dx * dx + dy * dy) / diag;
     };
-    auto run = [&](auto field) { fillMask(out, to, f, g, field); };
+    auto run = [&](auto field) { fillMask(out, to, f, g, style, field); };
     // Bars across (rows) or along (columns), wide or thin.
     auto rowOf = [](int y, int size) { return uint32_t(y / size); };
     // Tiles and strips keep their look on small pictures: their sizes are
     // given for a picture 480 pixels high and shrink with smaller ones.
     auto tile = [&](int nominal) { return std::clamp(std::min(g.W, g.H) * nominal / 480, 2, nominal); };
-    const int kShred = tile(4), kWeave = tile(16);
+    const int kShred = tile(4), kWeave = tile(16), kDot = tile(2), kSquare = tile(24), kTile = tile(32);
+    const int kRectW = tile(40), kRectH = tile(20);
     auto barOf = [&](bool rows) { return std::max(1, (rows ? g.H : g.W) / 12); };
     const auto seed = uint32_t(style);
 
@@ -553,7 +577,7 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     // Triangles at uneven times, the front moving to the top left.
     case 117:
         run([&](int x, int y) {
-            const int size = tile(32);
+            const int size = kTile;
             const int i = x / size, j = y / size;
             const bool upper = (x % size) + (y % size) < size;
             const float d = noise(uint32_t(i), uint32_t(j), upper ? 5u : 6u);
@@ -567,12 +591,12 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     case 126: {
         const Side s = style == 123 ? R : style == 124 ? L : style == 125 ? B : T;
         run([&, s](int x, int y) {
-            return uneven(noise(uint32_t(x / tile(2)), uint32_t(y / tile(2)), seed), sideTime(g, s, x, y), 0.5f);
+            return uneven(noise(uint32_t(x / kDot), uint32_t(y / kDot), seed), sideTime(g, s, x, y), 0.5f);
         });
         return true;
     }
     case 127:
-        run([&](int x, int y) { return noise(uint32_t(x / tile(24)), uint32_t(y / tile(24)), seed); });
+        run([&](int x, int y) { return noise(uint32_t(x / kSquare), uint32_t(y / kSquare), seed); });
         return true;
     // Blinds: slats of 16 pixels, or of uneven widths, opening from one side.
     case 136: run([&](int x, int) { return (float(x % kWeave) + 0.5f) / float(kWeave); }); return true;
@@ -582,10 +606,11 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     case 140:
     case 141: {
         const bool columns = style <= 139;
-        const std::vector<int> slats = unevenSlats(columns ? g.W : g.H, seed);
+        const int length = columns ? g.W : g.H;
+        const std::vector<float> slats = slatPositions(unevenSlats(length, seed), length);
         const bool fromEnd = style == 139 || style == 141;
         run([&, columns, fromEnd](int x, int y) {
-            const float p = slatPosition(slats, columns ? x : y);
+            const float p = slats[size_t(columns ? x : y)];
             return fromEnd ? 1.0f - p : p;
         });
         return true;
@@ -593,7 +618,7 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     // Rectangles growing from their centres at uneven times.
     case 142:
         run([&](int x, int y) {
-            const int w = tile(40), h = tile(20);
+            const int w = kRectW, h = kRectH;
             const float u = std::fabs((float(x % w) + 0.5f) / (w / 2.0f) - 1.0f);
             const float v = std::fabs((float(y % h) + 0.5f) / (h / 2.0f) - 1.0f);
             return uneven(noise(uint32_t(x / w), uint32_t(y / h), seed), std::max(u, v), 0.5f);
@@ -609,7 +634,7 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     case 148: {
         const Side s = style == 145 ? L : style == 146 ? R : style == 147 ? T : B;
         run([&, s](int x, int y) {
-            const int size = tile(32);
+            const int size = kTile;
             const int cx = x / size * size + size / 2, cy = y / size * size + size / 2;
             return uneven(noise(uint32_t(x / size), uint32_t(y / size), seed),
                           sideTime(g, s, std::min(cx, g.W - 1), std::min(cy, g.H - 1)), 0.3f);
@@ -635,7 +660,7 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
         return true;
     // Squares in a spiral from the outer ring inwards.
     case 151: {
-        const int size = tile(32);
+        const int size = kTile;
         const int cols = (g.W + size - 1) / size, rows = (g.H + size - 1) / size;
         const std::vector<int> order = spiralOrder(cols, rows);
         const float count = float(order.size());
@@ -694,7 +719,7 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     // Diamonds: in tiles at uneven times, out from or in to the centre.
     case 164:
         run([&](int x, int y) {
-            const int size = tile(32);
+            const int size = kTile;
             const float u = std::fabs((float(x % size) + 0.5f) / (size / 2.0f) - 1.0f);
             const float v = std::fabs((float(y % size) + 0.5f) / (size / 2.0f) - 1.0f);
             return uneven(noise(uint32_t(x / size), uint32_t(y / size), seed), (u + v) / 2, 0.5f);
@@ -704,7 +729,7 @@ bool composeMask(int style, float f, QImage &out, const QImage &to)
     case 166: run([&](int x, int y) { return 1.0f - (std::fabs(g.ux(x)) + std::fabs(g.uy(y))) / 2; }); return true;
     // Boxes opening along the diagonal from the top left.
     case 167: {
-        const int size = tile(32);
+        const int size = kTile;
         const float steps = float((g.W + size - 1) / size + (g.H + size - 1) / size);
         run([&, steps](int x, int y) {
             const float u = std::fabs((float(x % size) + 0.5f) / (size / 2.0f) - 1.0f);
