@@ -10,6 +10,7 @@
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
+#include "objects/MySlideShow.h"
 #include "storage/PropertyTable.h"
 
 #include <QMetaObject>
@@ -109,7 +110,8 @@ const QList<PageObjectKind> &pageObjectKinds()
          TMRadioButtonClass, NewMRadioButton},
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
          NewMCheckBox},
-        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
+        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media(), TMSlideShowClass,
+         NewMSlideShow},
         {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
         {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel},
         {0, "TMHtml", "TMyHtmlG", "", G::Windowed},
