@@ -474,8 +474,9 @@ void TMySlideShow::ShowFirstImage()
         setSteppers(false, false, false, false);
         return;
     }
-    FirstButton()->setEnabled(false);
-    PriorButton()->setEnabled(false);
+    // At the first of several pictures the way forward is open, whichever
+    // picture the show came from.
+    setSteppers(false, false, true, true);
     loadAndShow();
 }
 
