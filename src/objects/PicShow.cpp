@@ -210,8 +210,9 @@ void TPicShow::paintEvent(QPaintEvent *)
 void TPicShow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A transition keeps its size; it ends at once in the new one.
-    if (Busy())
+    // A transition is made for one size; when the view takes another, it
+    // ends at once in the new one.
+    if (Busy() && m_from.size() != size().expandedTo(QSize(1, 1)))
         Stop();
     invalidateStill();
 }
