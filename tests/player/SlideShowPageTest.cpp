@@ -3,10 +3,12 @@
 // actions drive the real show.
 #include "ActionTestSupport.h"
 
+#include "objects/MyLabel.h"
 #include "objects/MySlideShow.h"
 
 #include "../platform/PictureSamples.cpp"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -125,6 +127,39 @@ TEST_F(SlideShowPageTest, ActionsDriveTheShow)
     EXPECT_TRUE(slides->IsFullScreen());
     run(QStringLiteral("Full Screen"), QStringLiteral("Slides"));
     EXPECT_FALSE(slides->IsFullScreen());
+}
+
+// The show gives mouse feedback like any page object: its sound and its
+// comment on entering, the viewer's own text back on leaving, and a click
+// on its pictures runs its click action.
+TEST_F(SlideShowPageTest, TheShowGivesFeedbackAndRunsItsClickAction)
+{
+    auto *viewer = new TMLabel(form.get());
+    viewer->common.CommentName = QStringLiteral("Info");
+    viewer->SetCaption(QStringLiteral("Hello"));
+    viewer->common.CaptionBack = QStringLiteral("Hello");
+    slides->common.Sound = true;
+    slides->common.SoundType = QStringLiteral("Sound3");
+    slides->common.CommentText = QStringLiteral("Our pictures");
+    slides->common.CommentViewer = QStringLiteral("info");
+    slides->common.ClickAction = QStringLiteral("Show Message");
+    slides->common.Files = QStringLiteral("Clicked the show");
+    form->show();
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), slides->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(slides, &enter);
+    EXPECT_EQ(viewer->Caption(), QStringLiteral("Our pictures"));
+    EXPECT_EQ(fakes.sound.played, QStringList{QStringLiteral("SOUND3")});
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(slides, &leave);
+    EXPECT_EQ(viewer->Caption(), QStringLiteral("Hello"));
+
+    QTest::mouseClick(slides->PicShow(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown.first().text, QStringLiteral("Clicked the show"));
+    // The bar's buttons are the show's own.
+    QTest::mouseClick(slides->NextButton(), Qt::LeftButton);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
 }
 
 } // namespace
