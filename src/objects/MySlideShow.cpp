@@ -1,5 +1,6 @@
 #include "objects/MySlideShow.h"
 
+#include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
 #include "platform/Colors.h"
@@ -714,4 +715,23 @@ QWidget *NewMSlideShow(const QPoint &point, QWidget *page)
     slides->SetTabStop(false);
     finishNewObject(slides);
     return slides;
+}
+
+const CloneRule &MSlideShowCloneRule()
+{
+    // The name before the number, as the stored text has them, so the clone
+    // keeps the source's number.
+    static const CloneRule rule{false, TMSlideShowClass, {}, nullptr,
+                                {"CommentName", "Hint", "ShowHint", "CursorFile", "Cursor", "PicPath", "ImageStyle",
+                                 "StyleName", "Style", "Step", "Delay", "BackColor", "Border", "Interval", "Play",
+                                 "DesignPlay", "Design", "Reverse", "ExactTiming", "VisibleM"}};
+    return rule;
+}
+
+QWidget *CloneMSlideShow(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    QWidget *clone = CloneByRule(MSlideShowCloneRule(), X, Y, Source, Target);
+    if (clone)
+        clone->show();
+    return clone;
 }

@@ -219,3 +219,9 @@ const ClassInfo &TMSlideShowClass();
 // A new slide show at `point` (already on the grid) on `page`, visible,
 // no tab stop, without a hint.
 QWidget *NewMSlideShow(const QPoint &point, QWidget *page);
+
+struct CloneRule;
+// What a clone copies: its name, hint and cursor and the show's settings;
+// its sounds, click action and comments stay a new show's.
+const CloneRule &MSlideShowCloneRule();
+QWidget *CloneMSlideShow(int X, int Y, QWidget *Source, QWidget *Target);
