@@ -9,6 +9,8 @@
 #include "../platform/PictureSamples.cpp"
 
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -160,6 +162,64 @@ TEST_F(SlideShowPageTest, TheShowGivesFeedbackAndRunsItsClickAction)
     // The bar's buttons are the show's own.
     QTest::mouseClick(slides->NextButton(), Qt::LeftButton);
     EXPECT_EQ(fakes.boxes.shown.size(), 1);
+}
+
+// ---- Under a real X server ----
+
+class SlideShowOnScreen : public SlideShowPageTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        SlideShowPageTest::SetUp();
+    }
+    static QRgb screenPixel(QPoint at)
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0) & 0xFFFFFF;
+    }
+    static bool waitForPixel(QPoint at, QRgb rgb)
+    {
+        return QTest::qWaitFor([&] { return screenPixel(at) == (rgb & 0xFFFFFF); }, 3000);
+    }
+};
+
+// Full screen puts the picture over the whole screen, above the page
+// windows, and a double click on it brings it back into the page.
+TEST_F(SlideShowOnScreen, FullScreenCoversTheScreenAboveThePagesAndComesBack)
+{
+    QWidget below;
+    below.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    below.setAutoFillBackground(true);
+    QPalette blue = below.palette();
+    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    below.setPalette(blue);
+    below.setGeometry(0, 0, 1024, 768);
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+
+    slides->SetImageStyle(QStringLiteral("Stretch"));
+    form->setGeometry(100, 100, 300, 260);
+    slides->setGeometry(10, 10, 180, 180);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    run(QStringLiteral("Next"), QStringLiteral("Slides"));
+    slides->PicShow()->Stop();
+    const QPoint farCorner(1000, 740);
+    EXPECT_TRUE(waitForPixel(farCorner, qRgb(0, 0, 255)));
+
+    run(QStringLiteral("Full Screen"), QStringLiteral("Slides"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(slides->PicShow()));
+    EXPECT_TRUE(waitForPixel(farCorner, samples::yellow)) << "the picture, stretched over the screen";
+    EXPECT_TRUE(waitForPixel(QPoint(5, 5), samples::yellow));
+    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 320, 240).save(QDir(dir).filePath(QStringLiteral("slideshow-full-screen.png")));
+
+    QTest::mouseDClick(slides->PicShow(), Qt::LeftButton, {}, QPoint(500, 400));
+    EXPECT_FALSE(slides->IsFullScreen());
+    EXPECT_TRUE(waitForPixel(farCorner, qRgb(0, 0, 255)));
+    EXPECT_TRUE(waitForPixel(QPoint(100 + 10 + 90, 100 + 10 + 80), samples::yellow)) << "the picture in the page";
 }
 
 } // namespace
