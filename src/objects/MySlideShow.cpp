@@ -113,7 +113,9 @@ TMySlideShow::TMySlideShow(QWidget *parent)
       m_random(QRandomGenerator::global()->generate()), m_backImage(new TPictureValue(this))
 {
     resize(180, 180);
+    // Its own colour and reading order, not the page's.
     SetColor(Colors::clBlack);
+    kept.ParentBiDiMode = false;
     SetShowHint(false);
     SetTabStop(false);
 
