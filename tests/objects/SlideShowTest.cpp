@@ -524,8 +524,7 @@ TEST_F(SlideShowTest, SettersReachTheirParts)
     EXPECT_TRUE(s.PicturePanel()->isEnabled());
 }
 
-// A timer without a positive interval never ticks, as the show's timer
-// had it.
+// A show timer without a positive interval never ticks.
 TEST_F(SlideShowTest, NoIntervalNoShow)
 {
     auto s = loaded(2);
