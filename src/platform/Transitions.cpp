@@ -280,9 +280,16 @@ struct FieldCache {
     std::vector<float> times;
 };
 
-template <class F> void fillMask(QImage &out, const QImage &to, float f, const Grid &g, int style, F field)
+// One cache for all effects, so only one field is kept at a time.
+FieldCache &fieldCache()
 {
     thread_local FieldCache cache;
+    return cache;
+}
+
+template <class F> void fillMask(QImage &out, const QImage &to, float f, const Grid &g, int style, F field)
+{
+    FieldCache &cache = fieldCache();
     if (cache.style != style || cache.size != QSize(g.W, g.H)) {
         cache.style = 0;
         cache.times.resize(size_t(g.W) * size_t(g.H));
