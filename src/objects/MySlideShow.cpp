@@ -343,7 +343,9 @@ void TMySlideShow::LoadFolder(const QString &folder)
     if (folder.isEmpty() || !dir.exists())
         return;
     QStringList pictures;
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Plain files only: hidden ones (the side files other systems leave on
+    // a disc) are no pictures of the show.
+    const QStringList files = dir.entryList(QDir::Files);
     for (const QString &name : files)
         if (slideShowPictureSuffixes().contains(QFileInfo(name).suffix().toLower()))
             pictures << name;

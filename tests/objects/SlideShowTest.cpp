@@ -230,6 +230,7 @@ TEST_F(SlideShowTest, TheFolderListsOnlyDecodablePicturesSortedWithoutRegardToCa
     file(QStringLiteral("c.txt"), "text");
     file(QStringLiteral("D.PNG"));
     file(QStringLiteral("e.emf"), "metafile");
+    file(QStringLiteral(".hidden.png"));
     QDir(folder.path()).mkdir(QStringLiteral("f.png"));
     TMSlideShow s;
     s.SetPicPath(path());
