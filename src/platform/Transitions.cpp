@@ -852,14 +852,31 @@ void buildUp(QImage &out, const QImage &to, float f, bool fromLeft)
     p.drawImage(home.topLeft() + QPoint(fromLeft ? offset : -offset, 0), to, home);
 }
 
+// Each block of `block` x `block` pixels takes the mean colour of its
+// pixels in `source`.
 void pixelate(QImage &out, const QImage &source, int block)
 {
     const int W = out.width(), H = out.height();
-    for (int y = 0; y < H; ++y) {
-        auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
-        const auto *s = reinterpret_cast<const QRgb *>(source.constScanLine(y - y % block));
-        for (int x = 0; x < W; ++x)
-            o[x] = s[x - x % block];
+    for (int by = 0; by < H; by += block) {
+        const int bh = std::min(block, H - by);
+        for (int bx = 0; bx < W; bx += block) {
+            const int bw = std::min(block, W - bx);
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int y = by; y < by + bh; ++y) {
+                const auto *s = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+                for (int x = bx; x < bx + bw; ++x) {
+                    const QRgb c = s[x];
+                    sum[0] += qAlpha(c), sum[1] += qRed(c), sum[2] += qGreen(c), sum[3] += qBlue(c);
+                }
+            }
+            const uint64_t n = uint64_t(bw) * uint64_t(bh);
+            const QRgb mean = qRgba(int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n), int((sum[3] + n / 2) / n),
+                                    int((sum[0] + n / 2) / n));
+            for (int y = by; y < by + bh; ++y) {
+                auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+                std::fill(o + bx, o + bx + bw, mean);
+            }
+        }
     }
 }
 
