@@ -1,6 +1,8 @@
 #include "objects/ObjectKinds.h"
 
 #include "objects/Cloning.h"
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
@@ -11,6 +13,7 @@
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
+#include "objects/MySlideShow.h"
 #include "storage/PropertyTable.h"
 
 #include <QMetaObject>
@@ -101,20 +104,25 @@ const QList<PageObjectKind> &pageObjectKinds()
          TMRichTextBoxClass, NewMRichTextBox, MRichTextBoxCloneRule},
         {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},
         {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
-         lines("Text.Lines.Strings", false, true)},
+         lines("Text.Lines.Strings", false, true), TMScrollTextClass, NewMScrollText,
+         MScrollTextCloneRule},
         {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed},
-        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
-        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
+        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption(), TMALabelClass,
+         NewMALabel, MALabelCloneRule},
+        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption(),
+         TMALinkLabelClass, NewMALinkLabel, MALinkLabelCloneRule},
         {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit,
          MEditCloneRule},
         {okMemo, "TMMemo", "TMyMemo", "Memo", G::Windowed, V::Lines, lines("Lines.Strings", true), TMMemoClass,
          NewMMemo, MMemoCloneRule},
-        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings")},
+        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings"), TMTextClass,
+         NewMText, MTextCloneRule},
         {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton", G::Windowed, V::None, caption(),
          TMRadioButtonClass, NewMRadioButton, MRadioButtonCloneRule},
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
          NewMCheckBox, MCheckBoxCloneRule},
-        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
+        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media(), TMSlideShowClass,
+         NewMSlideShow, MSlideShowCloneRule},
         {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
         {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel,
          MBevelCloneRule},
