@@ -1,9 +1,12 @@
 #include "objects/ObjectKinds.h"
 
+#include "objects/MyAvi.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
 #include "objects/MyEdit.h"
+#include "objects/MyFlash.h"
+#include "objects/MyHtml.h"
 #include "objects/MyImage.h"
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
@@ -95,10 +98,10 @@ const QList<PageObjectKind> &pageObjectKinds()
         {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
         {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
          TMRichTextBoxClass, NewMRichTextBox},
-        {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},
+        {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade(), TMPHtmlClass, NewMPHtml},
         {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
          lines("Text.Lines.Strings", false, true)},
-        {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed},
+        {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed, V::None, {}, TMAviClass, NewMAvi},
         {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
         {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
         {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit},
@@ -110,10 +113,10 @@ const QList<PageObjectKind> &pageObjectKinds()
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
          NewMCheckBox},
         {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
-        {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
+        {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade(), TMPFlashClass, NewMPFlash},
         {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel},
-        {0, "TMHtml", "TMyHtmlG", "", G::Windowed},
-        {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed},
+        {0, "TMHtml", "TMyHtmlG", "", G::Windowed, V::None, {}, TMHtmlClass},
+        {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed, V::None, {}, TMFlashClass},
     };
     return kinds;
 }
