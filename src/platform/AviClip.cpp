@@ -266,9 +266,10 @@ bool readAviClip(const QByteArray &bytes, AviClip *clip, QString *error)
     const char *end = begin + bytes.size();
     if (bytes.size() < 12 || !isTag(begin, "RIFF") || !isTag(begin + 8, "AVI "))
         return fail(error, "Not an AVI clip");
-    // A RIFF size beyond the file means a cut file; the chunks tell.
     const quint32 riffSize = u32(begin + 4);
-    const char *riffEnd = riffSize >= 4 && riffSize <= quint32(bytes.size() - 8) ? begin + 8 + riffSize : end;
+    if (riffSize < 4 || riffSize > quint32(bytes.size() - 8))
+        return fail(error, "The clip is cut short");
+    const char *riffEnd = begin + 8 + riffSize;
     Reader reader;
     reader.error = error;
     bool haveMovie = false;
@@ -296,6 +297,12 @@ bool readAviClip(const QByteArray &bytes, AviClip *clip, QString *error)
     if (!haveMovie || reader.clip.frames.empty())
         return fail(error, "The clip has no frames");
     AviClip &out = reader.clip;
+    if (!out.rle8) {
+        const qsizetype needed = ((qsizetype(out.width) * out.bitCount + 31) / 32) * 4 * out.height;
+        for (const QByteArray &frame : out.frames)
+            if (!frame.isEmpty() && frame.size() < needed)
+                return fail(error, "A frame holds fewer bytes than its size needs");
+    }
     if (out.frameMicroseconds <= 0 && reader.scale > 0 && reader.rate > 0)
         out.frameMicroseconds = qint64(reader.scale) * 1000000 / reader.rate;
     if (out.frameMicroseconds <= 0)
