@@ -8,6 +8,7 @@
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
+#include "player/BrowserClipSteps.h"
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
 #include "storage/StoredPath.h"
@@ -93,6 +94,7 @@ void installPlayer(const QString &folder)
     env.pages = &playerProject();
     env.actions = pageActionHooks();
     env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+    installBrowserAndClipSteps();
 }
 
 int runPlayer(const StartupPlan &plan, QApplication &app)
