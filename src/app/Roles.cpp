@@ -12,6 +12,7 @@
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
 #include "storage/StoredPath.h"
+#include "webengine/WebEngineBrowser.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -95,6 +96,7 @@ void installPlayer(const QString &folder)
     env.actions = pageActionHooks();
     env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
     installBrowserAndClipSteps();
+    installWebEngineBrowsers();
 }
 
 int runPlayer(const StartupPlan &plan, QApplication &app)
@@ -159,6 +161,10 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
+    // The player's browsers run on the web engine, which must be set up
+    // before the application object exists.
+    if (plan.role == AppRole::Player)
+        prepareWebEngine();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.
