@@ -1,5 +1,6 @@
 #include "app/Roles.h"
 #include "app/TestScript.h"
+#include "app/ShotHook.h"
 
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
@@ -138,6 +139,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     // The first showing runs the page sequence.
     mainWindow->show();
     installTestHook(mainWindow);
+    installShotHook(mainWindow);
     const int code = app.exec();
     playerProject().releasePages();
     delete mainWindow;
