@@ -25,9 +25,7 @@ void TAnimate::SetFileName(const QString &fileName)
 {
     m_fileName = fileName;
     close();
-    if (m_fileName.isEmpty())
-        m_active = false;
-    else if (m_active)
+    if (m_active && !m_fileName.isEmpty())
         SetActive(true);
 }
 
@@ -38,15 +36,18 @@ void TAnimate::SetActive(bool on)
         m_timer->stop();
         return;
     }
-    if (!m_clip && !open()) {
-        m_active = false;
-        return;
-    }
     m_active = true;
+    if (!m_clip && !open())
+        return;
     m_played = 0;
     show(std::clamp(m_startFrame - 1, 0, lastFrame()));
     const qint64 ms = std::clamp<qint64>(m_clip->frameMicroseconds / 1000, 1, std::numeric_limits<int>::max());
     m_timer->start(int(ms));
+}
+
+bool TAnimate::playing() const
+{
+    return m_timer->isActive();
 }
 
 void TAnimate::SetAutoSize(bool on)

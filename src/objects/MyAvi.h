@@ -29,10 +29,13 @@ public:
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString &fileName);
     // Switching on opens the file (when none is open) and plays from
-    // StartFrame; a file that does not read leaves the control inactive
-    // and empty. Switching off stops at the frame shown.
+    // StartFrame; a file that does not read leaves the control empty (the
+    // switch stays as it was set, so stored text keeps it). Switching off
+    // stops at the frame shown.
     bool Active() const { return m_active; }
     void SetActive(bool on);
+    // Whether frames are being shown on the timer.
+    bool playing() const;
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool on);
     bool Center() const { return m_center; }

@@ -6,6 +6,9 @@
 #include "objects/MyAvi.h"
 #include "objects/ObjectClasses.h"
 
+#include "storage/ComponentText.h"
+#include "storage/PropertyTable.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -84,11 +87,35 @@ TEST_F(AviControlTest, AFileThatDoesNotReadLeavesTheClipEmpty)
         TMAvi avi;
         avi.SetFileName(path);
         avi.SetActive(true);
-        EXPECT_FALSE(avi.Active());
+        EXPECT_FALSE(avi.playing());
         EXPECT_EQ(avi.clip(), nullptr);
         EXPECT_FALSE(avi.openError().isEmpty());
         EXPECT_EQ(avi.size(), QSize(150, 150));
     }
+}
+
+// Every stored property away from its default reads and writes back byte
+// for byte, also when the stored file cannot be opened here, and a copy
+// made property by property writes the same text.
+TEST_F(AviControlTest, TheFullTextReadsAndWritesBack)
+{
+    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/full-avi.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray golden = f.readAll();
+    TextError error;
+    std::unique_ptr<QObject> avi(TextToComponent(golden, nullptr, &error));
+    ASSERT_TRUE(avi) << error.line << ": " << error.message.toStdString();
+    EXPECT_STREQ(avi->metaObject()->className(), "TMAvi");
+    EXPECT_EQ(ComponentToText(avi.get()).toStdString(), golden.toStdString());
+    for (const PropertyDescriptor &d : TMAviClass().table->entries()) {
+        const QByteArray name = d.storedName();
+        EXPECT_TRUE(golden.contains("\r\n  " + name + " =") || golden.contains("\r\n  " + name + "."))
+            << name.constData();
+    }
+    TMAvi copy;
+    copy.setObjectName(avi->objectName());
+    copyProperties(avi.get(), &copy, *TMAviClass().table);
+    EXPECT_EQ(ComponentToText(&copy).toStdString(), golden.toStdString());
 }
 
 } // namespace

@@ -32,10 +32,11 @@ TEST_F(ClipStepsTest, AClipPlaysItsFileOrStaysEmpty)
     hooks->prepare(*found, *form);
     hooks->prepare(*missing, *form);
     EXPECT_EQ(found->FileName(), file);
-    EXPECT_TRUE(found->Active());
+    EXPECT_TRUE(found->playing());
     EXPECT_EQ(found->size(), QSize(3, 2));
     EXPECT_EQ(missing->FileName(), QString());
-    EXPECT_FALSE(missing->Active());
+    EXPECT_FALSE(missing->playing());
+    EXPECT_EQ(missing->clip(), nullptr);
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     hooks->stop(*found, *form);
     EXPECT_FALSE(found->frameTimer()->isActive());
