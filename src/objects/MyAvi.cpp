@@ -1,5 +1,6 @@
 #include "objects/MyAvi.h"
 
+#include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
 #include "platform/Colors.h"
@@ -228,4 +229,16 @@ QWidget *NewMAvi(const QPoint &snappedPoint, QWidget *page)
     avi->setFocusPolicy(Qt::NoFocus);
     finishNewObject(avi);
     return avi;
+}
+
+const CloneRule &MAviCloneRule()
+{
+    static const CloneRule rule{false, TMAviClass, {}, nullptr,
+                                {"CommentName", "Hint", "ShowHint", "CursorFile", "Cursor", "Files", "Transparent"}};
+    return rule;
+}
+
+QWidget *CloneMAvi(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MAviCloneRule(), X, Y, Source, Target);
 }

@@ -128,3 +128,9 @@ const ClassInfo &TMAviClass();
 // A new AVI clip at the snapped point, shown, not a tab stop, without a
 // hint.
 QWidget *NewMAvi(const QPoint &snappedPoint, QWidget *page);
+
+// What a copy of a clip takes: its CommentName, Hint, ShowHint, CursorFile,
+// Cursor, Files and Transparent.
+struct CloneRule;
+const CloneRule &MAviCloneRule();
+QWidget *CloneMAvi(int X, int Y, QWidget *Source, QWidget *Target);

@@ -1,5 +1,6 @@
 #include "objects/MyFlash.h"
 
+#include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
 #include "storage/PropertyTable.h"
@@ -60,4 +61,15 @@ QWidget *NewMPFlash(const QPoint &snappedPoint, QWidget *page)
     flash->SetMovie(QString());
     finishNewObject(flash, false);
     return flash;
+}
+
+const CloneRule &MPFlashCloneRule()
+{
+    static const CloneRule rule{false, TMPFlashClass, {}, nullptr, {"CommentName", "Movie", "Loop"}};
+    return rule;
+}
+
+QWidget *CloneMPFlash(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MPFlashCloneRule(), X, Y, Source, Target);
 }

@@ -70,3 +70,9 @@ const ClassInfo &TMFlashClass();
 // A new Flash placeholder at the snapped point, shown, with Loop off and no
 // movie; its hint is kept.
 QWidget *NewMPFlash(const QPoint &snappedPoint, QWidget *page);
+
+// What a copy of a Flash placeholder takes: its CommentName, Movie and
+// Loop; the caption stays empty until the page is read again.
+struct CloneRule;
+const CloneRule &MPFlashCloneRule();
+QWidget *CloneMPFlash(int X, int Y, QWidget *Source, QWidget *Target);

@@ -1,5 +1,6 @@
 #include "objects/MyHtml.h"
 
+#include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
 #include "storage/PropertyTable.h"
@@ -112,4 +113,15 @@ QWidget *NewMPHtml(const QPoint &snappedPoint, QWidget *page)
     browser->move(snappedPoint);
     finishNewObject(browser, false);
     return browser;
+}
+
+const CloneRule &MPHtmlCloneRule()
+{
+    static const CloneRule rule{false, TMPHtmlClass, {}, nullptr, {"CommentName", "Style", "Files", "Caption"}};
+    return rule;
+}
+
+QWidget *CloneMPHtml(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MPHtmlCloneRule(), X, Y, Source, Target);
 }

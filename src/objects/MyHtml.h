@@ -126,3 +126,9 @@ const ClassInfo &TMHtmlClass();
 // A new browser placeholder at the snapped point, shown, not a tab stop;
 // its hint is kept.
 QWidget *NewMPHtml(const QPoint &snappedPoint, QWidget *page);
+
+// What a copy of a browser placeholder takes: its CommentName, Style, Files
+// and caption.
+struct CloneRule;
+const CloneRule &MPHtmlCloneRule();
+QWidget *CloneMPHtml(int X, int Y, QWidget *Source, QWidget *Target);
