@@ -4,7 +4,7 @@
 // block's bounds, and the clip's frame is drawn.
 #include "AviSamples.h"
 
-#include "../../tools/sample/SampleProject.h"
+#include "sample/SampleProject.h"
 #include "objects/MyAvi.h"
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
