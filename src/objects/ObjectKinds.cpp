@@ -1,6 +1,8 @@
 #include "objects/ObjectKinds.h"
 
 #include "objects/Cloning.h"
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
 #include "objects/MyAvi.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
@@ -105,15 +107,19 @@ const QList<PageObjectKind> &pageObjectKinds()
         {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade(), TMPHtmlClass, NewMPHtml,
          MPHtmlCloneRule},
         {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
-         lines("Text.Lines.Strings", false, true)},
+         lines("Text.Lines.Strings", false, true), TMScrollTextClass, NewMScrollText,
+         MScrollTextCloneRule},
         {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed, V::None, {}, TMAviClass, NewMAvi, MAviCloneRule},
-        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
-        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
+        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption(), TMALabelClass,
+         NewMALabel, MALabelCloneRule},
+        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption(),
+         TMALinkLabelClass, NewMALinkLabel, MALinkLabelCloneRule},
         {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit,
          MEditCloneRule},
         {okMemo, "TMMemo", "TMyMemo", "Memo", G::Windowed, V::Lines, lines("Lines.Strings", true), TMMemoClass,
          NewMMemo, MMemoCloneRule},
-        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings")},
+        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings"), TMTextClass,
+         NewMText, MTextCloneRule},
         {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton", G::Windowed, V::None, caption(),
          TMRadioButtonClass, NewMRadioButton, MRadioButtonCloneRule},
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,

@@ -139,6 +139,10 @@ const StaysAtDefault kStaysAtDefault[] = {
     {okRadioButton, kNoSounds + QList<QByteArray>{"TOrder", "Alignment"}},
     {okCheckBox, kNoSounds + QList<QByteArray>{"TOrder", "Alignment"}},
     {okBevel, {"Align", "Anchors", "Constraints.MaxHeight"}},
+    {okALabel, kNoSounds},
+    {okALinkLabel, kNoSounds + QList<QByteArray>{"HotLink.Color", "HotLink.URL", "HotLink.Fade"}},
+    {okText, kNoSounds},
+    {okScrollText, kNoSounds + QList<QByteArray>{"Active", "AutoUpdate"}},
 };
 
 TEST_F(CloningTest, WhatStaysAtTheDefaultIsNotCopied)
