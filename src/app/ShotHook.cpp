@@ -53,7 +53,7 @@ void installShotHook(QWidget *mainWindow)
         static qint64 readyAt = -1;
         if (readyAt < 0)
             readyAt = clock->elapsed();
-        if (clock->elapsed() - readyAt < 500)
+        if (clock->elapsed() - readyAt < 1500)
             return;
         poll->stop();
         if (main)
