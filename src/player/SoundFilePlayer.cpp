@@ -1,5 +1,7 @@
 #include "player/SoundFilePlayer.h"
 
+#include "platform/MediaBackend.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
@@ -22,6 +24,10 @@ public:
     }
     bool openAndPlay(const QString &path) override
     {
+        // A backend that cannot be made would take the program down with
+        // it: the sound is left out instead.
+        if (!mediaBackendUsable())
+            return false;
         if (!m_player) {
             m_player = std::make_unique<QMediaPlayer>();
             m_output = std::make_unique<QAudioOutput>();
@@ -67,13 +73,18 @@ PlayerSlot *slotOf(const QObject *holder)
 
 } // namespace
 
+std::unique_ptr<SoundFilePlayer> makeSystemSoundFilePlayer()
+{
+    return std::make_unique<MediaSoundPlayer>();
+}
+
 SoundFilePlayer &soundFilePlayer(QObject *holder)
 {
     if (PlayerSlot *slot = slotOf(holder))
         return *slot->player;
     std::unique_ptr<SoundFilePlayer> player = factory() ? factory()() : nullptr;
     if (!player)
-        player = std::make_unique<MediaSoundPlayer>();
+        player = makeSystemSoundFilePlayer();
     return *(new PlayerSlot(holder, std::move(player)))->player;
 }
 
