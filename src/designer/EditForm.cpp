@@ -156,7 +156,7 @@ TEditForm::TEditForm(QWidget *parent)
 
 TEditForm::~TEditForm()
 {
-    delete Frame;
+    delete Frame.data();
 }
 
 void TEditForm::setPageCaption(const QString &caption)

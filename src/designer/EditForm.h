@@ -87,7 +87,7 @@ public:
     TImage *PageIconImage = nullptr;
     TDesignImage *ImageDesign = nullptr;
     TResizer *Resizer1 = nullptr;
-    TPageFrame *Frame = nullptr;
+    QPointer<TPageFrame> Frame; // a sibling in the design area
 
     int BandStartX = 0;
     int BandStartY = 0;
