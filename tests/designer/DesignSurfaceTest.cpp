@@ -635,3 +635,77 @@ TEST_F(DesignSurface, OpenReadsTheChosenRootOrOpensTheWizardWithoutClosing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignSurface, HoveringShowsTheCommentNameAndPlaysOnlyARealSound)
+{
+    startWithSample("DesignSound=1\r\nDesignHint=1\r\n");
+    TMover *label = frame("Label1");
+    label->setShowHint(true);
+    auto hover = [](QWidget *w) {
+        QEnterEvent e(QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), w->mapToGlobal(QPointF(3, 3)));
+        QCoreApplication::sendEvent(w, &e);
+    };
+    EXPECT_EQ(label->SoundType, QStringLiteral("None"));
+    hover(label);
+    EXPECT_TRUE(fakes.sound.played.isEmpty());
+    EXPECT_EQ(label->HintLines, (QStringList{QStringLiteral("Label1"), QStringLiteral("Origin: 10,10;Size: 100x20")}));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Label1\nOrigin: 10,10;Size: 100x20"));
+    label->SoundType = QStringLiteral("Sound3");
+    hover(label);
+    EXPECT_EQ(fakes.sound.played.size(), 1);
+    // Without the design-sound switch nothing plays.
+    form->SetDesignSound(false);
+    hover(label);
+    EXPECT_EQ(fakes.sound.played.size(), 1);
+    // Moving the frame gives the hint its name and new place.
+    label->move(30, 40);
+    EXPECT_EQ(label->HintLines,
+              (QStringList{QStringLiteral("Label1"), QStringLiteral("Origin: 30,40"), QStringLiteral("Size: 100x20")}));
+    EXPECT_EQ(object("Label1")->pos(), QPoint(30, 40));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignSurface, TheDeleteKeyFreesTheSelectedObjectsWithTheirFrames)
+{
+    startWithSample();
+    designer().editor.ProjectModified = false;
+    QTest::mouseClick(frame("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    designer().editor.ProjectModified = false;
+    QTest::keyClick(page(), Qt::Key_Delete);
+    EXPECT_FALSE(object("Label1"));
+    ASSERT_EQ(page()->Resizer1->Movers.size(), 1);
+    EXPECT_EQ(page()->Resizer1->Movers[0]->ControlName, QStringLiteral("Button1"));
+    EXPECT_TRUE(appState().PageList[0]->TextObjectNames.isEmpty());
+    EXPECT_EQ(form->ComboBox1->count(), 2);
+    EXPECT_TRUE(designer().editor.ProjectModified);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignSurface, TheShadowOverlayMixesTheAreaAndShadowColoursAtItsOffset)
+{
+    startWithSample("BackColor=16777215\r\n"); // a white design area
+    A_CForm *main = appState().PageList[0].get();
+    main->Shadow = true;
+    main->ShadowColor = 0; // black
+    main->ShadowAlpha = 40;
+    main->ShadowXoff = 10;
+    main->ShadowYoff = 6;
+    form->ShowPageShadow(true);
+    ASSERT_TRUE(form->Image5->isVisibleTo(form.get()));
+    const QRect outer = page()->geometry().marginsAdded(page()->frameMargins());
+    EXPECT_EQ(form->Image5->geometry(), outer.translated(10, 6));
+    const QImage shadow = form->Image5->pixmap().toImage();
+    EXPECT_EQ(shadow.pixel(5, 5) & 0xFFFFFF, qRgb(153, 153, 153) & 0xFFFFFF); // 255 x 60 / 100
+    form->ShowPageShadow(false);
+    EXPECT_FALSE(form->Image5->isVisibleTo(form.get()));
+}
+
+} // namespace
