@@ -4,6 +4,7 @@
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
 #include "platform/Fonts.h"
+#include "platform/MediaPlayback.h"
 #include "objects/PageSurface.h"
 #include "platform/Seams.h"
 #include "player/Actions.h"
@@ -157,6 +158,7 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
+    seams::chooseMediaBackend();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.

@@ -7,6 +7,7 @@
 #include "objects/MyImage.h"
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMediaPlayer.h"
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
@@ -92,7 +93,8 @@ const QList<PageObjectKind> &pageObjectKinds()
         {okImageButton, "TMImageButton", "TMyImageButton", "ImageButton", G::Graphic, V::None, caption(),
          TMImageButtonClass, NewMImageButton},
         {okImage, "TMImage", "TMyImage", "Image", G::Graphic, V::None, picture(), TMImageClass, NewMImage},
-        {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
+        {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media(),
+         TMMediaPlayerClass, NewMMediaPlayer},
         {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
          TMRichTextBoxClass, NewMRichTextBox},
         {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},

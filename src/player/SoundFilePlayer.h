@@ -26,5 +26,5 @@ SoundFilePlayer &soundFilePlayer(QObject *holder);
 SoundFilePlayer *existingSoundFilePlayer(const QObject *holder);
 
 using SoundFilePlayerFactory = std::function<std::unique_ptr<SoundFilePlayer>()>;
-// Null: the media player of the system (QMediaPlayer).
+// Null: players on the media seam (seams::media()).
 void setSoundFilePlayerFactory(SoundFilePlayerFactory factory);
