@@ -1,12 +1,14 @@
 #include "app/TestScript.h"
 
 #include "objects/MyButton.h"
+#include "platform/MediaPlayback.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -325,6 +327,69 @@ private:
 
 } // namespace
 
+namespace {
+
+// Media that plays as ever and says on stdout what it is asked:
+// "media: open <file name> ok|refused", "media: play <file name>",
+// "media: pause <file name>", "media: stop <file name>".
+class TracingPlayback : public seams::MediaPlayback {
+public:
+    explicit TracingPlayback(std::unique_ptr<seams::MediaPlayback> inner) : m_inner(std::move(inner))
+    {
+        m_inner->onError = [this](const QString &message) {
+            if (onError)
+                onError(message);
+        };
+    }
+    bool open(const QString &path) override
+    {
+        m_name = QFileInfo(path).fileName();
+        const bool ok = m_inner->open(path);
+        say(QStringLiteral("media: open %1 %2").arg(m_name, ok ? QStringLiteral("ok") : QStringLiteral("refused")));
+        return ok;
+    }
+    void close() override { m_inner->close(); }
+    bool isOpen() const override { return m_inner->isOpen(); }
+    void play() override
+    {
+        say(QStringLiteral("media: play ") + m_name);
+        m_inner->play();
+    }
+    void pause() override
+    {
+        say(QStringLiteral("media: pause ") + m_name);
+        m_inner->pause();
+    }
+    void stop() override
+    {
+        say(QStringLiteral("media: stop ") + m_name);
+        m_inner->stop();
+    }
+    qint64 position() const override { return m_inner->position(); }
+    void setPosition(qint64 ms) override { m_inner->setPosition(ms); }
+    qint64 duration() const override { return m_inner->duration(); }
+    seams::MediaState state() const override { return m_inner->state(); }
+    void setVideoOutput(QWidget *display, const QRect &rect) override { m_inner->setVideoOutput(display, rect); }
+
+private:
+    std::unique_ptr<seams::MediaPlayback> m_inner;
+    QString m_name;
+};
+
+class TracingMedia : public seams::Media {
+public:
+    explicit TracingMedia(seams::Media &inner) : m_inner(inner) {}
+    std::unique_ptr<seams::MediaPlayback> create() override
+    {
+        return std::make_unique<TracingPlayback>(m_inner.create());
+    }
+
+private:
+    seams::Media &m_inner;
+};
+
+} // namespace
+
 void installTestScriptHook()
 {
     if (qgetenv("MENULOOM_TEST_HOOK") != "script" || qEnvironmentVariableIsEmpty("MENULOOM_TEST_SCRIPT"))
@@ -342,6 +407,8 @@ void installTestScriptHook()
     runner->setParent(qApp);
     seams::setDialogs(runner);
     seams::setMessageBoxes(runner);
+    static TracingMedia tracingMedia(seams::media());
+    seams::setMedia(&tracingMedia);
 
     SequenceEnvironment &env = sequenceEnvironment();
     env.quit = [runner, previous = env.quit](int code) {

@@ -13,6 +13,8 @@
 //   "script: <reason>"       the script did not fit what happened; the
 //                            program then ends with exit code 2
 //   "exit: <code>"           the program ends, with the code it ends with
+//   "media: <what> <file>"   a media file is opened ("open <file> ok" or
+//                            "refused"), played, paused or stopped
 //
 // The script holds one step per line, taken in order; blank lines and lines
 // beginning with "#" are skipped:
