@@ -62,6 +62,7 @@ TMyMediaPlayer::TMyMediaPlayer(QWidget *parent)
     font.Color = 255; // red
     SetFont(font);
     SetTabStop(false);
+    kept.ParentBiDiMode = false;
     common.DDesign = true;
 
     DisplayPanel = new QFrame(this);

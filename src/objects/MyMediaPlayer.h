@@ -34,8 +34,10 @@ public:
     static constexpr int kBarHeight = 22;
     static constexpr int kFullScreenLeft = 86;
 
-    // Like every widget not shown until its page shows it; 180 x 180, lowered bevel, black with a red font; the bar and
-    // the caption show, the position bar does not; no button enabled.
+    // Like every widget, not shown until its page shows it. 180 x 180, a
+    // lowered bevel, black with a red font, taking neither its parent's
+    // colour, background nor reading order, not a tab stop; the bar and the
+    // caption show, the position bar does not; no button enabled.
     explicit TMyMediaPlayer(QWidget *parent = nullptr);
     ~TMyMediaPlayer() override;
 
