@@ -168,8 +168,11 @@ private:
         if (m_player)
             return;
         m_player = std::make_unique<QMediaPlayer>();
-        m_output = std::make_unique<QAudioOutput>();
+        if (!m_output)
+            m_output = std::make_unique<QAudioOutput>();
         m_player->setAudioOutput(m_output.get());
+        if (m_surface)
+            m_player->setVideoSink(m_surface->sink());
         QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                          [this](QMediaPlayer::Error error, const QString &message) {
                              if (error == QMediaPlayer::NoError)
@@ -208,10 +211,14 @@ private:
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
+    // A refused file leaves its player behind: what the backend still has
+    // to say about it must not reach the next file.
     bool fail()
     {
         m_open = false;
-        m_player->setSource(QUrl());
+        m_player->disconnect();
+        m_player->setVideoSink(nullptr);
+        m_player.reset();
         return false;
     }
 
