@@ -104,6 +104,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     state.ExeFileName = plan.runningName;
     state.PageList.clear();
     installTestBoxes();
+    installTestMediaTrace();
     installPlayer(folder);
 
     // The main page's window is the main form; closing it ends the program.

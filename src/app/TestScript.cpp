@@ -390,6 +390,14 @@ private:
 
 } // namespace
 
+void installTestMediaTrace()
+{
+    if (qgetenv("MENULOOM_TEST_HOOK") != "script")
+        return;
+    static TracingMedia tracingMedia(seams::media());
+    seams::setMedia(&tracingMedia);
+}
+
 void installTestScriptHook()
 {
     if (qgetenv("MENULOOM_TEST_HOOK") != "script" || qEnvironmentVariableIsEmpty("MENULOOM_TEST_SCRIPT"))
@@ -407,8 +415,6 @@ void installTestScriptHook()
     runner->setParent(qApp);
     seams::setDialogs(runner);
     seams::setMessageBoxes(runner);
-    static TracingMedia tracingMedia(seams::media());
-    seams::setMedia(&tracingMedia);
 
     SequenceEnvironment &env = sequenceEnvironment();
     env.quit = [runner, previous = env.quit](int code) {

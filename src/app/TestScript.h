@@ -37,3 +37,7 @@
 // Without both variables nothing is installed. Call before the main page
 // window is first shown, after the page sequence's environment is set up.
 void installTestScriptHook();
+
+// With MENULOOM_TEST_HOOK=script, the "media:" lines above. Call before the
+// project is read: its players take their playback when they are made.
+void installTestMediaTrace();

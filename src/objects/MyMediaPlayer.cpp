@@ -102,6 +102,9 @@ TMyMediaPlayer::TMyMediaPlayer(QWidget *parent)
     TrackBar->setTickPosition(QSlider::NoTicks);
     TrackBar->setRange(0, 0);
     TrackBar->setVisible(false);
+    // Taking the bar pauses the media, so it takes the focus only from the
+    // user's click, never as the first control of a window that comes up.
+    TrackBar->setFocusPolicy(Qt::ClickFocus);
     TrackBar->installEventFilter(this);
     connect(TrackBar, &QSlider::valueChanged, this, &TMyMediaPlayer::TrackBarChange);
 
@@ -110,6 +113,8 @@ TMyMediaPlayer::TMyMediaPlayer(QWidget *parent)
     connect(PositionTimer, &QTimer::timeout, this, &TMyMediaPlayer::PlayTimer);
 
     m_playback->onError = [this](const QString &) { MediaFailed(); };
+    // The length of a file is known once the backend has read it.
+    m_playback->onDuration = [this](qint64 length) { TrackBar->setMaximum(int(length)); };
 
     SetFiles(QString());
     SetVisibleL(true);

@@ -2,14 +2,12 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -17,6 +15,45 @@
 
 namespace seams {
 namespace {
+
+constexpr qint64 kHeadSize = 512;
+
+bool startsWith(const QByteArray &head, qsizetype at, const char *magic, qsizetype size)
+{
+    return head.size() >= at + size && head.mid(at, size) == QByteArray::fromRawData(magic, size);
+}
+
+// Whether the first bytes of a file are those of a sound or video format
+// the backend may play: the RIFF family (WAVE, AVI), MPEG audio with or
+// without its tag, MPEG program and video streams, MPEG transport streams,
+// Ogg, FLAC, the ISO family (MP4, MOV, M4A, 3GP), Matroska and WebM, ASF
+// (WMA, WMV), FLV, AU, AIFF, MIDI and AMR. Opening answers at once, so a
+// file that is none of these (noise, an empty file, a document under a
+// media name) is refused here rather than by a later error.
+bool looksLikeMedia(const QByteArray &head)
+{
+    static const struct {
+        qsizetype at;
+        const char *magic;
+        qsizetype size;
+    } kMagics[] = {
+        {0, "RIFF", 4}, {0, "RIFX", 4}, {0, "ID3", 3}, {0, "\x00\x00\x01\xBA", 4}, {0, "\x00\x00\x01\xB3", 4},
+        {0, "OggS", 4}, {0, "fLaC", 4}, {4, "ftyp", 4}, {4, "moov", 4}, {4, "mdat", 4}, {4, "free", 4},
+        {4, "wide", 4}, {0, "\x1A\x45\xDF\xA3", 4}, {0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8},
+        {0, "FLV", 3}, {0, ".snd", 4}, {0, "FORM", 4}, {0, "MThd", 4}, {0, "#!AMR", 5}, {0, ".RMF", 4},
+    };
+    for (const auto &m : kMagics)
+        if (startsWith(head, m.at, m.magic, m.size))
+            return true;
+    // An MPEG audio frame: eleven set sync bits, a layer, a bit rate.
+    if (head.size() >= 4 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0 &&
+        (uchar(head[1]) & 0x06) != 0 && (uchar(head[2]) & 0xF0) != 0xF0)
+        return true;
+    // An MPEG transport stream: sync bytes every 188 bytes.
+    if (head.size() > 188 && head[0] == 0x47 && head[188] == 0x47)
+        return true;
+    return false;
+}
 
 // Paints the frames of a video sink, scaled into the widget with their
 // aspect kept, on black. Video is drawn by this plain widget rather than a
@@ -78,19 +115,16 @@ public:
         const QFileInfo info(path);
         if (!info.isFile() || !info.isReadable())
             return false;
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly) || !looksLikeMedia(file.read(kHeadSize)))
+            return false;
         ensurePlayer();
-        m_failed = false;
-        m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-        if (m_player->error() != QMediaPlayer::NoError)
-            return fail();
-        // The backend reads the file in the background. The length is
-        // needed at once (the position bar's range) and a file the backend
-        // cannot read must answer false, so wait for its verdict, a short
-        // while at most; input waits meanwhile.
-        waitForVerdict();
-        if (m_failed || m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
-            return fail();
         m_open = true;
+        m_refused = false;
+        m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+        if (m_refused || !m_player || m_player->error() != QMediaPlayer::NoError ||
+            m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+            return fail();
         return true;
     }
 
@@ -168,47 +202,23 @@ private:
         if (m_player)
             return;
         m_player = std::make_unique<QMediaPlayer>();
-        if (!m_output)
-            m_output = std::make_unique<QAudioOutput>();
-        m_player->setAudioOutput(m_output.get());
+        m_player->setAudioOutput(new QAudioOutput(m_player.get()));
         if (m_surface)
             m_player->setVideoSink(m_surface->sink());
         QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                          [this](QMediaPlayer::Error error, const QString &message) {
-                             if (error == QMediaPlayer::NoError)
-                                 return;
-                             m_failed = true;
-                             if (m_open && onError)
-                                 onError(message);
+                             if (error != QMediaPlayer::NoError)
+                                 failedLater(message);
                          });
-    }
-
-    void waitForVerdict()
-    {
-        constexpr int kLongestWait = 3000;
-        auto decided = [this] {
-            switch (m_player->mediaStatus()) {
-            case QMediaPlayer::LoadedMedia:
-            case QMediaPlayer::BufferedMedia:
-            case QMediaPlayer::BufferingMedia:
-            case QMediaPlayer::EndOfMedia:
-            case QMediaPlayer::InvalidMedia: return true;
-            default: return m_failed;
-            }
-        };
-        if (decided())
-            return;
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, &loop, [&] {
-            if (decided())
-                loop.quit();
+        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::InvalidMedia)
+                                 failedLater(QStringLiteral("The file cannot be played."));
+                         });
+        QObject::connect(m_player.get(), &QMediaPlayer::durationChanged, m_player.get(), [this](qint64 length) {
+            if (m_open && onDuration)
+                onDuration(length);
         });
-        QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
-        timeout.start(kLongestWait);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
     // A refused file leaves its player behind: what the backend still has
@@ -216,17 +226,40 @@ private:
     bool fail()
     {
         m_open = false;
-        m_player->disconnect();
-        m_player->setVideoSink(nullptr);
-        m_player.reset();
+        if (m_player)
+            dropPlayer();
         return false;
     }
 
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player; // goes before its output
+    // The backend gave up on the open file. The file counts as closed:
+    // nothing plays it again and again, and the next file gets a player of
+    // its own. While it is being opened, the open answers false instead.
+    void failedLater(const QString &message)
+    {
+        if (!m_open || !m_player)
+            return;
+        if (m_player->source().isEmpty())
+            return;
+        m_refused = true;
+        m_open = false;
+        dropPlayer();
+        if (onError)
+            onError(message);
+    }
+
+    // Also from the player's own signals, hence the later deletion.
+    void dropPlayer()
+    {
+        m_player->disconnect();
+        m_player->setVideoSink(nullptr);
+        m_player->stop();
+        m_player.release()->deleteLater();
+    }
+
+    std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
     QPointer<VideoSurface> m_surface;
     bool m_open = false;
-    bool m_failed = false;
+    bool m_refused = false;
 };
 
 class QtMedia : public Media {

@@ -20,10 +20,12 @@ enum class MediaState { NotReady, Stopped, Playing, Paused };
 class MediaPlayback {
 public:
     virtual ~MediaPlayback() = default;
-    // Opens a file, closing what was open. False when the file is missing
-    // or unreadable or the backend refuses it; nothing is shown to the
-    // user either way. An error found later, while playing, is reported
-    // through onError.
+    // Opens a file, closing what was open, and answers at once. False when
+    // the file is missing or unreadable, is no sound or video file, or the
+    // backend refuses it at once; nothing is shown to the user either way.
+    // The backend reads the file in the background: its length arrives
+    // through onDuration, and an error found later closes the file and is
+    // reported through onError.
     virtual bool open(const QString &path) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
@@ -42,6 +44,7 @@ public:
     virtual void setVideoOutput(QWidget *display, const QRect &rect) = 0;
 
     std::function<void(const QString &message)> onError;
+    std::function<void(qint64 milliseconds)> onDuration;
 };
 
 class Media {

@@ -37,6 +37,8 @@ TEST_F(MediaPlayerBackendTest, ToneOpensPlaysAndThePositionBarFollows)
     TMMediaPlayer player;
     player.SetFileName(tone);
     ASSERT_TRUE(player.OpenMedia());
+    // The range follows once the backend knows the length.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.TrackBar->maximum() > 0; }, 5000));
     EXPECT_NEAR(double(player.TrackBar->maximum()), 3000.0, 50.0);
     player.SetVisibleL(false);
     player.Play();
@@ -55,7 +57,7 @@ TEST_F(MediaPlayerBackendTest, ToneOpensPlaysAndThePositionBarFollows)
 TEST_F(MediaPlayerBackendTest, MissingOrCorruptFilesDoNotOpen)
 {
     const QString corrupt = dir.filePath(QStringLiteral("broken.avi"));
-    ASSERT_TRUE(samples::writeFile(corrupt, QByteArray("RIFF\x10\0\0\0AVI junk that is no clip", 34)));
+    ASSERT_TRUE(samples::writeFile(corrupt, QByteArray("This is a letter, not a clip.\r\n").repeated(20)));
     for (const QString &path : {dir.filePath(QStringLiteral("gone.wav")), corrupt}) {
         SCOPED_TRACE(path.toStdString());
         TMMediaPlayer player;

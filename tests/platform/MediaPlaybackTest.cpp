@@ -44,10 +44,15 @@ protected:
 TEST_F(MediaPlaybackTest, WaveOpensPlaysAndMovesOn)
 {
     ASSERT_TRUE(samples::writeFile(file("tone.wav"), samples::waveTone(2000)));
+    qint64 announced = 0;
+    playback->onDuration = [&](qint64 ms) { announced = ms; };
     ASSERT_TRUE(playback->open(file("tone.wav")));
     EXPECT_TRUE(playback->isOpen());
     EXPECT_EQ(playback->state(), MediaState::Stopped);
-    EXPECT_NEAR(double(playback->duration()), 2000.0, 50.0);
+    // The length comes once the backend has read the file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 5000));
+    EXPECT_NEAR(double(announced), 2000.0, 50.0);
+    EXPECT_EQ(playback->duration(), announced);
 
     playback->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return playback->position() > 0; }, 5000));
@@ -71,6 +76,7 @@ TEST_F(MediaPlaybackTest, VideoPlaysOntoItsDisplay)
     display.show();
     playback->setVideoOutput(&display, QRect(0, 0, 80, 60));
     ASSERT_TRUE(playback->open(file("clip.avi")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->duration() > 0; }, 5000));
     EXPECT_NEAR(double(playback->duration()), 2000.0, 150.0);
     playback->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return playback->position() > 0; }, 5000));

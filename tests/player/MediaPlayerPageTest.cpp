@@ -8,6 +8,7 @@
 #include "objects/MyLabel.h"
 #include "objects/MyMediaPlayer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -53,6 +54,13 @@ TEST_F(MediaPlayerPageTest, ShowingThePageOpensAndStartsThePlayer)
     EXPECT_EQ(player->TrackBar->width(), 80);
     EXPECT_FALSE(player->CaptionLabel->isVisibleTo(player));
     EXPECT_TRUE(player->ControlBar->isEnabled());
+
+    // The window coming up gives the position bar no focus, which would
+    // pause the film.
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    EXPECT_FALSE(player->TrackBar->hasFocus());
+    EXPECT_EQ(backend->state(), MediaState::Playing);
 }
 
 TEST_F(MediaPlayerPageTest, WithoutVeriDedeOrBarThePlayerWaitsWithTheWholeVideo)
