@@ -12,6 +12,7 @@ MENULOOM_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils
   fonts-liberation2 fontconfig
+  xorriso genisoimage p7zip-full
 )
 
 menuloom_install_packages() {

@@ -63,17 +63,18 @@ bool looksLikeMedia(const QByteArray &head)
 // the whole screen and come back without a native window in between.
 class VideoSurface : public QWidget {
 public:
-    explicit VideoSurface(QWidget *parent) : QWidget(parent), m_sink(new QVideoSink(this))
+    // The sink stays with the playback; the surface only shows its frames,
+    // and may go with its display at any time.
+    VideoSurface(QWidget *parent, QVideoSink *sink) : QWidget(parent)
     {
         setObjectName(QStringLiteral("VideoSurface"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
             m_frame = frame.toImage();
             update();
         });
     }
-    QVideoSink *sink() const { return m_sink; }
     void clear()
     {
         m_frame = QImage();
@@ -94,7 +95,6 @@ protected:
     }
 
 private:
-    QVideoSink *m_sink;
     QImage m_frame;
 };
 
@@ -104,7 +104,7 @@ public:
     {
         if (m_player) {
             m_player->disconnect();
-            m_player->setVideoSink(nullptr);
+            m_player.reset();
         }
         delete m_surface.data();
     }
@@ -179,15 +179,12 @@ public:
 
     void setVideoOutput(QWidget *display, const QRect &rect) override
     {
-        ensurePlayer();
         if (!display) {
-            m_player->setVideoSink(nullptr);
             delete m_surface.data();
             return;
         }
         if (!m_surface) {
-            m_surface = new VideoSurface(display);
-            m_player->setVideoSink(m_surface->sink());
+            m_surface = new VideoSurface(display, &m_sink);
         } else if (m_surface->parentWidget() != display) {
             m_surface->setParent(display);
         }
@@ -203,8 +200,7 @@ private:
             return;
         m_player = std::make_unique<QMediaPlayer>();
         m_player->setAudioOutput(new QAudioOutput(m_player.get()));
-        if (m_surface)
-            m_player->setVideoSink(m_surface->sink());
+        m_player->setVideoSink(&m_sink);
         QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                          [this](QMediaPlayer::Error error, const QString &message) {
                              if (error != QMediaPlayer::NoError)
@@ -251,11 +247,12 @@ private:
     void dropPlayer()
     {
         m_player->disconnect();
-        m_player->setVideoSink(nullptr);
         m_player->stop();
+        m_player->setVideoSink(nullptr); // it may outlive this playback
         m_player.release()->deleteLater();
     }
 
+    QVideoSink m_sink;                      // goes after the players that draw into it
     std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
     QPointer<VideoSurface> m_surface;
     bool m_open = false;

@@ -2,6 +2,8 @@
 // and saved again: the same data, the same objects, the same bytes.
 #include "ProjectTestPage.h"
 
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyEdit.h"
@@ -204,6 +206,94 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
     for (auto &p : loaded.pages)
         again.push_back(std::move(p));
     const auto resaved = save(second.path(), again, loaded.header);
+    for (const auto &[name, bytes] : saved)
+        EXPECT_EQ(inflated(resaved.at(name)).toStdString(), inflated(bytes).toStdString()) << name.toStdString();
+    EXPECT_EQ(resaved, saved);
+}
+
+// The scrolling text is stored scrolling and read standing still by the
+// designer, scrolling by the player; the anti-aliased texts are listed as
+// text viewers and keep their effect tree through the round trip.
+TEST_F(ProjectRoundTripTest, AntiAliasedTextsRoundTripAndTheScrollSwitchFollowsTheReader)
+{
+    TestPage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), true);
+    project.pages.back()->StartAction = QStringLiteral("None");
+    project.pages.back()->Closeb = QStringLiteral("False");
+    auto *scroll = new TMScrollText;
+    scroll->setObjectName(QStringLiteral("ScrollText1"));
+    scroll->common.CommentName = QStringLiteral("News");
+    scroll->Text()->Lines = {QStringLiteral("<Title>News"), QStringLiteral("more")};
+    scroll->common.TextBack = linesText(scroll->Text()->Lines);
+    scroll->Text()->FontEffect->Gradual->Enabled = true;
+    scroll->SetDStep(3);
+    main.addObject(scroll);
+    auto *text = new TMText;
+    text->setObjectName(QStringLiteral("Text1"));
+    text->common.CommentName = QStringLiteral("Notes");
+    main.addObject(text); // no lines: stored as a blank, read back empty
+    auto *link = new TMALinkLabel;
+    link->setObjectName(QStringLiteral("ALinkLabel1"));
+    link->common.CommentName = QStringLiteral("Link");
+    link->HotLink()->URL = QStringLiteral("http://example.org/");
+    link->HotLink()->FontEffect->Outline = true;
+    main.addObject(link);
+
+    const auto saved = save(first.path(), project.pages, header);
+    EXPECT_FALSE(scroll->common.DDesign) << "the object itself is left as it was";
+    QByteArray objects;
+    for (const auto &[name, bytes] : saved)
+        objects += inflated(bytes);
+    EXPECT_NE(objects.indexOf("  DStep = 3\r\n  DColor"), -1);
+    const qsizetype scrollAt = objects.indexOf("object ScrollText1: TMScrollText");
+    ASSERT_NE(scrollAt, -1);
+    EXPECT_NE(objects.indexOf("  DDesign = True\r\n", scrollAt), -1);
+
+    auto load = [&](const ReaderPolicy &policy, std::vector<std::unique_ptr<TestPage>> &windows,
+                    LoadedProject &loaded) {
+        const PageMaker maker = [&](A_CForm &record) -> PageSurface * {
+            windows.push_back(std::make_unique<TestPage>(record.TabName == QStringLiteral("MainPage")));
+            return windows.back().get();
+        };
+        ProjectError error;
+        ASSERT_TRUE(
+            loadProjectFolder(QDir(first.path()).filePath(QStringLiteral("AutoRunSrc")), policy, maker, &loaded, &error))
+            << error.message().toStdString();
+    };
+    std::vector<std::unique_ptr<TestPage>> designerWindows, playerWindows;
+    LoadedProject designer, player;
+    load(ReaderPolicy::designerFolder(), designerWindows, designer);
+    load(ReaderPolicy::playerFolder(), playerWindows, player);
+    ASSERT_EQ(designerWindows.size(), 1u);
+    ASSERT_EQ(playerWindows.size(), 1u);
+
+    auto *designerScroll = qobject_cast<TMScrollText *>(designerWindows[0]->objects().value(0));
+    auto *playerScroll = qobject_cast<TMScrollText *>(playerWindows[0]->objects().value(0));
+    ASSERT_NE(designerScroll, nullptr);
+    ASSERT_NE(playerScroll, nullptr);
+    EXPECT_FALSE(designerScroll->common.DDesign);
+    EXPECT_TRUE(playerScroll->common.DDesign);
+    for (TMScrollText *s : {designerScroll, playerScroll}) {
+        s->grab(); // a paint sets the step of the ticks
+        s->scrollTick();
+    }
+    EXPECT_EQ(designerScroll->scrollPosition(), 0) << "stands still on the design surface";
+    EXPECT_EQ(playerScroll->scrollPosition(), 3) << "scrolls by DStep in the player";
+    EXPECT_EQ(designerScroll->Text()->Lines, scroll->Text()->Lines);
+    EXPECT_EQ(designerScroll->common.TextBack, QStringLiteral("<Title>News\r\nmore\r\n"));
+    EXPECT_TRUE(designerScroll->Text()->FontEffect->Gradual->Enabled);
+    auto *designerText = qobject_cast<TMText *>(designerWindows[0]->objects().value(1));
+    ASSERT_NE(designerText, nullptr);
+    EXPECT_TRUE(designerText->Text()->Lines.isEmpty());
+    auto *designerLink = qobject_cast<TMALinkLabel *>(designerWindows[0]->objects().value(2));
+    ASSERT_NE(designerLink, nullptr);
+    EXPECT_EQ(designerLink->HotLink()->URL, QStringLiteral("http://example.org/"));
+    EXPECT_TRUE(designerLink->HotLink()->FontEffect->Outline);
+    EXPECT_EQ(designer.pages[0]->TextObjectNames, (QStringList{"News", "Notes", "Link"}));
+
+    std::vector<std::unique_ptr<A_CForm>> again;
+    for (auto &p : designer.pages)
+        again.push_back(std::move(p));
+    const auto resaved = save(second.path(), again, designer.header);
     for (const auto &[name, bytes] : saved)
         EXPECT_EQ(inflated(resaved.at(name)).toStdString(), inflated(bytes).toStdString()) << name.toStdString();
     EXPECT_EQ(resaved, saved);
