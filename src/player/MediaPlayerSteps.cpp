@@ -21,12 +21,15 @@ void prepareMediaPlayer(QWidget &object, TAutoRunForm &page)
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         player->SetFileName(path);
         player->setEnabled(true);
-        player->OpenMedia();
-        if (player->VeriDede())
+        // A file the backend refuses is not played, and its buttons stay
+        // off: there is nothing they could do.
+        const bool opened = player->OpenMedia();
+        if (opened && player->VeriDede())
             player->Play();
         const int barHeight = player->VisibleM() ? 20 : 0;
         player->SetDisplayRect(QRect(0, 0, player->width(), player->height() - barHeight));
-        player->UpdateControl();
+        if (opened)
+            player->UpdateControl();
         player->SetVisibleTV(player->VisibleM());
     } else {
         player->SetVisibleTV(false);

@@ -94,6 +94,19 @@ TEST_F(MediaPlayerPageTest, AMissingOrOutsideFileIsNotOpened)
     QFile::remove(outside);
 }
 
+TEST_F(MediaPlayerPageTest, AFileTheBackendRefusesIsNeitherPlayedNorOffered)
+{
+    make(QStringLiteral("letter.avi"));
+    TMMediaPlayer *player = addPlayer(QStringLiteral("\\letter.avi"), true);
+    backend->opens = false;
+    form->show();
+    EXPECT_EQ(backend->calls, QStringList{QStringLiteral("open ") + at(QStringLiteral("letter.avi"))});
+    EXPECT_FALSE(player->PositionTimer->isActive());
+    EXPECT_EQ(player->MciPlayer->EnabledButtons(), 0);
+    EXPECT_FALSE(player->CaptionLabel->isVisibleTo(player));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
 TEST_F(MediaPlayerPageTest, MediaActionsReachTheBackend)
 {
     make(QStringLiteral("intro.avi"));
