@@ -3,6 +3,7 @@
 #include "objects/ControlTables.h"
 #include "objects/MediaButtons.h"
 #include "objects/ObjectFactory.h"
+#include "platform/Colors.h"
 #include "platform/Seams.h"
 #include "storage/PropertyTable.h"
 
@@ -79,8 +80,13 @@ TMyMediaPlayer::TMyMediaPlayer(QWidget *parent)
     CaptionLabel->setAutoFillBackground(false);
     CaptionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    // The bar is a panel of its own in the colour of buttons.
     ControlBar = new QFrame(this);
     ControlBar->setObjectName(QStringLiteral("ControlBar"));
+    QPalette face = ControlBar->palette();
+    face.setColor(QPalette::Window, toQColor(Colors::clBtnFace));
+    ControlBar->setPalette(face);
+    ControlBar->setAutoFillBackground(true);
 
     MciPlayer = new TMediaButtons(ControlBar);
     MciPlayer->setObjectName(QStringLiteral("MciPlayer"));
