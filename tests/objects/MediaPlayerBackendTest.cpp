@@ -54,6 +54,25 @@ TEST_F(MediaPlayerBackendTest, ToneOpensPlaysAndThePositionBarFollows)
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// A short tone with AutoRewind: it ends, and the position timer plays it
+// again from the start.
+TEST_F(MediaPlayerBackendTest, AutoRewindPlaysAnEndedToneAgain)
+{
+    const QString tone = dir.filePath(QStringLiteral("short.wav"));
+    ASSERT_TRUE(samples::writeFile(tone, samples::waveTone(300)));
+    TMMediaPlayer player;
+    player.SetFileName(tone);
+    player.SetAutoRewind(true);
+    ASSERT_TRUE(player.OpenMedia());
+    player.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playback().position() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.IsPlaying(); }, 5000)) << "the tone ends";
+    player.SetMPlaying(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.IsPlaying(); }, 5000)) << "and plays again";
+    EXPECT_TRUE(player.MPlaying());
+    EXPECT_TRUE(player.PositionTimer->isActive());
+}
+
 TEST_F(MediaPlayerBackendTest, MissingOrCorruptFilesDoNotOpen)
 {
     const QString corrupt = dir.filePath(QStringLiteral("broken.avi"));
