@@ -1,5 +1,6 @@
 #include "app/Roles.h"
 #include "app/TestScript.h"
+#include "app/ShotHook.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
@@ -14,9 +15,12 @@
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
+#include "player/BrowserClipSteps.h"
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
+#include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
+#include "webengine/WebEngineBrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,6 +55,8 @@ void installPlayer(const QString &folder)
     env.pages = &playerProject();
     env.actions = pageActionHooks();
     env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+    installBrowserAndClipSteps();
+    installWebEngineBrowsers();
 }
 
 int runPlayer(const StartupPlan &plan, QApplication &app)
@@ -71,11 +77,18 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     if (QFileInfo(icon).isFile())
         mainWindow->setWindowIcon(QIcon(icon));
 
-    // A folder copied from a disc may differ in letter case.
     bool read = false;
-    const QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(folder, QString::fromLatin1(kPlayerName));
-    if (QFileInfo(bin).isFile()) {
+    // A save cut off halfway may have left only "AutoRunSrc.old".
+    restoreInterruptedSwap(resolveStoredByName(folder, QStringLiteral("AutoRunSrc")));
+    // A folder copied from a disc may differ in letter case. A project
+    // folder or file that is a link out of the folder is handed to the
+    // loader as it is named, which refuses it with its error box.
+    bool leaves = false;
+    QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"), &leaves);
+    if (leaves)
+        bin = resolveStoredByName(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
+    const QString exe = resolveStoredByName(folder, QString::fromLatin1(kPlayerName));
+    if (leaves || QFileInfo(bin).isFile()) {
         playerLoader().LoadPlayerProjectFolder(*mainWindow, bin, folder);
         read = true;
     } else if (QFileInfo(exe).isFile()) {
@@ -93,6 +106,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     // The first showing runs the page sequence.
     mainWindow->show();
     installTestHook(mainWindow);
+    installShotHook(mainWindow);
     const int code = app.exec();
     playerProject().releasePages();
     delete mainWindow;
@@ -204,6 +218,10 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
+    // The player's browsers run on the web engine, which must be set up
+    // before the application object exists.
+    if (plan.role == AppRole::Player)
+        prepareWebEngine();
     seams::chooseMediaBackend();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known

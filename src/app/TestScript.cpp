@@ -1,5 +1,7 @@
 #include "app/TestScript.h"
 
+#include "player/SoundFilePlayer.h"
+
 #include "objects/MyButton.h"
 #include "platform/MediaPlayback.h"
 #include "objects/PageSurface.h"
@@ -142,6 +144,7 @@ public:
             return 0;
         }
         const QString tab = page->PageData().TabName;
+        ++m_pagesSeen;
         say(QStringLiteral("page: ") + tab);
         const Step *step = nextStep();
         if (!step || step->kind != Step::Page || step->target != tab) {
@@ -227,6 +230,7 @@ private:
         QPointer<TAutoRunForm> current;
         for (const QPointer<TAutoRunForm> &page : std::exchange(m_pending, {})) {
             if (page && page->isVisible()) {
+                ++m_pagesSeen;
                 say(QStringLiteral("shown: ") + page->PageData().TabName);
                 current = page;
             }
@@ -293,7 +297,17 @@ private:
                 fail(QStringLiteral("no object %1 on page %2").arg(name, page.PageData().TabName));
                 return;
             }
+            const int pagesBefore = m_pagesSeen;
             clickWidget(*object);
+            // A click that brings no other page up (an action that only
+            // shows a box, or does nothing) leaves this page current: it
+            // takes the next step as well.
+            QPointer<TAutoRunForm> guard(&page);
+            QTimer::singleShot(100, this, [this, guard, pagesBefore] {
+                if (guard && guard->isVisible() && m_pagesSeen == pagesBefore && m_depth == 0 && m_pending.isEmpty() &&
+                    !m_failed && !quitRequested())
+                    runPageStep(*guard);
+            });
         } else {
             fail(QStringLiteral("page %1 is current, the script waits for %2")
                      .arg(page.PageData().TabName, step->target));
@@ -321,9 +335,27 @@ private:
     seams::DialogRunner &m_real;
     QList<QPointer<TAutoRunForm>> m_pending;
     int m_depth = 0;
+    int m_pagesSeen = 0; // "page:" and "shown:" lines said
     int m_exitCode = 0;
     bool m_reportQueued = false;
     bool m_failed = false;
+};
+
+// The system's sound player, telling each sound it starts or leaves out.
+class ToldSoundPlayer : public SoundFilePlayer {
+public:
+    bool isPlaying() const override { return m_real->isPlaying(); }
+    void stopAndClose() override { m_real->stopAndClose(); }
+    bool openAndPlay(const QString &path) override
+    {
+        const bool playing = m_real->openAndPlay(path);
+        say(QStringLiteral("sound: %1 %2").arg(playing ? QStringLiteral("playing") : QStringLiteral("skipped"),
+                                                QFileInfo(path).fileName()));
+        return playing;
+    }
+
+private:
+    std::unique_ptr<SoundFilePlayer> m_real = makeSystemSoundFilePlayer();
 };
 
 } // namespace
@@ -463,6 +495,7 @@ void installTestScriptHook()
     else
         parseScript(file.readAll(), steps, error);
 
+    setSoundFilePlayerFactory([] { return std::make_unique<ToldSoundPlayer>(); });
     auto *runner = new ScriptRunner(error.isEmpty() ? steps : QList<Step>(), seams::dialogs());
     runner->setParent(qApp);
     seams::setDialogs(runner);

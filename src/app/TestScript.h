@@ -24,6 +24,8 @@ void installTestHook(QWidget *mainWindow);
 //                            shown modeless, or brought back to the front
 //                            (the main page after a sub page)
 //   "box: <caption>: <text>" a message box
+//   "sound: playing <file>"  a sound file started by the system's player
+//   "sound: skipped <file>"  one left out (no media backend can be made)
 //   "script: <reason>"       the script did not fit what happened; the
 //                            program then ends with exit code 2
 //   "exit: <code>"           the program ends, with the code it ends with
@@ -42,6 +44,8 @@ void installTestHook(QWidget *mainWindow);
 //   close              closes the current page
 // Each modal page takes the next step, which must name it; each page that
 // becomes current takes the next step, which must be a "click" or "close".
+// A click after which no other page comes up leaves its page current, and
+// the page takes the next step too.
 //
 // With MENULOOM_TEST_LOOK also set, each page, before its step is taken,
 // waits until it is on screen, prints "look: <TabName> <window id>" (the

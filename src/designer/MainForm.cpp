@@ -920,6 +920,10 @@ bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> &pack
     std::vector<PreparedObjects> prepared(parsed.pages.size());
     for (size_t i = 0; i < parsed.pages.size(); ++i) {
         const QString tab = parsed.pages[i].values.record.TabName;
+        if (!isPageFileName(tab)) {
+            *error = ProjectError{projectFileName(), tabNameLine(parsed.pages[i]), notPageFileNameReason(tab)};
+            return false;
+        }
         for (size_t k = packed.size(); k-- > 0;) {
             if (packed[k].FileName != tab)
                 continue;
@@ -927,6 +931,8 @@ bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> &pack
             if (!parseObjectFile(joinLines(packed[k].Lines), tab, &blocks, error) ||
                 !prepareObjects(blocks, tab, &prepared[i], error))
                 return false;
+            loaded.pictureErrors.insert(loaded.pictureErrors.end(), prepared[i].pictureErrors.begin(),
+                                        prepared[i].pictureErrors.end());
             packed.erase(packed.begin() + qsizetype(k));
             break;
         }
@@ -984,6 +990,11 @@ bool TMainForm::LoadProjectExecutable(const QString &exePath)
 
 void TMainForm::takeProject(LoadedProject &loaded)
 {
+    // Objects whose pictures cannot be shown are told once; the project
+    // opens with everything else.
+    if (!loaded.pictureErrors.empty())
+        seams::messageBoxes().show(pictureErrorText(loaded.pictureErrors), QStringLiteral("Error"), seams::Icon::Error,
+                                   seams::Buttons::Ok, this);
     DesignerContext &d = designer();
     AppState &state = appState();
     if (loaded.hasHeader)

@@ -9,6 +9,7 @@
 // playing when VeriDede is on, video rectangle, bars) and the actions
 // "Play", "Stop", "Pause", "Previous" and "Full Screen" of other objects
 // drive it through the invokable operations below.
+#include "objects/Panel.h"
 #include "objects/WinControls.h"
 #include "platform/MediaPlayback.h"
 
@@ -25,8 +26,6 @@ class TMediaButtons;
 
 // The modes a player reports, as they are stored.
 enum class TMPModes : int { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
-// The panel's outer bevel.
-enum class TBevelCut : int { bvNone, bvLowered, bvRaised, bvSpace };
 
 class TMyMediaPlayer : public QFrame, public WinControl {
     Q_OBJECT

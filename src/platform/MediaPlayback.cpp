@@ -1,5 +1,7 @@
 #include "platform/MediaPlayback.h"
 
+#include "platform/MediaBackend.h"
+
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFile>
@@ -117,6 +119,10 @@ public:
             return false;
         QFile file(info.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly) || !looksLikeMedia(file.read(kHeadSize)))
+            return false;
+        // A backend that cannot be made would take the program down with
+        // it: the file is refused instead.
+        if (!mediaBackendUsable())
             return false;
         ensurePlayer();
         m_open = true;

@@ -12,6 +12,7 @@
 
 class PageImage;
 class QTimer;
+class QUrl;
 class TImage;
 class TShadow;
 
@@ -167,6 +168,13 @@ public:
     // showing of the page; FormShow starts the count again.
     void ResetRetryCounts() { m_retryCounts.clear(); }
 
+    // ---- Link orders (LinkOrders.cpp) ----
+    // Asked by each browser of the page before a navigation that a page
+    // starts, with its target and the page it starts from: true lets it
+    // proceed. A link order runs its action (soon after, not while the
+    // engine waits) and the navigation is cancelled.
+    bool HtmlBeforeNavigate(QObject *browser, const QUrl &target, const QUrl &origin);
+
 private:
     void runPageButton(const QString &buttonType);
     bool submitPage();
@@ -211,6 +219,10 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // The size the page stores when it is drawn smaller (MaxDrawnExtent);
+    // -1 when it is drawn at its stored size.
+    int m_storedWidth = -1;
+    int m_storedHeight = -1;
     void FormCreate();
     void FormDestroy();
     void alignChildren();

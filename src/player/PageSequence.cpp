@@ -10,6 +10,7 @@
 #include "player/MediaPlayerSteps.h"
 #include "player/Navigator.h"
 #include "player/Shadow.h"
+#include "player/SlideShowSteps.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ std::map<int, PageObjectHooks> builtInHooks()
     };
     table[okImage] = picture;
     table[okMediaPlayer] = mediaPlayerHooks();
+    table[okSlideShow] = slideShowHooks();
     return table;
 }
 

@@ -103,6 +103,13 @@ PlayerProject::PlayerProject() = default;
 // has gone; the start-up releases them while it still exists.
 PlayerProject::~PlayerProject() = default;
 
+void PlayerProject::tellPictureErrors(const std::vector<ProjectError> &errors)
+{
+    if (errors.empty())
+        return;
+    seams::messageBoxes().show(pictureErrorText(errors), ErrorCaption, seams::Icon::Error, seams::Buttons::Ok);
+}
+
 bool PlayerProject::fail(const ProjectError &error)
 {
     m_error = error;
@@ -112,6 +119,13 @@ bool PlayerProject::fail(const ProjectError &error)
 
 bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QString &path, const QString &folder)
 {
+    // The project folder and its files must really lie where they seem to:
+    // a link out of the disc's folder is refused.
+    const QString source = QFileInfo(path).path();
+    if (!staysInside(folder, source))
+        return fail(ProjectError{QFileInfo(source).fileName(), 0, leavesFolderReason()});
+    if (!staysInside(source, path))
+        return fail(ProjectError{projectFileName(), 0, leavesFolderReason()});
     if (!QFileInfo(path).isFile())
         return true;
     m_policy = ReaderPolicy::playerFolder();
@@ -126,11 +140,13 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
     for (const ParsedPage &page : loaded.project.pages) {
         QByteArray data;
         const QString tab = page.values.record.TabName;
-        if (isPageFileName(tab)) {
-            const QString file = resolveStored(folder, sourceFolderName() + QLatin1Char('\\') + tab);
-            if (!file.isEmpty() && QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
-                return fail(ProjectError{tab, 0, reason});
-        }
+        if (!isPageFileName(tab))
+            return fail(ProjectError{projectFileName(), tabNameLine(page), notPageFileNameReason(tab)});
+        const QString file = resolveStoredByName(source, tab);
+        if (!staysInside(source, file))
+            return fail(ProjectError{tab, 0, leavesFolderReason()});
+        if (QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
+            return fail(ProjectError{tab, 0, reason});
         loaded.objectData.push_back(data);
     }
     return load(mainWindow, loaded);
@@ -138,13 +154,18 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
 
 bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const QString &path, const QString &folder)
 {
-    Q_UNUSED(folder);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return true;
     // A player without packed data is the usual case, not an error.
     if (!HasPackTrailer(file))
         return true;
+    // The packed data read is the running program's own: a player that is
+    // a link to a program elsewhere would read a project from outside.
+    if (!folder.isEmpty() && !staysInside(folder, path))
+        return fail(ProjectError{QFileInfo(path).isSymLink() ? QFileInfo(QFileInfo(path).symLinkTarget()).fileName()
+                                                            : QFileInfo(path).fileName(),
+                                 0, leavesFolderReason()});
     m_policy = ReaderPolicy::playerExecutable();
     AppState &state = appState();
     state.PackedFiles.clear();
@@ -236,12 +257,16 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     }
 
     // The main page is built now, its pending pages walked from the last.
+    std::vector<ProjectError> pictureErrors;
     for (size_t i = loaded.project.pages.size(); i-- > 0;) {
         if (!loaded.mainObjects[i])
             continue;
+        pictureErrors.insert(pictureErrors.end(), loaded.mainObjects[i]->pictureErrors.begin(),
+                             loaded.mainObjects[i]->pictureErrors.end());
         placeObjects(mainWindow, *loaded.mainObjects[i], m_policy);
         state.PendingPages.erase(state.PendingPages.begin() + qsizetype(firstPending + i));
     }
+    tellPictureErrors(pictureErrors);
     return true;
 }
 
@@ -258,7 +283,9 @@ TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
     auto *window = new TAutoRunForm;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     setUpPageWindow(*window, record, pending);
+    const std::vector<ProjectError> pictureErrors = prepared.pictureErrors;
     placeObjects(*window, prepared, m_policy);
+    tellPictureErrors(pictureErrors);
     record.PageForm = window;
     m_windows << window;
     return window;

@@ -59,6 +59,8 @@ private:
     struct Loaded;
     bool load(TAutoRunForm &mainWindow, Loaded &loaded);
     bool fail(const ProjectError &error);
+    // One box for the objects of a page whose pictures cannot be shown.
+    void tellPictureErrors(const std::vector<ProjectError> &errors);
     TAutoRunForm *build(A_CForm &record, const mt_AutoList &pending);
 
     ReaderPolicy m_policy = ReaderPolicy::playerFolder();

@@ -57,13 +57,18 @@ PlayerSlot *slotOf(const QObject *holder)
 
 } // namespace
 
+std::unique_ptr<SoundFilePlayer> makeSystemSoundFilePlayer()
+{
+    return std::make_unique<MediaSoundPlayer>();
+}
+
 SoundFilePlayer &soundFilePlayer(QObject *holder)
 {
     if (PlayerSlot *slot = slotOf(holder))
         return *slot->player;
     std::unique_ptr<SoundFilePlayer> player = factory() ? factory()() : nullptr;
     if (!player)
-        player = std::make_unique<MediaSoundPlayer>();
+        player = makeSystemSoundFilePlayer();
     return *(new PlayerSlot(holder, std::move(player)))->player;
 }
 

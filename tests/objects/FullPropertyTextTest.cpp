@@ -34,6 +34,7 @@ const FullText kFullTexts[] = {
     {"full-memo.txt", "TMMemo"},         {"full-checkbox.txt", "TMCheckBox"},
     {"full-radiobutton.txt", "TMRadioButton"}, {"full-richtext.txt", "TMRichTextBox"},
     {"full-mediaplayer.txt", "TMMediaPlayer"},
+    {"full-slideshow.txt", "TMSlideShow"},
 };
 
 class FullPropertyTextTest : public ::testing::Test {

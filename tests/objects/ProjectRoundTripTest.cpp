@@ -12,6 +12,7 @@
 #include "objects/MyLabel.h"
 #include "objects/MyMediaPlayer.h"
 #include "objects/MyMemo.h"
+#include "objects/MySlideShow.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
 #include "objects/ProjectWriter.h"
@@ -97,6 +98,13 @@ protected:
         mediaPlayer->SetVisibleM(false);
         mediaPlayer->setGeometry(320, 20, 200, 150);
         main.addObject(mediaPlayer);
+        auto *slides = new TMSlideShow;
+        slides->setObjectName(QStringLiteral("SlideShow1"));
+        slides->common.CommentName = QStringLiteral("SlideShow1");
+        slides->SetPicPath(QStringLiteral("\\pictures"));
+        slides->SetStyleName(QStringLiteral("118-Fade"));
+        slides->setGeometry(320, 20, 180, 180);
+        main.addObject(slides);
 
         TestPage &sub = project.addPage(QStringLiteral("Sub = one"), QStringLiteral("Sub1"));
         project.pages.back()->PageShape = QStringLiteral("Normal");
@@ -181,7 +189,7 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
     EXPECT_EQ(loaded.pages[1]->StartAction, QStringLiteral("None"));
     EXPECT_EQ(main.TextObjectNames, (QStringList{"Label1", "Memo1"}));
     EXPECT_EQ(main.ImageObjectNames, QStringList{QStringLiteral("Image1")});
-    EXPECT_EQ(main.MediaObjectNames, QStringList{QStringLiteral("MediaPlayer1")});
+    EXPECT_EQ(main.MediaObjectNames, (QStringList{"MediaPlayer1", "SlideShow1"}));
     auto *mediaPlayer = windows[0]->findChild<TMMediaPlayer *>(QStringLiteral("MediaPlayer1"));
     ASSERT_NE(mediaPlayer, nullptr);
     EXPECT_FALSE(mediaPlayer->isHidden());
@@ -197,6 +205,14 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
         for (qsizetype j = 0; j < before.size(); ++j)
             EXPECT_EQ(ComponentToText(after[j]).toStdString(), ComponentToText(before[j]).toStdString());
     }
+    // The slide show is written without the parts it makes itself, and is
+    // shown once read.
+    for (QWidget *w : windows[0]->objects())
+        if (auto *slides = qobject_cast<TMSlideShow *>(w)) {
+            EXPECT_EQ(ComponentToText(slides).count("object "), 1);
+            EXPECT_FALSE(slides->isHidden());
+            EXPECT_EQ(slides->Style(), 118);
+        }
     const auto &pictures = windows[0]->pictures;
     EXPECT_EQ(pictures.at(SpecialPicture::BackImage)->Picture().stored(), pngPicture(8, 6, qRgb(0, 128, 255)));
     EXPECT_TRUE(pictures.at(SpecialPicture::ShapeImageBmp)->Picture().isEmpty());
