@@ -17,7 +17,7 @@
 #include "player/AutoRunForm.h"
 #include "player/BrowserClipSteps.h"
 #include "player/PageSequence.h"
-#include "player/PlayerProjectLoader.h"
+#include "player/PlayerProject.h"
 #include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
 #include "webengine/WebEngineBrowser.h"
