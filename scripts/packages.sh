@@ -10,6 +10,7 @@ MENULOOM_PACKAGES=(
   zlib1g-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils
+  xorriso genisoimage p7zip-full
   fonts-liberation2 fontconfig
 )
 
