@@ -249,7 +249,7 @@ TDEntry *TMyCDB::AddDirEntry(TDEntry *Parent, const TSearchRec &rec)
     TDEntry *dir = NewDirEntry();
     TFEntry *node = NewFileEntry();
     const QString shortName = rec.ShortName.isEmpty()
-                                  ? makeShortName(rec.Name, true, Parent->ShortNames)
+                                  ? makeShortName(rec.Name, true, Parent->ShortNames, &Parent->ShortNameHints)
                                   : rec.ShortName.toUpper();
     Parent->ShortNames.insert(shortName);
     dir->JolietName = node->JolietName = rec.Name;
@@ -312,7 +312,7 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     if (shortName.isEmpty()) {
         // The entry being replaced gives up its own short name.
         const bool ownName = existing && Dir->ShortNames.remove(existing->IsoName);
-        shortName = makeShortName(longName, false, Dir->ShortNames);
+        shortName = makeShortName(longName, false, Dir->ShortNames, existing ? nullptr : &Dir->ShortNameHints);
         if (ownName)
             Dir->ShortNames.insert(existing->IsoName);
     }

@@ -40,6 +40,7 @@ struct TDEntry {
     TFEntry *LastChild = nullptr;
     QHash<QString, TFEntry *> ByName;
     QSet<QString> ShortNames;
+    QHash<QString, int> ShortNameHints;
 };
 
 // One entry of a directory's list: a file, or a node standing for a

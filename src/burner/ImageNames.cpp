@@ -82,7 +82,8 @@ bool isValidShortName(const QString &name, bool isDir)
            && allDChars(ext);
 }
 
-QString makeShortName(const QString &longName, bool isDir, const QSet<QString> &used)
+QString makeShortName(const QString &longName, bool isDir, const QSet<QString> &used,
+                      QHash<QString, int> *hints)
 {
     QString upper = longName.toUpper();
     if (!isDir && !upper.contains('.'))
@@ -101,13 +102,17 @@ QString makeShortName(const QString &longName, bool isDir, const QSet<QString> &
     }
     if (base.isEmpty())
         base = QStringLiteral("_");
-    for (int n = 1;; ++n) {
+    const QString stem = base.left(6) + '.' + ext;
+    for (int n = hints ? hints->value(stem, 0) + 1 : 1;; ++n) {
         const QString tail = QStringLiteral("~%1").arg(n);
         QString name = base.left(qMin<qsizetype>(6, 8 - tail.size())) + tail;
         if (!isDir)
             name += '.' + ext;
-        if (!used.contains(name))
+        if (!used.contains(name)) {
+            if (hints)
+                hints->insert(stem, n);
             return name;
+        }
     }
 }
 

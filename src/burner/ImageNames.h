@@ -2,6 +2,7 @@
 // one generator of 8.3 short names.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <string>
@@ -18,8 +19,10 @@ bool isValidShortName(const QString &name, bool isDir);
 // The short name of longName among the short names already used by its
 // siblings: the upper-cased name when it is a valid 8.3 name, else six legal
 // characters, "~N" and up to three of the extension. Files always carry the
-// dot, folders never.
-QString makeShortName(const QString &longName, bool isDir, const QSet<QString> &used);
+// dot, folders never. hints, when given, remembers per stem the last number
+// taken, so that many similar names do not test every number again.
+QString makeShortName(const QString &longName, bool isDir, const QSet<QString> &used,
+                      QHash<QString, int> *hints = nullptr);
 
 // Key by which listings are sorted: the upper-cased UTF-16 name.
 QString listingSortKey(const QString &name);

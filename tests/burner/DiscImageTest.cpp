@@ -176,6 +176,21 @@ TEST_F(Image, ListingsAreSortedAndShortNamesUnique)
                              "long name number two.txt,LONGNA~1.TXT,zeta.txt");
 }
 
+TEST_F(Image, ManySimilarNamesGetUniqueShortNames)
+{
+    fs.dir("/s/");
+    for (int i = 0; i < 20000; ++i)
+        fs.add(QStringLiteral("/s/small file %1.txt").arg(i, 5, 10, QChar('0')).toStdString());
+    cdb.AddFolder(cdb.RootDir, "/s/", "*.*", 0x3F, false, false, false);
+    ASSERT_EQ(cdb.EntryCount(), 20000);
+    QSet<QString> names;
+    for (const TFEntry *e : cdb.FileTable())
+        names.insert(e->IsoName);
+    EXPECT_EQ(names.size(), 20000);
+    EXPECT_EQ(cdb.FileTable().front()->IsoName, "SMALLF~1.TXT");
+    EXPECT_EQ(cdb.FileTable().back()->IsoName, "SM~20000.TXT");
+}
+
 TEST_F(Image, CaseCollisions)
 {
     fs.dir("/cd/");
