@@ -62,6 +62,17 @@ TEST_F(Save, WritesEveryPlannedSector)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"out.iso"});
 }
 
+TEST_F(Save, FolderWithAFifoIsSaved)
+{
+    writeFile(src() + "/a.txt", "a");
+    ASSERT_EQ(::mkfifo((src() + "/pipe").toLocal8Bit().constData(), 0600), 0);
+    addFolderItems(cdb, src().toStdString());
+    ASSERT_TRUE(run(tmp.filePath("out.iso")));
+    EXPECT_EQ(endText, "");
+    EXPECT_EQ(log.lines.first(), "--- SKIPING; NOT A REGULAR FILE " + src() + "/pipe");
+    EXPECT_EQ(cdb.EntryCount(), 1);
+}
+
 TEST_F(Save, UnwritableTarget)
 {
     writeFile(src() + "/a.txt", "a");
