@@ -12,6 +12,7 @@ MENULOOM_PACKAGES=(
   xvfb xauth x11-utils
   xorriso genisoimage p7zip-full
   fonts-liberation2 fontconfig
+  xorriso genisoimage p7zip-full
 )
 
 menuloom_install_packages() {

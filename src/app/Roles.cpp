@@ -4,7 +4,6 @@
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
 #include "platform/Fonts.h"
-#include "objects/PageSurface.h"
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
@@ -28,59 +27,6 @@ QString runningFolder(const QString &program)
 }
 
 namespace {
-
-// Test hooks, for process tests only. With MENULOOM_TEST_HOOK set, message
-// boxes are printed as "box: <caption>: <text>" lines and answered "OK"
-// instead of being shown. MENULOOM_TEST_HOOK=windows prints the title of
-// every visible top-level window, one "window: " line each, and the names
-// of the main window's page objects, one "object: " line each, once the
-// event loop runs, and ends the program. MENULOOM_TEST_HOOK=geometry
-// prints the main window's place and size as one "geometry: x y w h" line
-// instead.
-class PrintedBoxes : public seams::MessageBoxes {
-public:
-    seams::Answer show(const QString &text, const QString &caption, seams::Icon, seams::Buttons,
-                       QWidget *) override
-    {
-        std::printf("box: %s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
-        std::fflush(stdout);
-        return seams::Answer::Ok;
-    }
-};
-
-void installTestBoxes()
-{
-    if (qEnvironmentVariableIsEmpty("MENULOOM_TEST_HOOK"))
-        return;
-    static PrintedBoxes boxes;
-    seams::setMessageBoxes(&boxes);
-}
-
-void installTestHook(QWidget *mainWindow)
-{
-    const QByteArray hook = qgetenv("MENULOOM_TEST_HOOK");
-    if (hook != "windows" && hook != "geometry")
-        return;
-    QPointer<QWidget> main(mainWindow);
-    QTimer::singleShot(0, qApp, [main, hook] {
-        if (hook == "geometry") {
-            if (main)
-                std::printf("geometry: %d %d %d %d\n", main->x(), main->y(), main->width(), main->height());
-            std::fflush(stdout);
-            QApplication::quit();
-            return;
-        }
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (w->isVisible())
-                std::printf("window: %s\n", w->windowTitle().toUtf8().constData());
-        if (PageSurface *page = pageSurfaceOf(main.data()))
-            for (const QWidget *object : page->objects())
-                std::printf("object: %s\n", object->objectName().toUtf8().constData());
-        std::fflush(stdout);
-        QApplication::quit();
-    });
-}
 
 // The player's collaborators: the project loader builds pages on demand
 // for the page sequence, the actions run on the page windows, and stored

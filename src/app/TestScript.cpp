@@ -1,6 +1,7 @@
 #include "app/TestScript.h"
 
 #include "objects/MyButton.h"
+#include "objects/PageSurface.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"
@@ -324,6 +325,56 @@ private:
 };
 
 } // namespace
+
+// Message boxes printed and answered "OK" instead of shown.
+namespace {
+
+class PrintedBoxes : public seams::MessageBoxes {
+public:
+    seams::Answer show(const QString &text, const QString &caption, seams::Icon, seams::Buttons,
+                       QWidget *) override
+    {
+        std::printf("box: %s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stdout);
+        return seams::Answer::Ok;
+    }
+};
+
+} // namespace
+
+void installTestBoxes()
+{
+    if (qEnvironmentVariableIsEmpty("MENULOOM_TEST_HOOK"))
+        return;
+    static PrintedBoxes boxes;
+    seams::setMessageBoxes(&boxes);
+}
+
+void installTestHook(QWidget *mainWindow)
+{
+    const QByteArray hook = qgetenv("MENULOOM_TEST_HOOK");
+    if (hook != "windows" && hook != "geometry")
+        return;
+    QPointer<QWidget> main(mainWindow);
+    QTimer::singleShot(0, qApp, [main, hook] {
+        if (hook == "geometry") {
+            if (main)
+                std::printf("geometry: %d %d %d %d\n", main->x(), main->y(), main->width(), main->height());
+            std::fflush(stdout);
+            QApplication::quit();
+            return;
+        }
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->isVisible())
+                std::printf("window: %s\n", w->windowTitle().toUtf8().constData());
+        if (PageSurface *page = pageSurfaceOf(main.data()))
+            for (const QWidget *object : page->objects())
+                std::printf("object: %s\n", object->objectName().toUtf8().constData());
+        std::fflush(stdout);
+        QApplication::quit();
+    });
+}
 
 void installTestScriptHook()
 {

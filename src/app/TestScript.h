@@ -1,4 +1,18 @@
 #pragma once
+
+class QWidget;
+
+// Test hooks, for process tests only. With MENULOOM_TEST_HOOK set, message
+// boxes are printed as "box: <caption>: <text>" lines and answered "OK"
+// instead of being shown. MENULOOM_TEST_HOOK=windows prints the title of
+// every visible top-level window, one "window: " line each, and the names
+// of the main window's page objects, one "object: " line each, once the
+// event loop runs, and ends the program. MENULOOM_TEST_HOOK=geometry
+// prints the main window's place and size as one "geometry: x y w h" line
+// instead.
+void installTestBoxes();
+void installTestHook(QWidget *mainWindow);
+
 // Test hook for end-to-end runs of the player, for process tests only.
 // With MENULOOM_TEST_HOOK=script and MENULOOM_TEST_SCRIPT=<file> the player
 // answers its modal pages and message boxes from the script and acts on its

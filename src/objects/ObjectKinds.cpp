@@ -1,5 +1,6 @@
 #include "objects/ObjectKinds.h"
 
+#include "objects/Cloning.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
@@ -87,31 +88,36 @@ StoredControl handMade()
 const QList<PageObjectKind> &pageObjectKinds()
 {
     static const QList<PageObjectKind> kinds = {
-        {okLabel, "TMLabel", "TMyLabel", "Label", G::Graphic, V::Caption, labelCaption(), TMLabelClass, NewMLabel},
-        {okButton, "TMButton", "TMyButton", "Button", G::Windowed, V::None, caption(), TMButtonClass, NewMButton},
+        {okLabel, "TMLabel", "TMyLabel", "Label", G::Graphic, V::Caption, labelCaption(), TMLabelClass, NewMLabel,
+         MLabelCloneRule},
+        {okButton, "TMButton", "TMyButton", "Button", G::Windowed, V::None, caption(), TMButtonClass, NewMButton,
+         MButtonCloneRule},
         {okImageButton, "TMImageButton", "TMyImageButton", "ImageButton", G::Graphic, V::None, caption(),
-         TMImageButtonClass, NewMImageButton},
-        {okImage, "TMImage", "TMyImage", "Image", G::Graphic, V::None, picture(), TMImageClass, NewMImage},
+         TMImageButtonClass, NewMImageButton, MImageButtonCloneRule},
+        {okImage, "TMImage", "TMyImage", "Image", G::Graphic, V::None, picture(), TMImageClass, NewMImage,
+         MImageCloneRule},
         {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
         {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
-         TMRichTextBoxClass, NewMRichTextBox},
+         TMRichTextBoxClass, NewMRichTextBox, MRichTextBoxCloneRule},
         {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},
         {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
          lines("Text.Lines.Strings", false, true)},
         {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed},
         {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
         {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
-        {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit},
+        {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit,
+         MEditCloneRule},
         {okMemo, "TMMemo", "TMyMemo", "Memo", G::Windowed, V::Lines, lines("Lines.Strings", true), TMMemoClass,
-         NewMMemo},
+         NewMMemo, MMemoCloneRule},
         {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings")},
         {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton", G::Windowed, V::None, caption(),
-         TMRadioButtonClass, NewMRadioButton},
+         TMRadioButtonClass, NewMRadioButton, MRadioButtonCloneRule},
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
-         NewMCheckBox},
+         NewMCheckBox, MCheckBoxCloneRule},
         {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
         {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
-        {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel},
+        {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel,
+         MBevelCloneRule},
         {0, "TMHtml", "TMyHtmlG", "", G::Windowed},
         {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed},
     };

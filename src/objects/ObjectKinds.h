@@ -20,6 +20,7 @@
 class QObject;
 class QWidget;
 struct ClassInfo;
+struct CloneRule;
 
 // Kind codes. 0 is the selection tool, 10 names nothing, and 19 is what a
 // plain picture of a page (background, icon, shape) counts as; none of the
@@ -89,6 +90,8 @@ struct PageObjectKind {
     // Null until the kind is built.
     const ClassInfo &(*classInfo)() = nullptr;
     PageObjectCreator creator = nullptr;
+    // What a clone of the kind copies; null until the kind's cloner exists.
+    const CloneRule &(*cloneRule)() = nullptr;
 };
 
 // The 21 tag classes: the 19 designer kinds in code order, then TMHtml and

@@ -6,7 +6,10 @@
 #include "platform/CursorFile.h"
 #include "platform/Picture.h"
 #include "platform/Seams.h"
+#include "platform/Numbers.h"
 #include "platform/WindowAlpha.h"
+#include "platform/WindowShape.h"
+#include "storage/PageKinds.h"
 #include "player/BackgroundPainter.h"
 #include "player/Fades.h"
 #include "player/PageImage.h"
@@ -16,10 +19,13 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QMoveEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -161,10 +167,7 @@ void TAutoRunForm::FormResize()
     LastWidth = width();
     LastHeight = height();
     if (ShadowForm) {
-        const QRect frame = frameGeometry();
-        ShadowForm->setColor(PageData().ShadowColor);
-        ShadowForm->setGeometry(QRect(frame.topLeft() + QPoint(PageData().ShadowXoff, PageData().ShadowYoff),
-                                      frame.size()));
+        PlaceShadow();
         if (!PageData().Shadow)
             ShadowForm->hide();
     }
@@ -174,11 +177,101 @@ void TAutoRunForm::FormResize()
                             GradientStyleCode(PageData().GradualStyle));
         ImageDesign->update();
     }
+    applyWindowMask();
 }
 
 void TAutoRunForm::ApplyPageShape(const QString &shapeName)
 {
-    Q_UNUSED(shapeName);
+    const A_CForm &data = PageData();
+    if (shapeName == QLatin1String("Normal")) {
+        if (data.Shadow && ShadowForm) {
+            ShadowForm->ShapeImageBmp->clearPicture();
+            ShadowForm->ApplyShadowShape();
+        }
+        return;
+    }
+    const bool stretch = shapeName == QLatin1String("ShapeImageStretch");
+    if ((!stretch && shapeName != QLatin1String("ShapeImageNormal")) || !ShapeImage)
+        return;
+    const QImage shape = ShapeImage->Picture().image();
+    if (shape.isNull())
+        return;
+
+    QImage bitmap;
+    if (stretch) {
+        // The shape picture stretched over the whole window.
+        ShapeImageBmp->setGeometry(rect());
+        bitmap = shape.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    } else {
+        // The window takes the shape picture's size; the resize this causes
+        // paints nothing again.
+        const QSize own = shape.size();
+        LastWidth = own.width();
+        LastHeight = own.height();
+        resize(own);
+        ShapeImageBmp->setGeometry(QRect(QPoint(0, 0), own));
+        bitmap = shape;
+    }
+    m_shapeRegion = RegionFromBitmap(bitmap);
+    m_shaped = true;
+    applyWindowMask();
+    if (data.Shadow && ShadowForm) {
+        ShadowForm->ShapeImageBmp->resize(bitmap.size());
+        ShadowForm->ShapeImageBmp->setPicture(bitmap);
+        ShadowForm->ApplyShadowShape();
+    }
+}
+
+void TAutoRunForm::applyWindowMask()
+{
+    if (!m_shaped && !TransparentColor) {
+        clearMask();
+        return;
+    }
+    QRegion region = m_shaped ? m_shapeRegion : QRegion(rect());
+    if (TransparentColor) {
+        // What the window shows, without the pixels of its transparent
+        // colour.
+        region &= regionWithoutColour(grab().toImage(), toQColor(TransparentColorValue).rgb());
+    }
+    // An empty mask would mean no mask at all; a window with nothing left
+    // to show gets one that lies outside it.
+    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+}
+
+void TAutoRunForm::PlaceShadow()
+{
+    if (!ShadowForm)
+        return;
+    const A_CForm &data = PageData();
+    const QRect frame = frameGeometry();
+    ShadowForm->setPage(this);
+    ShadowForm->setColor(data.ShadowColor);
+    ShadowForm->setGeometry(QRect(frame.topLeft() + QPoint(data.ShadowXoff, data.ShadowYoff), frame.size()));
+}
+
+void TAutoRunForm::ShowShadow()
+{
+    const A_CForm &data = PageData();
+    if (!ShadowForm || !data.Shadow)
+        return;
+    ShadowForm->setPage(this);
+    ShadowForm->move(frameGeometry().topLeft() + QPoint(data.ShadowXoff, data.ShadowYoff));
+    ShadowForm->setAlphaBlendValue(1);
+    ShadowForm->show();
+    // The screen page lies behind everything, its shadow too.
+    if (data.TabName == pagetab::ScreenPage && !designTime())
+        ShadowForm->lower();
+    else
+        ShadowForm->raise();
+    Timer4->start();
+}
+
+void TAutoRunForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (ShadowForm && ShadowForm->isShown())
+        PlaceShadow();
 }
 
 void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TColor endColour,
@@ -287,7 +380,23 @@ void TAutoRunForm::Timer3Timer()
     close();
 }
 
-void TAutoRunForm::Timer4Timer() {}
+void TAutoRunForm::Timer4Timer()
+{
+    Timer4->stop();
+    // The shadow waits for the page's fade-in.
+    if (AlphaBlendValue() < 255) {
+        Timer4->start();
+        return;
+    }
+    if (!ShadowForm)
+        return;
+    const A_CForm &data = PageData();
+    if (data.TabName == pagetab::ScreenPage) {
+        ShadowForm->hide();
+        return;
+    }
+    ShadowForm->setAlphaBlendValue(std::clamp(roundHalfEven(data.ShadowAlpha / 100.0 * 255), 0, 255));
+}
 
 // ---- The page window as readers and writers see it ----
 

@@ -7,6 +7,7 @@
 #include "storage/ValueText.h"
 
 #include <QHash>
+#include <QRegion>
 #include <QWidget>
 
 class PageImage;
@@ -106,8 +107,18 @@ public:
     // Repaints shape and background when the size differs from
     // LastWidth x LastHeight; called on every resize.
     void FormResize();
-    // Shaped windows are not built yet: every page keeps its rectangle.
+    // Applies the shape word ("Normal", "ShapeImageNormal",
+    // "ShapeImageStretch") to the window and its shadow: the window takes
+    // the outline of the shape picture without the colour of its top-left
+    // pixel. A page without a shape picture keeps its rectangle.
     void ApplyPageShape(const QString &shapeName);
+    // The shadow's colour, size and place: the window's frame moved by the
+    // page's shadow offsets.
+    void PlaceShadow();
+    // The last step of a showing: a page with a shadow shows it, all but
+    // transparent, and starts Timer4, which gives it its opacity once the
+    // page is opaque.
+    void ShowShadow();
     // Paints the background into `target` from the page's background
     // picture and style, or from the two colours and the gradient code.
     void PaintPageBackground(PageImage *target, TColor startColour, TColor endColour, int code);
@@ -167,7 +178,8 @@ public slots:
     void Timer1Timer(); // one fade-in step
     void Timer2Timer(); // one fade-out step
     void Timer3Timer(); // the stay time is over: the page closes
-    // Shadow opacity is not built yet; its tick does nothing.
+    // The shadow's opacity once the page is opaque; the screen page's
+    // shadow is hidden instead.
     void Timer4Timer();
 
     // --- Page sequence and fades (PageSequence.cpp, Fades.cpp) ---
@@ -195,13 +207,20 @@ protected:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A visible shadow follows every move of its page.
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void FormCreate();
     void FormDestroy();
     void alignChildren();
+    // The window's mask: its shape, without the pixels of its transparent
+    // colour while that is switched on.
+    void applyWindowMask();
 
     bool m_designTime = false;
+    bool m_shaped = false;  // a shape picture gave the window its outline
+    QRegion m_shapeRegion;
     A_CForm m_ownPage;
     bool m_alphaBlend = true;
     int m_alphaBlendValue = 1;

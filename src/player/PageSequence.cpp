@@ -439,8 +439,7 @@ void TAutoRunForm::FormShow()
         return;
 
     prepareFadeIn(*this);
-    if (const auto &shadow = sequenceEnvironment().showShadow)
-        shadow(*this);
+    ShowShadow();
 }
 
 bool TAutoRunForm::FormCloseQuery()

@@ -91,8 +91,6 @@ struct SequenceEnvironment {
     // native path, or empty when it leads outside or is unusable. Empty
     // function: stored files are not used.
     std::function<QString(const QString &base, const QString &stored)> resolveFile;
-    // The last step of a showing: the page's shadow.
-    std::function<void(TAutoRunForm &page)> showShadow;
 };
 
 SequenceEnvironment &sequenceEnvironment();

@@ -3,6 +3,7 @@
 #include "platform/WindowAlpha.h"
 #include "player/BackgroundPainter.h"
 #include "player/PageImage.h"
+#include "platform/WindowShape.h"
 
 #include <QTimer>
 
@@ -41,10 +42,39 @@ void TShadow::setAlphaBlend(bool on)
 {
     m_alphaBlend = on;
     applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+    syncMapped();
 }
 
 void TShadow::setAlphaBlendValue(int value)
 {
     m_alphaBlendValue = value;
     applyWindowAlpha(*this, m_alphaBlend, m_alphaBlendValue);
+    syncMapped();
+}
+
+void TShadow::setVisible(bool visible)
+{
+    m_shown = visible;
+    syncMapped();
+}
+
+void TShadow::syncMapped()
+{
+    const bool mapped = m_shown && (!m_alphaBlend || m_alphaBlendValue > 1);
+    if (mapped == isVisible())
+        return;
+    QWidget::setVisible(mapped);
+    // Mapped anew it would lie above its page.
+    if (mapped && m_page && m_page->isVisible())
+        m_page->raise();
+}
+
+void TShadow::ApplyShadowShape()
+{
+    if (ShapeImageBmp && ShapeImageBmp->hasPicture()) {
+        setMask(RegionFromBitmap(ShapeImageBmp->picture()));
+        ShapeImageBmp->clearPicture();
+    } else {
+        clearMask();
+    }
 }

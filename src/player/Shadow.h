@@ -1,6 +1,12 @@
 #pragma once
 // The drop-shadow window of a page: a borderless, input-less window of one
-// colour that lies behind its page at an offset.
+// colour that lies behind its page at an offset, with the page's shape.
+//
+// A window's opacity needs a compositing window manager; without one an
+// all but transparent shadow would show as a solid block. So the window is
+// mapped only while it is shown and its alpha value is above 1: shown at
+// alpha 1 it is not on screen at all until its alpha rises, and then it
+// goes back below its page.
 #include "storage/Types.h"
 
 #include <QWidget>
@@ -21,10 +27,24 @@ public:
     int AlphaBlendValue() const { return m_alphaBlendValue; }
     void setAlphaBlendValue(int value);
 
+    // Shown as the page asks: isShown(); on screen: isVisible().
+    void setVisible(bool visible) override;
+    bool isShown() const { return m_shown; }
+    // The page window it lies below.
+    void setPage(QWidget *page) { m_page = page; }
+
+    // With a picture in ShapeImageBmp the window takes its region and the
+    // picture is cleared; without one any shape is removed.
+    void ApplyShadowShape();
+
     PageImage *ShapeImageBmp = nullptr; // the bitmap its shape is built from
     QTimer *Timer1 = nullptr;
 
 private:
+    void syncMapped();
+
+    QWidget *m_page = nullptr;
+    bool m_shown = false;
     TColor m_color = Colors::clBtnFace;
     bool m_alphaBlend = true;
     int m_alphaBlendValue = 1;

@@ -656,35 +656,74 @@ bool writePropertyText(QObject *object, QByteArrayView name, const QString &text
     return writePropertyText(object, *c->table, name, text, error);
 }
 
+namespace {
+// Copies the value of one descriptor between two holders: a font, a
+// sub-object or a collection as a whole, or one value.
+void copyDescriptor(const QObject *from, QObject *to, const PropertyDescriptor &d)
+{
+    switch (d.kind) {
+    case PropertyKind::Font:
+        d.setFont(to, d.getFont(from));
+        break;
+    case PropertyKind::SubObject:
+        if (d.subObject && d.subTable)
+            copyProperties(d.subObject(from), d.subObject(to), *d.subTable);
+        break;
+    case PropertyKind::Collection: {
+        const CollectionAccess &c = d.collection;
+        if (!c.count || !c.item || !c.clear || !c.add || !d.subTable)
+            break;
+        c.clear(to);
+        const int n = c.count(from);
+        for (int i = 0; i < n; ++i)
+            copyProperties(c.item(from, i), c.add(to), *d.subTable);
+        break;
+    }
+    default: {
+        PropertyRef ref;
+        ref.leaf = &d;
+        writeLeaf(to, ref, readLeaf(from, ref));
+        break;
+    }
+    }
+}
+} // namespace
+
 void copyProperties(const QObject *from, QObject *to, const PropertyTable &table)
 {
     if (!from || !to)
         return;
+    for (const PropertyDescriptor &d : table.entries())
+        copyDescriptor(from, to, d);
+}
+
+bool copyProperty(const QObject *from, QObject *to, const PropertyTable &table, QByteArrayView name)
+{
+    if (!from || !to)
+        return false;
+    // A whole entry of this table, or one inside a sub-object by its dotted
+    // path.
     for (const PropertyDescriptor &d : table.entries()) {
-        switch (d.kind) {
-        case PropertyKind::Font:
-            d.setFont(to, d.getFont(from));
-            break;
-        case PropertyKind::SubObject:
-            if (d.subObject && d.subTable)
-                copyProperties(d.subObject(from), d.subObject(to), *d.subTable);
-            break;
-        case PropertyKind::Collection: {
-            const CollectionAccess &c = d.collection;
-            if (!c.count || !c.item || !c.clear || !c.add || !d.subTable)
-                break;
-            c.clear(to);
-            const int n = c.count(from);
-            for (int i = 0; i < n; ++i)
-                copyProperties(c.item(from, i), c.add(to), *d.subTable);
-            break;
-        }
-        default: {
-            PropertyRef ref;
-            ref.leaf = &d;
-            writeLeaf(to, ref, readLeaf(from, ref));
-            break;
-        }
+        if (d.name == name) {
+            copyDescriptor(from, to, d);
+            return true;
         }
     }
+    for (const PropertyDescriptor &d : table.entries()) {
+        if (d.kind != PropertyKind::SubObject || !d.subObject || !d.subTable || name.size() <= d.name.size() + 1
+            || !name.startsWith(d.name) || name[d.name.size()] != '.')
+            continue;
+        if (copyProperty(d.subObject(from), d.subObject(to), *d.subTable, name.sliced(d.name.size() + 1)))
+            return true;
+    }
+    // One field of a font, or a value by its stored name.
+    PropertyRef ref;
+    if (!resolveProperty(table, name, &ref) || !isLeafKind(ref.leaf->kind))
+        return false;
+    const QObject *source = holderOf(from, ref);
+    QObject *target = holderOf(to, ref);
+    if (!source || !target)
+        return false;
+    writeLeaf(target, ref, readLeaf(source, ref));
+    return true;
 }

@@ -275,3 +275,8 @@ bool writePropertyText(QObject *object, QByteArrayView name, const QString &text
 // Copies every property of the table from one object to another of the same
 // class (sub-objects and collection items property by property).
 void copyProperties(const QObject *from, QObject *to, const PropertyTable &table);
+// Copies one property by name between two objects of the same class: a font,
+// a sub-object or a collection as a whole, or one value (a dotted name
+// reaches into sub-objects and font fields). False when the table has no
+// such property.
+bool copyProperty(const QObject *from, QObject *to, const PropertyTable &table, QByteArrayView name);

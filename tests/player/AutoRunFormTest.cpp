@@ -180,13 +180,13 @@ TEST_F(AutoRunFormTest, ResizePlacesTheShadowAndHidesItWithoutShadow)
     form.FormResize();
     EXPECT_EQ(form.ShadowForm->color(), 0x00FF00);
     EXPECT_EQ(form.ShadowForm->geometry(), QRect(60, 67, 628, 418));
-    EXPECT_TRUE(form.ShadowForm->isHidden());
+    EXPECT_FALSE(form.ShadowForm->isShown());
 
     form.PageData().Shadow = true;
     form.ShadowForm->show();
     form.resize(200, 100);
     form.FormResize();
-    EXPECT_FALSE(form.ShadowForm->isHidden());
+    EXPECT_TRUE(form.ShadowForm->isShown());
     EXPECT_EQ(form.ShadowForm->size(), QSize(200, 100));
     form.ShadowForm->hide();
 }

@@ -231,43 +231,43 @@ TEST_F(SequenceTest, AProjectOfOneMainPageClosesAtOnce)
     EXPECT_EQ(quits, (QList<int>{0}));
 }
 
-TEST_F(SequenceTest, ExitPageAnswers)
+struct ExitPageCase {
+    const char *label;
+    int staytime;
+    bool clickContinue;
+    Reply reply;
+    bool ends;
+};
+
+class ExitPageAnswers : public SequenceTest, public ::testing::WithParamInterface<ExitPageCase> {};
+
+TEST_P(ExitPageAnswers, EndOrReturn)
 {
-    struct Case {
-        const char *label;
-        int staytime;
-        bool clickContinue;
-        Reply reply;
-        bool ends;
-    };
-    const Case cases[] = {
-        {"cancel returns", 0, false, Reply::Close, false},
-        {"ok ends", 0, false, Reply::Confirm, true},
-        {"stay time ends", 5, false, Reply::StayTimeEnds, true},
-        {"cancel with a stay time ends", 5, false, Reply::Close, true},
-        {"click-continue ends", 0, true, Reply::Close, true},
-    };
-    for (const Case &c : cases) {
-        TearDown();
-        SetUp();
-        A_CForm &exit = addPage("Exit", "ExitPage");
-        exit.Staytime = c.staytime;
-        exit.ClickContinue = c.clickContinue;
-        TAutoRunForm &mainPage = makeMain();
-        replies["ExitPage"] = c.reply;
-        mainPage.show();
-        mainPage.close();
-        EXPECT_EQ(fakes.dialogs.ran, (QStringList{"ExitPage"})) << c.label;
-        EXPECT_EQ(!mainPage.isVisible(), c.ends) << c.label;
-        EXPECT_EQ(quits.size(), c.ends ? 1 : 0) << c.label;
-        TAutoRunForm *exitWindow = windowOf("Exit");
-        ASSERT_NE(exitWindow, nullptr) << c.label;
-        EXPECT_FALSE(exitWindow->isVisible()) << c.label;
-        EXPECT_FALSE(exitWindow->Timer3->isActive()) << c.label;
-        if (c.staytime)
-            EXPECT_EQ(exitWindow->Timer3->interval(), c.staytime * 1000) << c.label;
-    }
+    const ExitPageCase &c = GetParam();
+    A_CForm &exit = addPage("Exit", "ExitPage");
+    exit.Staytime = c.staytime;
+    exit.ClickContinue = c.clickContinue;
+    TAutoRunForm &mainPage = makeMain();
+    replies["ExitPage"] = c.reply;
+    mainPage.show();
+    mainPage.close();
+    EXPECT_EQ(fakes.dialogs.ran, (QStringList{"ExitPage"})) << c.label;
+    EXPECT_EQ(!mainPage.isVisible(), c.ends) << c.label;
+    EXPECT_EQ(quits.size(), c.ends ? 1 : 0) << c.label;
+    TAutoRunForm *exitWindow = windowOf("Exit");
+    ASSERT_NE(exitWindow, nullptr) << c.label;
+    EXPECT_FALSE(exitWindow->isVisible()) << c.label;
+    EXPECT_FALSE(exitWindow->Timer3->isActive()) << c.label;
+    if (c.staytime)
+        EXPECT_EQ(exitWindow->Timer3->interval(), c.staytime * 1000) << c.label;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitPageAnswers,
+                         ::testing::Values(ExitPageCase{"cancel returns", 0, false, Reply::Close, false},
+                                           ExitPageCase{"ok ends", 0, false, Reply::Confirm, true},
+                                           ExitPageCase{"stay time ends", 5, false, Reply::StayTimeEnds, true},
+                                           ExitPageCase{"cancel with a stay time ends", 5, false, Reply::Close, true},
+                                           ExitPageCase{"click-continue ends", 0, true, Reply::Close, true}));
 
 TEST_F(SequenceTest, ASubPageClosingTheMainPageTooRunsTheExitDecision)
 {
@@ -329,47 +329,47 @@ TEST_F(SequenceTest, KeysCloseOnlySplashAndExitPagesWithClickContinue)
     }
 }
 
-TEST_F(SequenceTest, TheScreenPageWaitEndsWhenOpaqueOrAfterTenSeconds)
+struct ScreenWaitCase {
+    int mainDelay;
+    bool fades, advances;
+    unsigned step;
+    int waits;
+};
+
+class TheScreenPageWait : public SequenceTest, public ::testing::WithParamInterface<ScreenWaitCase> {};
+
+TEST_P(TheScreenPageWait, EndsWhenOpaqueOrAfterTenSeconds)
 {
-    struct Case {
-        int mainDelay;
-        bool fades, advances;
-        unsigned step;
-        int waits;
-    };
-    const Case cases[] = {
-        {5, true, true, 500, 10},   // ten ticks of 26 make it opaque
-        {0, true, false, 100, 100}, // never opaque: gives up after 10 s of waiting
-        {200, true, false, 10000, 1},
-        {10, false, false, 100, 1}, // without a fade: one wait
-    };
-    for (const Case &c : cases) {
-        TearDown();
-        SetUp();
-        A_CForm &screen = addPage("Screen", "ScreenPage");
-        screen.FadeIn = c.fades;
-        screen.FadeInStep = 10;
-        TAutoRunForm &mainPage = makeMain();
-        mainPage.PageData().FadeInDelay = c.mainDelay;
-        QList<unsigned> waits;
-        sequenceEnvironment().wait = [&](TAutoRunForm &window, unsigned ms) {
-            waits << ms;
-            if (c.advances)
-                window.Timer1Timer();
-        };
-        mainPage.show();
-        TAutoRunForm *window = windowOf("Screen");
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(waits.size(), c.waits) << c.mainDelay;
-        EXPECT_EQ(waits.value(0), c.step) << c.mainDelay;
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_FALSE(window->isEnabled());
-        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
-        EXPECT_EQ(shown, (QStringList{"Screen", "Main"}));
+    const ScreenWaitCase &c = GetParam();
+    A_CForm &screen = addPage("Screen", "ScreenPage");
+    screen.FadeIn = c.fades;
+    screen.FadeInStep = 10;
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData().FadeInDelay = c.mainDelay;
+    QList<unsigned> waits;
+    sequenceEnvironment().wait = [&](TAutoRunForm &window, unsigned ms) {
+        waits << ms;
         if (c.advances)
-            EXPECT_EQ(window->AlphaBlendValue(), 255);
-    }
+            window.Timer1Timer();
+    };
+    mainPage.show();
+    TAutoRunForm *window = windowOf("Screen");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(waits.size(), c.waits) << c.mainDelay;
+    EXPECT_EQ(waits.value(0), c.step) << c.mainDelay;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(shown, (QStringList{"Screen", "Main"}));
+    if (c.advances)
+        EXPECT_EQ(window->AlphaBlendValue(), 255);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TheScreenPageWait,
+                         ::testing::Values(ScreenWaitCase{5, true, true, 500, 10},   // ten ticks of 26 make it opaque
+                                           ScreenWaitCase{0, true, false, 100, 100}, // never opaque: gives up after 10 s
+                                           ScreenWaitCase{200, true, false, 10000, 1},
+                                           ScreenWaitCase{10, false, false, 100, 1})); // without a fade: one wait
 
 TEST_F(SequenceTest, ClosingShowsTheMainPageFadingInAgain)
 {

@@ -1,0 +1,70 @@
+#pragma once
+// Copying a page object: a new object of the source's tag class that takes
+// a fixed list of the source's properties, copied by value through the
+// property framework; everything off the list keeps the value a new object
+// of the class has. The designer's paste and clone go through
+// ClonePageObject; the page preview calls the per-class cloners directly.
+#include <QByteArray>
+#include <QList>
+
+class QWidget;
+struct ClassInfo;
+
+// What the cloner of one kind copies. `copies` are stored property names,
+// copied in order (a font, a sub-object or a collection as a whole, or one
+// value); `special` copies what no property describes, between `copiesFirst`
+// and `copies`.
+struct CloneRule {
+    bool parentFirst; // the clone gets the target as its parent before its values
+    const ClassInfo &(*classInfo)();
+    QList<QByteArray> copiesFirst;
+    void (*special)(const QWidget *source, QWidget *clone) = nullptr;
+    QList<QByteArray> copies;
+};
+
+// (X, Y, Source, Target): the clone, owned by `Target`, placed by
+// PlaceClone and shown; null when the source is not of the cloner's class.
+using PageObjectCloner = QWidget *(*)(int X, int Y, QWidget *Source, QWidget *Target);
+
+// Clones by a rule: the cloner of the rule's class.
+QWidget *CloneByRule(const CloneRule &rule, int X, int Y, QWidget *Source, QWidget *Target);
+
+// The named cloners of the kinds, each its kind's rule.
+QWidget *CloneMLabel(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMButton(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMImageButton(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMImage(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMRichTextBox(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMEdit(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMMemo(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMRadioButton(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMCheckBox(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMBevel(int X, int Y, QWidget *Source, QWidget *Target);
+
+// The rules, one per kind; a kind's record names its rule.
+const CloneRule &MLabelCloneRule();
+const CloneRule &MButtonCloneRule();
+const CloneRule &MImageButtonCloneRule();
+const CloneRule &MImageCloneRule();
+const CloneRule &MRichTextBoxCloneRule();
+const CloneRule &MEditCloneRule();
+const CloneRule &MMemoCloneRule();
+const CloneRule &MRadioButtonCloneRule();
+const CloneRule &MCheckBoxCloneRule();
+const CloneRule &MBevelCloneRule();
+
+// The rule of a designer kind, through its record; null for a code that is
+// no designer kind or whose cloner does not exist.
+const CloneRule *cloneRuleOf(int kind);
+
+// The clone's Left and Top become (X, Y), its Width and Height those of the
+// source, and its parent the source's parent; it is shown again after the
+// change of parent.
+void PlaceClone(int X, int Y, QWidget *Source, QWidget *Clone);
+
+// Clones `Source`, an object of `Kind` (its kind code), at (X, Y) of
+// `Target`, which becomes its parent: the clone gets the first free name of
+// its kind and that name as its CommentName. Null for no source, for a code
+// that is no designer kind or has no cloner, or for a source of another
+// class.
+QWidget *ClonePageObject(QWidget *Source, int Kind, int X, int Y, QWidget *Target);

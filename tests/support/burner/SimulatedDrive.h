@@ -1,0 +1,217 @@
+#pragma once
+// A simulated MMC writer for the burner's tests: it answers CDBs as a strict
+// drive does (lengths, reserved bits, allocation lengths), keeps a disc with
+// sessions and tracks, takes its time on virtual time, replays a fault
+// script and logs every command.
+#include "burner/BurnerClock.h"
+#include "burner/ScsiTransport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace burner {
+
+enum class SimMedium : std::uint16_t {
+    None = 0,
+    CdRom = 0x08,
+    CdR = 0x09,
+    CdRw = 0x0A,
+    DvdRom = 0x10,
+    DvdR = 0x11,
+    DvdRam = 0x12,
+    DvdRwRestricted = 0x13,
+    DvdRwSequential = 0x14,
+    DvdPlusRw = 0x1A,
+    DvdPlusR = 0x1B,
+    DvdPlusRDl = 0x2B,
+};
+
+struct SimDriveConfig {
+    // INQUIRY identity; neutral unless a test names a model.
+    QByteArray vendor = "VIRTUAL ";
+    QByteArray product = "SIMULATED WRITER";
+    QByteArray revision = "1.00";
+    std::uint8_t peripheralType = 5;
+
+    bool hasGetConfiguration = true;
+    bool hasVendorPage30 = false;
+
+    // Mode page 2Ah.
+    std::uint8_t readBits = 0x3F;   // byte 2
+    std::uint8_t writeBits = 0x37;  // byte 3
+    std::uint8_t byte4 = 0x80;      // buffer-underrun protection
+    std::uint16_t maxReadSpeed = 8310;
+    std::uint16_t maxWriteSpeed = 11080;
+    // SET CD SPEED snaps to these write speeds (KB/s).
+    std::vector<std::uint16_t> writeSpeeds = {11080, 5540, 2770, 1385};
+
+    // Features reported by GET CONFIGURATION with their first data byte.
+    std::map<std::uint16_t, std::uint8_t> features = {{0x2A, 0x01}, {0x3B, 0x01}, {0x2F, 0x46}};
+
+    std::uint32_t bufferBytes = 2 * 1024 * 1024;
+    double drainBytesPerMs = 11080.0; // bytes written to the disc per ms
+
+    // How long the long operations keep the drive busy (virtual ms).
+    long long blankMs = 60000;
+    long long formatMs = 30000;
+    long long closeMs = 20000;
+    long long syncMs = 2000;
+};
+
+enum class SimFaultKind { Busy, Sense, TransportError, Pending };
+
+// The nth command (1-based) of an opcode and the next times-1 ones answer
+// the fault instead of running.
+struct SimFault {
+    std::uint8_t opcode = 0;
+    int nth = 1;
+    int times = 1;
+    SimFaultKind kind = SimFaultKind::Busy;
+    std::uint8_t key = 0, asc = 0, ascq = 0;
+    int error = 0;                            // errno of a transport error
+    std::uint16_t hostStatus = LinuxHostError; // host code of a transport error
+};
+
+struct SimLogEntry {
+    QByteArray cdb;
+    ScsiDirection direction = ScsiDirection::None;
+    std::uint32_t length = 0;
+    std::uint32_t digest = 0; // CRC-32 of the data moved
+    std::uint32_t timeoutMs = 0;
+    long long virtualMs = 0;
+    std::thread::id thread;
+    std::uint8_t opcode() const { return cdb.isEmpty() ? 0 : std::uint8_t(cdb[0]); }
+};
+
+struct SimTrack {
+    std::uint32_t start = 0;
+    std::uint32_t written = 0;
+    std::uint32_t reserved = 0; // fixed size of a reserved track, else 0
+    bool closed = false;
+    std::uint32_t nwa() const { return start + written; }
+};
+
+struct SimSession {
+    std::vector<SimTrack> tracks;
+    bool closed = false;
+};
+
+class SimulatedDrive {
+public:
+    explicit SimulatedDrive(BurnerClock &clock, SimDriveConfig config = {});
+
+    // A blank disc of the kind; capacity 0 picks the kind's usual size.
+    void insertBlank(SimMedium medium, std::uint32_t capacityBlocks = 0);
+    void removeMedium();
+    // The ISO file as the one closed session of an appendable disc of the
+    // kind (a sequential one).
+    bool loadIsoAsClosedSession(const QString &path, SimMedium medium = SimMedium::CdR,
+                                std::uint32_t capacityBlocks = 0);
+
+    void addFault(const SimFault &fault);
+    // Replies of the opcode are cut to at most bytes.
+    void setShortReply(std::uint8_t opcode, std::uint32_t bytes);
+
+    ScsiOutcome execute(const std::uint8_t *cdb, int cdbLength, ScsiDirection direction,
+                        void *buffer, std::uint32_t length, std::uint32_t timeoutMs);
+
+    // What the tests read.
+    QList<SimLogEntry> log() const;
+    int countOf(std::uint8_t opcode) const;
+    const SimDriveConfig &config() const { return config_; }
+    SimMedium medium() const { return medium_; }
+    const std::vector<SimSession> &sessions() const { return sessions_; }
+    bool finalized() const { return finalized_; }
+    std::uint32_t nextWritableAddress() const;
+    std::uint16_t currentWriteSpeed() const { return currentWriteSpeed_; }
+    std::uint16_t currentReadSpeed() const { return currentReadSpeed_; }
+    QByteArray sector(std::uint32_t lba) const;
+    std::size_t storedSectors() const { return store_.size(); }
+    // Blocks 0 to the highest written one, gaps as zeros, 2048 bytes each.
+    bool dumpImage(const QString &path) const;
+
+private:
+    struct Reply;
+    Reply run(const std::uint8_t *cdb, int len, ScsiDirection dir, std::uint8_t *buf,
+              std::uint32_t length, std::uint32_t timeoutMs);
+    Reply dataIn(QByteArray reply, std::uint32_t allocation) const;
+
+    Reply inquiry(const std::uint8_t *cdb);
+    Reply requestSense(const std::uint8_t *cdb);
+    Reply getConfiguration(const std::uint8_t *cdb);
+    Reply modeSense(const std::uint8_t *cdb);
+    Reply modeSelect(const std::uint8_t *cdb, const std::uint8_t *buf, std::uint32_t length);
+    Reply readCapacity();
+    Reply readDiscInformation(const std::uint8_t *cdb);
+    Reply readTrackInformation(const std::uint8_t *cdb);
+    Reply readToc(const std::uint8_t *cdb);
+    Reply readBufferCapacity(const std::uint8_t *cdb);
+    Reply read10(const std::uint8_t *cdb, std::uint8_t *buf, std::uint32_t length);
+    Reply write10(const std::uint8_t *cdb, const std::uint8_t *buf, std::uint32_t length);
+    Reply synchronizeCache(const std::uint8_t *cdb, std::uint32_t timeoutMs);
+    Reply closeTrackSession(const std::uint8_t *cdb, std::uint32_t timeoutMs);
+    Reply blank(const std::uint8_t *cdb, std::uint32_t timeoutMs);
+    Reply formatUnit(const std::uint8_t *cdb, const std::uint8_t *buf, std::uint32_t length,
+                     std::uint32_t timeoutMs);
+    Reply reserveTrack(const std::uint8_t *cdb, int len);
+    Reply setCdSpeed(const std::uint8_t *cdb);
+    Reply startStop(const std::uint8_t *cdb);
+
+    Reply longOperation(bool immediate, long long ms, std::uint8_t ascq, std::uint32_t timeoutMs);
+
+    bool sequential() const;
+    bool overwritable() const;
+    bool writable() const;
+    bool erasable() const;
+    bool isCd() const;
+    std::uint32_t defaultCapacity(SimMedium m) const;
+    QByteArray page2A(bool current) const;
+    std::uint32_t bufferFill() const;
+    void addToBuffer(std::uint32_t bytes);
+    std::uint32_t nextSessionStart() const;
+    void openNewSession();
+    int trackCount() const;
+    bool trackByNumber(int number, int &session, int &index) const;
+    QByteArray trackInformation(int session, int index) const;
+    std::uint32_t recordedEnd() const;
+
+    BurnerClock &clock_;
+    SimDriveConfig config_;
+    mutable std::mutex mutex_;
+
+    SimMedium medium_ = SimMedium::None;
+    bool trayOpen_ = false;
+    std::uint32_t capacity_ = 0;
+    std::vector<SimSession> sessions_;
+    bool finalized_ = false;
+    std::map<std::uint32_t, QByteArray> store_;
+
+    QByteArray page05_;
+    bool page05Valid_ = false;
+    std::uint32_t testNwa_ = 0;
+    bool testWriting_ = false;
+
+    std::uint16_t currentWriteSpeed_ = 0;
+    std::uint16_t currentReadSpeed_ = 0;
+
+    long long busyUntil_ = 0;
+    long long busyFrom_ = 0;
+    std::uint8_t busyAscq_ = 0;
+
+    double bufferFill_ = 0;
+    long long bufferTime_ = 0;
+
+    QList<SimFault> faults_;
+    std::map<std::uint8_t, int> seen_;
+    std::map<std::uint8_t, std::uint32_t> shortReplies_;
+    QList<SimLogEntry> log_;
+};
+
+} // namespace burner
