@@ -10,7 +10,6 @@ MENULOOM_PACKAGES=(
   zlib1g-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils
-  xorriso genisoimage p7zip-full
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
 )
