@@ -87,7 +87,8 @@ protected:
         };
         iso = new QString(tmp->filePath("fixture.iso"));
         SaveIsoImage(cdb, *iso);
-        QTest::qWaitFor([&] { return ended; }, 60000);
+        // A save that never ends leaves endText unset, which every test reports.
+        (void)QTest::qWaitFor([&] { return ended; }, 60000);
     }
     static void TearDownTestSuite()
     {
@@ -228,8 +229,9 @@ TEST_F(FixtureIso, ExtentsDoNotOverlap)
     std::sort(extents.begin(), extents.end());
     for (size_t i = 0; i < extents.size(); ++i) {
         EXPECT_GE(extents[i].first, 150);
-        if (i + 1 < extents.size())
+        if (i + 1 < extents.size()) {
             EXPECT_LE(extents[i].first + extents[i].second, extents[i + 1].first);
+        }
     }
 }
 
