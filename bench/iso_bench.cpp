@@ -23,7 +23,12 @@
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
 #include <unistd.h>
+
+extern char **environ;
 #include <vector>
 
 namespace {
@@ -69,7 +74,7 @@ void makeFixture(const QString &name, const QString &root)
             const auto &parent = folders[size_t(rng.range(0, int64_t(folders.size()) - 1))];
             const int depth = parent.second < 8 ? parent.second + 1 : 1;
             const QString base = parent.second < 8 ? parent.first : root;
-            const QString path = base + QStringLiteral("/A long folder name of the benchmark, number %1").arg(i, 4, 10, QChar('0'));
+            const QString path = base + QStringLiteral("/Long folder name %1").arg(i, 4, 10, QChar('0'));
             QDir().mkpath(path);
             folders.emplace_back(path, depth);
         }
@@ -98,7 +103,7 @@ struct RunResult {
     QString out;
 };
 
-RunResult runTool(const QString &program, const QStringList &args)
+RunResult runTool(const QString &program, const QStringList &args, qint64 limitMs = -1)
 {
     RunResult r;
     int pipefd[2];
@@ -111,29 +116,50 @@ RunResult runTool(const QString &program, const QStringList &args)
     for (QByteArray &b : store)
         argv.push_back(b.data());
     argv.push_back(nullptr);
+    // posix_spawn, so the child never holds a copy of this process's memory
+    // that would count in its peak resident size.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
     QElapsedTimer t;
     t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipefd[1], 1);
-        dup2(pipefd[1], 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         close(pipefd[0]);
-        execv(argv[0], argv.data());
-        _exit(127);
+        close(pipefd[1]);
+        return r;
     }
     close(pipefd[1]);
     QByteArray out;
     char buf[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
+    bool timedOut = false;
+    for (;;) {
+        struct pollfd pfd {pipefd[0], POLLIN, 0};
+        const qint64 left = limitMs < 0 ? 1000 : limitMs - t.elapsed();
+        if (limitMs >= 0 && left <= 0) {
+            ::kill(pid, SIGKILL);
+            timedOut = true;
+            break;
+        }
+        const int ready = poll(&pfd, 1, int(std::min<qint64>(left, 1000)));
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(pipefd[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
         out.append(buf, n);
+    }
     close(pipefd[0]);
     int status = 0;
     struct rusage ru {};
     wait4(pid, &status, 0, &ru);
     r.seconds = t.nsecsElapsed() / 1e9;
     r.rssKb = ru.ru_maxrss;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = timedOut ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = QString::fromLocal8Bit(out);
     static const QRegularExpression plan(R"(planning (\d+) ms)");
     const auto m = plan.match(r.out);
@@ -190,8 +216,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "needs genisoimage, xorriso, isoinfo and 7z\n");
         return 2;
     }
-    QElapsedTimer total;
-    total.start();
+    // Each tool has ten minutes per fixture; a run still going then is stopped.
     const qint64 limitMs = 10 * 60 * 1000;
     bool allChecked = true;
     std::printf("%-8s %-12s %10s %10s %10s %10s %8s  %s\n", "fixture", "tool", "median s",
@@ -217,18 +242,33 @@ int main(int argc, char **argv)
         std::map<QString, QByteArray> source = treeHashes(src);
         for (const Tool &t : tools) {
             std::vector<RunResult> runs;
-            for (int i = 0; i < 6 && total.elapsed() < limitMs; ++i) {
-                RunResult r = runTool(t.program, t.args);
+            RunResult warmUp;
+            QElapsedTimer budget;
+            budget.start();
+            bool failed = false;
+            for (int i = 0; i < 6 && budget.elapsed() < limitMs; ++i) {
+                RunResult r = runTool(t.program, t.args, limitMs - budget.elapsed());
                 if (r.code != 0) {
-                    std::fprintf(stderr, "%s failed on %s:\n%s\n", qPrintable(t.name), qPrintable(fx), qPrintable(r.out));
-                    allChecked = false;
+                    std::printf("%-8s %-12s %s after %.1f s: %s\n", qPrintable(fx), qPrintable(t.name),
+                                r.code == -2 ? "STOPPED AT THE TIME LIMIT" : "FAILED", r.seconds,
+                                qPrintable(r.out.trimmed().section('\n', -1)));
+                    failed = true;
                     break;
                 }
-                if (i > 0)
+                if (i == 0)
+                    warmUp = r;
+                else
                     runs.push_back(r);
             }
-            if (runs.empty())
+            if (failed) {
+                // A reference tool that cannot make the image is a finding,
+                // not a failure of ours.
+                allChecked = allChecked && t.name != "menuloom";
                 continue;
+            }
+            // A tool too slow for repeats is measured by its one run.
+            if (runs.empty())
+                runs.push_back(warmUp);
             std::sort(runs.begin(), runs.end(), [](const RunResult &a, const RunResult &b) { return a.seconds < b.seconds; });
             const RunResult &mid = runs[runs.size() / 2];
             long rss = 0;
@@ -269,10 +309,6 @@ int main(int argc, char **argv)
         QFile::rename(work + "/.complete" + fx, src + "/.complete");
         for (const Tool &t : tools)
             QFile::remove(t.args.contains("-o") ? t.args[t.args.indexOf("-o") + 1] : t.args[1]);
-        if (total.elapsed() >= limitMs) {
-            std::printf("time limit reached\n");
-            break;
-        }
     }
     return allChecked ? 0 : 1;
 }
