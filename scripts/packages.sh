@@ -7,6 +7,7 @@ MENULOOM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-webengine-dev
   zlib1g-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils

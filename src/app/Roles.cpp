@@ -1,5 +1,12 @@
 #include "app/Roles.h"
 #include "app/TestScript.h"
+#include "app/ShotHook.h"
+
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/MainForm.h"
+#include "designer/NewProjectForm.h"
+#include "designer/SplashForm.h"
 
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
@@ -7,11 +14,18 @@
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
+#include "player/BrowserClipSteps.h"
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
 #include "storage/StoredPath.h"
+#include "webengine/WebEngineBrowser.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QWindow>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -39,6 +53,8 @@ void installPlayer(const QString &folder)
     env.pages = &playerProject();
     env.actions = pageActionHooks();
     env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+    installBrowserAndClipSteps();
+    installWebEngineBrowsers();
 }
 
 int runPlayer(const StartupPlan &plan, QApplication &app)
@@ -80,10 +96,87 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     // The first showing runs the page sequence.
     mainWindow->show();
     installTestHook(mainWindow);
+    installShotHook(mainWindow);
     const int code = app.exec();
     playerProject().releasePages();
     delete mainWindow;
     return code;
+}
+
+// Test hook of the designer, for process tests only. With
+// MENULOOM_TEST_HOOK=designer the start-up prints what it shows, one line
+// each: "dialog: <name>" when a modal window opens (the splash runs as it
+// would; the wizard's window is not shown, and its folder box is printed as
+// "wizard: <folder>"), then, once the main window is on screen, "window:
+// <title>", one "tab: <caption>" per page tab, "design: <TabName>" for the
+// page on the design area, and ends the program. MENULOOM_TEST_SHOT=<file>
+// also saves a picture of the main window there ("shot: <file>").
+// MENULOOM_TEST_LOOK makes it print "look: <window id>" and wait for a line
+// on standard input before it ends, while the test asks the window system.
+class PrintedDialogs : public seams::DialogRunner {
+public:
+    explicit PrintedDialogs(seams::DialogRunner &real) : m_real(real) {}
+    int run(QWidget *dialog, const QString &name) override
+    {
+        std::printf("dialog: %s\n", name.toUtf8().constData());
+        std::fflush(stdout);
+        if (auto *wizard = qobject_cast<TNewProjectForm *>(dialog)) {
+            std::printf("wizard: %s\n", wizard->Edit1->text().toUtf8().constData());
+            std::fflush(stdout);
+            return 0;
+        }
+        return m_real.run(dialog, name);
+    }
+
+private:
+    seams::DialogRunner &m_real;
+};
+
+void installDesignerHook(TMainForm *mainForm)
+{
+    if (qgetenv("MENULOOM_TEST_HOOK") != "designer")
+        return;
+    installTestBoxes();
+    static PrintedDialogs dialogs(seams::dialogs());
+    seams::setDialogs(&dialogs);
+    QPointer<TMainForm> main(mainForm);
+    QObject::connect(mainForm, &TMainForm::firstShowDone, qApp, [main] {
+        if (!main)
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && !(main->windowHandle() && main->windowHandle()->isExposed()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::printf("window: %s\n", main->windowTitle().toUtf8().constData());
+        for (int i = 0; i < main->PageControl1->count(); ++i)
+            std::printf("tab: %s\n", main->PageControl1->tabText(i).toUtf8().constData());
+        if (const A_CForm *page = designer().editor.CurrentPage)
+            if (page->PageForm && page->PageForm->parent() == main->DesignArea)
+                std::printf("design: %s\n", page->TabName.toUtf8().constData());
+        const QString shot = qEnvironmentVariable("MENULOOM_TEST_SHOT");
+        if (!shot.isEmpty()) {
+            // Let the window system draw the window first.
+            clock.restart();
+            while (clock.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QPixmap picture;
+            if (QGuiApplication::platformName() == QLatin1String("xcb") && main->screen())
+                picture = main->screen()->grabWindow(main->winId());
+            if (picture.isNull())
+                picture = main->grab();
+            if (picture.save(shot, "PNG"))
+                std::printf("shot: %s\n", shot.toUtf8().constData());
+        }
+        if (!qEnvironmentVariableIsEmpty("MENULOOM_TEST_LOOK")) {
+            std::printf("look: 0x%llx\n", static_cast<unsigned long long>(main->winId()));
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                line[0] = 0;
+        }
+        std::fflush(stdout);
+        QApplication::quit();
+    }, Qt::QueuedConnection);
 }
 
 int runDesigner(const StartupPlan &plan, QApplication &app)
@@ -93,16 +186,32 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
     state.ApplicationTitle = QStringLiteral("Menuloom");
     state.ExeFileName = plan.runningName;
     state.DesignerFolder = runningFolder(QCoreApplication::arguments().value(0));
-    // The designer's forms are created here in the order of kDesignerForms
-    // as they are built; without a main form there is nothing to run.
-    Q_UNUSED(app);
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Menuloom"));
+
+    // The forms in their order of creation: the main form first (its
+    // creation reads the settings), then those of the others that exist.
+    auto *mainForm = new TMainForm(plan.converter);
+    const char *const *forms = plan.converter ? kConverterForms : kDesignerForms;
+    const int count = plan.converter ? kConverterFormCount : kDesignerFormCount;
+    for (int i = 1; i < count; ++i)
+        mainForm->dialogs().create(QString::fromLatin1(forms[i]));
+
+    installDesignerHook(mainForm);
+    // Closing the main form ends the program.
+    mainForm->show();
+    const int code = app.exec();
+    delete mainForm;
+    return code;
 }
 
 } // namespace
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
+    // The player's browsers run on the web engine, which must be set up
+    // before the application object exists.
+    if (plan.role == AppRole::Player)
+        prepareWebEngine();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.

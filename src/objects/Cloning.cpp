@@ -50,6 +50,11 @@ void copyRichText(const QWidget *source, QWidget *clone)
 
 } // namespace
 
+QList<QByteArray> cloneCommonSet(bool withDesignFlags)
+{
+    return commonSet(withDesignFlags);
+}
+
 const CloneRule &MLabelCloneRule()
 {
     static const CloneRule rule{false, TMLabelClass, {}, nullptr,

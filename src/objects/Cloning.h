@@ -41,6 +41,10 @@ QWidget *CloneMRadioButton(int X, int Y, QWidget *Source, QWidget *Target);
 QWidget *CloneMCheckBox(int X, int Y, QWidget *Source, QWidget *Target);
 QWidget *CloneMBevel(int X, int Y, QWidget *Source, QWidget *Target);
 
+// The sounds, click action, comments, viewers and cursor file of the common
+// block, which most kinds copy, with or without DSound and DDesign.
+QList<QByteArray> cloneCommonSet(bool withDesignFlags = true);
+
 // The rules, one per kind; a kind's record names its rule.
 const CloneRule &MLabelCloneRule();
 const CloneRule &MButtonCloneRule();

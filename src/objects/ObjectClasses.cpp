@@ -1,6 +1,7 @@
 #include "objects/ObjectClasses.h"
 
 #include "objects/CustomHintLabel.h"
+#include "objects/ObjectBlocks.h"
 #include "objects/ObjectKinds.h"
 #include "storage/ComponentText.h"
 
@@ -14,4 +15,5 @@ void registerObjectClasses()
 
     BuildPageObjectClassList();
     RegisterPageObjectClasses();
+    installObjectBlockHooks();
 }

@@ -1,16 +1,22 @@
 #include "objects/ObjectKinds.h"
 
 #include "objects/Cloning.h"
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
+#include "objects/MyAvi.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyCheckBox.h"
 #include "objects/MyEdit.h"
+#include "objects/MyFlash.h"
+#include "objects/MyHtml.h"
 #include "objects/MyImage.h"
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
+#include "objects/MySlideShow.h"
 #include "storage/PropertyTable.h"
 
 #include <QMetaObject>
@@ -99,27 +105,34 @@ const QList<PageObjectKind> &pageObjectKinds()
         {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
         {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
          TMRichTextBoxClass, NewMRichTextBox, MRichTextBoxCloneRule},
-        {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade()},
+        {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade(), TMPHtmlClass, NewMPHtml,
+         MPHtmlCloneRule},
         {okScrollText, "TMScrollText", "TMyAScrollText", "ScrollText", G::Graphic, V::Lines,
-         lines("Text.Lines.Strings", false, true)},
-        {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed},
-        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption()},
-        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption()},
+         lines("Text.Lines.Strings", false, true), TMScrollTextClass, NewMScrollText,
+         MScrollTextCloneRule},
+        {okAvi, "TMAvi", "TMyAviG", "Avi", G::Windowed, V::None, {}, TMAviClass, NewMAvi, MAviCloneRule},
+        {okALabel, "TMALabel", "TMyALabel", "ALabel", G::Graphic, V::Caption, labelCaption(), TMALabelClass,
+         NewMALabel, MALabelCloneRule},
+        {okALinkLabel, "TMALinkLabel", "TMyALinkLabel", "ALinkLabel", G::Graphic, V::Caption, labelCaption(),
+         TMALinkLabelClass, NewMALinkLabel, MALinkLabelCloneRule},
         {okEdit, "TMEdit", "TMyEdit", "Edit", G::Windowed, V::None, caption("Text"), TMEditClass, NewMEdit,
          MEditCloneRule},
         {okMemo, "TMMemo", "TMyMemo", "Memo", G::Windowed, V::Lines, lines("Lines.Strings", true), TMMemoClass,
          NewMMemo, MMemoCloneRule},
-        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings")},
+        {okText, "TMText", "TMyAText", "Text", G::Graphic, V::Lines, lines("Text.Lines.Strings"), TMTextClass,
+         NewMText, MTextCloneRule},
         {okRadioButton, "TMRadioButton", "TMyRadioButton", "RadioButton", G::Windowed, V::None, caption(),
          TMRadioButtonClass, NewMRadioButton, MRadioButtonCloneRule},
         {okCheckBox, "TMCheckBox", "TMyCheckBox", "CheckBox", G::Windowed, V::None, caption(), TMCheckBoxClass,
          NewMCheckBox, MCheckBoxCloneRule},
-        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media()},
-        {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade()},
+        {okSlideShow, "TMSlideShow", "TMySlideShow", "SlideShow", G::Windowed, V::None, media(), TMSlideShowClass,
+         NewMSlideShow, MSlideShowCloneRule},
+        {okFlash, "TMPFlash", "TMyPFlash", "Flash", G::Windowed, V::None, handMade(), TMPFlashClass, NewMPFlash,
+         MPFlashCloneRule},
         {okBevel, "TMBevel", "TMyBevel", "Bevel", G::Graphic, V::None, {}, TMBevelClass, NewMBevel,
          MBevelCloneRule},
-        {0, "TMHtml", "TMyHtmlG", "", G::Windowed},
-        {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed},
+        {0, "TMHtml", "TMyHtmlG", "", G::Windowed, V::None, {}, TMHtmlClass},
+        {0, "TMFlash", "TMyShockwaveFlash", "", G::Windowed, V::None, {}, TMFlashClass},
     };
     return kinds;
 }

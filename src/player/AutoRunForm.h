@@ -12,6 +12,7 @@
 
 class PageImage;
 class QTimer;
+class QUrl;
 class TImage;
 class TShadow;
 
@@ -166,6 +167,13 @@ public:
     // Wrong answers to a "SUBMIT" are counted per edit object for each
     // showing of the page; FormShow starts the count again.
     void ResetRetryCounts() { m_retryCounts.clear(); }
+
+    // ---- Link orders (LinkOrders.cpp) ----
+    // Asked by each browser of the page before a navigation that a page
+    // starts, with its target and the page it starts from: true lets it
+    // proceed. A link order runs its action (soon after, not while the
+    // engine waits) and the navigation is cancelled.
+    bool HtmlBeforeNavigate(QObject *browser, const QUrl &target, const QUrl &origin);
 
 private:
     void runPageButton(const QString &buttonType);

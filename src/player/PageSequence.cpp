@@ -9,6 +9,7 @@
 #include "player/Fades.h"
 #include "player/Navigator.h"
 #include "player/Shadow.h"
+#include "player/SlideShowSteps.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ std::map<int, PageObjectHooks> builtInHooks()
             image->SetPlayGif(false);
     };
     table[okImage] = picture;
+    table[okSlideShow] = slideShowHooks();
     return table;
 }
 

@@ -139,6 +139,13 @@ const StaysAtDefault kStaysAtDefault[] = {
     {okRadioButton, kNoSounds + QList<QByteArray>{"TOrder", "Alignment"}},
     {okCheckBox, kNoSounds + QList<QByteArray>{"TOrder", "Alignment"}},
     {okBevel, {"Align", "Anchors", "Constraints.MaxHeight"}},
+    {okALabel, kNoSounds},
+    {okALinkLabel, kNoSounds + QList<QByteArray>{"HotLink.Color", "HotLink.URL", "HotLink.Fade"}},
+    {okText, kNoSounds},
+    {okScrollText, kNoSounds + QList<QByteArray>{"Active", "AutoUpdate"}},
+    {okSlideShow, {"Sound", "SoundType", "ClickAction", "ClickFiles", "CommentText", "GraphicComment",
+                   "BackImage.Data", "BackImageStyle", "VisibleL", "VisibleP", "VisibleTV", "DDesignSound",
+                   "CaptionBack"}},
 };
 
 TEST_F(CloningTest, WhatStaysAtTheDefaultIsNotCopied)
@@ -213,6 +220,9 @@ TEST_F(CloningTest, CloneCopiesItsListAndNothingElse)
             // font is no longer the parent's), and the tab order is the
             // clone's place among its siblings.
             if (placement(leaf) || leaf == "CommentName" || leaf.startsWith("Parent") || leaf == "TabOrder")
+                continue;
+            // A slide show's panel bevel follows its Border switch.
+            if (k.code == okSlideShow && leaf == "BevelOuter")
                 continue;
             // What the rule's special step copies is checked by its own test.
             if (rule.special && (leaf == "DataString" || leaf == "Lines.Strings"))

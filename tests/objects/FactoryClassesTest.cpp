@@ -70,6 +70,20 @@ const QList<ClassRow> &classRows()
          false},
         {"TMRichTextBox", kSounds + kComments + kDesignFlags + kClick + QStringList{"CursorFile", "CommentName"},
          false, false},
+        // The anti-aliased label stores its block as the label does; the text
+        // and the scrolling text keep a back text and no window-move handle.
+        {"TMALabel",
+         kSounds + QStringList{"CaptionBack", "CommentText", "CommentViewer", "GraphicComment",
+                               "GraphicCommentViewer", "DSound", "DDesign", "DColor", "ClickAction", "Files",
+                               "Parameter", "StartDirectory", "Close", "WindowsMoveHandle", "CursorFile",
+                               "CommentName"},
+         true, true},
+        {"TMText", kSounds + QStringList{"TextBack"} + kComments + kDesignFlags + kClick +
+                       QStringList{"CursorFile", "CommentName"},
+         true, true},
+        {"TMScrollText", kSounds + QStringList{"TextBack"} + kComments + kDesignFlags + kClick +
+                             QStringList{"CursorFile", "CommentName"},
+         true, false},
     };
     return rows;
 }

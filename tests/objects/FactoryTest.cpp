@@ -88,7 +88,10 @@ TEST_F(FactoryTest, EveryBuiltKindIsWhatItsRecordSays)
 {
     for (const PageObjectKind &k : pageObjectKinds()) {
         SCOPED_TRACE(k.tag);
-        EXPECT_EQ(bool(k.classInfo), bool(k.creator)) << "a kind is built with both its class and its creator";
+        // The live browser and Flash movie have a class but no creator:
+        // only the readers make them.
+        if (k.code > 0)
+            EXPECT_EQ(bool(k.classInfo), bool(k.creator)) << "a kind is built with both its class and its creator";
         if (!k.creator)
             continue;
         EXPECT_EQ(QByteArray(k.classInfo().name), QByteArray(k.tag));

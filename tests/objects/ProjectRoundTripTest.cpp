@@ -2,6 +2,8 @@
 // and saved again: the same data, the same objects, the same bytes.
 #include "ProjectTestPage.h"
 
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
 #include "objects/MyBevel.h"
 #include "objects/MyButton.h"
 #include "objects/MyEdit.h"
@@ -9,6 +11,7 @@
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
 #include "objects/MyMemo.h"
+#include "objects/MySlideShow.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
 #include "objects/ProjectWriter.h"
@@ -86,6 +89,13 @@ protected:
         bevel->SetShape(TMBevelShape::bsa_Circle);
         bevel->setGeometry(200, 60, 100, 60);
         main.addObject(bevel);
+        auto *slides = new TMSlideShow;
+        slides->setObjectName(QStringLiteral("SlideShow1"));
+        slides->common.CommentName = QStringLiteral("SlideShow1");
+        slides->SetPicPath(QStringLiteral("\\pictures"));
+        slides->SetStyleName(QStringLiteral("118-Fade"));
+        slides->setGeometry(320, 20, 180, 180);
+        main.addObject(slides);
 
         TestPage &sub = project.addPage(QStringLiteral("Sub = one"), QStringLiteral("Sub1"));
         project.pages.back()->PageShape = QStringLiteral("Normal");
@@ -170,6 +180,7 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
     EXPECT_EQ(loaded.pages[1]->StartAction, QStringLiteral("None"));
     EXPECT_EQ(main.TextObjectNames, (QStringList{"Label1", "Memo1"}));
     EXPECT_EQ(main.ImageObjectNames, QStringList{QStringLiteral("Image1")});
+    EXPECT_EQ(main.MediaObjectNames, QStringList{QStringLiteral("SlideShow1")});
 
     // The objects, the page pictures and what is not stored.
     for (size_t i = 0; i < 2; ++i) {
@@ -180,6 +191,14 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
         for (qsizetype j = 0; j < before.size(); ++j)
             EXPECT_EQ(ComponentToText(after[j]).toStdString(), ComponentToText(before[j]).toStdString());
     }
+    // The slide show is written without the parts it makes itself, and is
+    // shown once read.
+    for (QWidget *w : windows[0]->objects())
+        if (auto *slides = qobject_cast<TMSlideShow *>(w)) {
+            EXPECT_EQ(ComponentToText(slides).count("object "), 1);
+            EXPECT_FALSE(slides->isHidden());
+            EXPECT_EQ(slides->Style(), 118);
+        }
     const auto &pictures = windows[0]->pictures;
     EXPECT_EQ(pictures.at(SpecialPicture::BackImage)->Picture().stored(), pngPicture(8, 6, qRgb(0, 128, 255)));
     EXPECT_TRUE(pictures.at(SpecialPicture::ShapeImageBmp)->Picture().isEmpty());
@@ -189,6 +208,94 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
     for (auto &p : loaded.pages)
         again.push_back(std::move(p));
     const auto resaved = save(second.path(), again, loaded.header);
+    for (const auto &[name, bytes] : saved)
+        EXPECT_EQ(inflated(resaved.at(name)).toStdString(), inflated(bytes).toStdString()) << name.toStdString();
+    EXPECT_EQ(resaved, saved);
+}
+
+// The scrolling text is stored scrolling and read standing still by the
+// designer, scrolling by the player; the anti-aliased texts are listed as
+// text viewers and keep their effect tree through the round trip.
+TEST_F(ProjectRoundTripTest, AntiAliasedTextsRoundTripAndTheScrollSwitchFollowsTheReader)
+{
+    TestPage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), true);
+    project.pages.back()->StartAction = QStringLiteral("None");
+    project.pages.back()->Closeb = QStringLiteral("False");
+    auto *scroll = new TMScrollText;
+    scroll->setObjectName(QStringLiteral("ScrollText1"));
+    scroll->common.CommentName = QStringLiteral("News");
+    scroll->Text()->Lines = {QStringLiteral("<Title>News"), QStringLiteral("more")};
+    scroll->common.TextBack = linesText(scroll->Text()->Lines);
+    scroll->Text()->FontEffect->Gradual->Enabled = true;
+    scroll->SetDStep(3);
+    main.addObject(scroll);
+    auto *text = new TMText;
+    text->setObjectName(QStringLiteral("Text1"));
+    text->common.CommentName = QStringLiteral("Notes");
+    main.addObject(text); // no lines: stored as a blank, read back empty
+    auto *link = new TMALinkLabel;
+    link->setObjectName(QStringLiteral("ALinkLabel1"));
+    link->common.CommentName = QStringLiteral("Link");
+    link->HotLink()->URL = QStringLiteral("http://example.org/");
+    link->HotLink()->FontEffect->Outline = true;
+    main.addObject(link);
+
+    const auto saved = save(first.path(), project.pages, header);
+    EXPECT_FALSE(scroll->common.DDesign) << "the object itself is left as it was";
+    QByteArray objects;
+    for (const auto &[name, bytes] : saved)
+        objects += inflated(bytes);
+    EXPECT_NE(objects.indexOf("  DStep = 3\r\n  DColor"), -1);
+    const qsizetype scrollAt = objects.indexOf("object ScrollText1: TMScrollText");
+    ASSERT_NE(scrollAt, -1);
+    EXPECT_NE(objects.indexOf("  DDesign = True\r\n", scrollAt), -1);
+
+    auto load = [&](const ReaderPolicy &policy, std::vector<std::unique_ptr<TestPage>> &windows,
+                    LoadedProject &loaded) {
+        const PageMaker maker = [&](A_CForm &record) -> PageSurface * {
+            windows.push_back(std::make_unique<TestPage>(record.TabName == QStringLiteral("MainPage")));
+            return windows.back().get();
+        };
+        ProjectError error;
+        ASSERT_TRUE(
+            loadProjectFolder(QDir(first.path()).filePath(QStringLiteral("AutoRunSrc")), policy, maker, &loaded, &error))
+            << error.message().toStdString();
+    };
+    std::vector<std::unique_ptr<TestPage>> designerWindows, playerWindows;
+    LoadedProject designer, player;
+    load(ReaderPolicy::designerFolder(), designerWindows, designer);
+    load(ReaderPolicy::playerFolder(), playerWindows, player);
+    ASSERT_EQ(designerWindows.size(), 1u);
+    ASSERT_EQ(playerWindows.size(), 1u);
+
+    auto *designerScroll = qobject_cast<TMScrollText *>(designerWindows[0]->objects().value(0));
+    auto *playerScroll = qobject_cast<TMScrollText *>(playerWindows[0]->objects().value(0));
+    ASSERT_NE(designerScroll, nullptr);
+    ASSERT_NE(playerScroll, nullptr);
+    EXPECT_FALSE(designerScroll->common.DDesign);
+    EXPECT_TRUE(playerScroll->common.DDesign);
+    for (TMScrollText *s : {designerScroll, playerScroll}) {
+        s->grab(); // a paint sets the step of the ticks
+        s->scrollTick();
+    }
+    EXPECT_EQ(designerScroll->scrollPosition(), 0) << "stands still on the design surface";
+    EXPECT_EQ(playerScroll->scrollPosition(), 3) << "scrolls by DStep in the player";
+    EXPECT_EQ(designerScroll->Text()->Lines, scroll->Text()->Lines);
+    EXPECT_EQ(designerScroll->common.TextBack, QStringLiteral("<Title>News\r\nmore\r\n"));
+    EXPECT_TRUE(designerScroll->Text()->FontEffect->Gradual->Enabled);
+    auto *designerText = qobject_cast<TMText *>(designerWindows[0]->objects().value(1));
+    ASSERT_NE(designerText, nullptr);
+    EXPECT_TRUE(designerText->Text()->Lines.isEmpty());
+    auto *designerLink = qobject_cast<TMALinkLabel *>(designerWindows[0]->objects().value(2));
+    ASSERT_NE(designerLink, nullptr);
+    EXPECT_EQ(designerLink->HotLink()->URL, QStringLiteral("http://example.org/"));
+    EXPECT_TRUE(designerLink->HotLink()->FontEffect->Outline);
+    EXPECT_EQ(designer.pages[0]->TextObjectNames, (QStringList{"News", "Notes", "Link"}));
+
+    std::vector<std::unique_ptr<A_CForm>> again;
+    for (auto &p : designer.pages)
+        again.push_back(std::move(p));
+    const auto resaved = save(second.path(), again, designer.header);
     for (const auto &[name, bytes] : saved)
         EXPECT_EQ(inflated(resaved.at(name)).toStdString(), inflated(bytes).toStdString()) << name.toStdString();
     EXPECT_EQ(resaved, saved);

@@ -1,0 +1,69 @@
+#pragma once
+// What only the designer uses, in one object: its settings and the paths
+// they live in, the editor's state (current page, selection, current tool,
+// modified flag), the object clipboard and the few desktop calls of its own.
+// The project itself (page list, header) is the application state that the
+// player shares (storage/ProjectModel.h).
+#include "designer/DesignerSettings.h"
+#include "storage/Types.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+struct A_CForm;
+
+struct EditorState {
+    A_CForm *CurrentPage = nullptr;              // the page on the design area
+    QPointer<QObject> CurrentResizer;            // the current page's selection manager
+    QPointer<QObject> SelectedItem;              // frame of the single selected object (framedObject)
+    QPointer<QObject> InspectedControl;          // what the inspector shows
+    QPointer<QObject> PreviousInspectedControl;  // what it showed before
+    int CurrentTool = 0;                         // kind code the next page click makes; 0 selects
+    bool ProjectModified = false;
+    // While set, the inspector applies none of its edits.
+    bool SelectingObject = false;
+    bool InspectorFilling = false;
+    int InspectorCol = 0;
+    int InspectorRow = 1;
+};
+
+class DesignerContext {
+public:
+    QString designerFolder;
+    QString settingsPath; // the designer folder's "Menuloom.ini"
+    DesignerSettings settings;
+    EditorState editor;
+    // The internal object clipboard; objects deleted meanwhile drop out.
+    QList<QPointer<QWidget>> ClipboardObjects;
+    bool converterMode = false;
+    // Set while the main window is being closed.
+    bool Closing = false;
+
+    // The colour dialog: opens on the colour last chosen in it and gives
+    // true with the chosen colour when confirmed. Tests replace it.
+    std::function<bool(TColor *chosen)> chooseColor;
+    // Asks before unsaved changes are lost; true when the command may go
+    // on. Until the save-changes dialog exists nothing is asked.
+    std::function<bool(bool modified)> askSaveChanges;
+
+    // Reads the settings file of `folder` and makes the settings current.
+    void loadSettings(const QString &folder);
+    // Writes the settings file. On failure shows one error box and gives
+    // false; the caller stops what it was doing.
+    bool saveSettings();
+    // Copies the settings that code below the designer reads (CD root,
+    // grid steps) into the shared application state.
+    void publishSharedSettings() const;
+};
+
+// The object a selection frame surrounds: frames publish it as their
+// "Control" property. Null for no frame.
+QObject *framedObject(const QObject *frame);
+
+DesignerContext &designer();
+// A fresh context, for tests and for a new start.
+void resetDesigner();

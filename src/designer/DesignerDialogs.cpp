@@ -1,0 +1,74 @@
+#include "designer/DesignerDialogs.h"
+
+#include "designer/EditForm.h"
+#include "designer/InfoForms.h"
+#include "designer/NewProjectForm.h"
+#include "designer/SplashForm.h"
+#include "player/AutoRunForm.h"
+
+DesignerDialogs::DesignerDialogs(QWidget *owner)
+    : m_owner(owner)
+{
+}
+
+DesignerDialogs::~DesignerDialogs()
+{
+    // Top-level windows without a parent go with the holder.
+    delete m_spareAutoRunForm.data();
+}
+
+namespace {
+template <typename T>
+T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *name)
+{
+    if (!slot) {
+        slot = new T(owner);
+        log.append(QString::fromLatin1(name));
+    }
+    return slot.data();
+}
+} // namespace
+
+TSplashForm *DesignerDialogs::splash() { return makeOnce(m_splash, m_owner, m_made, "TSplashForm"); }
+TAboutForm *DesignerDialogs::about() { return makeOnce(m_about, m_owner, m_made, "TAboutForm"); }
+TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m_made, "TInfoNewForm"); }
+TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
+
+TEditForm *DesignerDialogs::spareEditForm()
+{
+    if (!m_spareEditForm) {
+        // A child of the owner that is never shown.
+        m_spareEditForm = new TEditForm(m_owner);
+        m_spareEditForm->setObjectName(QStringLiteral("SpareEditForm"));
+        m_spareEditForm->hide();
+        m_made.append(QStringLiteral("TEditForm"));
+    }
+    return m_spareEditForm.data();
+}
+
+TAutoRunForm *DesignerDialogs::spareAutoRunForm()
+{
+    if (!m_spareAutoRunForm) {
+        m_spareAutoRunForm = new TAutoRunForm;
+        m_spareAutoRunForm->setDesignTime(true);
+        m_made.append(QStringLiteral("TAutoRunForm"));
+    }
+    return m_spareAutoRunForm.data();
+}
+
+bool DesignerDialogs::create(const QString &className)
+{
+    if (className == QLatin1String("TSplashForm"))
+        return splash();
+    if (className == QLatin1String("TEditForm"))
+        return spareEditForm();
+    if (className == QLatin1String("TAutoRunForm"))
+        return spareAutoRunForm();
+    if (className == QLatin1String("TNewProjectForm"))
+        return newProject();
+    if (className == QLatin1String("TAboutForm"))
+        return about();
+    if (className == QLatin1String("TInfoNewForm"))
+        return infoNew();
+    return false;
+}

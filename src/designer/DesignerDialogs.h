@@ -1,0 +1,50 @@
+#pragma once
+// The designer's dialogs and helper windows, each made on first use and
+// kept until the designer ends, so that what a dialog holds between its
+// showings (a check box, the last folder) stays.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLineEdit;
+class TAboutForm;
+class TEditForm;
+class TInfoNewForm;
+class TSplashForm;
+class TAutoRunForm;
+
+// The new-project wizard's window, with the folder box that the start-up
+// fills with the CD root. The wizard's pages are built on it.
+class TNewProjectForm;
+
+class DesignerDialogs {
+public:
+    explicit DesignerDialogs(QWidget *owner);
+    ~DesignerDialogs();
+
+    TSplashForm *splash();
+    TAboutForm *about();
+    TInfoNewForm *infoNew();
+    TNewProjectForm *newProject();
+    // The spare page of the start-up, never shown.
+    TEditForm *spareEditForm();
+    // The spare page window of the start-up, never shown.
+    TAutoRunForm *spareAutoRunForm();
+
+    // Makes the form of a class named in the start-up's creation order;
+    // false for a form that this program does not have (yet).
+    bool create(const QString &className);
+    // The forms made so far, in the order they were made.
+    const QStringList &made() const { return m_made; }
+
+private:
+    QWidget *m_owner;
+    QStringList m_made;
+    QPointer<TSplashForm> m_splash;
+    QPointer<TAboutForm> m_about;
+    QPointer<TInfoNewForm> m_infoNew;
+    QPointer<TNewProjectForm> m_newProject;
+    QPointer<TEditForm> m_spareEditForm;
+    QPointer<TAutoRunForm> m_spareAutoRunForm;
+};

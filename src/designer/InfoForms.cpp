@@ -1,0 +1,187 @@
+#include "designer/InfoForms.h"
+
+#include "designer/DesignerContext.h"
+#include "platform/Rtf.h"
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#ifndef MENULOOM_HOME_PAGE
+#define MENULOOM_HOME_PAGE "https://www.example.com/"
+#endif
+#ifndef MENULOOM_SUPPORT_MAIL
+#define MENULOOM_SUPPORT_MAIL "support@example.com"
+#endif
+#ifndef MENULOOM_SALES_MAIL
+#define MENULOOM_SALES_MAIL "sales@example.com"
+#endif
+
+QString makerHomePage() { return QStringLiteral(MENULOOM_HOME_PAGE); }
+QString makerSupportMail() { return QStringLiteral(MENULOOM_SUPPORT_MAIL); }
+QString makerSalesMail() { return QStringLiteral(MENULOOM_SALES_MAIL); }
+
+namespace {
+const Qt::WindowFlags kCloseOnly = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint;
+
+QLabel *linkLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setCursor(Qt::PointingHandCursor);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(pal);
+    return label;
+}
+
+// A label that runs `action` when clicked.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+} // namespace
+
+TAboutForm::TAboutForm(QWidget *parent)
+    : QDialog(parent, kCloseOnly)
+{
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(377, 339);
+    auto *layout = new QVBoxLayout(this);
+    auto *panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    auto *p = new QVBoxLayout(panel);
+    Image2 = new QLabel(panel);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Label3 = new QLabel(QStringLiteral("Menuloom 2.0.0.1"), panel);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label7 = new QLabel(QStringLiteral("Veltrane Software"), panel);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    QFont big = Label7->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    Label7->setFont(big);
+    Label8 = linkLabel(QStringLiteral("Label8"), QStringLiteral("Home Page: ") + makerHomePage(), panel);
+    Label9 = linkLabel(QStringLiteral("Label9"), QStringLiteral("Support: ") + makerSupportMail(), panel);
+    Label11 = linkLabel(QStringLiteral("Label11"), QStringLiteral("Sales: ") + makerSalesMail(), panel);
+    Label5 = new QLabel(QStringLiteral("Autorun menus for CDs and DVDs."), panel);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    for (QWidget *w : {static_cast<QWidget *>(Image2), static_cast<QWidget *>(Label3),
+                       static_cast<QWidget *>(Label7), static_cast<QWidget *>(Label8),
+                       static_cast<QWidget *>(Label9), static_cast<QWidget *>(Label11),
+                       static_cast<QWidget *>(Label5)})
+        p->addWidget(w);
+    layout->addWidget(panel);
+    auto *group = new QGroupBox(this);
+    auto *g = new QVBoxLayout(group);
+    g->addWidget(new QLabel(QStringLiteral("Menuloom: autorun menus for your discs."), group));
+    layout->addWidget(group);
+    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setDefault(true);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(CloseButton, 0, Qt::AlignRight);
+    Label8->installEventFilter(new ClickFilter(this, [this] { Label8Click(); }));
+    Label9->installEventFilter(new ClickFilter(this, [this] { Label9Click(); }));
+    Label11->installEventFilter(new ClickFilter(this, [this] { Label11Click(); }));
+}
+
+void TAboutForm::Label8Click() { seams::shell().openUrl(makerHomePage()); }
+void TAboutForm::Label9Click() { seams::shell().openUrl(QStringLiteral("mailto:") + makerSupportMail()); }
+void TAboutForm::Label11Click() { seams::shell().openUrl(QStringLiteral("mailto:") + makerSalesMail()); }
+
+void TAboutForm::showEvent(QShowEvent *event)
+{
+    Image2->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    QDialog::showEvent(event);
+}
+
+TInfoNewForm::TInfoNewForm(QWidget *parent)
+    : QDialog(parent, kCloseOnly | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("InfoNewForm"));
+    setWindowTitle(QStringLiteral("What's new"));
+    setFixedSize(459, 322);
+    auto *layout = new QVBoxLayout(this);
+    auto *panel = new QFrame(this);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(pal);
+    auto *p = new QVBoxLayout(panel);
+    Image1 = new QLabel(panel);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Label1 = new QLabel(QStringLiteral("What's new?"), panel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    RichEdit1 = new QTextEdit(panel);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    p->addWidget(Image1);
+    p->addWidget(Label1);
+    p->addWidget(RichEdit1);
+    layout->addWidget(panel, 1);
+    auto *bottom = new QHBoxLayout;
+    CheckBox1 = new QCheckBox(QStringLiteral("Show on Start"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Ok"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    bottom->addWidget(CheckBox1);
+    bottom->addStretch();
+    bottom->addWidget(BitBtn1);
+    layout->addLayout(bottom);
+    connect(BitBtn1, &QPushButton::clicked, this, &TInfoNewForm::BitBtn1Click);
+}
+
+bool TInfoNewForm::LoadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (isRtf(data))
+        return rtfToDocument(data, *RichEdit1->document());
+    // Not rich text: shown as it stands.
+    RichEdit1->setPlainText(QString::fromLatin1(data));
+    return true;
+}
+
+void TInfoNewForm::BitBtn1Click()
+{
+    DesignerContext &d = designer();
+    d.settings.Show = CheckBox1->isChecked();
+    // A failed write has shown its error; the window stays open.
+    if (!d.saveSettings())
+        return;
+    close();
+}
+
+void TInfoNewForm::showEvent(QShowEvent *event)
+{
+    Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    QDialog::showEvent(event);
+}

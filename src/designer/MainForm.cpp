@@ -1,0 +1,1291 @@
+#include "designer/MainForm.h"
+
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/EditForm.h"
+#include "designer/InfoForms.h"
+#include "designer/NewProjectForm.h"
+#include "designer/SplashForm.h"
+#include "objects/HintManager.h"
+#include "objects/ImageBase.h"
+#include "objects/ObjectKinds.h"
+#include "objects/ProjectReader.h"
+#include "platform/Colors.h"
+#include "platform/Seams.h"
+#include "storage/ProjectFile.h"
+#include "storage/ProjectModel.h"
+#include "storage/SingleExecutable.h"
+#include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+using Handler = void (TMainForm::*)();
+
+// One entry of a menu: an item (name, caption, shortcut, handler), a
+// separator ("-"), or a sub-menu whose items follow up to its end marker.
+struct MenuEntry {
+    const char *name;
+    const char *caption;
+    const char *shortcut = nullptr;
+    Handler handler = nullptr;
+    enum Kind { Item, Separator, SubMenu, EndSubMenu } kind = Item;
+    bool hidden = false;
+    bool disabled = false;
+    bool checked = false; // a check item, checked at start
+    bool checkable = false;
+};
+
+MenuEntry item(const char *name, const char *caption, Handler h = &TMainForm::Pending, const char *shortcut = nullptr)
+{
+    return MenuEntry{name, caption, shortcut, h};
+}
+MenuEntry sep() { return MenuEntry{nullptr, "-", nullptr, nullptr, MenuEntry::Separator}; }
+MenuEntry sub(const char *name, const char *caption, bool disabled = false)
+{
+    MenuEntry e{name, caption, nullptr, nullptr, MenuEntry::SubMenu};
+    e.disabled = disabled;
+    return e;
+}
+MenuEntry endSub() { return MenuEntry{nullptr, nullptr, nullptr, nullptr, MenuEntry::EndSubMenu}; }
+MenuEntry hidden(MenuEntry e)
+{
+    e.hidden = true;
+    return e;
+}
+MenuEntry disabled(MenuEntry e)
+{
+    e.disabled = true;
+    return e;
+}
+MenuEntry check(MenuEntry e, bool on)
+{
+    e.checkable = true;
+    e.checked = on;
+    return e;
+}
+
+// The Align and Size sub-menus, shared by the Edit menu, the design
+// surface's pop-up and the two drop-down buttons; `suffix` keeps the names
+// of each copy apart.
+QList<MenuEntry> alignItems(bool disable)
+{
+    QList<MenuEntry> e{item("AligntoGrid1", "Align to Grid"), sep(),
+                       item("AlignLeft1", "Align Left"), item("AlignCenter1", "Align Center"),
+                       item("AlignRight1", "Align Right"), sep(),
+                       item("AlignTop1", "Align Top"), item("AlignMiddle1", "Align Middle"),
+                       item("AlignBottom1", "Align Bottom")};
+    if (disable)
+        for (MenuEntry &x : e)
+            if (x.kind == MenuEntry::Item)
+                x.disabled = true;
+    return e;
+}
+QList<MenuEntry> sizeItems()
+{
+    return {item("WidthSizetoSmallest1", "Width Size to Smallest"), item("WidthSizetoLargest1", "Width Size to Largest"),
+            item("WidthSizetoValue1", "Width Size to Value"), sep(),
+            item("HeightSizetoSmallest1", "Height Size to Smallest"),
+            item("HeightSizetolargest1", "Height Size to largest"),
+            item("HeightSizetoValue1", "Height Size to  Value")};
+}
+
+QList<MenuEntry> fileMenu()
+{
+    return {item("New2", "New Project...", &TMainForm::Pending, "Ctrl+N"),
+            sep(),
+            item("Projectoption1", "Project Options", &TMainForm::Projectoption1Click),
+            sep(),
+            item("Open2", "Open...", &TMainForm::Open2Click, "Ctrl+O"),
+            item("Save2", "Save Normal", &TMainForm::Pending, "Ctrl+S"),
+            item("SaveRun", "Save Normal and Run...", &TMainForm::Pending, "Ctrl+T"),
+            item("SaveExecutable1", "Save Single Executable", &TMainForm::Pending, "Ctrl+M"),
+            item("SaveSingleExecutableandRun1", "Save Single Executable and Run..."),
+            sep(),
+            item("CDIcon1", "CD Icon..."),
+            sep(),
+            item("ExeFilesSetting1", "Executable File Icon"),
+            sep(),
+            item("Publish1", "Publish CD"),
+            sep(),
+            item("Exit1", "Exit", &TMainForm::Exit1Click, "Ctrl+E")};
+}
+
+QList<MenuEntry> objectsMenu()
+{
+    const struct {
+        const char *name, *caption;
+        Handler h;
+    } tools[] = {
+        {"ObjNone", "None", &TMainForm::ToolButton_SelectClick},
+        {"ObjLabel", "Label", &TMainForm::ToolButton_LabelClick},
+        {"ObjButton", "Button", &TMainForm::ToolButton_ButtonClick},
+        {"ObjImageBotton", "ImageBotton", &TMainForm::ToolButton_ImageButtonClick},
+        {"ObjImage", "Image", &TMainForm::ToolButton_ImageClick},
+        {"ObjBevel", "Bevel", nullptr},
+        {"ObjALabel", "ALabel", &TMainForm::ToolButton_ALabelClick},
+        {"ObjALinkLabel", "ALinkLabel", &TMainForm::ToolButton_LinkClick},
+        {"ObjText", "Text", &TMainForm::ToolButton_TextClick},
+        {"ObjScroolText", "ScroolText", &TMainForm::ToolButton_ScrollTextClick},
+        {"ObjMemo", "Memo", &TMainForm::ToolButton_MemoClick},
+        {"ObjRichText", "RichText", &TMainForm::ToolButton_RichTextBoxClick},
+        {"ObjFlash", "Flash", nullptr},
+        {"ObjBrowser", "Browser", &TMainForm::ToolButton_BrowserClick},
+        {"ObjAvi", "Avi", &TMainForm::ToolButton_AVIClick},
+        {"ObjMediaPlayer", "MediaPlayer", &TMainForm::ToolButton_MediaPlayerClick},
+        {"ObjSlideShow", "SlideShow", &TMainForm::ToolButton_SlideShowClick},
+        {"ObjEdit", "Edit", &TMainForm::ToolButton_EditClick},
+        {"ObjRadioButton", "RadioButton", &TMainForm::ToolButton_RadioButtonClick},
+        {"ObjCheckBox", "CheckBox", &TMainForm::ToolButton_CheckBoxClick},
+    };
+    QList<MenuEntry> e;
+    for (const auto &t : tools) {
+        if (!e.isEmpty())
+            e.append(sep());
+        e.append(item(t.name, t.caption, t.h));
+    }
+    return e;
+}
+
+// The editing commands shared by the Edit menu and the design surface's
+// pop-up; only the Lock caption is spaced differently.
+QList<MenuEntry> editCommands(const char *lockCaption, bool popup)
+{
+    QList<MenuEntry> e{item("StartAction1", "&Start Action", &TMainForm::StartAction1Click),
+                       item("ClickAction1", "&Click Action", &TMainForm::ClickAction1Click), sep(),
+                       sub("Align1", "Align", true)};
+    e += alignItems(!popup);
+    e += {endSub(), sub("Size1", "Size", popup)};
+    e += sizeItems();
+    e += {endSub(), sep(),
+          item("Copy1", "Copy                Ctrl+C"), item("Paste1", "Paste               Ctrl+V"),
+          item("Delete1", "Delete              Del"), item("Clear1", "Clear"), sep(),
+          item("BringtoFront1", "Bring to Front"), item("SendtoBack1", "Send to Back"), sep(),
+          item("Lock1", lockCaption), sep(), item("Clone1", "Clone               Ctrl+N"), sep(),
+          item("SelectAll1", "Select All")};
+    return e;
+}
+
+QList<MenuEntry> editMenu()
+{
+    QList<MenuEntry> e = editCommands("Lock                 Ctrl+L", false);
+    const struct {
+        const char *name, *key;
+    } nudges[] = {{"CtrlUp", "Ctrl+Up"},       {"CtrlDown", "Ctrl+Down"},   {"CtrlRight", "Ctrl+Right"},
+                  {"CtrlLeft", "Ctrl+Left"},   {"ShiftUp", "Shift+Up"},     {"ShiftDown", "Shift+Down"},
+                  {"ShiftRight", "Shift+Right"}, {"ShiftLeft", "Shift+Left"}};
+    for (const auto &n : nudges)
+        e.append(hidden(item(n.name, n.name, &TMainForm::Pending, n.key)));
+    return e;
+}
+
+QList<MenuEntry> pageMenu()
+{
+    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page"),
+            item("CloneCurrentPage1", "Clone Current Page"), sep(),
+            item("PreviewPage2", "Preview Page...", &TMainForm::PreviewPage2Click, "Ctrl+R"),
+            item("GetPage1", "Load From Template...")};
+}
+
+QList<MenuEntry> viewMenu()
+{
+    return {check(item("Toolbar", "Toolbar", &TMainForm::ToolbarClick), true),
+            check(item("Objects2", "Objects", &TMainForm::Objects2Click), true),
+            check(item("Statusbar2", "Statusbar", &TMainForm::Statusbar2Click), true),
+            check(item("PropertyEditor1", "Property Editor", &TMainForm::PropertyEditor1Click), true),
+            check(item("ObjectTemplates1", "Object Templates", &TMainForm::ObjectTemplates1Click), true)};
+}
+
+QList<MenuEntry> optionMenu()
+{
+    return {check(item("DisplayGrid1", "Display Grid", &TMainForm::DisplayGrid1Click), false),
+            check(item("SnapToGrid1", "Snap To Grid", &TMainForm::SnapToGrid1Click), false),
+            check(item("KeepInForm1", "Keep In Page", &TMainForm::KeepInForm1Click), false),
+            check(item("DesignSound1", "Design Sound", &TMainForm::DesignSound1Click), false),
+            check(item("DesignHint1", "Design Hint", &TMainForm::DesignHint1Click), false),
+            sep(),
+            item("GridSize1", "Grid Size", &TMainForm::GridSize1Click),
+            item("GridColor1", "Grid Color", &TMainForm::GridColor1Click),
+            sep(),
+            item("BackColor1", "Back Color", &TMainForm::BackColor1Click),
+            sep(),
+            item("DesignColor1", "Design Color", &TMainForm::DesignColor1Click)};
+}
+
+QList<MenuEntry> toolsMenu()
+{
+    return {item("PageGroup1", "Page Templates Group..."), sep(),
+            item("CreateNewLibPage1", "Insert Object Template Group..."),
+            item("DeleteLibPage1", "Delete Object Template Group..."), sep(),
+            item("Add1", "Add Page BackImage To Current Object Template Group"),
+            item("SaveObjectToLib1", "Add Selected Object To Current Object Template Group"),
+            item("DeleteTemplateItem1", "Delete Current Template Group Item")};
+}
+
+QList<MenuEntry> helpMenu()
+{
+    return {item("HelpContents1", "Menuloom &Help", &TMainForm::HelpContents1Click),
+            item("echnicSupport1", "Technic Support", &TMainForm::echnicSupport1Click),
+            item("HomePage1", "&Home Page", &TMainForm::HomePage1Click),
+            sep(),
+            item("Whatsnew1", "What's new", &TMainForm::Whatsnew1Click),
+            sep(),
+            item("About1", "A&bout", &TMainForm::About1Click),
+            hidden(item("Template1", "Template", &TMainForm::Template1Click))};
+}
+
+// Fills `menu` from `entries`; item names get `suffix` so that each copy of
+// a shared item has a name of its own.
+void fillMenu(TMainForm *form, QMenu *menu, const QList<MenuEntry> &entries, const QString &suffix)
+{
+    QList<QMenu *> stack{menu};
+    for (const MenuEntry &e : entries) {
+        QMenu *target = stack.last();
+        switch (e.kind) {
+        case MenuEntry::Separator:
+            target->addSeparator();
+            break;
+        case MenuEntry::EndSubMenu:
+            stack.removeLast();
+            break;
+        case MenuEntry::SubMenu: {
+            QMenu *subMenu = target->addMenu(QString::fromLatin1(e.caption));
+            subMenu->setObjectName(QString::fromLatin1(e.name) + suffix);
+            subMenu->menuAction()->setObjectName(QString::fromLatin1(e.name) + suffix);
+            subMenu->menuAction()->setEnabled(!e.disabled);
+            stack.append(subMenu);
+            break;
+        }
+        case MenuEntry::Item: {
+            auto *a = new QAction(QString::fromLatin1(e.caption), form);
+            a->setObjectName(QString::fromLatin1(e.name) + suffix);
+            if (e.shortcut)
+                a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+            a->setVisible(!e.hidden);
+            a->setEnabled(!e.disabled);
+            if (e.checkable) {
+                a->setCheckable(true);
+                a->setChecked(e.checked);
+            }
+            if (e.handler)
+                QObject::connect(a, &QAction::triggered, form, e.handler);
+            target->addAction(a);
+            // Hidden items keep their shortcuts working.
+            if (e.hidden && e.shortcut)
+                form->addAction(a);
+            break;
+        }
+        }
+    }
+}
+
+// The object list's entries: the class's icon, the display name and the
+// bracketed kind word in grey.
+class ObjectListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString entry = index.data(Qt::DisplayRole).toString();
+        const int bracket = entry.indexOf(QLatin1Char('['));
+        const QString name = bracket >= 0 ? entry.left(bracket) : entry;
+        QString kind;
+        if (bracket >= 0) {
+            const int close = entry.indexOf(QLatin1Char(']'), bracket);
+            kind = entry.mid(bracket, close >= 0 ? close - bracket + 1 : -1);
+        }
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(option.rect, option.palette.highlight());
+        const QRect icon(option.rect.left() + 1, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
+        const QIcon glyph = QApplication::style()->standardIcon(
+            entry.endsWith(QLatin1String("::>::TForm")) ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView);
+        glyph.paint(p, icon);
+        QRect text = option.rect.adjusted(20, 0, 0, 0);
+        p->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
+                                                        : option.palette.text().color());
+        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
+        text.setLeft(text.left() + option.fontMetrics.horizontalAdvance(name) + 4);
+        p->setPen(QColor(0x80, 0x80, 0x80));
+        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, kind);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(17);
+        return s;
+    }
+};
+
+// Keeps a tool button from showing its caption as a hint: it has none.
+class NoHint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// The object list shows the entry's own text (name and kind) in its box.
+class ObjectCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        const QString entry = currentText();
+        const int bracket = entry.indexOf(QLatin1Char('['));
+        p.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignVCenter, bracket >= 0 ? entry.left(bracket) : entry);
+    }
+};
+
+} // namespace
+
+TMainForm::TMainForm(bool converter, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dialogs(std::make_unique<DesignerDialogs>(this))
+    , m_converter(converter)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Menuloom"));
+    buildMenus();
+    buildToolBars();
+    buildPanes();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    if (objectListHost() == this)
+        setObjectListHost(nullptr);
+    clearPages();
+}
+
+void TMainForm::buildMenus()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const struct {
+        const char *name, *caption;
+        QList<MenuEntry> entries;
+        bool hidden;
+    } menus[] = {
+        {"MenuFile", "File", fileMenu(), false},       {"MenuObjects", "Objects", objectsMenu(), true},
+        {"MenuEdit", "Edit", editMenu(), false},       {"MenuPage", "Page", pageMenu(), false},
+        {"MenuView", "View", viewMenu(), false},       {"MenuOption", "Option", optionMenu(), false},
+        {"MenuTools", "Tools", toolsMenu(), false},    {"MenuHelp", "Help", helpMenu(), false},
+    };
+    for (const auto &m : menus) {
+        QMenu *menu = MainMenu1->addMenu(QString::fromLatin1(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
+        fillMenu(this, menu, m.entries, QString());
+        if (m.hidden) {
+            menu->menuAction()->setVisible(false);
+            // The tool shortcuts of a hidden menu stay reachable.
+            addActions(menu->actions());
+        }
+    }
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    fillMenu(this, PopupMenu1, editCommands("Lock                Ctrl+L", true), QStringLiteral("_PopupMenu1"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    fillMenu(this, PopupMenu3, alignItems(false), QStringLiteral("_PopupMenu3"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    fillMenu(this, PopupMenu2, sizeItems(), QStringLiteral("_PopupMenu2"));
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item")},
+             QStringLiteral("_PopupMenu4"));
+    PopupMenu5 = new QMenu(this);
+    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
+    fillMenu(this, PopupMenu5,
+             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page"),
+              item("CloneCurrentPage1", "Clone Current Page")},
+             QStringLiteral("_PopupMenu5"));
+}
+
+void TMainForm::buildToolBars()
+{
+    ToolBar2 = new QToolBar(this);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setMovable(false);
+    ToolBar2->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, ToolBar2);
+    const struct {
+        const char *name, *hint;
+        Handler h;
+        QStyle::StandardPixmap glyph;
+    } buttons[] = {
+        {"ToolButtonNew", "New Project", &TMainForm::Pending, QStyle::SP_FileIcon},
+        {"ToolButtonOpen", "Open", &TMainForm::Open2Click, QStyle::SP_DialogOpenButton},
+        {"ToolButtonSave", "Save Normal", &TMainForm::Pending, QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::Pending, QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::Pending, QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::Pending, QStyle::SP_MediaSeekForward},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
+        {"ToolButtonDeletePage", "Delete Page", &TMainForm::Pending, QStyle::SP_TrashIcon},
+        {"ToolButtonPreviewPage", "Preview Page", &TMainForm::PreviewPage2Click, QStyle::SP_FileDialogContentsView},
+        {"ToolButtonGetPage", "Load From Template...", &TMainForm::Pending, QStyle::SP_DirOpenIcon},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {"ToolButtonBringtoFront", "BringtoFront", &TMainForm::Pending, QStyle::SP_ArrowUp},
+        {"ToolButtonSendtoBack", "SendtoBack", &TMainForm::Pending, QStyle::SP_ArrowDown},
+        {"ToolButtonCopy", "Copy", &TMainForm::Pending, QStyle::SP_FileLinkIcon},
+        {"ToolButtonPaste", "Paste", &TMainForm::Pending, QStyle::SP_DialogApplyButton},
+        {"ToolButtonClone", "Clone", &TMainForm::Pending, QStyle::SP_FileDialogDetailedView},
+        {"ToolButtonDelete", "Delete", &TMainForm::Pending, QStyle::SP_DialogDiscardButton},
+        {"ToolButtonLock", "Lock", &TMainForm::Pending, QStyle::SP_MessageBoxWarning},
+        {"ToolButtonSelectAll", "Select All", &TMainForm::Pending, QStyle::SP_DialogYesButton},
+        {"ToolButtonAlign", "Align", nullptr, QStyle::SP_ToolBarHorizontalExtensionButton},
+        {"ToolButtonSize", "Size", nullptr, QStyle::SP_TitleBarMaxButton},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    };
+    for (const auto &b : buttons) {
+        if (!b.name) {
+            ToolBar2->addSeparator();
+            continue;
+        }
+        auto *a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(b.name));
+        a->setToolTip(QString::fromLatin1(b.hint));
+        a->setText(QString::fromLatin1(b.hint));
+        a->setIcon(style()->standardIcon(b.glyph));
+        if (b.h)
+            connect(a, &QAction::triggered, this, b.h);
+        if (qstrcmp(b.name, "ToolButtonAlign") == 0)
+            a->setMenu(PopupMenu3);
+        if (qstrcmp(b.name, "ToolButtonSize") == 0)
+            a->setMenu(PopupMenu2);
+        ToolBar2->addAction(a);
+        if (a->menu())
+            if (auto *tb = qobject_cast<QToolButton *>(ToolBar2->widgetForAction(a)))
+                tb->setPopupMode(QToolButton::InstantPopup);
+    }
+    // The CD-icon box.
+    Panel6 = new QWidget(ToolBar2);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setFixedSize(34, 30);
+    Image2 = new QLabel(Panel6);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(1, 1, 32, 28);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setScaledContents(false);
+    Image2->setToolTip(QStringLiteral("CD Icon"));
+    ToolBar2->addWidget(Panel6);
+    ToolBar2->addSeparator();
+    m_exitButton = new QAction(this);
+    m_exitButton->setObjectName(QStringLiteral("ToolButtonExit"));
+    m_exitButton->setToolTip(QStringLiteral("Exit"));
+    m_exitButton->setText(QStringLiteral("Exit"));
+    m_exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(m_exitButton, &QAction::triggered, this, &TMainForm::Exit1Click);
+    ToolBar2->addAction(m_exitButton);
+    Panel7 = new QWidget(ToolBar2);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBar2->addWidget(Panel7);
+
+    addToolBarBreak();
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    ToolGroup = new QActionGroup(this);
+    ToolGroup->setExclusive(true);
+    const struct {
+        const char *name, *hint, *text;
+        Handler h;
+    } tools[] = {
+        {"ToolButton_Select", nullptr, "Select", &TMainForm::ToolButton_SelectClick},
+        {"ToolButton_Label", "Add Label", "Label", &TMainForm::ToolButton_LabelClick},
+        {"ToolButton_Button", "Add Button", "Button", &TMainForm::ToolButton_ButtonClick},
+        {"ToolButton_ImageButton", "Add ImageButton", "ImgBtn", &TMainForm::ToolButton_ImageButtonClick},
+        {"ToolButton_Image", "Add Image", "Image", &TMainForm::ToolButton_ImageClick},
+        {"ToolButton_Bevel", "Add Bevel", "Bevel", &TMainForm::ToolButton_BevelClick},
+        {"ToolButton_ALabel", "Add ALabel", "ALabel", &TMainForm::ToolButton_ALabelClick},
+        {"ToolButton_Link", "Add ALinkLabel", "Link", &TMainForm::ToolButton_LinkClick},
+        {"ToolButton_Text", "Add Text", "Text", &TMainForm::ToolButton_TextClick},
+        {"ToolButton_ScrollText", "Add ScrollText", "Scroll", &TMainForm::ToolButton_ScrollTextClick},
+        {"ToolButton_Memo", "Add Memo", "Memo", &TMainForm::ToolButton_MemoClick},
+        {"ToolButton_RichTextBox", "Add RichText", "Rich", &TMainForm::ToolButton_RichTextBoxClick},
+        {"ToolButton_Flash", "Add Flash", "Flash", &TMainForm::ToolButton_FlashClick},
+        {"ToolButton_Browser", "Add Browser", "Web", &TMainForm::ToolButton_BrowserClick},
+        {"ToolButton_AVI", "Add AVI", "AVI", &TMainForm::ToolButton_AVIClick},
+        {"ToolButton_MediaPlayer", "Add MediaPlayer", "Media", &TMainForm::ToolButton_MediaPlayerClick},
+        {"ToolButton_SlideShow", "Add Slide Show", "Slides", &TMainForm::ToolButton_SlideShowClick},
+        {"ToolButton_Edit", "Add Edit", "Edit", &TMainForm::ToolButton_EditClick},
+        {"ToolButton_RadioButton", "Add RadioButton", "Radio", &TMainForm::ToolButton_RadioButtonClick},
+        {"ToolButton_CheckBox", "Add CheckBox", "Check", &TMainForm::ToolButton_CheckBoxClick},
+    };
+    for (const auto &t : tools) {
+        auto *a = new QAction(QString::fromLatin1(t.text), this);
+        a->setObjectName(QString::fromLatin1(t.name));
+        // Without a hint of its own the tool shows no tip.
+        a->setToolTip(t.hint ? QString::fromLatin1(t.hint) : QString());
+        a->setCheckable(true);
+        ToolGroup->addAction(a);
+        connect(a, &QAction::triggered, this, t.h);
+        ToolBar1->addAction(a);
+        if (!t.hint)
+            if (QWidget *w = ToolBar1->widgetForAction(a))
+                w->installEventFilter(new NoHint(w));
+    }
+    action(QStringLiteral("ToolButton_Select"))->setChecked(true);
+}
+
+void TMainForm::buildPanes()
+{
+    auto *central = new QWidget(this);
+    auto *centralLayout = new QHBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(4);
+    centralLayout->addWidget(Splitter1);
+
+    // The inspector pane.
+    Panel2 = new QWidget(Splitter1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *inspector = new QVBoxLayout(Panel2);
+    inspector->setContentsMargins(0, 0, 0, 0);
+    inspector->setSpacing(0);
+    Panel3 = new QWidget(Panel2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(25);
+    auto *top = new QVBoxLayout(Panel3);
+    top->setContentsMargins(0, 0, 0, 0);
+    ComboBox1 = new ObjectCombo(Panel3);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setItemDelegate(new ObjectListDelegate(ComboBox1));
+    ComboBox1->setMaxVisibleItems(16);
+    top->addWidget(ComboBox1);
+    inspector->addWidget(Panel3);
+    ScrollBox2 = new QScrollArea(Panel2);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setWidgetResizable(true);
+    auto *inspectorBody = new QWidget;
+    inspectorBody->setAutoFillBackground(true);
+    QPalette white = inspectorBody->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    inspectorBody->setPalette(white);
+    auto *body = new QVBoxLayout(inspectorBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    ValueEdit = new QTableWidget(0, 2, inspectorBody);
+    ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
+    ValueEdit->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    ValueEdit->setColumnWidth(0, 151);
+    ValueEdit->setColumnWidth(1, 108);
+    ValueEdit->verticalHeader()->hide();
+    ValueEdit->hide();
+    body->addWidget(ValueEdit, 1);
+    Label1 = new QLabel(QStringLiteral("Multi - Selected"), inspectorBody);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    body->addWidget(Label1, 1);
+    ScrollBox2->setWidget(inspectorBody);
+    inspector->addWidget(ScrollBox2, 1);
+    Panel2->resize(265, Panel2->height());
+
+    // The pages above the template pane.
+    Splitter3 = new QSplitter(Qt::Vertical, Splitter1);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    Splitter3->setHandleWidth(4);
+    PageControl1 = new QTabWidget(Splitter3);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PageControl1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu5->popup(PageControl1->mapToGlobal(at)); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            PageControl1Change(index);
+    });
+    // The design area and the template list wait on the window itself until
+    // a tab takes them.
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    DesignArea = new QWidget;
+    DesignArea->setObjectName(QStringLiteral("DesignArea"));
+    DesignArea->setAutoFillBackground(true);
+    Image1 = new QLabel(DesignArea);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    ScrollBox6 = new QWidget(DesignArea);
+    ScrollBox6->setObjectName(QStringLiteral("ScrollBox6"));
+    Image5 = new QLabel(ScrollBox6);
+    Image5->setObjectName(QStringLiteral("Image5"));
+    Image5->hide();
+    ScrollBox1->setWidget(DesignArea);
+    ScrollBox1->hide();
+
+    Panel5 = new QWidget(Splitter3);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    auto *templates = new QVBoxLayout(Panel5);
+    templates->setContentsMargins(0, 0, 0, 0);
+    PageControl2 = new QTabWidget(Panel5);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->tabBar()->setAttribute(Qt::WA_Hover);
+    templates->addWidget(PageControl2);
+    ScrollBox4 = new QScrollArea(this);
+    ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
+    ScrollBox4->setWidgetResizable(true);
+    ListView1 = new QListWidget;
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setViewMode(QListView::IconMode);
+    ListView1->setIconSize(QSize(64, 48));
+    ListView1->setDragEnabled(true);
+    ListView1->setToolTip(QStringLiteral("Drag the item to the current page"));
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu4->popup(ListView1->mapToGlobal(at)); });
+    ScrollBox4->setWidget(ListView1);
+    ScrollBox4->hide();
+    Panel5->setMinimumHeight(60);
+    Splitter3->setStretchFactor(0, 1);
+    Splitter3->setSizes({600, 125});
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({265, 1000});
+    setCentralWidget(central);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setFixedWidth(201);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setMinimumWidth(200);
+    StatusBar1->addWidget(StatusPanel0);
+    StatusBar1->addWidget(StatusPanel1, 1);
+
+    // Off-screen focus sink.
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(-200, -200, 20, 20);
+}
+
+QAction *TMainForm::action(const QString &name) const
+{
+    const auto all = findChildren<QAction *>(name);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+void TMainForm::FormCreate()
+{
+    AppState &state = appState();
+    state.ProjectOptions = ProjectHeader();
+    state.PackedFiles.clear();
+    DesignerContext &d = designer();
+    d.converterMode = m_converter;
+    if (m_converter)
+        return;
+    d.editor = EditorState();
+    d.Closing = false;
+    state.SubPageNames.clear();
+    d.loadSettings(state.DesignerFolder);
+
+    // Object-template groups: one tab per entry of "Option/Objects",
+    // sorted; the library itself is filled by the template library.
+    const QDir objects(QDir(state.DesignerFolder).filePath(QStringLiteral("Option/Objects")));
+    QStringList groups = objects.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    groups.sort();
+    for (const QString &g : groups) {
+        auto *tab = new QWidget;
+        tab->setObjectName(g);
+        auto *l = new QVBoxLayout(tab);
+        l->setContentsMargins(0, 0, 0, 0);
+        PageControl2->addTab(tab, g);
+    }
+
+    QPalette pal = DesignArea->palette();
+    pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
+    DesignArea->setPalette(pal);
+    const QRect screen = seams::screen().geometry();
+    setGeometry(0, 0, screen.width(), screen.height() - 29);
+    clearPages();
+    d.ClipboardObjects.clear();
+    setObjectListHost(this);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    DesignerContext &d = designer();
+    if (m_converter) {
+        // The template converter runs alone and ends the program.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    seams::dialogs().run(m_dialogs->splash(), QStringLiteral("SplashForm"));
+
+    action(QStringLiteral("DesignSound1"))->setChecked(d.settings.DesignSound);
+    action(QStringLiteral("DesignHint1"))->setChecked(d.settings.DesignHint);
+    action(QStringLiteral("DisplayGrid1"))->setChecked(d.settings.DisplayGrid);
+    action(QStringLiteral("SnapToGrid1"))->setChecked(d.settings.SnaptoGrid);
+    action(QStringLiteral("KeepInForm1"))->setChecked(d.settings.KeepInForm);
+    setWindowTitle(QStringLiteral("Menuloom"));
+    if (PageControl2->count() > 0) {
+        PageControl2->setCurrentIndex(0);
+        if (auto *l = PageControl2->widget(0)->layout())
+            l->addWidget(ScrollBox4);
+        ScrollBox4->show();
+    }
+    clearPages();
+    RestoreStandardHints();
+
+    const QString root = d.settings.DefaultPath;
+    const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
+    const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
+    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
+        CloseProject();
+        LoadProjectFolder(bin);
+        if (appState().pageByTabName(QStringLiteral("MainPage"))) {
+            const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
+            if (!icon.isEmpty() && QFileInfo(icon).isFile())
+                Image2->setPixmap(QIcon(icon).pixmap(32, 28));
+            else
+                Image2->clear();
+        }
+    } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
+        CloseProject();
+        if (!LoadProjectExecutable(exe))
+            OpenWizard(root);
+    } else {
+        OpenWizard(root);
+    }
+    A_CForm *page = d.editor.CurrentPage;
+    d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
+    d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+    StatusPanel1->setText(d.settings.DefaultPath);
+    RefreshDesignerState();
+    emit firstShowDone();
+}
+
+void TMainForm::OpenWizard(const QString &cdRoot)
+{
+    TNewProjectForm *wizard = m_dialogs->newProject();
+    wizard->Edit1->setText(cdRoot);
+    seams::dialogs().run(wizard, QStringLiteral("NewProjectForm"));
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    DesignerContext &d = designer();
+    if (m_converter)
+        return true;
+    const bool granted = !d.askSaveChanges || d.askSaveChanges(d.editor.ProjectModified);
+    if (granted) {
+        d.editor.SelectingObject = true;
+        d.Closing = true;
+        return true;
+    }
+    // A refused close leaves the inspector working: its edits are applied
+    // again at once, not only after the next selection.
+    d.editor.SelectingObject = false;
+    RefreshDesignerState();
+    return false;
+}
+
+void TMainForm::FormClose()
+{
+    if (m_converter)
+        return;
+    designer().Closing = true;
+    CloseProject();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    // The tool bar's blank panel takes what the Exit button leaves.
+    if (!m_exitButton || !ToolBar2)
+        return;
+    // The tool bar's layout gives the expanding panel the room to the right
+    // of the Exit button.
+    Panel7->setMinimumWidth(0);
+}
+
+// ---- Project ----
+
+void TMainForm::clearPages()
+{
+    DesignerContext &d = designer();
+    d.editor.CurrentPage = nullptr;
+    d.editor.SelectedItem = nullptr;
+    d.editor.InspectedControl = nullptr;
+    d.editor.PreviousInspectedControl = nullptr;
+    if (ScrollBox1) {
+        ScrollBox1->hide();
+        ScrollBox1->setParent(this);
+    }
+    AppState &state = appState();
+    for (auto &page : state.PageList)
+        delete page->PageForm.data();
+    state.PageList.clear();
+    if (PageControl1)
+        while (PageControl1->count() > 0) {
+            QWidget *tab = PageControl1->widget(0);
+            PageControl1->removeTab(0);
+            delete tab;
+        }
+    if (ComboBox1)
+        ComboBox1->clear();
+}
+
+void TMainForm::CloseProject() { clearPages(); }
+
+namespace {
+// A page form of the designer, hidden until its page becomes current.
+PageMaker designPageMaker(QWidget *designArea)
+{
+    return [designArea](A_CForm &) -> PageSurface * {
+        auto *form = new TEditForm(designArea);
+        form->hide();
+        return form;
+    };
+}
+
+// The project of a single executable: its "autorun.bin" lines and the
+// object file of each page, found among the packed files by its TabName.
+// Checks everything before it builds anything, as the folder reader does.
+bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> &packed, const PageMaker &makePage,
+                       LoadedProject *project, ProjectError *error)
+{
+    const ReaderPolicy policy = ReaderPolicy::designerExecutable();
+    ParsedProject parsed;
+    if (!parseProjectText(joinLines(lines), policy, &parsed, error))
+        return false;
+    LoadedProject loaded;
+    if (!readProjectHeader(parsed, &loaded.header, &loaded.hasHeader, error))
+        return false;
+    std::vector<PreparedObjects> prepared(parsed.pages.size());
+    for (size_t i = 0; i < parsed.pages.size(); ++i) {
+        const QString tab = parsed.pages[i].values.record.TabName;
+        for (size_t k = packed.size(); k-- > 0;) {
+            if (packed[k].FileName != tab)
+                continue;
+            std::vector<ObjectBlock> blocks;
+            if (!parseObjectFile(joinLines(packed[k].Lines), tab, &blocks, error) ||
+                !prepareObjects(blocks, tab, &prepared[i], error))
+                return false;
+            packed.erase(packed.begin() + qsizetype(k));
+            break;
+        }
+    }
+    for (size_t i = 0; i < parsed.pages.size(); ++i) {
+        auto record = std::make_unique<A_CForm>(parsed.pages[i].values.record);
+        if (PageSurface *surface = makePage(*record)) {
+            record->PageForm = surface->pageWidget();
+            applyWindowKeys(*surface, parsed.pages[i]);
+            placeObjects(*surface, prepared[i], policy, record.get());
+        }
+        loaded.pages.push_back(std::move(record));
+    }
+    *project = std::move(loaded);
+    return true;
+}
+} // namespace
+
+bool TMainForm::LoadProjectFolder(const QString &binPath)
+{
+    if (!QFileInfo(binPath).isFile())
+        return false;
+    const QString folder = QFileInfo(binPath).absolutePath();
+    LoadedProject loaded;
+    ProjectError error;
+    if (!loadProjectFolder(folder, ReaderPolicy::designerFolder(), designPageMaker(DesignArea), &loaded, &error)) {
+        seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok,
+                                   this);
+        return false;
+    }
+    takeProject(loaded);
+    return true;
+}
+
+bool TMainForm::LoadProjectExecutable(const QString &exePath)
+{
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    QString reason;
+    // An executable without a packed project is no error here: the caller
+    // opens the wizard.
+    if (!ExtractPackedProject(exePath, lines, packed, true, &reason))
+        return false;
+    LoadedProject loaded;
+    ProjectError error;
+    if (!loadPackedProject(lines, packed, designPageMaker(DesignArea), &loaded, &error)) {
+        seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok,
+                                   this);
+        return false;
+    }
+    appState().PackedFiles = std::move(packed);
+    takeProject(loaded);
+    return true;
+}
+
+void TMainForm::takeProject(LoadedProject &loaded)
+{
+    DesignerContext &d = designer();
+    AppState &state = appState();
+    if (loaded.hasHeader)
+        state.ProjectOptions = loaded.header;
+    state.PageList = std::move(loaded.pages);
+    for (auto &page : state.PageList) {
+        auto *tab = new QWidget;
+        tab->setObjectName(page->TabName);
+        auto *l = new QVBoxLayout(tab);
+        l->setContentsMargins(0, 0, 0, 0);
+        PageControl1->blockSignals(true);
+        PageControl1->addTab(tab, page->PageName);
+        PageControl1->blockSignals(false);
+        if (auto *form = qobject_cast<QWidget *>(page->PageForm.data())) {
+            form->setParent(DesignArea);
+            form->move(0, 0);
+            form->hide();
+        }
+    }
+    state.rebuildSubPageNames();
+    d.editor.InspectorFilling = true;
+    // The main page is the one shown first.
+    int main = 0;
+    for (size_t i = 0; i < state.PageList.size(); ++i)
+        if (state.PageList[i]->TabName == QLatin1String("MainPage")) {
+            main = int(i);
+            break;
+        }
+    if (!state.PageList.empty()) {
+        PageControl1->blockSignals(true);
+        PageControl1->setCurrentIndex(main);
+        PageControl1->blockSignals(false);
+        PageControl1Change(main);
+    }
+}
+
+void TMainForm::PageControl1Change(int index)
+{
+    AppState &state = appState();
+    if (index < 0 || index >= int(state.PageList.size()))
+        return;
+    DesignerContext &d = designer();
+    A_CForm *page = state.PageList[size_t(index)].get();
+    d.editor.CurrentPage = page;
+    for (auto &p : state.PageList)
+        if (auto *w = qobject_cast<QWidget *>(p->PageForm.data()))
+            w->setVisible(p.get() == page);
+    QWidget *tab = PageControl1->widget(index);
+    if (tab->layout())
+        tab->layout()->addWidget(ScrollBox1);
+    ScrollBox1->show();
+    if (auto *form = qobject_cast<QWidget *>(page->PageForm.data())) {
+        DesignArea->resize(form->width() + ScrollBox1->width(), form->height() + ScrollBox1->height());
+        form->raise();
+    }
+    state.rebuildSubPageNames();
+    StatusPanel0->setText(page->PageName + QStringLiteral(" Properties"));
+    RefillObjectCombo();
+    if (ComboBox1->count() > 0)
+        ComboBox1->setCurrentIndex(0);
+    d.editor.InspectorFilling = false;
+}
+
+TEditForm *TMainForm::currentPageForm() const
+{
+    const A_CForm *page = designer().editor.CurrentPage;
+    return page ? qobject_cast<TEditForm *>(page->PageForm.data()) : nullptr;
+}
+
+// ---- Object list host ----
+
+const A_CForm *TMainForm::currentPage() const { return designer().editor.CurrentPage; }
+QList<FrameInfo> TMainForm::frames() const { return {}; }
+void TMainForm::setListCommentName(int, const QString &) {}
+
+void TMainForm::setObjectListItems(const QStringList &items)
+{
+    ComboBox1->blockSignals(true);
+    ComboBox1->clear();
+    ComboBox1->addItems(items);
+    ComboBox1->blockSignals(false);
+}
+
+void TMainForm::appendObjectListItem(const QString &item) { ComboBox1->addItem(item); }
+
+// ---- Routines ----
+
+void TMainForm::RefreshDesignerState()
+{
+    DesignerContext &d = designer();
+    if (A_CForm *page = d.editor.CurrentPage) {
+        const int tab = PageControl1->indexOf(ScrollBox1->parentWidget());
+        if (tab >= 0 && PageControl1->tabText(tab) != page->PageName) {
+            PageControl1->setTabText(tab, page->PageName);
+            ComboBox1->setEditText(page->TabName + QLatin1Char('[') + page->PageName + QStringLiteral("]:TForm"));
+            RefillObjectCombo();
+            if (ComboBox1->count() > 0)
+                ComboBox1->setCurrentIndex(0);
+        }
+        if (auto *form = qobject_cast<QWidget *>(page->PageForm.data()))
+            Image1->resize(form->width() + ScrollBox1->width(), Image1->height());
+    }
+    // The selection frames' colours and the command enabling follow the
+    // current page's selection manager, once pages have one.
+}
+
+int TMainForm::GetObjectKind(const QObject *control)
+{
+    if (!control)
+        return okSelect;
+    // The first test that holds gives the code.
+    static const struct {
+        const char *className;
+        int code;
+    } tests[] = {
+        {"TMButton", okButton},         {"TMLabel", okLabel},           {"TMALabel", okALabel},
+        {"TMALinkLabel", okALinkLabel}, {"TMImage", okImage},           {"TImage", okPlainImage},
+        {"TMImageButton", okImageButton}, {"TMEdit", okEdit},           {"TMMemo", okMemo},
+        {"TMMediaPlayer", okMediaPlayer}, {"TMSlideShow", okSlideShow}, {"TMAvi", okAvi},
+        {"TMRichTextBox", okRichText},  {"TMPHtml", okBrowser},         {"TMScrollText", okScrollText},
+        {"TMCheckBox", okCheckBox},     {"TMRadioButton", okRadioButton}, {"TMText", okText},
+        {"TMPFlash", okFlash},          {"TMBevel", okBevel},
+    };
+    for (const auto &t : tests)
+        if (control->inherits(t.className))
+            return t.code;
+    return okSelect;
+}
+
+void TMainForm::RestoreStandardHints()
+{
+    // Back from the balloons to the standard hint: the classic info colour,
+    // shown after 500 ms and hidden after 2000 ms.
+    QPalette tip = QToolTip::palette();
+    tip.setColor(QPalette::ToolTipBase, toQColor(Colors::clInfoBk));
+    QToolTip::setPalette(tip);
+    HintManager &hints = HintManager::instance();
+    hints.cancelHint();
+    hints.SetHintPause(500);
+    hints.SetHintHidePause(2000);
+    hints.setBalloonClass(false);
+    hints.recreateHintWindow();
+}
+
+int TMainForm::CurrentTool() const { return designer().editor.CurrentTool; }
+
+// ---- Tools ----
+
+void TMainForm::setTool(int code, const char *button)
+{
+    designer().editor.CurrentTool = code;
+    if (QAction *a = action(QString::fromLatin1(button)))
+        a->setChecked(true);
+}
+
+void TMainForm::ToolButton_SelectClick() { setTool(okSelect, "ToolButton_Select"); }
+void TMainForm::ToolButton_LabelClick() { setTool(okLabel, "ToolButton_Label"); }
+void TMainForm::ToolButton_ButtonClick() { setTool(okButton, "ToolButton_Button"); }
+void TMainForm::ToolButton_ImageButtonClick() { setTool(okImageButton, "ToolButton_ImageButton"); }
+void TMainForm::ToolButton_ImageClick() { setTool(okImage, "ToolButton_Image"); }
+void TMainForm::ToolButton_BevelClick() { setTool(okBevel, "ToolButton_Bevel"); }
+void TMainForm::ToolButton_ALabelClick() { setTool(okALabel, "ToolButton_ALabel"); }
+void TMainForm::ToolButton_LinkClick() { setTool(okALinkLabel, "ToolButton_Link"); }
+void TMainForm::ToolButton_TextClick() { setTool(okText, "ToolButton_Text"); }
+void TMainForm::ToolButton_ScrollTextClick() { setTool(okScrollText, "ToolButton_ScrollText"); }
+void TMainForm::ToolButton_MemoClick() { setTool(okMemo, "ToolButton_Memo"); }
+void TMainForm::ToolButton_RichTextBoxClick() { setTool(okRichText, "ToolButton_RichTextBox"); }
+void TMainForm::ToolButton_FlashClick() { setTool(okFlash, "ToolButton_Flash"); }
+void TMainForm::ToolButton_BrowserClick() { setTool(okBrowser, "ToolButton_Browser"); }
+void TMainForm::ToolButton_AVIClick() { setTool(okAvi, "ToolButton_AVI"); }
+void TMainForm::ToolButton_MediaPlayerClick() { setTool(okMediaPlayer, "ToolButton_MediaPlayer"); }
+void TMainForm::ToolButton_SlideShowClick() { setTool(okSlideShow, "ToolButton_SlideShow"); }
+void TMainForm::ToolButton_EditClick() { setTool(okEdit, "ToolButton_Edit"); }
+void TMainForm::ToolButton_RadioButtonClick() { setTool(okRadioButton, "ToolButton_RadioButton"); }
+void TMainForm::ToolButton_CheckBoxClick() { setTool(okCheckBox, "ToolButton_CheckBox"); }
+
+// ---- View switches ----
+
+bool TMainForm::switchView(const char *item)
+{
+    QAction *a = action(QString::fromLatin1(item));
+    // A check item has already flipped its mark when it triggers.
+    return a && a->isChecked();
+}
+
+void TMainForm::ToolbarClick() { ToolBar2->setVisible(switchView("Toolbar")); }
+void TMainForm::Objects2Click() { ToolBar1->setVisible(switchView("Objects2")); }
+void TMainForm::Statusbar2Click() { StatusBar1->setVisible(switchView("Statusbar2")); }
+void TMainForm::PropertyEditor1Click() { Panel2->setVisible(switchView("PropertyEditor1")); }
+void TMainForm::ObjectTemplates1Click()
+{
+    const bool on = switchView("ObjectTemplates1");
+    Panel5->setVisible(on);
+    Splitter3->handle(Splitter3->indexOf(Panel5))->setVisible(on);
+}
+
+// ---- Option menu ----
+
+bool TMainForm::toggleOption(const char *item) { return switchView(item); }
+
+void TMainForm::DisplayGrid1Click()
+{
+    designer().settings.DisplayGrid = toggleOption("DisplayGrid1");
+    if (TEditForm *form = currentPageForm())
+        form->update();
+}
+void TMainForm::SnapToGrid1Click() { designer().settings.SnaptoGrid = toggleOption("SnapToGrid1"); }
+void TMainForm::KeepInForm1Click() { designer().settings.KeepInForm = toggleOption("KeepInForm1"); }
+void TMainForm::DesignSound1Click() { designer().settings.DesignSound = toggleOption("DesignSound1"); }
+void TMainForm::DesignHint1Click() { designer().settings.DesignHint = toggleOption("DesignHint1"); }
+void TMainForm::GridSize1Click() { Pending(); }
+
+void TMainForm::GridColor1Click()
+{
+    DesignerContext &d = designer();
+    TColor chosen = 0;
+    if (d.chooseColor && d.chooseColor(&chosen))
+        d.settings.GridColor = chosen;
+    if (TEditForm *form = currentPageForm())
+        form->update();
+}
+
+void TMainForm::BackColor1Click()
+{
+    DesignerContext &d = designer();
+    TColor chosen = 0;
+    if (d.chooseColor && d.chooseColor(&chosen))
+        d.settings.BackColor = chosen;
+    QPalette pal = DesignArea->palette();
+    pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
+    DesignArea->setPalette(pal);
+}
+
+void TMainForm::DesignColor1Click()
+{
+    Pending();
+    RefreshDesignerState();
+}
+
+// ---- Commands ----
+
+void TMainForm::Open2Click()
+{
+    DesignerContext &d = designer();
+    if (d.askSaveChanges && !d.askSaveChanges(d.editor.ProjectModified)) {
+        RefreshDesignerState();
+        return;
+    }
+    // The folder picker and the readers of another CD root join here.
+    A_CForm *page = d.editor.CurrentPage;
+    d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
+    d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+    RefreshDesignerState();
+    StatusPanel1->setText(d.settings.DefaultPath);
+}
+
+void TMainForm::PreviewPage2Click()
+{
+    Edit2->setFocus();
+    Edit2->setFocus();
+    RefreshDesignerState();
+}
+
+void TMainForm::StartAction1Click() { Pending(); }
+
+void TMainForm::ClickAction1Click()
+{
+    QObject *frame = designer().editor.SelectedItem.data();
+    if (!frame)
+        return;
+    QObject *object = framedObject(frame);
+    if (object && (object->inherits("TMPHtml") || object->inherits("TMPFlash") || object->inherits("TMAvi"))) {
+        seams::messageBoxes().show(QStringLiteral("Browser,Flash do not Action!"), QStringLiteral("Information"),
+                                   seams::Icon::Information, seams::Buttons::Ok, this);
+        return;
+    }
+    Pending();
+}
+
+void TMainForm::Projectoption1Click() { Pending(); }
+void TMainForm::Template1Click() { Pending(); }
+
+void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }
+
+void TMainForm::Whatsnew1Click()
+{
+    const QString info = QDir(designer().designerFolder).filePath(QStringLiteral("Info.rtf"));
+    if (!QFileInfo(info).isFile())
+        return;
+    TInfoNewForm *form = m_dialogs->infoNew();
+    form->LoadFile(info);
+    form->show();
+    form->raise();
+}
+
+void TMainForm::HelpContents1Click()
+{
+    seams::shell().openDocument(QDir(designer().designerFolder).filePath(QStringLiteral("help.chm")));
+}
+
+void TMainForm::echnicSupport1Click() { seams::shell().openUrl(QStringLiteral("mailto:") + makerSupportMail()); }
+void TMainForm::HomePage1Click() { seams::shell().openUrl(makerHomePage()); }
+void TMainForm::Exit1Click() { close(); }
+void TMainForm::PopupMenu1Popup() { RefreshDesignerState(); }
+void TMainForm::Pending() {}

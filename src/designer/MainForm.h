@@ -1,0 +1,204 @@
+#pragma once
+// The designer's main window: menus, the two tool bars, the inspector pane
+// with its object list, the page tabs above one design area, the
+// object-template pane and the status bar. Its creation reads the settings,
+// its first showing shows the splash and opens the project of the last CD
+// root (or the wizard), and closing it ends the designer.
+#include "objects/ObjectList.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class DesignerDialogs;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class TEditForm;
+struct A_CForm;
+struct LoadedProject;
+
+class TMainForm : public QMainWindow, public ObjectListHost {
+    Q_OBJECT
+public:
+    // Runs the creation steps; `converter` is the converter mode of the
+    // start-up, which needs nothing but the window itself.
+    explicit TMainForm(bool converter = false, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    DesignerDialogs &dialogs() { return *m_dialogs; }
+
+    // ---- Components ----
+    QMenuBar *MainMenu1 = nullptr;
+    QToolBar *ToolBar2 = nullptr; // file, page, edit and exit buttons
+    QToolBar *ToolBar1 = nullptr; // the object tools
+    QActionGroup *ToolGroup = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanel0 = nullptr; // what the inspector shows
+    QLabel *StatusPanel1 = nullptr; // the CD root
+    QSplitter *Splitter1 = nullptr; // inspector | pages
+    QWidget *Panel2 = nullptr;      // the inspector pane
+    QWidget *Panel3 = nullptr;      // top of the inspector: the object list
+    QComboBox *ComboBox1 = nullptr; // the object list
+    QScrollArea *ScrollBox2 = nullptr;
+    QTableWidget *ValueEdit = nullptr; // the inspector grid, filled by the inspector
+    QLabel *Label1 = nullptr;          // "Multi - Selected"
+    QSplitter *Splitter3 = nullptr;    // pages above the template pane
+    QTabWidget *PageControl1 = nullptr; // one tab per page
+    QScrollArea *ScrollBox1 = nullptr;  // the design area on the current page's tab
+    QWidget *DesignArea = nullptr;      // inside ScrollBox1: parent of the page forms
+    QLabel *Image1 = nullptr;           // the design area's picture
+    QWidget *ScrollBox6 = nullptr;
+    QLabel *Image5 = nullptr;           // the page-shadow overlay
+    QWidget *Panel5 = nullptr;          // the object-template pane
+    QTabWidget *PageControl2 = nullptr; // one tab per template group
+    QScrollArea *ScrollBox4 = nullptr;
+    QListWidget *ListView1 = nullptr;   // the templates of the active group
+    QWidget *Panel6 = nullptr;          // the CD-icon box
+    QLabel *Image2 = nullptr;
+    QWidget *Panel7 = nullptr;
+    QLineEdit *Edit2 = nullptr;         // focus sink, off-screen
+    QMenu *PopupMenu1 = nullptr;        // the design surface's context menu
+    QMenu *PopupMenu2 = nullptr;        // Size drop-down
+    QMenu *PopupMenu3 = nullptr;        // Align drop-down
+    QMenu *PopupMenu4 = nullptr;        // template list
+    QMenu *PopupMenu5 = nullptr;        // page tabs
+
+    // The action of a menu item or tool button by its object name, or null.
+    QAction *action(const QString &name) const;
+
+    // ---- Routines most commands use ----
+    void RefreshDesignerState();
+    static int GetObjectKind(const QObject *control);
+    void RestoreStandardHints();
+
+    // ---- Window events ----
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormResize();
+
+    // ---- The project in the window ----
+    // Reads a project folder's "autorun.bin" into the page list, one tab and
+    // one page form per page; the main page becomes current. Errors are
+    // shown in one box and nothing of the project is kept.
+    bool LoadProjectFolder(const QString &binPath);
+    // A single executable in the CD root; false when it holds no packed
+    // project (then nothing is shown) or one that does not read (one error
+    // box).
+    bool LoadProjectExecutable(const QString &exePath);
+    // Frees every page (form, tab, record) and forgets the selection.
+    void CloseProject();
+    // Opens the new-project wizard on `cdRoot`.
+    void OpenWizard(const QString &cdRoot);
+    // Makes page `index` (tab order) current: its form on the design area.
+    void PageControl1Change(int index);
+    // The page form on the design area, or null.
+    TEditForm *currentPageForm() const;
+
+    // The kind code that the next click on a page creates.
+    int CurrentTool() const;
+
+    // ---- Object list host ----
+    const A_CForm *currentPage() const override;
+    QList<FrameInfo> frames() const override;
+    void setListCommentName(int frame, const QString &name) override;
+    void setObjectListItems(const QStringList &items) override;
+    void appendObjectListItem(const QString &item) override;
+
+public slots:
+    // Tools.
+    void ToolButton_SelectClick();
+    void ToolButton_LabelClick();
+    void ToolButton_ButtonClick();
+    void ToolButton_ImageButtonClick();
+    void ToolButton_ImageClick();
+    void ToolButton_BevelClick();
+    void ToolButton_ALabelClick();
+    void ToolButton_LinkClick();
+    void ToolButton_TextClick();
+    void ToolButton_ScrollTextClick();
+    void ToolButton_MemoClick();
+    void ToolButton_RichTextBoxClick();
+    void ToolButton_FlashClick();
+    void ToolButton_BrowserClick();
+    void ToolButton_AVIClick();
+    void ToolButton_MediaPlayerClick();
+    void ToolButton_SlideShowClick();
+    void ToolButton_EditClick();
+    void ToolButton_RadioButtonClick();
+    void ToolButton_CheckBoxClick();
+    // View switches.
+    void ToolbarClick();
+    void Objects2Click();
+    void Statusbar2Click();
+    void PropertyEditor1Click();
+    void ObjectTemplates1Click();
+    // Option menu.
+    void DisplayGrid1Click();
+    void SnapToGrid1Click();
+    void KeepInForm1Click();
+    void DesignSound1Click();
+    void DesignHint1Click();
+    void GridSize1Click();
+    void GridColor1Click();
+    void BackColor1Click();
+    void DesignColor1Click();
+    // Commands of this window.
+    void Open2Click();
+    void PreviewPage2Click();
+    void StartAction1Click();
+    void ClickAction1Click();
+    void Projectoption1Click();
+    void Template1Click();
+    void About1Click();
+    void Whatsnew1Click();
+    void HelpContents1Click();
+    void echnicSupport1Click();
+    void HomePage1Click();
+    void Exit1Click();
+    void PopupMenu1Popup();
+    // Commands whose windows and work are built elsewhere; until then they
+    // do nothing.
+    void Pending();
+
+signals:
+    // The first showing has finished: the project is open or the wizard
+    // has been answered.
+    void firstShowDone();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildMenus();
+    void buildToolBars();
+    void buildPanes();
+    void setTool(int code, const char *button);
+    bool switchView(const char *item);
+    bool toggleOption(const char *item);
+    void clearPages();
+    // Puts the pages of a read project into the page list, one tab each,
+    // and makes the main page current.
+    void takeProject(LoadedProject &loaded);
+
+    std::unique_ptr<DesignerDialogs> m_dialogs;
+    bool m_converter = false;
+    bool m_shown = false;
+    QAction *m_exitButton = nullptr;
+};

@@ -1,0 +1,134 @@
+#pragma once
+// The browser of a page. In the designer it is a white placeholder panel
+// that only carries its settings (TMyPHtmlG); the player makes the live
+// browser (TMyHtmlG) from the same stored block, which shows a web page, an
+// HTML file or a folder below the program's folder through a browser
+// engine, and reports every navigation before it happens so that the page
+// can act on the link orders of its HTML pages.
+#include "objects/Panel.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+struct ClassInfo;
+class PropertyTable;
+
+// What the live browser needs of an engine: a view that navigates, stops,
+// and asks before following a link. Navigations started through
+// navigate() are the browser's own and are not asked about.
+class BrowserView {
+public:
+    virtual ~BrowserView() = default;
+    // The widget that shows the pages; the live browser makes it fill
+    // itself.
+    virtual QWidget *widget() = 0;
+    virtual void navigate(const QUrl &url) = 0;
+    virtual void stop() = 0;
+    // The address of the page shown now (empty before the first load).
+    virtual QUrl currentUrl() const = 0;
+    // Asked before a navigation that a page starts (a link, a script, a
+    // form, a redirect): the target, and the page it starts from. False
+    // cancels it.
+    std::function<bool(const QUrl &target, const QUrl &origin)> beforeNavigate;
+};
+
+// Makes the engine's view inside `parent`, or null when no engine can run.
+using BrowserViewFactory = std::unique_ptr<BrowserView> (*)(QWidget *parent);
+// The program installs its engine at start-up; without one a live browser
+// cannot be made and pages show the placeholder instead.
+void setBrowserViewFactory(BrowserViewFactory factory);
+BrowserViewFactory browserViewFactory();
+
+// The browser placeholder: 300 x 150, white, lowered, Style "WebSite".
+class TMyPHtmlG : public TPanel {
+    Q_OBJECT
+public:
+    explicit TMyPHtmlG(QWidget *parent = nullptr);
+    // "WebSite": a web address; "File" or "Folder": a path below the base
+    // folder beginning with "\".
+    QString Files() const { return m_files; }
+    void SetFiles(const QString &files) { m_files = files; }
+    QString Style() const { return m_style; }
+    void SetStyle(const QString &style) { m_style = style; }
+    QString CommentName() const { return common.CommentName; }
+    void SetCommentName(const QString &name) { common.CommentName = name; }
+    // The panel's properties, then Files, Style and CommentName.
+    static const PropertyTable &properties();
+
+private:
+    QString m_files;
+    QString m_style = QStringLiteral("WebSite");
+};
+
+class TMPHtml : public TMyPHtmlG {
+    Q_OBJECT
+public:
+    using TMyPHtmlG::TMyPHtmlG;
+};
+
+// The live browser.
+class TMyHtmlG : public QWidget, public PageObject {
+    Q_OBJECT
+public:
+    explicit TMyHtmlG(QWidget *parent = nullptr);
+    ~TMyHtmlG() override;
+
+    // Makes the engine's view through the installed factory; false when
+    // there is none or it cannot run.
+    bool CreateEngine();
+    bool hasEngine() const { return m_view != nullptr; }
+    BrowserView *view() const { return m_view.get(); }
+
+    QString Files() const { return m_files; }
+    void SetFiles(const QString &files) { m_files = files; }
+    QString Style() const { return m_style; }
+    void SetStyle(const QString &style) { m_style = style; }
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on) { m_autoSize = on; }
+    QString CommentName() const { return common.CommentName; }
+    void SetCommentName(const QString &name) { common.CommentName = name; }
+
+    // Navigates to `url`; nothing without an engine.
+    void Navigate(const QUrl &url);
+    void Stop();
+    // What the page does before each navigation that a page starts: true
+    // lets it proceed. Unset: everything proceeds.
+    std::function<bool(TMyHtmlG *browser, const QUrl &target, const QUrl &origin)> OnBeforeNavigate2;
+
+    // Tag .. HelpContext, then Files, Style, AutoSize (default False),
+    // CommentName.
+    static const PropertyTable &properties();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::unique_ptr<BrowserView> m_view;
+    QString m_files;
+    QString m_style = QStringLiteral("WebSite");
+    bool m_autoSize = false;
+};
+
+class TMHtml : public TMyHtmlG {
+    Q_OBJECT
+public:
+    using TMyHtmlG::TMyHtmlG;
+};
+
+const ClassInfo &TMyPHtmlGClass();
+const ClassInfo &TMPHtmlClass();
+const ClassInfo &TMyHtmlGClass();
+const ClassInfo &TMHtmlClass();
+
+// A new browser placeholder at the snapped point, shown, not a tab stop;
+// its hint is kept.
+QWidget *NewMPHtml(const QPoint &snappedPoint, QWidget *page);
+
+// What a copy of a browser placeholder takes: its CommentName, Style, Files
+// and caption.
+struct CloneRule;
+const CloneRule &MPHtmlCloneRule();
+QWidget *CloneMPHtml(int X, int Y, QWidget *Source, QWidget *Target);

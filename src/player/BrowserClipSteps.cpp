@@ -1,0 +1,62 @@
+#include "player/BrowserClipSteps.h"
+
+#include "objects/MyAvi.h"
+#include "objects/MyHtml.h"
+#include "objects/ObjectKinds.h"
+#include "player/AutoRunForm.h"
+#include "player/PageSequence.h"
+#include "storage/StoredPath.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+QUrl browserStartUrl(const TMyHtmlG &browser, const QString &base)
+{
+    const QString &style = browser.Style();
+    if (style.compare(QLatin1String("WebSite"), Qt::CaseInsensitive) == 0)
+        return QUrl(browser.Files());
+    if (style.compare(QLatin1String("File"), Qt::CaseInsensitive) != 0 &&
+        style.compare(QLatin1String("Folder"), Qt::CaseInsensitive) != 0)
+        return {};
+    const QString path = resolveStored(base, browser.Files());
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
+void installBrowserAndClipSteps()
+{
+    PageObjectHooks browser;
+    browser.cursor = PageObjectHooks::Cursor::None;
+    browser.start = [](QWidget &object, TAutoRunForm &page) {
+        auto *html = qobject_cast<TMyHtmlG *>(&object);
+        if (!html)
+            return;
+        QPointer<TAutoRunForm> window(&page);
+        html->OnBeforeNavigate2 = [window](TMyHtmlG *b, const QUrl &target, const QUrl &origin) {
+            return !window || window->HtmlBeforeNavigate(b, target, origin);
+        };
+        const QUrl url = browserStartUrl(*html, page.BaseFolder());
+        if (url.isValid() && !url.isEmpty())
+            html->Navigate(url);
+    };
+    setPageObjectHooks(QByteArray("TMHtml"), browser);
+
+    PageObjectHooks clip;
+    clip.prepare = [](QWidget &object, TAutoRunForm &page) {
+        auto *avi = qobject_cast<TMyAviG *>(&object);
+        if (!avi)
+            return;
+        const QString path = avi->Files().isEmpty() ? QString() : resolveStored(page.BaseFolder(), avi->Files());
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            avi->SetFileName(path);
+            avi->SetActive(true);
+        } else {
+            avi->SetFileName(QString());
+        }
+    };
+    clip.stop = [](QWidget &object, TAutoRunForm &) {
+        if (auto *avi = qobject_cast<TMyAviG *>(&object))
+            avi->SetActive(false);
+    };
+    setPageObjectHooks(okAvi, clip);
+}

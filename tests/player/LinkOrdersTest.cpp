@@ -1,0 +1,222 @@
+// Link orders: the parser of a target's last element, and what a page does
+// when its browser is about to follow an order, seen through the fakes.
+#include "ActionTestSupport.h"
+
+#include "objects/MyHtml.h"
+#include "player/BrowserClipSteps.h"
+#include "player/LinkOrders.h"
+
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+TEST(LinkOrderParser, SplitsTheLastElementAtItsLastEquals)
+{
+    struct Case {
+        QString target;     // as a URL ("file:" or other) or a plain Windows path
+        bool isOrder;
+        QString name;
+        QString value;
+        const char *keyword; // null: none matches
+    };
+    const QString dir = QStringLiteral("file:///cd/html/");
+    const Case cases[] = {
+        {dir + "ORDER_PLAY=Intro", true, "ORDER_PLAY", "Intro", "ORDER_PLAY"},
+        {dir + "order_minimize", true, "order_minimize", "", "ORDER_MINIMIZE"},
+        {dir + "ORDER_OPENFILERUNPROGRAM=/setup/setup.exe", true, "ORDER_OPENFILERUNPROGRAM",
+         "\\setup\\setup.exe", "ORDER_OPENFILERUNPROGRAM"},
+        {dir + "ORDER_SHOWMESSAGE=a=b", true, "ORDER_SHOWMESSAGE=a", "b", nullptr},
+        {dir + "borders.htm", true, "borders.htm", "", nullptr},
+        {dir + "page.htm?ORDER_PLAY=Intro", true, "page.htm?ORDER_PLAY", "Intro", nullptr},
+        {dir + "index.htm", false, "", "", nullptr},
+        {dir + "ORDER_PLAYS=x", true, "ORDER_PLAYS", "x", nullptr},
+        {dir + "ORDER_NONE", true, "ORDER_NONE", "", "ORDER_NONE"},
+        {"C:\\cd\\html\\ORDER_SHOWSUBPAGE=Sub one", true, "ORDER_SHOWSUBPAGE", "Sub one", "ORDER_SHOWSUBPAGE"},
+        {"http://a.example/x/ORDER_STOP=Clip", true, "http://a.example/x/ORDER_STOP", "Clip", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const QUrl url(c.target);
+        const QString text = c.target.startsWith(QLatin1String("C:")) ? c.target : navigationTargetText(url);
+        const LinkOrder order = parseLinkOrder(LastPathPart(text));
+        EXPECT_EQ(order.isOrder, c.isOrder);
+        if (!c.isOrder)
+            continue;
+        EXPECT_EQ(order.name, c.name);
+        EXPECT_EQ(order.value, c.value);
+        EXPECT_EQ(order.keyword ? QString::fromLatin1(order.keyword->keyword) : QString(),
+                  QString::fromLatin1(c.keyword ? c.keyword : ""));
+    }
+    EXPECT_EQ(linkOrderKeywords().size(), 21);
+}
+
+TEST(LinkOrderParser, OrdersComeOnlyFromLocalPagesInsideTheBaseFolder)
+{
+    EXPECT_TRUE(isLocalPageInside(QUrl(QStringLiteral("file:///cd/index.htm")), QStringLiteral("/cd")));
+    EXPECT_TRUE(isLocalPageInside(QUrl(QStringLiteral("file:///cd/a/b.htm")), QStringLiteral("/cd/")));
+    EXPECT_FALSE(isLocalPageInside(QUrl(QStringLiteral("file:///cd2/index.htm")), QStringLiteral("/cd")));
+    EXPECT_FALSE(isLocalPageInside(QUrl(QStringLiteral("file:///cd/../etc/x.htm")), QStringLiteral("/cd")));
+    EXPECT_FALSE(isLocalPageInside(QUrl(QStringLiteral("http://a.example/cd/x.htm")), QStringLiteral("/cd")));
+    EXPECT_FALSE(isLocalPageInside(QUrl(), QStringLiteral("/cd")));
+}
+
+// A browser engine that only records what it was asked to do.
+class RecordingView : public BrowserView {
+public:
+    explicit RecordingView(QWidget *parent) : m_widget(new QWidget(parent)) {}
+    QWidget *widget() override { return m_widget; }
+    void navigate(const QUrl &url) override { navigated << url; }
+    void stop() override { ++stops; }
+    QUrl currentUrl() const override { return navigated.isEmpty() ? QUrl() : navigated.back(); }
+    QList<QUrl> navigated;
+    int stops = 0;
+
+private:
+    QWidget *m_widget;
+};
+
+class LinkOrderPageTest : public PlayerPageTest {
+protected:
+    void SetUp() override
+    {
+        PlayerPageTest::SetUp();
+        installBrowserAndClipSteps();
+        setBrowserViewFactory(
+            [](QWidget *parent) -> std::unique_ptr<BrowserView> { return std::make_unique<RecordingView>(parent); });
+        page = make(QStringLiteral("html/index.htm"), "<html></html>");
+        browser = new TMHtml(form.get());
+        ASSERT_TRUE(browser->CreateEngine());
+        browser->SetFiles(QStringLiteral("\\html\\index.htm"));
+        browser->SetStyle(QStringLiteral("File"));
+        view = static_cast<RecordingView *>(browser->view());
+        player = new StandInMediaPlayer(form.get());
+        player->common.CommentName = QStringLiteral("Intro");
+        make(QStringLiteral("media/intro.mpg"));
+        player->Files = QStringLiteral("\\media\\intro.mpg");
+    }
+    void TearDown() override
+    {
+        setBrowserViewFactory(nullptr);
+        PlayerPageTest::TearDown();
+    }
+    // A link in the browser's page to `href` (relative to its folder).
+    bool follow(const QString &href, const QUrl &origin = QUrl())
+    {
+        const QUrl from = origin.isEmpty() ? QUrl::fromLocalFile(page) : origin;
+        const bool proceeds = form->HtmlBeforeNavigate(browser, from.resolved(QUrl(href)), from);
+        QCoreApplication::processEvents();
+        return proceeds;
+    }
+
+    QString page;
+    TMHtml *browser = nullptr;
+    RecordingView *view = nullptr;
+    StandInMediaPlayer *player = nullptr;
+};
+
+TEST_F(LinkOrderPageTest, TheBrowserLoadsItsPageWhenThePageStarts)
+{
+    const PageObjectHooks *hooks = pageObjectHooksOf(*browser);
+    ASSERT_TRUE(hooks && hooks->start);
+    struct Case {
+        const char *style;
+        QUrl expected;
+    };
+    const Case cases[] = {
+        {"file", QUrl::fromLocalFile(page)},
+        {"FOLDER", QUrl::fromLocalFile(page)},
+        {"WebSite", QUrl(QStringLiteral("\\html\\index.htm"))},
+        {"Other", QUrl()},
+    };
+    for (const Case &c : cases) {
+        view->navigated.clear();
+        browser->SetStyle(QString::fromLatin1(c.style));
+        hooks->start(*browser, *form);
+        EXPECT_EQ(view->navigated, c.expected.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.expected}) << c.style;
+    }
+    // The page is asked about every navigation from then on.
+    browser->SetStyle(QStringLiteral("File"));
+    ASSERT_TRUE(view->beforeNavigate);
+    EXPECT_FALSE(view->beforeNavigate(QUrl::fromLocalFile(at(QStringLiteral("html/ORDER_MINIMIZE"))),
+                                      QUrl::fromLocalFile(page)));
+}
+
+TEST_F(LinkOrderPageTest, AnOrderRunsItsActionCancelsTheLinkAndReloadsThePage)
+{
+    EXPECT_FALSE(follow(QStringLiteral("ORDER_PLAY=Intro")));
+    EXPECT_EQ(player->ran, (QStringList{QStringLiteral("ClosePlay"), QStringLiteral("Play")}));
+    EXPECT_EQ(view->stops, 1);
+    EXPECT_EQ(view->navigated, QList<QUrl>{QUrl::fromLocalFile(page)});
+}
+
+TEST_F(LinkOrderPageTest, AFileArgumentOpensBelowTheBaseFolder)
+{
+    const QString setup = make(QStringLiteral("setup/setup.exe"));
+    QFile::setPermissions(setup, QFile::permissions(setup) | QFileDevice::ExeOwner);
+    EXPECT_FALSE(follow(QStringLiteral("ORDER_OPENFILERUNPROGRAM=/setup/setup.exe")));
+    ASSERT_EQ(fakes.shell.calls.size(), 1);
+    EXPECT_EQ(fakes.shell.calls[0].target, setup);
+}
+
+TEST_F(LinkOrderPageTest, NearMissesAndOrderNoneStopWithoutRunning)
+{
+    EXPECT_FALSE(follow(QStringLiteral("ORDER_SHOWMESSAGE=a=b")));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(view->navigated.size(), 1) << "the page reloads";
+    EXPECT_FALSE(follow(QStringLiteral("borders.htm")));
+    EXPECT_EQ(view->navigated.size(), 2);
+    EXPECT_FALSE(follow(QStringLiteral("ORDER_NONE")));
+    EXPECT_EQ(view->stops, 3);
+    EXPECT_EQ(view->navigated.size(), 2) << "ORDER_NONE leaves the browser where it is";
+    EXPECT_TRUE(player->ran.isEmpty());
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
+    // An ordinary link proceeds untouched.
+    EXPECT_TRUE(follow(QStringLiteral("next.htm")));
+    EXPECT_EQ(view->stops, 3);
+}
+
+TEST_F(LinkOrderPageTest, ShowMessagePassesItsTextAndWebSiteBrowsersTakeNoOrders)
+{
+    EXPECT_FALSE(follow(QStringLiteral("ORDER_SHOWMESSAGE=Hello")));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Hello / My Menu")});
+    browser->SetStyle(QStringLiteral("website"));
+    EXPECT_TRUE(follow(QStringLiteral("ORDER_SHOWMESSAGE=Again")));
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+}
+
+TEST_F(LinkOrderPageTest, OrdersFromElsewhereOrLeavingTheBaseFolderAreRefusedSilently)
+{
+    make(QStringLiteral("../outside.exe"));
+    struct Case {
+        QString href;
+        QUrl origin;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ORDER_PLAY=Intro"), QUrl(QStringLiteral("http://a.example/menu/index.htm"))},
+        {QStringLiteral("ORDER_EXITCLOSE"), QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/x.htm"))},
+        {QStringLiteral("ORDER_OPENFILERUNPROGRAM=../outside.exe"), QUrl()},
+        {QStringLiteral("ORDER_PRINTFILE=C:/boot.ini"), QUrl()},
+        {QStringLiteral("ORDER_PLAYSOUND=//server/share/a.wav"), QUrl()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.href.toStdString());
+        EXPECT_FALSE(follow(c.href, c.origin)) << "nothing loads";
+    }
+    EXPECT_TRUE(player->ran.isEmpty());
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty()) << "nothing is reported";
+    EXPECT_EQ(view->stops, 0);
+    EXPECT_TRUE(view->navigated.isEmpty());
+    EXPECT_EQ(closes->closes, 0);
+}
+
+TEST_F(LinkOrderPageTest, AShowSubPageOrderClosesThePageForTheNamedOne)
+{
+    addPage(QStringLiteral("Sub one"), QStringLiteral("Sub1"), nullptr);
+    EXPECT_FALSE(follow(QStringLiteral("ORDER_SHOWSUBPAGE=Sub one")));
+    EXPECT_EQ(form->NextPageName, QStringLiteral("Sub one"));
+    EXPECT_EQ(closes->closes, 1);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The profile file: names without regard to case, values changed in place,
+// new keys at the end of their section, foreign lines kept, CR LF lines.
+#include "storage/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+TEST(IniFile, NamesMatchWithoutRegardToCaseAndMissingKeysGiveTheFallback)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    writeAll(path, "[oPtIoN]\r\ngridx = 12 \r\n; a comment = no key\r\n[Other]\nKey=v\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("Option"), QStringLiteral("GRIDX")), QStringLiteral("12"));
+    EXPECT_EQ(ini.readString(QStringLiteral("option"), QStringLiteral("GridY"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Missing"), QStringLiteral("GridX"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Option"), QStringLiteral("; a comment")));
+    // A key belongs to its own section only.
+    EXPECT_FALSE(ini.contains(QStringLiteral("Option"), QStringLiteral("Key")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("OTHER"), QStringLiteral("key")));
+}
+
+TEST(IniFile, TheFirstSaveMakesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.ini"));
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"));
+    ini.writeString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"));
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), QByteArray("[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n"));
+}
+
+TEST(IniFile, UpdatesInPlaceAndKeepsWhatItDoesNotKnow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.ini"));
+    writeAll(path, "; written by hand\n"
+                   "[OPTION]\n"
+                   "Foreign=keep me\n"
+                   "gridx=3\n"
+                   "\n"
+                   "[Elsewhere]\n"
+                   "Other=1\n");
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("Option"), QStringLiteral("GridX"), QStringLiteral("16"));
+    ini.writeString(QStringLiteral("Option"), QStringLiteral("GridY"), QStringLiteral("8"));
+    ini.writeString(QStringLiteral("Start"), QStringLiteral("DefaultPath"), QStringLiteral("/cd"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), QByteArray("; written by hand\r\n"
+                                        "[OPTION]\r\n"
+                                        "Foreign=keep me\r\n"
+                                        "gridx=16\r\n"
+                                        "GridY=8\r\n"
+                                        "\r\n"
+                                        "[Elsewhere]\r\n"
+                                        "Other=1\r\n"
+                                        "[Start]\r\n"
+                                        "DefaultPath=/cd\r\n"));
+}
+
+// Any path of this system reads back as it was written; a foreign line
+// that is not UTF-8 keeps its bytes.
+TEST(IniFile, ValuesRoundTripAsUtf8AndForeignBytesStay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("u.ini"));
+    writeAll(path, "[Start]\r\nOld=caf\xE9\r\n");
+    const QString folder = QStringLiteral("/discs/K\u00fcche \u5149\u76d8");
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("Start"), QStringLiteral("DefaultPath"), folder);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Start"), QStringLiteral("DefaultPath")), folder);
+    EXPECT_EQ(readAll(path), QByteArray("[Start]\r\nOld=caf\xE9\r\nDefaultPath=") + folder.toUtf8() + "\r\n");
+}
+
+TEST(IniFile, AFailedSaveReportsTheFileAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no/such/folder/x.ini"));
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"));
+    QString error;
+    EXPECT_FALSE(ini.save(&error));
+    EXPECT_EQ(error, QStringLiteral("Unable to write to %1").arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
