@@ -1,6 +1,7 @@
 // Benchmark of the ISO save against genisoimage and xorriso on three seeded
 // fixtures (A: 20,000 files of 1-64 KiB in 2,000 long-named folders of depth
-// up to 8; B: 10 files of 100 MiB; C: 100,000 small files in one folder).
+// up to 4, every path within 120 characters; B: 10 files of 100 MiB; C:
+// 100,000 small files in one folder).
 // Each tool runs once to warm up, then five times; the table shows the
 // median wall time, MB/s, peak RSS, our planning time and the ratio to
 // genisoimage. Every output is checked: the same Joliet file list and an
@@ -69,18 +70,21 @@ void makeFixture(const QString &name, const QString &root)
     QDir().mkpath(root);
     Rng rng{uint64_t(name[0].unicode()) * 7919};
     if (name == "A") {
+        const int maxDepth = 4;
         std::vector<std::pair<QString, int>> folders{{root, 0}};
         for (int i = 0; i < 2000; ++i) {
             const auto &parent = folders[size_t(rng.range(0, int64_t(folders.size()) - 1))];
-            const int depth = parent.second < 8 ? parent.second + 1 : 1;
-            const QString base = parent.second < 8 ? parent.first : root;
+            // Paths stay within 120 characters, the Joliet path limit that
+            // xorriso keeps, so that every tool has the same files to write.
+            const int depth = parent.second < maxDepth ? parent.second + 1 : 1;
+            const QString base = parent.second < maxDepth ? parent.first : root;
             const QString path = base + QStringLiteral("/Long folder name %1").arg(i, 4, 10, QChar('0'));
             QDir().mkpath(path);
             folders.emplace_back(path, depth);
         }
         for (int i = 0; i < 20000; ++i) {
             const QString dir = folders[size_t(1 + i % 2000)].first;
-            writeData(dir + QStringLiteral("/file %1 with a longer name.dat").arg(i, 5, 10, QChar('0')),
+            writeData(dir + QStringLiteral("/file %1 of data.dat").arg(i, 5, 10, QChar('0')),
                       rng.range(1024, 65536), rng);
         }
     } else if (name == "B") {
@@ -103,6 +107,19 @@ struct RunResult {
     QString out;
 };
 
+// The child's own peak resident size. The rusage of wait4 would also count
+// this process's peak, which a spawned child inherits at exec.
+long highWaterKb(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 RunResult runTool(const QString &program, const QStringList &args, qint64 limitMs = -1)
 {
     RunResult r;
@@ -116,8 +133,6 @@ RunResult runTool(const QString &program, const QStringList &args, qint64 limitM
     for (QByteArray &b : store)
         argv.push_back(b.data());
     argv.push_back(nullptr);
-    // posix_spawn, so the child never holds a copy of this process's memory
-    // that would count in its peak resident size.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
@@ -145,7 +160,8 @@ RunResult runTool(const QString &program, const QStringList &args, qint64 limitM
             timedOut = true;
             break;
         }
-        const int ready = poll(&pfd, 1, int(std::min<qint64>(left, 1000)));
+        const int ready = poll(&pfd, 1, int(std::min<qint64>(left, 20)));
+        r.rssKb = std::max(r.rssKb, highWaterKb(pid));
         if (ready <= 0)
             continue;
         const ssize_t n = read(pipefd[0], buf, sizeof buf);
@@ -158,7 +174,6 @@ RunResult runTool(const QString &program, const QStringList &args, qint64 limitM
     struct rusage ru {};
     wait4(pid, &status, 0, &ru);
     r.seconds = t.nsecsElapsed() / 1e9;
-    r.rssKb = ru.ru_maxrss;
     r.code = timedOut ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = QString::fromLocal8Bit(out);
     static const QRegularExpression plan(R"(planning (\d+) ms)");
@@ -248,6 +263,8 @@ int main(int argc, char **argv)
             bool failed = false;
             for (int i = 0; i < 6 && budget.elapsed() < limitMs; ++i) {
                 RunResult r = runTool(t.program, t.args, limitMs - budget.elapsed());
+                if (r.code == -2 && i > 0)
+                    break; // the budget ran out after a complete run
                 if (r.code != 0) {
                     std::printf("%-8s %-12s %s after %.1f s: %s\n", qPrintable(fx), qPrintable(t.name),
                                 r.code == -2 ? "STOPPED AT THE TIME LIMIT" : "FAILED", r.seconds,
