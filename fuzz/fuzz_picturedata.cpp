@@ -1,17 +1,21 @@
 // links: menuloom_platform
 // Reads a stored picture's Data blob and decodes the picture it holds, as the
-// readers of project files do with outside data.
+// readers of project files do with outside data. A GUI application object
+// (on the offscreen platform) is made, so that animated pictures are decoded
+// as in the program, frames and all.
 #include "platform/Picture.h"
 #include "platform/PictureDecode.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
     return 0;
 }
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The one list of Debian packages the project needs, and the installer that
 # both scripts/run and scripts/test call. Only missing packages are installed.
+# Qt Multimedia's GStreamer backend builds its players from the elements of
+# the base and good plugin sets; without them it cannot be made at all.
 set -euo pipefail
 
 MENULOOM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-webengine-dev
   zlib1g-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev

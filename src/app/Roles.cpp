@@ -11,12 +11,14 @@
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
 #include "platform/Fonts.h"
+#include "platform/MediaPlayback.h"
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
 #include "player/BrowserClipSteps.h"
 #include "player/PageSequence.h"
-#include "player/PlayerProjectLoader.h"
+#include "player/PlayerProject.h"
+#include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
 #include "webengine/WebEngineBrowser.h"
 
@@ -65,6 +67,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     state.ExeFileName = plan.runningName;
     state.PageList.clear();
     installTestBoxes();
+    installTestMediaTrace();
     installPlayer(folder);
 
     // The main page's window is the main form; closing it ends the program.
@@ -74,11 +77,18 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     if (QFileInfo(icon).isFile())
         mainWindow->setWindowIcon(QIcon(icon));
 
-    // A folder copied from a disc may differ in letter case.
     bool read = false;
-    const QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(folder, QString::fromLatin1(kPlayerName));
-    if (QFileInfo(bin).isFile()) {
+    // A save cut off halfway may have left only "AutoRunSrc.old".
+    restoreInterruptedSwap(resolveStoredByName(folder, QStringLiteral("AutoRunSrc")));
+    // A folder copied from a disc may differ in letter case. A project
+    // folder or file that is a link out of the folder is handed to the
+    // loader as it is named, which refuses it with its error box.
+    bool leaves = false;
+    QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"), &leaves);
+    if (leaves)
+        bin = resolveStoredByName(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
+    const QString exe = resolveStoredByName(folder, QString::fromLatin1(kPlayerName));
+    if (leaves || QFileInfo(bin).isFile()) {
         playerLoader().LoadPlayerProjectFolder(*mainWindow, bin, folder);
         read = true;
     } else if (QFileInfo(exe).isFile()) {
@@ -212,6 +222,7 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     // before the application object exists.
     if (plan.role == AppRole::Player)
         prepareWebEngine();
+    seams::chooseMediaBackend();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.

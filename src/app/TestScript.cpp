@@ -1,6 +1,9 @@
 #include "app/TestScript.h"
 
+#include "player/SoundFilePlayer.h"
+
 #include "objects/MyButton.h"
+#include "platform/MediaPlayback.h"
 #include "objects/PageSurface.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
@@ -8,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -140,6 +144,7 @@ public:
             return 0;
         }
         const QString tab = page->PageData().TabName;
+        ++m_pagesSeen;
         say(QStringLiteral("page: ") + tab);
         const Step *step = nextStep();
         if (!step || step->kind != Step::Page || step->target != tab) {
@@ -225,6 +230,7 @@ private:
         QPointer<TAutoRunForm> current;
         for (const QPointer<TAutoRunForm> &page : std::exchange(m_pending, {})) {
             if (page && page->isVisible()) {
+                ++m_pagesSeen;
                 say(QStringLiteral("shown: ") + page->PageData().TabName);
                 current = page;
             }
@@ -291,7 +297,17 @@ private:
                 fail(QStringLiteral("no object %1 on page %2").arg(name, page.PageData().TabName));
                 return;
             }
+            const int pagesBefore = m_pagesSeen;
             clickWidget(*object);
+            // A click that brings no other page up (an action that only
+            // shows a box, or does nothing) leaves this page current: it
+            // takes the next step as well.
+            QPointer<TAutoRunForm> guard(&page);
+            QTimer::singleShot(100, this, [this, guard, pagesBefore] {
+                if (guard && guard->isVisible() && m_pagesSeen == pagesBefore && m_depth == 0 && m_pending.isEmpty() &&
+                    !m_failed && !quitRequested())
+                    runPageStep(*guard);
+            });
         } else {
             fail(QStringLiteral("page %1 is current, the script waits for %2")
                      .arg(page.PageData().TabName, step->target));
@@ -319,15 +335,97 @@ private:
     seams::DialogRunner &m_real;
     QList<QPointer<TAutoRunForm>> m_pending;
     int m_depth = 0;
+    int m_pagesSeen = 0; // "page:" and "shown:" lines said
     int m_exitCode = 0;
     bool m_reportQueued = false;
     bool m_failed = false;
 };
 
+// The system's sound player, telling each sound it starts or leaves out.
+class ToldSoundPlayer : public SoundFilePlayer {
+public:
+    bool isPlaying() const override { return m_real->isPlaying(); }
+    void stopAndClose() override { m_real->stopAndClose(); }
+    bool openAndPlay(const QString &path) override
+    {
+        const bool playing = m_real->openAndPlay(path);
+        say(QStringLiteral("sound: %1 %2").arg(playing ? QStringLiteral("playing") : QStringLiteral("skipped"),
+                                                QFileInfo(path).fileName()));
+        return playing;
+    }
+
+private:
+    std::unique_ptr<SoundFilePlayer> m_real = makeSystemSoundFilePlayer();
+};
+
 } // namespace
 
-// Message boxes printed and answered "OK" instead of shown.
 namespace {
+
+// Media that plays as ever and says on stdout what it is asked:
+// "media: open <file name> ok|refused", "media: play <file name>",
+// "media: pause <file name>", "media: stop <file name>".
+class TracingPlayback : public seams::MediaPlayback {
+public:
+    explicit TracingPlayback(std::unique_ptr<seams::MediaPlayback> inner) : m_inner(std::move(inner))
+    {
+        m_inner->onError = [this](const QString &message) {
+            if (onError)
+                onError(message);
+        };
+        m_inner->onDuration = [this](qint64 length) {
+            if (onDuration)
+                onDuration(length);
+        };
+    }
+    bool open(const QString &path) override
+    {
+        m_name = QFileInfo(path).fileName();
+        const bool ok = m_inner->open(path);
+        say(QStringLiteral("media: open %1 %2").arg(m_name, ok ? QStringLiteral("ok") : QStringLiteral("refused")));
+        return ok;
+    }
+    void close() override { m_inner->close(); }
+    bool isOpen() const override { return m_inner->isOpen(); }
+    void play() override
+    {
+        say(QStringLiteral("media: play ") + m_name);
+        m_inner->play();
+    }
+    void pause() override
+    {
+        say(QStringLiteral("media: pause ") + m_name);
+        m_inner->pause();
+    }
+    void stop() override
+    {
+        say(QStringLiteral("media: stop ") + m_name);
+        m_inner->stop();
+    }
+    qint64 position() const override { return m_inner->position(); }
+    void setPosition(qint64 ms) override { m_inner->setPosition(ms); }
+    qint64 duration() const override { return m_inner->duration(); }
+    seams::MediaState state() const override { return m_inner->state(); }
+    void setVideoOutput(QWidget *display, const QRect &rect) override { m_inner->setVideoOutput(display, rect); }
+
+private:
+    std::unique_ptr<seams::MediaPlayback> m_inner;
+    QString m_name;
+};
+
+class TracingMedia : public seams::Media {
+public:
+    explicit TracingMedia(seams::Media &inner) : m_inner(inner) {}
+    std::unique_ptr<seams::MediaPlayback> create() override
+    {
+        return std::make_unique<TracingPlayback>(m_inner.create());
+    }
+
+private:
+    seams::Media &m_inner;
+};
+
+// Message boxes printed and answered "OK" instead of shown.
 
 class PrintedBoxes : public seams::MessageBoxes {
 public:
@@ -341,6 +439,14 @@ public:
 };
 
 } // namespace
+
+void installTestMediaTrace()
+{
+    if (qgetenv("MENULOOM_TEST_HOOK") != "script")
+        return;
+    static TracingMedia tracingMedia(seams::media());
+    seams::setMedia(&tracingMedia);
+}
 
 void installTestBoxes()
 {
@@ -389,6 +495,7 @@ void installTestScriptHook()
     else
         parseScript(file.readAll(), steps, error);
 
+    setSoundFilePlayerFactory([] { return std::make_unique<ToldSoundPlayer>(); });
     auto *runner = new ScriptRunner(error.isEmpty() ? steps : QList<Step>(), seams::dialogs());
     runner->setParent(qApp);
     seams::setDialogs(runner);

@@ -24,9 +24,13 @@ void installTestHook(QWidget *mainWindow);
 //                            shown modeless, or brought back to the front
 //                            (the main page after a sub page)
 //   "box: <caption>: <text>" a message box
+//   "sound: playing <file>"  a sound file started by the system's player
+//   "sound: skipped <file>"  one left out (no media backend can be made)
 //   "script: <reason>"       the script did not fit what happened; the
 //                            program then ends with exit code 2
 //   "exit: <code>"           the program ends, with the code it ends with
+//   "media: <what> <file>"   a media file is opened ("open <file> ok" or
+//                            "refused"), played, paused or stopped
 //
 // The script holds one step per line, taken in order; blank lines and lines
 // beginning with "#" are skipped:
@@ -40,6 +44,8 @@ void installTestHook(QWidget *mainWindow);
 //   close              closes the current page
 // Each modal page takes the next step, which must name it; each page that
 // becomes current takes the next step, which must be a "click" or "close".
+// A click after which no other page comes up leaves its page current, and
+// the page takes the next step too.
 //
 // With MENULOOM_TEST_LOOK also set, each page, before its step is taken,
 // waits until it is on screen, prints "look: <TabName> <window id>" (the
@@ -49,3 +55,7 @@ void installTestHook(QWidget *mainWindow);
 // Without both variables nothing is installed. Call before the main page
 // window is first shown, after the page sequence's environment is set up.
 void installTestScriptHook();
+
+// With MENULOOM_TEST_HOOK=script, the "media:" lines above. Call before the
+// project is read: its players take their playback when they are made.
+void installTestMediaTrace();

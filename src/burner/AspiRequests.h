@@ -127,6 +127,9 @@ struct AspiExecuteRequest {
     // pass-through layer gives the transport at least as long, so a slow
     // command is never cut short by the transport's own time-out.
     std::uint32_t waitLimitMs = 0;
+    // Bytes of the data buffer the command did not transfer, set by the
+    // layer; a reply reaches bufferLength - residue bytes.
+    std::uint32_t residue = 0;
     std::uint8_t reserved2[16] = {};
     std::uint8_t cdb[AspiCdbAreaLength] = {};
     std::uint8_t sense[AspiSenseAreaLength] = {};

@@ -192,6 +192,7 @@ QStringList BuiltinSptiLayer::openFailureLines() const
 std::uint8_t BuiltinSptiLayer::execute(AspiExecuteRequest &r)
 {
     SptiDriveEntry *e = findDrive(r.header.adapter, r.target, r.lun);
+    r.residue = r.bufferLength;
     if (!e) {
         r.header.status = AspiStatusNoDevice;
         complete(r);
@@ -206,6 +207,7 @@ std::uint8_t BuiltinSptiLayer::execute(AspiExecuteRequest &r)
             const std::uint32_t n =
                 r.buffer ? std::min<std::uint32_t>(CachedInquiryLength, r.bufferLength) : 0;
             std::memcpy(r.buffer, e->InquiryData.data(), n);
+            r.residue = r.bufferLength - n;
             r.header.status = AspiStatusComplete;
         }
         complete(r);

@@ -1,6 +1,8 @@
 #pragma once
 // The one clock of the burner: every sleep, every time-out and every wait for
 // a drive goes through it, so tests can run hours of drive time at once.
+#include <QDateTime>
+
 namespace burner {
 
 class BurnerEvent;
@@ -13,6 +15,9 @@ public:
     virtual void sleepMs(long long ms) = 0;
     // Waits until the event is set or limitMs have passed; true when set.
     virtual bool wait(BurnerEvent &event, long long limitMs) = 0;
+    // The local date and time, for the time stamps the burner writes to a
+    // disc.
+    virtual QDateTime localDateTime() { return QDateTime::currentDateTime(); }
 };
 
 // The steady clock of the machine, with real sleeps.

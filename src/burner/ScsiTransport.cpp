@@ -41,6 +41,8 @@ void applyScsiOutcome(const ScsiOutcome &o, AspiExecuteRequest &r)
 {
     r.hostStatus = HostStatusOk;
     r.targetStatus = TargetStatusGood;
+    r.residue = o.error != 0 ? r.bufferLength
+                             : std::uint32_t(std::clamp<long long>(o.residue, 0, r.bufferLength));
     if (o.error != 0) {
         if (o.error == ENODEV || o.error == ENXIO) {
             r.header.status = AspiStatusNoDevice;

@@ -1,6 +1,7 @@
 #include "designer/DesignerDialogs.h"
 
 #include "designer/EditForm.h"
+#include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SplashForm.h"
@@ -33,6 +34,8 @@ TSplashForm *DesignerDialogs::splash() { return makeOnce(m_splash, m_owner, m_ma
 TAboutForm *DesignerDialogs::about() { return makeOnce(m_about, m_owner, m_made, "TAboutForm"); }
 TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m_made, "TInfoNewForm"); }
 TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
+
+TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
 
 TEditForm *DesignerDialogs::spareEditForm()
 {
@@ -70,5 +73,7 @@ bool DesignerDialogs::create(const QString &className)
         return about();
     if (className == QLatin1String("TInfoNewForm"))
         return infoNew();
+    if (className == QLatin1String("TGridForm"))
+        return grid();
     return false;
 }

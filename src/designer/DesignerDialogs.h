@@ -10,6 +10,7 @@
 class QLineEdit;
 class TAboutForm;
 class TEditForm;
+class TGridForm;
 class TInfoNewForm;
 class TSplashForm;
 class TAutoRunForm;
@@ -27,6 +28,7 @@ public:
     TAboutForm *about();
     TInfoNewForm *infoNew();
     TNewProjectForm *newProject();
+    TGridForm *grid();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -45,6 +47,7 @@ private:
     QPointer<TAboutForm> m_about;
     QPointer<TInfoNewForm> m_infoNew;
     QPointer<TNewProjectForm> m_newProject;
+    QPointer<TGridForm> m_grid;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };

@@ -1,4 +1,5 @@
 #include "objects/PageObject.h"
+#include "objects/PageSurface.h"
 
 #include "objects/HintManager.h"
 #include "platform/Picture.h"
@@ -344,6 +345,21 @@ bool addControl(PropertyTable &t, const char *name)
     return true;
 }
 
+// A size far beyond any screen is drawn at MaxDrawnExtent; the stored value
+// is kept beside the widget and given back while it is drawn that size.
+int keepStoredExtent(QObject *o, const char *key, int stored)
+{
+    const int drawn = drawnExtent(stored);
+    o->setProperty(key, drawn == stored ? QVariant() : QVariant(stored));
+    return drawn;
+}
+
+int storedExtent(const QObject *o, const char *key, int drawn)
+{
+    const QVariant stored = o->property(key);
+    return stored.isValid() && drawnExtent(stored.toInt()) == drawn ? stored.toInt() : drawn;
+}
+
 } // namespace
 
 const PropertyTable &controlBase()
@@ -355,10 +371,14 @@ const PropertyTable &controlBase()
                   [](QObject *o, int v) { w(o)->move(v, w(o)->y()); });
         t.integer("Top", [](const QObject *o) { return w(o)->y(); },
                   [](QObject *o, int v) { w(o)->move(w(o)->x(), v); });
-        t.integer("Width", [](const QObject *o) { return w(o)->width(); },
-                  [](QObject *o, int v) { w(o)->resize(v, w(o)->height()); });
-        t.integer("Height", [](const QObject *o) { return w(o)->height(); },
-                  [](QObject *o, int v) { w(o)->resize(w(o)->width(), v); });
+        t.integer("Width", [](const QObject *o) { return storedExtent(o, "storedWidth", w(o)->width()); },
+                  [](QObject *o, int v) {
+                      w(o)->resize(keepStoredExtent(o, "storedWidth", v), w(o)->height());
+                  });
+        t.integer("Height", [](const QObject *o) { return storedExtent(o, "storedHeight", w(o)->height()); },
+                  [](QObject *o, int v) {
+                      w(o)->resize(w(o)->width(), keepStoredExtent(o, "storedHeight", v));
+                  });
         t.integer("Cursor", [](const QObject *o) { return po(o)->Cursor(); },
                   [](QObject *o, int v) { po(o)->SetCursor(v); })
             .withDefault(int(crDefault));

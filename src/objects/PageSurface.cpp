@@ -3,6 +3,7 @@
 #include "objects/ImageBase.h"
 #include "objects/PageObject.h"
 
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -60,29 +61,51 @@ QList<QWidget *> PageSurface::objects() const
     return list;
 }
 
-qsizetype PageSurface::endOfLayer(QWidget *object) const
-{
-    if (layerOf(object) == ObjectLayer::Windowed)
-        return m_objects.size();
-    qsizetype i = 0;
-    while (i < m_objects.size() && layerOf(m_objects[i]) == ObjectLayer::Graphic)
-        ++i;
-    return i;
-}
-
 void PageSurface::addObject(QWidget *object)
 {
-    if (!object)
-        return;
+    addObjects({object});
+}
+
+void PageSurface::addObjects(const QList<QWidget *> &objects)
+{
     prune();
-    m_objects.removeAll(object);
-    m_objects.insert(endOfLayer(object), object);
-    const bool hidden = object->testAttribute(Qt::WA_WState_ExplicitShowHide)
-        && object->testAttribute(Qt::WA_WState_Hidden);
-    if (object->parentWidget() != pageWidget())
-        object->setParent(pageWidget());
-    if (!hidden)
-        object->show();
+    QSet<QWidget *> adding;
+    for (QWidget *o : objects)
+        if (o)
+            adding.insert(o);
+    if (adding.isEmpty())
+        return;
+    // The new order: each layer keeps its objects, then takes the new ones.
+    QList<QPointer<QWidget>> graphic, windowed;
+    for (const QPointer<QWidget> &p : std::as_const(m_objects))
+        if (!adding.contains(p.data()))
+            (layerOf(p) == ObjectLayer::Graphic ? graphic : windowed) << p;
+    QSet<QWidget *> placed;
+    QList<QWidget *> fresh;
+    for (QWidget *o : objects) {
+        if (!o || placed.contains(o))
+            continue;
+        placed.insert(o);
+        fresh << o;
+        (layerOf(o) == ObjectLayer::Graphic ? graphic : windowed) << QPointer<QWidget>(o);
+    }
+    m_objects = graphic + windowed;
+
+    // Parented in the new order, the widgets already stack as it says; one
+    // that is a child of the page already is raised to follow the others.
+    QWidget *page = pageWidget();
+    for (const QPointer<QWidget> &p : std::as_const(m_objects)) {
+        QWidget *o = p.data();
+        if (!placed.contains(o))
+            continue;
+        const bool hidden = o->testAttribute(Qt::WA_WState_ExplicitShowHide) && o->testAttribute(Qt::WA_WState_Hidden);
+        if (o->parentWidget() != page)
+            o->setParent(page);
+        else
+            o->raise();
+        if (!hidden)
+            o->show();
+    }
     restack();
 }
 
@@ -92,8 +115,36 @@ void PageSurface::removeObject(QWidget *object)
     prune();
 }
 
+bool PageSurface::stackedInOrder() const
+{
+    // The page's child widgets (windows of their own aside) end with the
+    // objects in their order.
+    const QWidget *page = pageWidget();
+    if (!page)
+        return true;
+    const QObjectList &children = page->children();
+    qsizetype next = m_objects.size();
+    for (qsizetype i = children.size(); i-- > 0 && next > 0;) {
+        QObject *child = children[i];
+        if (!child->isWidgetType() || static_cast<QWidget *>(child)->isWindow())
+            continue;
+        while (next > 0 && m_objects[next - 1].isNull())
+            --next;
+        if (next == 0)
+            break;
+        if (m_objects[next - 1].data() != child)
+            return false;
+        --next;
+    }
+    while (next > 0 && m_objects[next - 1].isNull())
+        --next;
+    return next == 0;
+}
+
 void PageSurface::restack()
 {
+    if (stackedInOrder())
+        return;
     for (const QPointer<QWidget> &p : m_objects)
         if (p)
             p->raise();

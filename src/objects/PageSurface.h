@@ -27,6 +27,12 @@ class TImage;
 enum class SpecialPicture { BackImage, ShapeImage, ShapeImageBmp, PageIconImage };
 QString specialPictureName(SpecialPicture which);
 
+// The largest width or height a page or object is drawn at: sizes far
+// beyond any screen would take gigabytes to paint. The stored size stays
+// as it was read.
+inline constexpr int MaxDrawnExtent = 8192;
+inline int drawnExtent(int stored) { return stored > MaxDrawnExtent ? MaxDrawnExtent : stored; }
+
 class PageSurface {
 public:
     virtual ~PageSurface();
@@ -63,15 +69,21 @@ public:
     // Puts the object on the page at the top of its layer: parented to the
     // page widget, restacked, and shown unless it was hidden explicitly.
     void addObject(QWidget *object);
+    // The same for many objects at once, in their order: each goes to the
+    // top of its layer, and the page is stacked once, so a page of n
+    // objects is built in time linear in n.
+    void addObjects(const QList<QWidget *> &objects);
     // Forgets the object (it is not deleted).
     void removeObject(QWidget *object);
-    // Raises every object in order, so the widgets stack as the order says.
+    // Stacks the widgets as the order says, above the page's other child
+    // widgets: nothing is moved when they already are, else every object is
+    // raised in order.
     virtual void restack();
 
 private:
     QList<QPointer<QWidget>> m_objects;
     void prune();
-    qsizetype endOfLayer(QWidget *object) const;
+    bool stackedInOrder() const;
 };
 
 // The surface of a page record's window, or null.

@@ -9,6 +9,7 @@
 #include "storage/ComponentText.h"
 #include "storage/PropertyTable.h"
 #include "storage/TextBytes.h"
+#include "platform/Picture.h"
 
 #include <QWidget>
 
@@ -91,39 +92,44 @@ void addToNameList(const QObject *object, const StoredControl &rule, A_CForm *re
     }
 }
 
-void placeComponent(PageSurface &page, std::unique_ptr<QObject> object, const ReaderPolicy &policy, A_CForm *record)
+// A read object ready to go onto the page: fixed up, with what to do once
+// it is there.
+struct Placed {
+    QWidget *widget = nullptr;
+    bool show = false;
+    const StoredControl *rule = nullptr;
+};
+
+bool placeComponent(PageSurface &page, std::unique_ptr<QObject> object, const ReaderPolicy &policy, Placed *placed)
 {
     SpecialPicture which;
     if (specialPictureOf(object.get(), policy, &which)) {
         if (which != SpecialPicture::ShapeImageBmp || policy.loadShapeImageBmp)
             page.takeSpecialPicture(which, *qobject_cast<const TImage *>(object.get()));
-        return;
+        return false;
     }
     auto *widget = qobject_cast<QWidget *>(object.get());
     if (!widget)
-        return; // nothing but widgets can stand on a page
+        return false; // nothing but widgets can stand on a page
     const StoredControl *rule = storedControlOf(widget);
     if (rule)
         fixUp(widget, *rule, policy);
-    page.addObject(widget);
     object.release();
-    if (rule && rule->madeVisible)
-        widget->show();
-    if (rule && record && policy.fillNameLists)
-        addToNameList(widget, *rule, record);
+    *placed = Placed{widget, rule && rule->madeVisible, rule};
+    return true;
 }
 
-void placeHandMade(PageSurface &page, const PreparedObjects::Item &item, const ReaderPolicy &policy)
+bool placeHandMade(PageSurface &page, const PreparedObjects::Item &item, const ReaderPolicy &policy, Placed *placed)
 {
     const HandMadeBlockHooks *hooks =
         handMadeBlockHooks(item.kind == BlockKind::Flash ? QByteArray("TMPFlash") : QByteArray("TMPHtml"));
     if (!hooks || !hooks->read)
-        return;
+        return false;
     QWidget *widget = hooks->read(item.lines, page.pageWidget(), policy.liveBrowserAndFlash, policy.liveBrowserAndFlash);
     if (!widget)
-        return;
-    page.addObject(widget);
-    widget->show();
+        return false;
+    *placed = Placed{widget, true, nullptr};
+    return true;
 }
 
 } // namespace
@@ -140,9 +146,15 @@ bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileN
             continue;
         case BlockKind::Component: {
             TextError textError;
+            PictureDecodeWatch pictures;
             item.object.reset(treeToComponent(block.tree, nullptr, &textError));
             if (!item.object)
                 return fail(error, fileName, textError.line, textError.message);
+            for (const QString &why : pictures.failures())
+                made.pictureErrors.push_back(
+                    ProjectError{fileName, block.firstLine,
+                                 QStringLiteral("The picture of %1 cannot be shown: %2")
+                                     .arg(QString::fromLatin1(block.tree.name), why)});
             break;
         }
         case BlockKind::Flash:
@@ -162,16 +174,40 @@ bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileN
     return true;
 }
 
+QString pictureErrorText(const std::vector<ProjectError> &errors)
+{
+    QStringList lines;
+    for (const ProjectError &e : errors)
+        lines << e.message();
+    return lines.join(QLatin1Char('\n'));
+}
+
 void placeObjects(PageSurface &page, PreparedObjects &prepared, const ReaderPolicy &policy, A_CForm *record)
 {
+    // All objects go onto the page at once, in file order, so the page is
+    // stacked once.
+    std::vector<Placed> placed;
+    placed.reserve(prepared.items.size());
     for (PreparedObjects::Item &item : prepared.items) {
-        if (item.kind == BlockKind::Component)
-            placeComponent(page, std::move(item.object), policy, record);
-        else
-            placeHandMade(page, item, policy);
-        if (QWidget *w = page.pageWidget())
-            w->update();
+        Placed p;
+        const bool isObject = item.kind == BlockKind::Component ? placeComponent(page, std::move(item.object), policy, &p)
+                                                                : placeHandMade(page, item, policy, &p);
+        if (isObject)
+            placed.push_back(p);
     }
+    QList<QWidget *> widgets;
+    widgets.reserve(qsizetype(placed.size()));
+    for (const Placed &p : placed)
+        widgets << p.widget;
+    page.addObjects(widgets);
+    for (const Placed &p : placed) {
+        if (p.show)
+            p.widget->show();
+        if (p.rule && record && policy.fillNameLists)
+            addToNameList(p.widget, *p.rule, record);
+    }
+    if (QWidget *w = page.pageWidget())
+        w->update();
     prepared.items.clear();
 }
 
@@ -220,9 +256,12 @@ bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const 
     if (!readProjectHeader(data.project, &loaded.header, &loaded.hasHeader, error))
         return false;
     std::vector<PreparedObjects> prepared(data.objects.size());
-    for (size_t i = 0; i < data.objects.size(); ++i)
+    for (size_t i = 0; i < data.objects.size(); ++i) {
         if (!prepareObjects(data.objects[i].blocks, data.project.pages[i].values.record.TabName, &prepared[i], error))
             return false;
+        loaded.pictureErrors.insert(loaded.pictureErrors.end(), prepared[i].pictureErrors.begin(),
+                                    prepared[i].pictureErrors.end());
+    }
     for (size_t i = 0; i < data.project.pages.size(); ++i) {
         const ParsedPage &parsed = data.project.pages[i];
         auto record = std::make_unique<A_CForm>(parsed.values.record);

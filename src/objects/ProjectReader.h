@@ -44,7 +44,13 @@ public:
     PreparedObjects &operator=(PreparedObjects &&) noexcept;
 
     std::vector<Item> items;
+    // Objects whose picture data does not decode: each names the object and
+    // the file. The page is still built, without those pictures.
+    std::vector<ProjectError> pictureErrors;
 };
+
+// The reader's one box text for the picture errors of a page: one line each.
+QString pictureErrorText(const std::vector<ProjectError> &errors);
 
 // Makes the objects of `blocks` without a parent and checks the hand-made
 // blocks. False with the first error (naming `fileName` and the line), and
@@ -70,6 +76,8 @@ void applyWindowKeys(PageSurface &page, const ParsedPage &parsed);
 using PageMaker = std::function<PageSurface *(A_CForm &record)>;
 struct LoadedProject {
     bool hasHeader = false;
+    // Of every page, in page order (see PreparedObjects::pictureErrors).
+    std::vector<ProjectError> pictureErrors;
     ProjectHeader header;
     std::vector<std::unique_ptr<A_CForm>> pages;
 };

@@ -55,14 +55,36 @@ void TPictureValue::dropMovie()
     m_buffer = nullptr;
 }
 
+namespace {
+thread_local PictureDecodeWatch *t_watch = nullptr;
+} // namespace
+
+PictureDecodeWatch::PictureDecodeWatch() : m_outer(t_watch)
+{
+    t_watch = this;
+}
+
+PictureDecodeWatch::~PictureDecodeWatch()
+{
+    t_watch = m_outer;
+}
+
+void PictureDecodeWatch::note(const QString &reason)
+{
+    if (t_watch)
+        t_watch->m_failures << reason;
+}
+
 bool TPictureValue::setStored(const StoredPicture &picture, QString *error)
 {
     DecodedPicture decoded;
     QString why;
     const bool ok = decodePicture(picture, decoded, &why);
     take(picture, decoded, ok, why);
-    if (!ok)
+    if (!ok) {
+        PictureDecodeWatch::note(m_decodeError);
         return fail(error, m_decodeError);
+    }
     return true;
 }
 
@@ -89,8 +111,11 @@ void TPictureValue::take(const StoredPicture &picture, const DecodedPicture &dec
 bool TPictureValue::fromData(const QByteArray &data, QString *error)
 {
     StoredPicture picture;
-    if (!StoredPicture::fromData(data, picture, error))
-        return false;
+    QString why;
+    if (!StoredPicture::fromData(data, picture, &why)) {
+        PictureDecodeWatch::note(why);
+        return fail(error, why);
+    }
     return setStored(picture, error);
 }
 

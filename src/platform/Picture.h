@@ -28,6 +28,24 @@ inline QRect placedPictureRect(QSize area, QSize picture, bool stretch, bool cen
 // transparent: how a bitmap is drawn when its picture is transparent.
 QImage withAutoTransparency(const QImage &image);
 
+// While one lives, the reasons of every picture value on this thread that
+// is given data that does not decode (or a Data blob of broken structure)
+// are collected: a reader tells which object's picture cannot be shown.
+class PictureDecodeWatch {
+public:
+    PictureDecodeWatch();
+    ~PictureDecodeWatch();
+    PictureDecodeWatch(const PictureDecodeWatch &) = delete;
+    PictureDecodeWatch &operator=(const PictureDecodeWatch &) = delete;
+    const QStringList &failures() const { return m_failures; }
+    // Called by the picture values.
+    static void note(const QString &reason);
+
+private:
+    PictureDecodeWatch *m_outer;
+    QStringList m_failures;
+};
+
 // Owned by the object that shows it; copied with assign(), never shared.
 class TPictureValue : public QObject {
     Q_OBJECT

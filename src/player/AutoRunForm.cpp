@@ -1,5 +1,7 @@
 #include "player/AutoRunForm.h"
 
+#include "objects/PageSurface.h"
+
 #include "objects/HintManager.h"
 #include "objects/ImageBase.h"
 #include "platform/Colors.h"
@@ -453,28 +455,34 @@ void TAutoRunForm::setPageCaption(const QString &caption)
     setWindowTitle(caption);
 }
 
+// A page drawn smaller than it is stored still gives its stored size
+// while it keeps the size it was drawn at.
 int TAutoRunForm::pageWidth() const
 {
-    return width();
+    return m_storedWidth >= 0 && width() == drawnExtent(m_storedWidth) ? m_storedWidth : width();
 }
 
 int TAutoRunForm::pageHeight() const
 {
-    return height();
+    return m_storedHeight >= 0 && height() == drawnExtent(m_storedHeight) ? m_storedHeight : height();
 }
 
 void TAutoRunForm::setPageWidth(int w)
 {
-    LastWidth = w;
+    const int drawn = drawnExtent(w);
+    m_storedWidth = drawn == w ? -1 : w;
+    LastWidth = drawn;
     LastHeight = height();
-    resize(w, height());
+    resize(drawn, height());
 }
 
 void TAutoRunForm::setPageHeight(int h)
 {
-    LastHeight = h;
+    const int drawn = drawnExtent(h);
+    m_storedHeight = drawn == h ? -1 : h;
+    LastHeight = drawn;
     LastWidth = width();
-    resize(width(), h);
+    resize(width(), drawn);
 }
 
 void TAutoRunForm::setPageColor(TColor color)

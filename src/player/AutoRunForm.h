@@ -219,6 +219,10 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // The size the page stores when it is drawn smaller (MaxDrawnExtent);
+    // -1 when it is drawn at its stored size.
+    int m_storedWidth = -1;
+    int m_storedHeight = -1;
     void FormCreate();
     void FormDestroy();
     void alignChildren();

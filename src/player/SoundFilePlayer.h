@@ -16,9 +16,13 @@ public:
     virtual bool isPlaying() const = 0;
     // Stops and closes the file.
     virtual void stopAndClose() = 0;
-    // Opens the file and plays it from its start.
+    // Opens the file and plays it from its start. False when it cannot be
+    // played; the system's player also when no media backend can be made.
     virtual bool openAndPlay(const QString &path) = 0;
 };
+
+// A player on the media seam (seams::media()), its playback made at once.
+std::unique_ptr<SoundFilePlayer> makeSystemSoundFilePlayer();
 
 // The player that `holder` owns, made by the factory on first use.
 SoundFilePlayer &soundFilePlayer(QObject *holder);
@@ -26,5 +30,5 @@ SoundFilePlayer &soundFilePlayer(QObject *holder);
 SoundFilePlayer *existingSoundFilePlayer(const QObject *holder);
 
 using SoundFilePlayerFactory = std::function<std::unique_ptr<SoundFilePlayer>()>;
-// Null: the media player of the system (QMediaPlayer).
+// Null: players on the media seam (seams::media()).
 void setSoundFilePlayerFactory(SoundFilePlayerFactory factory);

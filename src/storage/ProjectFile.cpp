@@ -2,6 +2,7 @@
 
 #include "storage/ComponentText.h"
 #include "storage/PropertyTable.h"
+#include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
 #include "storage/TextBytes.h"
 #include "storage/ValueText.h"
@@ -266,11 +267,36 @@ BlockKind kindOf(const QByteArray &className)
 
 } // namespace
 
+int tabNameLine(const ParsedPage &page)
+{
+    int line = page.firstLine;
+    for (const PageKeyLine &k : page.keys)
+        if (k.key == "TabName")
+            line = k.line;
+    return line;
+}
+
+QString leavesFolderReason()
+{
+    return QStringLiteral("The file is a link that leads outside the folder it belongs to");
+}
+
+QString notPageFileNameReason(const QString &tabName)
+{
+    return QStringLiteral("The TabName \"%1\" cannot name the page's object file, so its objects cannot be read")
+        .arg(tabName);
+}
+
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *reason = f.errorString();
+        return false;
+    }
+    // Larger than any compressed project file can be: not read at all.
+    if (f.size() > MaxCompressedSize) {
+        *reason = QStringLiteral("The file is larger than %1 MiB").arg(MaxCompressedSize >> 20);
         return false;
     }
     *bytes = f.readAll();
@@ -470,8 +496,15 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
                        ProjectError *error)
 {
     const QDir dir(folder);
+    // A save cut off between its two renames left only "AutoRunSrc.old".
+    restoreInterruptedSwap(folder);
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.isSymLink() && !staysInside(folderInfo.path(), folder))
+        return fail(error, folderInfo.fileName(), 0, leavesFolderReason());
     QByteArray bytes;
     QString reason;
+    if (!staysInside(folder, dir.filePath(projectFileName())))
+        return fail(error, projectFileName(), 0, leavesFolderReason());
     if (!readWholeFile(dir.filePath(projectFileName()), &bytes, &reason))
         return fail(error, projectFileName(), 0, reason);
     ProjectFolderData read;
@@ -480,8 +513,12 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
     for (const ParsedPage &page : read.project.pages) {
         ProjectFolderData::PageObjects objects;
         const QString name = page.values.record.TabName;
+        if (!isPageFileName(name))
+            return fail(error, projectFileName(), tabNameLine(page), notPageFileNameReason(name));
         const QString path = dir.filePath(name);
-        if (isPageFileName(name) && QFileInfo(path).isFile()) {
+        if (!staysInside(folder, path))
+            return fail(error, name, 0, leavesFolderReason());
+        if (QFileInfo(path).isFile()) {
             objects.found = true;
             if (!readWholeFile(path, &objects.stored, &reason))
                 return fail(error, name, 0, reason);

@@ -153,7 +153,8 @@ struct ObjectBlock {
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
                      ProjectError *error);
 
-// The whole content of a file; false with the reason when it cannot be read.
+// The whole content of a file; false with the reason when it cannot be read
+// or is larger than any compressed project file can be.
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason);
 
 // True when a page's TabName can name its object file: a plain name that is
@@ -175,8 +176,17 @@ struct ProjectFolderData {
 };
 
 // Reads "autorun.bin" and every page's object file from `folder` (the
-// "AutoRunSrc" folder). A missing object file, or a TabName that cannot
-// name one, leaves that page without objects. False with the first error,
-// also when "autorun.bin" cannot be read.
+// "AutoRunSrc" folder). A missing object file leaves that page without
+// objects. False with the first error: "autorun.bin" cannot be read, a
+// TabName cannot name an object file, or the folder or one of its files is
+// a link that leads outside where it belongs. A lone "AutoRunSrc.old" left
+// by a save cut off halfway is moved back first.
 bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, ProjectFolderData *data,
                        ProjectError *error);
+
+// The reasons the readers give for a file that is a link out of its folder
+// and for a page whose TabName cannot name its object file.
+QString leavesFolderReason();
+QString notPageFileNameReason(const QString &tabName);
+// The line of a page's (last) TabName key, or of its start marker.
+int tabNameLine(const ParsedPage &page);

@@ -94,7 +94,34 @@ bool swapIn(const QString &fresh, const QString &folder, QString *error)
     return true;
 }
 
+// Makes the renames in `folder`'s parent last through a power cut.
+void syncParent(const QString &folder)
+{
+    const QByteArray parent = QFile::encodeName(QFileInfo(folder).path());
+    const int fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
+
+bool restoreInterruptedSwap(const QString &folder)
+{
+    const QString target = QDir::cleanPath(folder);
+    const QFileInfo info(target);
+    if (info.exists() || info.isSymLink())
+        return true;
+    const QString old = target + QStringLiteral(".old");
+    const QFileInfo oldInfo(old);
+    if (!oldInfo.isDir() || oldInfo.isSymLink())
+        return true;
+    if (!renamePath(old, target))
+        return false;
+    syncParent(target);
+    return true;
+}
 
 bool FolderFileWriter::writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -116,6 +143,8 @@ bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QStrin
     if (!checkNames(files, error))
         return false;
     const QString target = QDir::cleanPath(folder);
+    if (!restoreInterruptedSwap(target))
+        return fail(error, QStringLiteral("Cannot move \"%1.old\" back to \"%1\": %2").arg(target, systemReason()));
     const QFileInfo info(target);
     if (!info.dir().exists())
         return fail(error, QStringLiteral("The folder \"%1\" does not exist").arg(info.path()));
@@ -136,7 +165,9 @@ bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QStrin
     }
     if (!swapIn(fresh, target, error)) {
         removeTree(fresh);
+        syncParent(target);
         return false;
     }
+    syncParent(target);
     return true;
 }

@@ -28,3 +28,9 @@ public:
 // as it was, the sibling is removed and `error` says what failed.
 bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QString *error,
                    FolderFileWriter *writer = nullptr);
+
+// Where a swap by two renames was cut off between them, `folder` is missing
+// and its old content sits alone in "<folder>.old": that is moved back.
+// Saving and reading call this first. False only when a lone old folder is
+// there and cannot be moved back.
+bool restoreInterruptedSwap(const QString &folder);

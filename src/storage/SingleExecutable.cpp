@@ -63,6 +63,19 @@ bool checkIndex(const TFileindex &index, qint64 indexStart, QString *error)
         if (e.Offset < 0 || e.Size < 0 || e.Offset > indexStart || e.Size > indexStart - e.Offset)
             return fail(error, QStringLiteral("Entry %1 of the packed index lies outside the file").arg(i));
     }
+    // The files follow each other without gap or overlap, from the player
+    // at the start to the index.
+    qint64 next = 0;
+    for (int i = 0; i < index.Count; ++i) {
+        const TFileinfo &e = index.Files[size_t(i)];
+        if (e.Offset < next)
+            return fail(error, QStringLiteral("Entry %1 of the packed index overlaps the entry before it").arg(i));
+        if (e.Offset > next)
+            return fail(error, QStringLiteral("Entry %1 of the packed index leaves a gap before it").arg(i));
+        next = e.Offset + e.Size;
+    }
+    if (next != indexStart)
+        return fail(error, QStringLiteral("The packed files end before the packed index"));
     return true;
 }
 
@@ -275,6 +288,10 @@ bool ExtractPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector
         return false;
 
     auto readEntry = [&](const TFileinfo &e, QByteArray *bytes) {
+        if (e.Size > MaxCompressedSize)
+            return fail(error, QStringLiteral("The packed file \"%1\" is larger than %2 MiB")
+                                   .arg(decode1252(e.FileName))
+                                   .arg(MaxCompressedSize >> 20));
         if (readAt(file, e.Offset, e.Size, bytes))
             return true;
         return fail(error, QStringLiteral("The packed file \"%1\" cannot be read").arg(decode1252(e.FileName)));

@@ -22,7 +22,52 @@ QString matchEntry(const QString &folder, const QString &component)
 
 } // namespace
 
-QString resolveStored(const QString &base, const QString &stored)
+bool staysInside(const QString &base, const QString &path)
+{
+    const QString realBase = QFileInfo(base).canonicalFilePath();
+    if (realBase.isEmpty())
+        return !QFileInfo(base).isSymLink(); // nothing below a missing base can lead anywhere
+    // The deepest part of the path that exists (a link counts, dangling or not).
+    QString existing = QDir::cleanPath(path);
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const QString up = QFileInfo(existing).path();
+        if (up == existing)
+            return false;
+        existing = up;
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        return false; // a dangling link
+    return real == realBase || real.startsWith(realBase.endsWith(QLatin1Char('/')) ? realBase : realBase + QLatin1Char('/'));
+}
+
+namespace {
+
+// The path resolved by letters, before links are looked at.
+QString resolveByName(const QString &base, const QString &stored);
+
+} // namespace
+
+QString resolveStoredByName(const QString &base, const QString &stored)
+{
+    return resolveByName(base, stored);
+}
+
+QString resolveStored(const QString &base, const QString &stored, bool *leavesBase)
+{
+    if (leavesBase)
+        *leavesBase = false;
+    const QString path = resolveByName(base, stored);
+    if (path.isEmpty() || staysInside(base, path))
+        return path;
+    if (leavesBase)
+        *leavesBase = true;
+    return {};
+}
+
+namespace {
+
+QString resolveByName(const QString &base, const QString &stored)
 {
     if (base.isEmpty() || stored.isEmpty() || stored.contains(QChar(0)))
         return {};
@@ -50,6 +95,8 @@ QString resolveStored(const QString &base, const QString &stored)
     }
     return result;
 }
+
+} // namespace
 
 QString toStored(const QString &root, const QString &native)
 {

@@ -9,8 +9,20 @@
 // ".." component, so the result always lies inside `base`. When the exact
 // path does not exist, each component is matched against the entries of
 // its folder without regard to case (discs made on Windows differ in case);
-// components that match nothing are kept as given.
-QString resolveStored(const QString &base, const QString &stored);
+// components that match nothing are kept as given. Links are followed:
+// a path whose real location (every link resolved) leaves the real path of
+// `base`, or that runs through a dangling link, is refused as well, and
+// `leavesBase` (if given) then tells that a link was the reason.
+QString resolveStored(const QString &base, const QString &stored, bool *leavesBase = nullptr);
+
+// The path `resolveStored` gives before links are looked at: what a refused
+// path would have been, for telling the user.
+QString resolveStoredByName(const QString &base, const QString &stored);
+
+// True when `path`, with every link resolved, lies inside the real path of
+// `base` (or is it). A path that does not exist counts by its deepest part
+// that does; a dangling link on the way is outside.
+bool staysInside(const QString &base, const QString &path);
 
 // The stored form of a native path inside `root`: "\" for the root itself,
 // else "\" and the components joined by backslashes. Empty when the path is

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cstring>
+
 namespace {
 // Code points of the bytes 80 to 9F; the rest of the code page is Latin-1.
 constexpr char16_t kHigh[32] = {
@@ -104,7 +106,25 @@ QByteArray deflateStream(QByteArrayView data)
     return out;
 }
 
-bool inflateStream(QByteArrayView data, QByteArray *out, QString *error, qsizetype maxSize)
+namespace {
+
+// The line ends in `n` bytes: every CR, and every LF that does not follow a
+// CR (`afterCr`: the byte before these was one).
+qsizetype lineEndsIn(const char *bytes, qsizetype n, bool afterCr)
+{
+    qsizetype count = 0;
+    for (const char *p = bytes, *end = bytes + n; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)))); ++p)
+        ++count;
+    for (const char *p = bytes, *end = bytes + n; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        if (p == bytes ? !afterCr : p[-1] != '\r')
+            ++count;
+    return count;
+}
+
+// One pass over a zlib stream. Without `out` it only measures: the size,
+// the line ends and whether the stream is whole, in constant memory.
+bool inflatePass(QByteArrayView data, QByteArray *out, qsizetype maxSize, qsizetype maxLines,
+                 qsizetype *size, QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -116,31 +136,60 @@ bool inflateStream(QByteArrayView data, QByteArray *out, QString *error, qsizety
         return fail(QStringLiteral("The decompressor could not start"));
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     zs.avail_in = uInt(data.size());
-    QByteArray result;
     char chunk[16384];
+    qsizetype produced = 0;
+    qsizetype lineEnds = 0;
+    bool afterCr = false;
     int rc = Z_OK;
     while (rc == Z_OK) {
         zs.next_out = reinterpret_cast<Bytef *>(chunk);
         zs.avail_out = sizeof chunk;
         rc = inflate(&zs, Z_NO_FLUSH);
-        const qsizetype produced = qsizetype(sizeof chunk - zs.avail_out);
-        if (result.size() + produced > maxSize) {
+        const qsizetype n = qsizetype(sizeof chunk - zs.avail_out);
+        if (produced + n > maxSize) {
             inflateEnd(&zs);
-            return fail(QStringLiteral("The compressed data is too large"));
+            return fail(QStringLiteral("The compressed data inflates to more than %1 MiB").arg(maxSize >> 20));
         }
-        result.append(chunk, produced);
+        lineEnds += lineEndsIn(chunk, n, afterCr);
+        if (n > 0)
+            afterCr = chunk[n - 1] == '\r';
+        if (lineEnds > maxLines) {
+            inflateEnd(&zs);
+            return fail(QStringLiteral("The compressed data holds more than %1 lines").arg(maxLines));
+        }
+        if (out)
+            out->append(chunk, n);
+        produced += n;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0)
             break; // input ended before the stream did
     }
+    const uInt left = zs.avail_in;
     inflateEnd(&zs);
-    if (rc == Z_STREAM_END) {
-        if (out)
-            *out = result;
-        return true;
-    }
     if (rc == Z_BUF_ERROR)
         return fail(QStringLiteral("The compressed data ends too early"));
-    return fail(QStringLiteral("The compressed data is damaged"));
+    if (rc != Z_STREAM_END)
+        return fail(QStringLiteral("The compressed data is damaged"));
+    if (left != 0)
+        return fail(QStringLiteral("%1 bytes follow the end of the compressed data").arg(left));
+    *size = produced;
+    return true;
+}
+
+} // namespace
+
+bool inflateStream(QByteArrayView data, QByteArray *out, QString *error, qsizetype maxSize, qsizetype maxLines)
+{
+    qsizetype size = 0;
+    if (!inflatePass(data, nullptr, maxSize, maxLines, &size, error))
+        return false;
+    if (!out)
+        return true;
+    QByteArray result;
+    result.reserve(size);
+    if (!inflatePass(data, &result, maxSize, maxLines, &size, error))
+        return false;
+    *out = std::move(result);
+    return true;
 }
 
 int hexDigitValue(char c)

@@ -25,11 +25,23 @@ QByteArray joinLines(const QList<QByteArray> &lines);
 
 // The whole text as one zlib stream at level 1 (header 78 01).
 QByteArray deflateStream(QByteArrayView data);
+
+// What one compressed project file may hold once inflated: far above any
+// real project, far below what would exhaust memory. The line limit counts
+// CR LF, CR and LF each as one line end.
+inline constexpr qsizetype MaxInflatedSize = qsizetype(64) << 20; // 64 MiB
+inline constexpr qsizetype MaxInflatedLines = qsizetype(2) << 20; // 2 Mi lines
+// The largest compressed file that can hold no more than MaxInflatedSize:
+// deflate adds a few bytes per block to data it cannot shrink.
+inline constexpr qsizetype MaxCompressedSize = MaxInflatedSize + (qsizetype(1) << 20);
+
 // Inflates one zlib stream of any level. Fails (with a reason) unless the
-// stream ends properly and its Adler-32 sum matches, or when the result would
-// exceed `maxSize` bytes.
+// stream ends properly, its Adler-32 sum matches and no byte follows it, or
+// when the result would exceed `maxSize` bytes or `maxLines` line ends. The
+// stream is checked whole first without keeping what it inflates to, so a
+// stream that is refused never takes more memory than its own bytes.
 bool inflateStream(QByteArrayView data, QByteArray *out, QString *error = nullptr,
-                   qsizetype maxSize = qsizetype(1) << 30);
+                   qsizetype maxSize = MaxInflatedSize, qsizetype maxLines = MaxInflatedLines);
 
 // The value of one hexadecimal digit of either case, or -1.
 int hexDigitValue(char c);

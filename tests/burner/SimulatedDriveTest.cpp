@@ -234,6 +234,9 @@ TEST_F(SimTest, WriteParametersMustSuitTheMedium)
         {SimMedium::DvdPlusR, 2, 8, true, "5/26/00"},
         {SimMedium::DvdRom, 1, 8, false, "5/26/00"},
         {SimMedium::CdR, 5, 8, false, "5/26/00"},
+        {SimMedium::CdR, 1, 0, false, "good"}, // raw 2352-byte blocks on a CD
+        {SimMedium::CdR, 2, 0, false, "good"},
+        {SimMedium::DvdR, 1, 0, false, "5/26/00"},
     };
     for (const Case &c : cases) {
         drive.insertBlank(c.medium);
@@ -245,6 +248,65 @@ TEST_F(SimTest, WriteParametersMustSuitTheMedium)
     drive.insertBlank(SimMedium::CdR);
     EXPECT_EQ(run({0x55, 0x10, 0, 0, 0, 0, 0, 0, 60, 0}, ScsiDirection::Out, QByteArray(40, '\0')).sense(),
               "5/1A/00");
+}
+
+TEST(SimDriveConfigTest, ModePageLayoutWriteTypesAndAtip)
+{
+    VirtualBurnerClock clock;
+    auto modeSense = [](SimulatedDrive &d, std::uint8_t page) {
+        QByteArray reply(255, '\0');
+        const std::uint8_t cdb[10] = {0x5A, 0, page, 0, 0, 0, 0, 0, 255, 0};
+        const ScsiOutcome o = d.execute(cdb, 10, ScsiDirection::In, reply.data(), 255, 120000);
+        reply.truncate(255 - o.residue);
+        return reply;
+    };
+    // Where the page begins, and how long page 05h is.
+    for (int at : {7, 8, 16}) {
+        SimDriveConfig c;
+        c.modePageAt = at;
+        c.page05Length = 0x36;
+        SimulatedDrive d(clock, c);
+        const QByteArray r2a = modeSense(d, 0x2A), r05 = modeSense(d, 0x05);
+        EXPECT_EQ(std::uint8_t(r2a[at]), 0x2A) << at;
+        EXPECT_EQ(std::uint8_t(r05[at]), 0x05) << at;
+        EXPECT_EQ(r05.size(), at + 0x36 + 2) << at;
+        EXPECT_EQ((std::uint8_t(r05[0]) << 8 | std::uint8_t(r05[1])), r05.size() - 2) << at;
+        if (at != 7) {
+            EXPECT_EQ(std::uint8_t(r05[7]), at == 16 ? 8 : 0) << "block descriptor length";
+        }
+    }
+    // A drive that takes track at once only.
+    SimDriveConfig tao;
+    tao.writeTypes = 1 << 1;
+    SimulatedDrive d(clock, tao);
+    d.insertBlank(SimMedium::CdR);
+    for (std::uint8_t type : {1, 2, 3}) {
+        QByteArray list(8 + 52, '\0');
+        list[8] = 0x05;
+        list[9] = 0x32;
+        list[10] = char(type);
+        list[12] = type == 3 ? 1 : 8;
+        const std::uint8_t cdb[10] = {0x55, 0x10, 0, 0, 0, 0, 0, 0, 60, 0};
+        const ScsiOutcome o = d.execute(cdb, 10, ScsiDirection::Out, list.data(), 60, 120000);
+        EXPECT_EQ(o.scsiStatus, type == 1 ? 0 : 2) << int(type);
+        // The command log keeps the parameter list.
+        EXPECT_EQ(d.log().last().dataOut, list);
+    }
+    // ATIP of a chosen disc type, and GET CONFIGURATION that answers from
+    // feature 0 whatever was asked.
+    SimDriveConfig odd;
+    odd.atipDiscType = 0x00;
+    odd.configurationIgnoresFeature = true;
+    SimulatedDrive o(clock, odd);
+    o.insertBlank(SimMedium::CdRom);
+    QByteArray atip(28, '\0');
+    const std::uint8_t toc[10] = {0x43, 0x02, 0x04, 0, 0, 0, 0, 0, 28, 0};
+    EXPECT_EQ(o.execute(toc, 10, ScsiDirection::In, atip.data(), 28, 120000).scsiStatus, 0);
+    EXPECT_EQ(std::uint8_t(atip[6]), 0x00);
+    QByteArray conf(64, '\0');
+    const std::uint8_t gc[10] = {0x46, 0x02, 0x00, 0x2A, 0, 0, 0, 0, 64, 0};
+    EXPECT_EQ(o.execute(gc, 10, ScsiDirection::In, conf.data(), 64, 120000).scsiStatus, 0);
+    EXPECT_EQ(conf.mid(8, 2).toHex(), QByteArray("0000"));
 }
 
 TEST_F(SimTest, TestWriteStoresNothing)

@@ -18,6 +18,7 @@
 #include "objects/MyLabel.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ObjectList.h"
+#include "platform/Picture.h"
 #include "storage/ProjectModel.h"
 #include "storage/SingleExecutable.h"
 
@@ -223,6 +224,40 @@ TEST_F(MainFormTest, AProjectThatDoesNotReadShowsOneErrorAndNoPages)
         << fakes.boxes.shown[0].text.toStdString();
     EXPECT_EQ(form->PageControl1->count(), 0);
     EXPECT_TRUE(appState().PageList.empty());
+}
+
+// A picture that does not decode is told with its object and file; the
+// project opens with everything else, the picture's bytes kept for saving.
+TEST_F(MainFormTest, AnUndecodablePictureIsToldOnceAndTheProjectStillOpens)
+{
+    const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+    QDir().mkpath(cd);
+    LoaderSample sample;
+    SamplePage &main = sample.addMain();
+    auto *image = new TMImage;
+    image->setObjectName(QStringLiteral("Image1"));
+    TPictureValue broken;
+    broken.setStored(StoredPicture{QStringLiteral("TPNGObject"), QByteArray("not a PNG")});
+    image->SetPicture(broken);
+    main.addObject(image);
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    writeIni("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+    start();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(QStringLiteral("MainPage, line ")))
+        << fakes.boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QStringLiteral("The picture of Image1 cannot be shown")));
+    ASSERT_EQ(form->PageControl1->count(), 1);
+    TEditForm *page = form->currentPageForm();
+    ASSERT_TRUE(page);
+    QStringList objects;
+    for (const QWidget *o : page->objects())
+        objects << o->objectName();
+    EXPECT_EQ(objects, (QStringList{"Label1", "Image1", "Button1"}));
+    auto *read = qobject_cast<TMImage *>(page->objects()[1]);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Picture().stored().fileBytes, QByteArray("not a PNG"));
 }
 
 TEST_F(MainFormTest, OneTemplateTabPerEntryOfTheObjectLibraryInNameOrder)

@@ -63,6 +63,34 @@ TEST(ProjectPageOrder, GraphicObjectsStayBelowWindowedOnes)
     EXPECT_EQ(names(page.objects()), (QStringList{"Label1", "Edit1", "Plain"}));
 }
 
+// Many objects at once, as the readers place a page: the same order and
+// stacking as one by one, whatever the layers' interleaving and whether an
+// object was made on the page already (as the hand-made blocks are).
+TEST(ProjectPageOrder, ObjectsPlacedTogetherStackAsOneByOne)
+{
+    TestPage page(true);
+    page.addObject(new Windowed("Old1"));
+    page.addObject(new Drawn("OldLabel"));
+    auto *onPage = new Windowed("Browser1");
+    onPage->setParent(&page);
+    auto *hidden = new Drawn("Hidden");
+    hidden->setVisible(false);
+    page.addObjects({new Windowed("Button1"), new Drawn("Label1"), onPage, nullptr, new Drawn("Image1"), hidden,
+                     new Windowed("Edit1")});
+    const QStringList expected{"OldLabel", "Label1", "Image1", "Hidden", "Old1", "Button1", "Browser1", "Edit1"};
+    EXPECT_EQ(names(page.objects()), expected);
+    EXPECT_EQ(stacking(page, page.objects()), expected);
+    EXPECT_FALSE(hidden->isVisibleTo(&page));
+
+    // Whatever moved a widget meanwhile, restacking puts the order back,
+    // above a plain child made after the objects.
+    auto *late = new QWidget(&page);
+    page.objects()[1]->raise();
+    page.restack();
+    EXPECT_EQ(stacking(page, page.objects()), expected);
+    EXPECT_LT(page.children().indexOf(late), page.children().indexOf(page.objects().first()));
+}
+
 TEST(ProjectPageOrder, PlacedObjectsAreShownUnlessHiddenOnPurpose)
 {
     TestPage page;

@@ -318,3 +318,48 @@ TEST(PageWindowFlags, BorderWordsBecomeWindowFlags)
 }
 
 } // namespace
+
+#include "objects/ObjectClasses.h"
+#include "storage/ComponentText.h"
+
+namespace {
+
+// Sizes far beyond any screen are drawn at 8,192 per side at most, and
+// what is stored stays as it was read, so saving writes it back unchanged.
+TEST_F(AutoRunFormTest, HugeSizesAreDrawnClampedAndStoredAsRead)
+{
+    const struct {
+        int stored, drawn;
+    } sizes[] = {{100000, 8192}, {8193, 8192}, {8192, 8192}, {640, 640}};
+    for (const auto &s : sizes) {
+        TAutoRunForm window;
+        window.setPageWidth(s.stored);
+        window.setPageHeight(s.stored);
+        EXPECT_EQ(window.width(), s.drawn) << s.stored;
+        EXPECT_EQ(window.height(), s.drawn) << s.stored;
+        EXPECT_EQ(window.LastWidth, s.drawn);
+        EXPECT_EQ(window.pageWidth(), s.stored);
+        EXPECT_EQ(window.pageHeight(), s.stored);
+    }
+    // Sized again by hand, the window gives its own size.
+    TAutoRunForm window;
+    window.setPageWidth(100000);
+    window.resize(500, 400);
+    EXPECT_EQ(window.pageWidth(), 500);
+
+    registerObjectClasses();
+    TextError error;
+    std::unique_ptr<QObject> label(
+        TextToComponent(QByteArray("object Label1: TMLabel\r\n  Width = 100000\r\n  Height = 90000\r\nend\r\n"), nullptr,
+                        &error));
+    ASSERT_TRUE(label) << error.message.toStdString();
+    auto *widget = qobject_cast<QWidget *>(label.get());
+    EXPECT_EQ(widget->size(), QSize(8192, 8192));
+    const QByteArray text = ComponentToText(label.get());
+    EXPECT_TRUE(text.contains("  Width = 100000\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("  Height = 90000\r\n")) << text.constData();
+    widget->resize(30, 20);
+    EXPECT_TRUE(ComponentToText(label.get()).contains("  Width = 30\r\n"));
+}
+
+} // namespace

@@ -11,7 +11,7 @@
 #include "platform/Picture.h"
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"
-#include "player/PlayerProjectLoader.h"
+#include "player/PlayerProject.h"
 #include "storage/SingleExecutable.h"
 
 #include <QGuiApplication>
@@ -181,30 +181,30 @@ TEST_F(LoaderTest, MainPageAfterSubPagesStillSetsTheMainWindow)
         EXPECT_NE(p.TabName, "MainPage");
 }
 
-TEST_F(LoaderTest, CustomHintsFollowTheHeader)
-{
-    for (bool on : {false, true}) {
-        SCOPED_TRACE(on);
-        TearDown();
-        SetUp();
-        LoaderSample project;
-        project.addDefaultPages();
-        project.header.Enabled = on;
-        project.header.HintFont.Name = QStringLiteral("Impact");
-        project.header.HintPauseTime = 900;
-        QString error;
-        ASSERT_TRUE(project.write(root.path(), &error)) << error.toStdString();
-        ASSERT_TRUE(loadFolder());
+class CustomHintsFollowTheHeader : public LoaderTest, public ::testing::WithParamInterface<bool> {};
 
-        const TCustomhint *hint = main->findChild<TCustomhint *>();
-        EXPECT_EQ(hint != nullptr, on);
-        EXPECT_EQ(HintManager::instance().balloonClass(), on);
-        EXPECT_EQ(HintManager::instance().HintPause(), on ? 900 : 500);
-        if (hint) {
-            EXPECT_EQ(hint->HintFont().Name, "Impact");
-        }
+TEST_P(CustomHintsFollowTheHeader, BalloonsOnlyWhenSwitchedOn)
+{
+    const bool on = GetParam();
+    LoaderSample project;
+    project.addDefaultPages();
+    project.header.Enabled = on;
+    project.header.HintFont.Name = QStringLiteral("Impact");
+    project.header.HintPauseTime = 900;
+    QString error;
+    ASSERT_TRUE(project.write(root.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(loadFolder());
+
+    const TCustomhint *hint = main->findChild<TCustomhint *>();
+    EXPECT_EQ(hint != nullptr, on);
+    EXPECT_EQ(HintManager::instance().balloonClass(), on);
+    EXPECT_EQ(HintManager::instance().HintPause(), on ? 900 : 500);
+    if (hint) {
+        EXPECT_EQ(hint->HintFont().Name, "Impact");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OffAndOn, CustomHintsFollowTheHeader, ::testing::Bool());
 
 TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
 {
@@ -285,46 +285,46 @@ TEST_F(LoaderTest, WindowKeysActOnlyAfterTheMainPagesTabName)
 
 // Each damage is found before anything is built: one error box, and the
 // main window and the project stay as they were.
-TEST_F(LoaderTest, ProjectThatDoesNotReadLeavesTheMainWindowBare)
-{
-    struct Damage {
-        const char *name;
-        QString file;
-        QByteArray bytes;
-    };
-    const Damage damages[] = {
-        {"project file not a zlib stream", "autorun.bin", "garbage"},
-        {"project key not a number", "autorun.bin", deflateStream("\xAA\x55\r\n TabName = MainPage\r\n Width = wide\r\n\x55\xAA\r\n")},
-        {"sub page file broken", "Sub1", deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n")},
-        {"main page object of unknown class", "MainPage", deflateStream("object X: TNoSuchClass\r\nend\r\n")},
-    };
-    for (const Damage &d : damages) {
-        SCOPED_TRACE(d.name);
-        TearDown();
-        SetUp();
-        fakes.boxes.shown.clear();
-        LoaderSample project;
-        project.addDefaultPages();
-        QString error;
-        ASSERT_TRUE(project.write(root.path(), &error));
-        QFile f(source(d.file));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(d.bytes);
-        f.close();
+struct Damage {
+    const char *name;
+    QString file;
+    QByteArray bytes;
+};
 
-        EXPECT_FALSE(loadFolder());
-        ASSERT_EQ(fakes.boxes.shown.size(), 1);
-        EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
-        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
-        EXPECT_FALSE(fakes.boxes.shown[0].text.isEmpty());
-        EXPECT_EQ(main->windowTitle(), "AutoRunForm");
-        EXPECT_TRUE(main->objects().isEmpty());
-        EXPECT_TRUE(appState().PageList.empty());
-        EXPECT_TRUE(appState().PendingPages.empty());
-        EXPECT_TRUE(appState().SubPageNames.isEmpty());
-        EXPECT_TRUE(appState().ApplicationTitle.isEmpty());
-    }
+class ProjectThatDoesNotRead : public LoaderTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(ProjectThatDoesNotRead, LeavesTheMainWindowBare)
+{
+    const Damage &d = GetParam();
+    SCOPED_TRACE(d.name);
+    fakes.boxes.shown.clear();
+    LoaderSample project;
+    project.addDefaultPages();
+    QString error;
+    ASSERT_TRUE(project.write(root.path(), &error));
+    QFile f(source(d.file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(d.bytes);
+    f.close();
+
+    EXPECT_FALSE(loadFolder());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+    EXPECT_FALSE(fakes.boxes.shown[0].text.isEmpty());
+    EXPECT_EQ(main->windowTitle(), "AutoRunForm");
+    EXPECT_TRUE(main->objects().isEmpty());
+    EXPECT_TRUE(appState().PageList.empty());
+    EXPECT_TRUE(appState().PendingPages.empty());
+    EXPECT_TRUE(appState().SubPageNames.isEmpty());
+    EXPECT_TRUE(appState().ApplicationTitle.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, ProjectThatDoesNotRead, ::testing::Values(
+        Damage{"project file not a zlib stream", "autorun.bin", "garbage"},
+        Damage{"project key not a number", "autorun.bin", deflateStream("\xAA\x55\r\n TabName = MainPage\r\n Width = wide\r\n\x55\xAA\r\n")},
+        Damage{"sub page file broken", "Sub1", deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n")},
+        Damage{"main page object of unknown class", "MainPage", deflateStream("object X: TNoSuchClass\r\nend\r\n")}));
 
 TEST_F(LoaderTest, MissingFilesReadNothing)
 {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,10 +159,8 @@ protected:
 
 TEST_F(ProjectFolderReadTest, ReadsEveryPageFileAndLeavesMissingOnesEmpty)
 {
-    writePacked(QStringLiteral("autorun.bin"), page("MainPage") + page("Sub1") + page("../escape"));
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage") + page("Sub1") + page("Sub2"));
     writePacked(QStringLiteral("MainPage"), oneBox);
-    // A file where "../escape" would lead must never be read.
-    writeBytes(QDir(folder).filePath(QStringLiteral("../escape")), deflateStream(oneBox));
 
     ProjectFolderData data;
     ProjectError error;
@@ -200,6 +199,97 @@ TEST_F(ProjectFolderReadTest, ABadFileAnywhereIsOneErrorNamingIt)
     EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &untouched, &error));
     EXPECT_EQ(error.message(), QStringLiteral("Sub1, line 1: Class TNope not found"));
     EXPECT_TRUE(untouched.project.pages.empty()) << "nothing is handed out on an error";
+}
+
+// A TabName that cannot name a file says why its page has no objects, and
+// a file where it would lead is never read.
+TEST_F(ProjectFolderReadTest, ATabNameThatIsNoPlainNameIsAnError)
+{
+    writeBytes(QDir(folder).filePath(QStringLiteral("../escape")), deflateStream(oneBox));
+    for (const char *tab : {"../escape", "a\\b", "autorun.bin", ""}) {
+        writePacked(QStringLiteral("autorun.bin"), page("MainPage") + page(tab));
+        ProjectFolderData data;
+        ProjectError error;
+        EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error)) << tab;
+        EXPECT_EQ(error.file, QStringLiteral("autorun.bin")) << tab;
+        EXPECT_EQ(error.line, 7) << tab; // the second page's TabName line
+        EXPECT_TRUE(error.reason.contains(QLatin1String("TabName"))) << error.message().toStdString();
+        EXPECT_TRUE(data.project.pages.empty());
+    }
+}
+
+TEST_F(ProjectFolderReadTest, FilesAndFoldersLinkedFromOutsideAreRefused)
+{
+    QTemporaryDir outside;
+    const QString elsewhere = QDir(outside.path()).filePath(QStringLiteral("MainPage"));
+    writeBytes(elsewhere, deflateStream(oneBox));
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage"));
+    ASSERT_TRUE(QFile::link(elsewhere, QDir(folder).filePath(QStringLiteral("MainPage"))));
+    ProjectFolderData data;
+    ProjectError error;
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.file, QStringLiteral("MainPage"));
+    EXPECT_EQ(error.reason, leavesFolderReason());
+
+    // The project file linked, and the whole folder linked from elsewhere.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("MainPage")));
+    const QString bin = QDir(outside.path()).filePath(QStringLiteral("autorun.bin"));
+    QFile::rename(QDir(folder).filePath(QStringLiteral("autorun.bin")), bin);
+    ASSERT_TRUE(QFile::link(bin, QDir(folder).filePath(QStringLiteral("autorun.bin"))));
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.file, QStringLiteral("autorun.bin"));
+    EXPECT_EQ(error.reason, leavesFolderReason());
+
+    QTemporaryDir cd;
+    const QString linked = QDir(cd.path()).filePath(QStringLiteral("AutoRunSrc"));
+    ASSERT_TRUE(QFile::link(outside.path(), linked));
+    EXPECT_FALSE(readProjectFolder(linked, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.file, QStringLiteral("AutoRunSrc"));
+    EXPECT_EQ(error.reason, leavesFolderReason());
+}
+
+// A file larger than any compressed project file can be is not even read.
+TEST_F(ProjectFolderReadTest, AFileTooLargeForAProjectIsRefusedUnread)
+{
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage"));
+    QFile huge(QDir(folder).filePath(QStringLiteral("MainPage")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxCompressedSize + 1)); // sparse: takes no room
+    huge.close();
+    ProjectFolderData data;
+    ProjectError error;
+    EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
+    EXPECT_EQ(error.message(), QStringLiteral("MainPage: The file is larger than 65 MiB"));
+}
+
+// A save cut off between its two renames leaves no "AutoRunSrc", only the
+// old one aside and the new one unfinished in name: reading and the next
+// save take the old one back.
+TEST_F(ProjectFolderReadTest, AnOldFolderLeftAloneByACutOffSaveIsTakenBack)
+{
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage"));
+    writePacked(QStringLiteral("MainPage"), oneBox);
+    const QString old = folder + QStringLiteral(".old");
+    const QString fresh = folder + QStringLiteral(".new");
+    ASSERT_TRUE(QDir().rename(folder, old));
+    ASSERT_TRUE(QDir().mkdir(fresh));
+    ProjectFolderData data;
+    ProjectError error;
+    ASSERT_TRUE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error)) << error.message().toStdString();
+    EXPECT_EQ(data.objects[0].blocks.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(old));
+
+    ASSERT_TRUE(QDir().rename(folder, old));
+    QString why;
+    ASSERT_TRUE(replaceFolder(folder, {{QStringLiteral("autorun.bin"), "new"}}, &why)) << why.toStdString();
+    EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral("AutoRunSrc")});
+    EXPECT_EQ(snapshot(folder), (FileMap{{QStringLiteral("autorun.bin"), "new"}}));
+
+    // Where the folder is there, an old one beside it is left to the save.
+    ASSERT_TRUE(QDir().mkdir(old));
+    EXPECT_TRUE(restoreInterruptedSwap(folder));
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_EQ(snapshot(folder), (FileMap{{QStringLiteral("autorun.bin"), "new"}}));
 }
 
 // ------------------------------------------------------------ stored paths

@@ -321,6 +321,7 @@ TEST(SingleExecutableExtract, CorruptContainersFailCleanly)
         const char *what;
         std::function<void(Container &)> spoil;
         bool designer = true;
+        const char *says = ""; // a word the error must hold
     };
     // Entries: 0 player, 1 "MainPage", 2 "autorun.bin", 3 "autorun.pro".
     const Case cases[] = {
@@ -347,6 +348,26 @@ TEST(SingleExecutableExtract, CorruptContainersFailCleanly)
         {"name with NUL", [](Container &c) { pokeName(c.bytes, c.entry(1), QByteArray("a\0b", 3)); }},
         {"name ..", [](Container &c) { pokeName(c.bytes, c.entry(1), ".."); }},
         {"empty name", [](Container &c) { c.bytes[c.entry(1)] = 0; }},
+        {"entries overlap", [](Container &c) {
+             poke64(c.bytes, c.entry(2) + 56, le64(c.bytes, c.entry(2) + 56) - 1);
+             poke64(c.bytes, c.entry(2) + 64, le64(c.bytes, c.entry(2) + 64) + 1);
+         }, true, "overlaps"},
+        {"a gap between entries", [](Container &c) {
+             poke64(c.bytes, c.entry(1) + 64, le64(c.bytes, c.entry(1) + 64) - 1);
+         }, true, "gap"},
+        {"the player does not start at 0", [](Container &c) {
+             poke64(c.bytes, c.entry(0) + 56, 1);
+             poke64(c.bytes, c.entry(0) + 64, le64(c.bytes, c.entry(0) + 64) - 1);
+         }, true, "gap"},
+        {"bytes between the last entry and the index", [](Container &c) {
+             poke64(c.bytes, c.entry(3) + 64, le64(c.bytes, c.entry(3) + 64) - 1);
+         }, true, "end before"},
+        {"packed project with bytes after its stream", [](Container &c) {
+             // The last byte of the player becomes part of "autorun.bin".
+             poke64(c.bytes, c.entry(1) + 64, le64(c.bytes, c.entry(1) + 64) - 1);
+             poke64(c.bytes, c.entry(2) + 56, le64(c.bytes, c.entry(2) + 56) - 1);
+             poke64(c.bytes, c.entry(2) + 64, le64(c.bytes, c.entry(2) + 64) + 1);
+         }},
         {"cut inside the index", [](Container &c) { c.bytes.chop(100); }},
         {"cut inside the player", [](Container &c) { c.bytes.remove(0, 1000); }},
         {"cut to the trailer", [](Container &c) { c.bytes = "warar"; }},
@@ -375,6 +396,7 @@ TEST(SingleExecutableExtract, CorruptContainersFailCleanly)
         QString error;
         EXPECT_FALSE(ExtractPackedProject(buffer, lines, files, c.designer, &error));
         EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
         EXPECT_EQ(lines, QList<QByteArray>{"kept"});
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].FileName, QString("kept"));

@@ -63,3 +63,54 @@ TEST(Paths, FileNameAndExecutableFolder)
 }
 
 } // namespace
+
+namespace {
+
+// Links on a disc may point anywhere on the machine; only what really lies
+// inside the base folder may be reached.
+TEST_F(StoredPathTest, LinksThatLeadOutOfTheBaseAreRefused)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    const QString b = base.path();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), b + "/tool"));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("secret.txt")), b + "/sound.wav"));
+    ASSERT_TRUE(QFile::link(outside.path(), b + "/Elsewhere"));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("gone")), b + "/dangling"));
+    ASSERT_TRUE(QFile::link(b + "/Pictures/Logos/Logo.BMP", b + "/inside.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("Pictures"), b + "/Pics"));
+
+    const struct {
+        const char *stored;
+        bool refused;
+    } cases[] = {
+        {"\\tool", true},
+        {"\\TOOL", true}, // found without regard to case, still a link out
+        {"\\sound.wav", true},
+        {"\\Elsewhere\\secret.txt", true},
+        {"\\elsewhere\\missing.txt", true}, // below a linked folder that leaves
+        {"\\dangling", true},
+        {"\\inside.bmp", false},
+        {"\\Pics\\Logos\\Logo.BMP", false},
+        {"\\Pictures\\Logos\\Logo.BMP", false},
+        {"\\Pictures\\missing.txt", false},
+    };
+    for (const auto &c : cases) {
+        bool leaves = !c.refused;
+        const QString path = resolveStored(b, QString::fromLatin1(c.stored), &leaves);
+        EXPECT_EQ(path.isEmpty(), c.refused) << c.stored << " gave " << path.toStdString();
+        EXPECT_EQ(leaves, c.refused) << c.stored;
+    }
+    // A base that is itself reached through a link keeps what is inside it.
+    QTemporaryDir other;
+    const QString linkedBase = other.filePath(QStringLiteral("cd"));
+    ASSERT_TRUE(QFile::link(b, linkedBase));
+    EXPECT_EQ(resolveStored(linkedBase, QStringLiteral("\\Pictures\\Logos\\Logo.BMP")),
+              linkedBase + "/Pictures/Logos/Logo.BMP");
+    EXPECT_TRUE(resolveStored(linkedBase, QStringLiteral("\\tool")).isEmpty());
+}
+
+} // namespace

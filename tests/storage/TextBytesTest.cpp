@@ -110,3 +110,60 @@ TEST(Zlib, InflateRefusesDamagedOrShortStreams)
 }
 
 } // namespace
+
+#include "ZlibBombs.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+TEST(Zlib, BytesAfterTheStreamAreRefused)
+{
+    const QByteArray packed = deflateStream(QByteArray("MainPage\r\n"));
+    for (const QByteArray &tail : {QByteArray(1, '\0'), QByteArray("x"), deflateStream(QByteArray("more"))}) {
+        QByteArray out("unchanged");
+        QString error;
+        EXPECT_FALSE(inflateStream(packed + tail, &out, &error)) << tail.toHex().constData();
+        EXPECT_TRUE(error.contains(QLatin1String("follow"))) << error.toStdString();
+        EXPECT_EQ(out, QByteArray("unchanged"));
+    }
+}
+
+TEST(Zlib, BombsAreRefusedWhileInflatingAndQuickly)
+{
+    const QByteArray bomb = bombs::zlibBomb(2 << 20, 'A');
+    // The stream itself is whole: with room enough it would inflate.
+    QByteArray sample;
+    ASSERT_TRUE(inflateStream(bombs::zlibBomb(4000, 'A'), &sample, nullptr, qsizetype(64) << 20));
+    EXPECT_EQ(sample, QByteArray(sample.size(), 'A'));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray out;
+    QString error;
+    EXPECT_FALSE(inflateStream(bomb, &out, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("64 MiB"))) << error.toStdString();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(Zlib, TooManyLinesAreRefusedBeforeAnyLineIsMade)
+{
+    // 2 Mi line ends read; one more is refused, whatever the line ends are.
+    const struct {
+        const char *end;
+    } ends[] = {{"\r\n"}, {"\n"}, {"\r"}};
+    for (const auto &e : ends) {
+        QByteArray text;
+        for (int i = 0; i < 1000; ++i)
+            text += e.end;
+        const QByteArray packed = deflateStream(text);
+        QByteArray out;
+        EXPECT_TRUE(inflateStream(packed, &out, nullptr, MaxInflatedSize, 1000)) << e.end;
+        EXPECT_FALSE(inflateStream(deflateStream(text + e.end), &out, nullptr, MaxInflatedSize, 1000)) << e.end;
+    }
+    QString error;
+    EXPECT_FALSE(inflateStream(bombs::zlibBomb(1 << 20, '\n'), nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

@@ -1,11 +1,14 @@
-// burner-probe: binds the request layer as the writer window does and lists
-// every CD/DVD drive it finds, one line each (adapter:target:lun, node,
-// vendor, product, revision). It sends INQUIRY only, so it never moves a
-// tray or touches a disc. Without drives it says so and still succeeds.
+// burner-probe: binds the request layer as the writer window does, lists
+// every CD/DVD drive it finds in the writer's own line format, and for each
+// drive the kind of the loaded disc, the capability bits and the speeds. It
+// sends only commands that read (INQUIRY, MODE SENSE, GET CONFIGURATION,
+// READ TOC/PMA/ATIP, READ DISC INFORMATION, TEST UNIT READY), so it never
+// changes a drive setting, moves a tray or touches a disc. Without drives it
+// says so and still succeeds.
 #include "burner/AspiBinding.h"
 #include "burner/BuiltinSptiLayer.h"
+#include "burner/ScsiDevice.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QTextStream>
 
@@ -14,44 +17,33 @@ using namespace burner;
 int main()
 {
     QTextStream out(stdout);
-    AspiBinding &binding = aspiBinding();
-    const bool bound = binding.InitializeAspi(true, QString());
-    if (BuiltinSptiLayer *layer = binding.builtinLayer())
+    TMySCSIDevice device;
+    const bool bound = device.InitAspi(true, QString());
+    if (BuiltinSptiLayer *layer = aspiBinding().builtinLayer())
         for (const QString &line : layer->openFailureLines())
             out << line << '\n';
-    if (!bound || !binding.builtinLayer()) {
+    if (!bound || device.DeviceList.isEmpty()) {
         out << "No CD/DVD drive found.\n";
         return 0;
     }
-    out << "--- " << binding.AspiLayerName() << '\n';
-    int listed = 0;
-    for (const SptiDriveEntry &e : binding.builtinLayer()->SptiDriveTable()) {
-        if (!e.InUse)
+    out << "--- " << device.layerName() << '\n';
+    for (const QString &line : std::as_const(device.DeviceList)) {
+        out << line << '\n';
+        // The address alone, without selecting: selection probes the write
+        // types with MODE SELECT, which this tool never sends.
+        if (!parseDeviceAddress(line, device.HaId, device.Target, device.Lun))
             continue;
-        std::uint8_t reply[36] = {};
-        AspiExecuteRequest r;
-        r.header.adapter = e.HaId;
-        r.header.flags = AspiFlagDataIn;
-        r.target = e.TargetId;
-        r.lun = e.Lun;
-        r.senseLength = AspiRequestedSenseLength;
-        r.cdbLength = 6;
-        r.cdb[0] = 0x12;
-        r.cdb[4] = sizeof reply;
-        r.buffer = reply;
-        r.bufferLength = sizeof reply;
-        r.waitLimitMs = 10000;
-        if (binding.SendAspiCommand(asHeader(r)) != AspiStatusComplete)
-            continue;
-        QByteArray identity(reinterpret_cast<const char *>(reply) + 8, 28);
-        for (char &c : identity)
-            if (static_cast<unsigned char>(c) < 32)
-                c = ' ';
-        out << e.HaId << ':' << e.TargetId << ':' << e.Lun << ',' << binding.SptiDriveLetterOf(e.HaId, e.TargetId, e.Lun)
-            << ' ' << QString::fromLatin1(identity) << '\n';
-        ++listed;
+        const std::uint16_t kind = device.GetMediaKind();
+        out << "    media: " << MediaKindNames[kind] << " (" << kind << ")\n";
+        if (device.ReadCapabilities()) {
+            out << "    capabilities: " << QString::number(device.DeviceCapabilities, 16).toUpper()
+                << "h\n";
+            out << "    maximum write speed: " << device.DeviceMaxWriteSpeed << " KB/s\n";
+            out << "    maximum read speed: " << device.DeviceMaxReadSpeed << " KB/s\n";
+            out << "    current write speed: " << device.capabilitiesWord(20) << " KB/s\n";
+        } else {
+            out << "    capabilities: " << device.LastError << '\n';
+        }
     }
-    if (listed == 0)
-        out << "No CD/DVD drive found.\n";
     return 0;
 }

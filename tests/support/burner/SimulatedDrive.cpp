@@ -130,9 +130,9 @@ SimulatedDrive::SimulatedDrive(BurnerClock &clock, SimDriveConfig config)
 {
     currentWriteSpeed_ = config_.maxWriteSpeed;
     currentReadSpeed_ = config_.maxReadSpeed;
-    page05_ = QByteArray(52, 0);
+    page05_ = QByteArray(config_.page05Length + 2, 0);
     page05_[0] = 0x05;
-    page05_[1] = 0x32;
+    page05_[1] = char(config_.page05Length);
     page05_[2] = 0x01; // track at once
     page05_[3] = 0x04;
     page05_[4] = 0x08; // mode 1, 2048 bytes
@@ -396,8 +396,11 @@ ScsiOutcome SimulatedDrive::execute(const std::uint8_t *cdb, int cdbLength,
     entry.virtualMs = clock_.nowMs();
     entry.thread = std::this_thread::get_id();
     auto *buf = static_cast<std::uint8_t *>(buffer);
-    if (direction == ScsiDirection::Out && buf)
+    if (direction == ScsiDirection::Out && buf) {
         entry.digest = std::uint32_t(crc32(0, buf, length));
+        if (length <= 1024)
+            entry.dataOut = QByteArray(reinterpret_cast<const char *>(buf), int(length));
+    }
 
     ScsiOutcome o;
     const std::uint8_t opcode = cdbLength > 0 ? cdb[0] : 0;
@@ -667,7 +670,9 @@ SimulatedDrive::Reply SimulatedDrive::getConfiguration(const std::uint8_t *cdb)
         }
         d += f;
     };
-    if (rt == 2) {
+    if (rt == 2 && config_.configurationIgnoresFeature) {
+        add(0);
+    } else if (rt == 2) {
         add(start);
     } else {
         if (start == 0)
@@ -725,6 +730,13 @@ SimulatedDrive::Reply SimulatedDrive::modeSense(const std::uint8_t *cdb)
         for (int i = 2; i < p.size(); ++i)
             p[i] = page == 0x05 ? char(0xFF) : '\0';
     QByteArray d(8, '\0');
+    if (config_.modePageAt == 16) {
+        d[7] = 8; // one block descriptor of 2048-byte blocks
+        d += QByteArray(8, '\0');
+        d[14] = 0x08;
+    } else if (config_.modePageAt == 7) {
+        d.truncate(7);
+    }
     d += p;
     put16(d, 0, std::uint32_t(d.size() - 2));
     return dataIn(d, be16(cdb + 7));
@@ -763,15 +775,19 @@ SimulatedDrive::Reply SimulatedDrive::modeSelect(const std::uint8_t *cdb, const 
         fits = writeType <= 2 && !testWrite;
     if (medium_ == SimMedium::None || medium_ == SimMedium::CdRom || medium_ == SimMedium::DvdRom)
         fits = false;
+    // Track and session at once on a CD also take raw 2352-byte blocks.
+    const bool rawCdBlocks = isCd() && (writeType == 1 || writeType == 2) && blockType == 0;
     if (writeType == 3)
         fits = fits && blockType >= 1 && blockType <= 3;
-    else
+    else if (!rawCdBlocks)
         fits = fits && (blockType == 8 || blockType == 10 || blockType == 13);
+    if (!(config_.writeTypes & (1u << writeType)))
+        fits = false;
     if (testWrite && !(config_.writeBits & 0x04))
         fits = false;
     if (!fits)
         return Reply::check(5, 0x26, 0x00);
-    page05_ = QByteArray(reinterpret_cast<const char *>(p), 52);
+    page05_ = QByteArray(reinterpret_cast<const char *>(p), std::max(52, p[1] + 2));
     page05Valid_ = true;
     testWriting_ = testWrite;
     testNwa_ = nextWritableAddress();
@@ -970,12 +986,16 @@ SimulatedDrive::Reply SimulatedDrive::readToc(const std::uint8_t *cdb)
             put32(d, at, lba);
     };
     if (format == 4) {
-        if (medium_ != SimMedium::CdR && medium_ != SimMedium::CdRw)
+        const bool atip = config_.atipDiscType >= 0
+                              ? isCd()
+                              : medium_ == SimMedium::CdR || medium_ == SimMedium::CdRw;
+        if (!atip)
             return Reply::check(5, 0x24, 0x00);
         QByteArray d(28, '\0');
         put16(d, 0, 26);
         d[4] = 0x50;
-        d[6] = char(medium_ == SimMedium::CdRw ? 0xC0 : 0x80);
+        d[6] = char(config_.atipDiscType >= 0 ? config_.atipDiscType
+                                              : medium_ == SimMedium::CdRw ? 0xC0 : 0x80);
         putMsf(d, 8, 0);
         putMsf(d, 12, capacity_);
         return dataIn(d, allocation);

@@ -42,6 +42,22 @@ struct SimDriveConfig {
 
     bool hasGetConfiguration = true;
     bool hasVendorPage30 = false;
+    // GET CONFIGURATION that answers from feature 0 whatever feature a
+    // request of one feature asked for.
+    bool configurationIgnoresFeature = false;
+    // Byte 6 of the ATIP reply that every CD medium gives, or -1 for the
+    // usual replies (CD-R 80h, CD-RW C0h, nothing for other discs).
+    int atipDiscType = -1;
+
+    // Where the mode page begins in a MODE SENSE(10) reply: 8 after the
+    // header, 16 after a block descriptor as well, 7 for a drive whose
+    // header is one byte short.
+    int modePageAt = 8;
+    // Page length byte of mode page 05h; the page holds this + 2 bytes.
+    std::uint8_t page05Length = 0x32;
+    // Write types the drive takes in page 05h, one bit per type (bit 1
+    // track at once, bit 2 session at once, bit 3 raw).
+    std::uint8_t writeTypes = 0x0F;
 
     // Mode page 2Ah.
     std::uint8_t readBits = 0x3F;   // byte 2
@@ -85,6 +101,9 @@ struct SimLogEntry {
     std::uint32_t length = 0;
     std::uint32_t digest = 0; // CRC-32 of the data moved
     std::uint32_t timeoutMs = 0;
+    // The bytes of a data-out command of at most 1024 bytes (parameter
+    // lists, not written blocks).
+    QByteArray dataOut;
     long long virtualMs = 0;
     std::thread::id thread;
     std::uint8_t opcode() const { return cdb.isEmpty() ? 0 : std::uint8_t(cdb[0]); }

@@ -13,6 +13,9 @@ public:
     void sleepMs(long long ms) override;
     bool wait(BurnerEvent &event, long long limitMs) override;
     void advance(long long ms) { sleepMs(ms); }
+    // A fixed starting time plus the virtual milliseconds.
+    QDateTime localDateTime() override { return start.addMSecs(now_.load()); }
+    QDateTime start{QDate(2026, 1, 2), QTime(3, 4, 5)};
 
 private:
     std::atomic<long long> now_{0};

@@ -1,0 +1,356 @@
+#include "player/PlayerProject.h"
+
+#include "storage/PageKinds.h"
+#include "objects/CustomHint.h"
+#include "objects/HintManager.h"
+#include "objects/ProjectReader.h"
+#include "platform/Seams.h"
+#include "player/AutoRunForm.h"
+#include "storage/SingleExecutable.h"
+#include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+const QString ErrorCaption = QStringLiteral("Error");
+
+// The top-level blocks of a page's stored (compressed) object file; no
+// bytes give no blocks.
+bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
+                  ProjectError *error)
+{
+    blocks->clear();
+    if (stored.isEmpty())
+        return true;
+    QByteArray text;
+    QString reason;
+    if (!inflateStream(stored, &text, &reason)) {
+        *error = ProjectError{fileName, 0, reason};
+        return false;
+    }
+    return parseObjectFile(text, fileName, blocks, error);
+}
+
+// The keys that act on the main window, in block order, while the page's
+// TabName read so far is "MainPage" (keys before the TabName line act on
+// the record only).
+void applyMainWindowKeys(TAutoRunForm &window, const ParsedPage &parsed)
+{
+    ParsedPage acting = parsed;
+    acting.keys.clear();
+    bool onMain = false;
+    for (const PageKeyLine &k : parsed.keys) {
+        if (k.key == "TabName")
+            onMain = decode1252(k.value) == pagetab::MainPage;
+        else if (onMain)
+            acting.keys.push_back(k);
+    }
+    // Caption, size, colour and transparent colour as every page window
+    // takes them; then border and hint.
+    applyWindowKeys(window, acting);
+    const A_CForm &record = parsed.values.record;
+    for (const PageKeyLine &k : acting.keys) {
+        if (k.key == "BorderStyle")
+            window.SetBorderStyle(record.BorderStyle);
+        else if (k.key == "CursorHint")
+            window.setToolTip(record.CursorHint);
+        else if (k.key == "CursorShowHint")
+            setShowHint(&window, record.CursorShowHint);
+    }
+}
+
+// A new page window's own settings from its record and pending page.
+void setUpPageWindow(TAutoRunForm &window, A_CForm &record, const mt_AutoList &pending)
+{
+    record.PageForm = &window;
+    window.setObjectName(record.TabName);
+    window.setPageCaption(pending.Caption);
+    window.setPageTransparentColor(record.TransparentColor);
+    window.setPageTransparentColorValue(record.TransparentColorValue);
+    window.setPageColor(record.BackColor);
+    window.SetPageHint(record.CursorHint, record.CursorShowHint);
+    window.SetBorderStyle(record.BorderStyle);
+    window.setPageWidth(pending.Width);
+    window.setPageHeight(pending.Height);
+}
+
+bool matches(const QString &pageName, const QString &tabName, const QString &wantedPage, const QString &wantedTab)
+{
+    return pageName == wantedPage && tabName == wantedTab;
+}
+
+} // namespace
+
+// A project read and checked, nothing applied yet.
+struct PlayerProject::Loaded {
+    ParsedProject project;
+    ProjectHeader header;
+    bool hasHeader = false;
+    // Per page, in block order: its object file as stored (compressed).
+    std::vector<QByteArray> objectData;
+    // The objects of the main page(s), made and waiting to be placed.
+    std::vector<std::optional<PreparedObjects>> mainObjects;
+};
+
+PlayerProject::PlayerProject() = default;
+
+// The windows are not deleted here: this may run after the application
+// has gone; the start-up releases them while it still exists.
+PlayerProject::~PlayerProject() = default;
+
+void PlayerProject::tellPictureErrors(const std::vector<ProjectError> &errors)
+{
+    if (errors.empty())
+        return;
+    seams::messageBoxes().show(pictureErrorText(errors), ErrorCaption, seams::Icon::Error, seams::Buttons::Ok);
+}
+
+bool PlayerProject::fail(const ProjectError &error)
+{
+    m_error = error;
+    seams::messageBoxes().show(error.message(), ErrorCaption, seams::Icon::Error, seams::Buttons::Ok);
+    return false;
+}
+
+bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QString &path, const QString &folder)
+{
+    // The project folder and its files must really lie where they seem to:
+    // a link out of the disc's folder is refused.
+    const QString source = QFileInfo(path).path();
+    if (!staysInside(folder, source))
+        return fail(ProjectError{QFileInfo(source).fileName(), 0, leavesFolderReason()});
+    if (!staysInside(source, path))
+        return fail(ProjectError{projectFileName(), 0, leavesFolderReason()});
+    if (!QFileInfo(path).isFile())
+        return true;
+    m_policy = ReaderPolicy::playerFolder();
+    Loaded loaded;
+    ProjectError error;
+    QByteArray compressed;
+    QString reason;
+    if (!readWholeFile(path, &compressed, &reason))
+        return fail(ProjectError{projectFileName(), 0, reason});
+    if (!readProjectFile(compressed, m_policy, &loaded.project, &error))
+        return fail(error);
+    for (const ParsedPage &page : loaded.project.pages) {
+        QByteArray data;
+        const QString tab = page.values.record.TabName;
+        if (!isPageFileName(tab))
+            return fail(ProjectError{projectFileName(), tabNameLine(page), notPageFileNameReason(tab)});
+        const QString file = resolveStoredByName(source, tab);
+        if (!staysInside(source, file))
+            return fail(ProjectError{tab, 0, leavesFolderReason()});
+        if (QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
+            return fail(ProjectError{tab, 0, reason});
+        loaded.objectData.push_back(data);
+    }
+    return load(mainWindow, loaded);
+}
+
+bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const QString &path, const QString &folder)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return true;
+    // A player without packed data is the usual case, not an error.
+    if (!HasPackTrailer(file))
+        return true;
+    // The packed data read is the running program's own: a player that is
+    // a link to a program elsewhere would read a project from outside.
+    if (!folder.isEmpty() && !staysInside(folder, path))
+        return fail(ProjectError{QFileInfo(path).isSymLink() ? QFileInfo(QFileInfo(path).symLinkTarget()).fileName()
+                                                            : QFileInfo(path).fileName(),
+                                 0, leavesFolderReason()});
+    m_policy = ReaderPolicy::playerExecutable();
+    AppState &state = appState();
+    state.PackedFiles.clear();
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    QString reason;
+    if (!ExtractPackedProject(file, lines, packed, false, &reason)) {
+        // The player reads itself through a link such as /proc/self/exe:
+        // the error names the file the link points at.
+        const QFileInfo info(path);
+        const QString shown = info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
+        return fail(ProjectError{shown, 0, reason});
+    }
+    Loaded loaded;
+    ProjectError error;
+    if (!parseProjectText(joinLines(lines), m_policy, &loaded.project, &error))
+        return fail(error);
+    // Each page takes the packed file named exactly like its TabName out of
+    // the packed files; the list is walked from its end.
+    for (const ParsedPage &page : loaded.project.pages) {
+        QByteArray data;
+        const QString tab = page.values.record.TabName;
+        for (size_t i = packed.size(); i-- > 0;) {
+            if (packed[i].FileName == tab) {
+                data = packed[i].Data;
+                packed.erase(packed.begin() + qsizetype(i));
+            }
+        }
+        loaded.objectData.push_back(data);
+    }
+    if (!load(mainWindow, loaded))
+        return false;
+    state.PackedFiles = std::move(packed);
+    return true;
+}
+
+bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
+{
+    // Everything is checked first: header, every page's objects, and the
+    // main page's objects made.
+    ProjectError error;
+    if (!readProjectHeader(loaded.project, &loaded.header, &loaded.hasHeader, &error))
+        return fail(error);
+    for (size_t i = 0; i < loaded.project.pages.size(); ++i) {
+        const QString tab = loaded.project.pages[i].values.record.TabName;
+        std::vector<ObjectBlock> blocks;
+        if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error))
+            return fail(error);
+        std::optional<PreparedObjects> prepared;
+        if (tab == pagetab::MainPage) {
+            prepared.emplace();
+            if (!prepareObjects(blocks, tab, &*prepared, &error))
+                return fail(error);
+        }
+        loaded.mainObjects.push_back(std::move(prepared));
+    }
+
+    AppState &state = appState();
+    if (loaded.hasHeader) {
+        state.ProjectOptions = loaded.header;
+        state.ApplicationTitle = loaded.header.Caption;
+        if (loaded.header.Enabled) {
+            auto *hint = new TCustomhint(&mainWindow);
+            hint->AssignHeader(state.ProjectOptions);
+            hint->Loaded();
+        }
+    }
+
+    const size_t firstPending = state.PendingPages.size();
+    for (size_t i = 0; i < loaded.project.pages.size(); ++i) {
+        const ParsedPage &parsed = loaded.project.pages[i];
+        auto record = std::make_unique<A_CForm>(parsed.values.record);
+        mt_AutoList pending;
+        pending.PageLines = parsed.lines;
+        pending.ObjectData = loaded.objectData[i];
+        pending.PageName = record->PageName;
+        pending.TabName = record->TabName;
+        pending.Caption = parsed.values.Caption;
+        pending.Width = parsed.values.Width;
+        pending.Height = parsed.values.Height;
+        if (isSubPageTab(record->TabName))
+            state.SubPageNames << record->PageName;
+        if (record->TabName == pagetab::MainPage) {
+            record->PageForm = &mainWindow;
+            applyMainWindowKeys(mainWindow, parsed);
+        }
+        state.PageList.push_back(std::move(record));
+        state.PendingPages.push_back(std::move(pending));
+    }
+
+    // The main page is built now, its pending pages walked from the last.
+    std::vector<ProjectError> pictureErrors;
+    for (size_t i = loaded.project.pages.size(); i-- > 0;) {
+        if (!loaded.mainObjects[i])
+            continue;
+        pictureErrors.insert(pictureErrors.end(), loaded.mainObjects[i]->pictureErrors.begin(),
+                             loaded.mainObjects[i]->pictureErrors.end());
+        placeObjects(mainWindow, *loaded.mainObjects[i], m_policy);
+        state.PendingPages.erase(state.PendingPages.begin() + qsizetype(firstPending + i));
+    }
+    tellPictureErrors(pictureErrors);
+    return true;
+}
+
+TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
+{
+    std::vector<ObjectBlock> blocks;
+    PreparedObjects prepared;
+    ProjectError error;
+    if (!objectBlocks(pending.ObjectData, pending.TabName, &blocks, &error) ||
+        !prepareObjects(blocks, pending.TabName, &prepared, &error)) {
+        fail(error);
+        return nullptr;
+    }
+    auto *window = new TAutoRunForm;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    setUpPageWindow(*window, record, pending);
+    const std::vector<ProjectError> pictureErrors = prepared.pictureErrors;
+    placeObjects(*window, prepared, m_policy);
+    tellPictureErrors(pictureErrors);
+    record.PageForm = window;
+    m_windows << window;
+    return window;
+}
+
+TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QString &tabName)
+{
+    AppState &state = appState();
+    TAutoRunForm *first = nullptr;
+    for (const auto &record : state.PageList) {
+        if (!matches(record->PageName, record->TabName, pageName, tabName))
+            continue;
+        auto *window = qobject_cast<TAutoRunForm *>(record->PageForm.data());
+        if (!window) {
+            // First from its pending page, which then leaves the list and
+            // is kept aside; later again from what was kept.
+            bool found = false;
+            for (size_t i = state.PendingPages.size(); i-- > 0 && !found;) {
+                mt_AutoList &p = state.PendingPages[i];
+                if (!matches(p.PageName, p.TabName, pageName, tabName))
+                    continue;
+                found = true;
+                mt_AutoList taken = std::move(p);
+                state.PendingPages.erase(state.PendingPages.begin() + qsizetype(i));
+                window = build(*record, taken);
+                // A page whose objects do not read is told once and not
+                // tried again.
+                if (window)
+                    m_built.push_back(std::move(taken));
+            }
+            for (size_t i = 0; i < m_built.size() && !found; ++i)
+                if (matches(m_built[i].PageName, m_built[i].TabName, pageName, tabName)) {
+                    found = true;
+                    window = build(*record, m_built[i]);
+                }
+        }
+        if (!first)
+            first = window;
+    }
+    return first;
+}
+
+TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName)
+{
+    const A_CForm *record = appState().pageByPageName(pageName);
+    return record ? OpenPlayerPage(record->PageName, record->TabName) : nullptr;
+}
+
+void PlayerProject::releasePages()
+{
+    for (const QPointer<TAutoRunForm> &w : std::as_const(m_windows))
+        delete w.data();
+    m_windows.clear();
+}
+
+void PlayerProject::reset()
+{
+    releasePages();
+    m_built.clear();
+    m_error = ProjectError();
+    m_policy = ReaderPolicy::playerFolder();
+}
+
+PlayerProject &playerProject()
+{
+    static PlayerProject project;
+    return project;
+}

@@ -1,0 +1,500 @@
+// The player started as a process on discs made to harm the machine or to
+// exhaust it: links that lead out of the disc's folder, paths that climb
+// out of it, and compressed files that inflate to far more than they hold.
+// Nothing outside the folder may be opened or run, and every refusal is
+// one error box, quick and small.
+#include "../player/LoaderSample.h"
+
+#include "ZlibBombs.h"
+
+#include "objects/MyImage.h"
+#include "platform/Picture.h"
+#include "storage/SingleExecutable.h"
+#include "storage/TextBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+QString builtProgram()
+{
+    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+}
+
+void copyPlayer(const QString &target)
+{
+    ASSERT_TRUE(QFile::copy(builtProgram(), target));
+    QFile::setPermissions(target, QFile::permissions(builtProgram()));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A finished child: its output, how it ended, and what it took, from the
+// kernel's account of that one process.
+struct ChildRun {
+    bool finished = false;
+    bool crashed = false;
+    int exitCode = -1;
+    QString output;
+    long peakKiB = 0;
+    double cpuSeconds = 0;
+};
+
+// Runs `exe` in its own folder with `env` added, collecting stdout and
+// stderr together, and waits for it with wait4 so its own peak memory and
+// processor time are known.
+ChildRun runMeasured(const QString &exe, const QStringList &env)
+{
+    ChildRun run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return run;
+    std::vector<std::string> envStrings;
+    for (char **e = environ; *e; ++e)
+        envStrings.emplace_back(*e);
+    for (const QString &v : env)
+        envStrings.push_back(v.toStdString());
+    std::vector<char *> envp;
+    for (std::string &s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    const std::string path = exe.toStdString();
+    const std::string dir = QFileInfo(exe).absolutePath().toStdString();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        if (::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+        ::execve(path.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        return run;
+    }
+    QByteArray out;
+    bool timedOut = false;
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, 60000);
+        if (ready <= 0) {
+            timedOut = true;
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    ::close(pipeFds[0]);
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.finished = !timedOut;
+    run.crashed = WIFSIGNALED(status);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = QString::fromUtf8(out);
+    run.peakKiB = usage.ru_maxrss;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return run;
+}
+
+// The lines of one kind ("box: ", "window: ", "shown: ", "exit: ", "script: ").
+QStringList linesOf(const QString &output, const QStringList &kinds)
+{
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        for (const QString &kind : kinds)
+            if (line.startsWith(kind))
+                lines << line;
+    return lines;
+}
+
+// ------------------------------------------------------------ links out
+
+// A CD folder with the player, a main page with Label1, and outside it a
+// program that leaves a marker file when it runs, a sound and a project.
+class HostileDisc : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        cd = QDir(tmp.path()).filePath(QStringLiteral("cd"));
+        outside = QDir(tmp.path()).filePath(QStringLiteral("outside"));
+        ASSERT_TRUE(QDir().mkpath(cd));
+        ASSERT_TRUE(QDir().mkpath(outside));
+        marker = QDir(outside).filePath(QStringLiteral("marker"));
+        program = QDir(outside).filePath(QStringLiteral("evil.sh"));
+        writeFile(program, QByteArray("#!/bin/sh\ntouch '") + marker.toUtf8() + "'\n");
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        writeFile(QDir(outside).filePath(QStringLiteral("sound.wav")), "RIFF");
+        copyPlayer(QDir(cd).filePath(QStringLiteral("autorun.exe")));
+    }
+
+    // Writes the project; `change` sets the main page's start action or
+    // Label1's click action.
+    void publish(const std::function<void(A_CForm &, TMLabel &)> &change, const QString &root)
+    {
+        LoaderSample sample;
+        SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                          QStringLiteral("Main"), 300, 200);
+        TMLabel *label = LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Go"));
+        main.addObject(label);
+        change(sample.lastRecord(), *label);
+        QString error;
+        ASSERT_TRUE(sample.write(root, &error)) << error.toStdString();
+    }
+    void publish(const std::function<void(A_CForm &, TMLabel &)> &change) { publish(change, cd); }
+
+    ChildRun play(const QByteArray &script)
+    {
+        const QString file = QDir(tmp.path()).filePath(QStringLiteral("script.txt"));
+        writeFile(file, script);
+        return runMeasured(QDir(cd).filePath(QStringLiteral("autorun.exe")),
+                           {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("MENULOOM_TEST_HOOK=script"),
+                            QStringLiteral("MENULOOM_TEST_SCRIPT=") + file});
+    }
+
+    ChildRun showWindows()
+    {
+        return runMeasured(QDir(cd).filePath(QStringLiteral("autorun.exe")),
+                           {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("MENULOOM_TEST_HOOK=windows")});
+    }
+
+    QTemporaryDir tmp;
+    QString cd, outside, marker, program;
+};
+
+void clickRuns(A_CForm &, TMLabel &label, const char *action, const QString &files)
+{
+    label.common.ClickAction = QString::fromLatin1(action);
+    label.common.Files = files;
+}
+
+TEST_F(HostileDisc, ActionsNeverReachOutOfTheFolder)
+{
+    const QString notFound = QStringLiteral("box: ERROR: This appointed file not fond.");
+    struct Case {
+        const char *what;
+        std::function<void(HostileDisc &)> prepare; // links in the CD folder
+        std::function<void(A_CForm &, TMLabel &)> change;
+        QByteArray script;
+        QStringList lines; // what the player shows, in order
+    };
+    const QString start = QStringLiteral("shown: MainPage");
+    const QString exit = QStringLiteral("exit: 0");
+    const QString absolute = program;
+    QString windowsPath = program;
+    windowsPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const Case cases[] = {
+        {"a link to a program as Run Program",
+         [](HostileDisc &t) { QFile::link(t.program, QDir(t.cd).filePath(QStringLiteral("tool"))); },
+         [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Open File/Run Program", QStringLiteral("\\tool")); },
+         "click Label1\nclose\n", {start, exit}},
+        {"a link to a program as the start action, without any click",
+         [](HostileDisc &t) { QFile::link(t.program, QDir(t.cd).filePath(QStringLiteral("tool"))); },
+         [](A_CForm &r, TMLabel &) {
+             r.StartAction = QStringLiteral("Open File/Run Program");
+             r.Files = QStringLiteral("\\TOOL");
+         },
+         "close\n", {start, exit}},
+        {"a linked folder holding the program",
+         [](HostileDisc &t) { QFile::link(t.outside, QDir(t.cd).filePath(QStringLiteral("bin"))); },
+         [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Open File/Run Program", QStringLiteral("\\bin\\evil.sh")); },
+         "click Label1\nbox=ok\nclose\n", {start, notFound, exit}},
+        {"a linked sound file",
+         [](HostileDisc &t) {
+             QFile::link(QDir(t.outside).filePath(QStringLiteral("sound.wav")), QDir(t.cd).filePath(QStringLiteral("sound.wav")));
+         },
+         [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Play Sound", QStringLiteral("\\sound.wav")); },
+         "click Label1\nbox=ok\nclose\n", {start, notFound, exit}},
+        {"a linked file to print",
+         [](HostileDisc &t) { QFile::link(t.program, QDir(t.cd).filePath(QStringLiteral("doc.txt"))); },
+         [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Print File", QStringLiteral("\\doc.txt")); },
+         "click Label1\nbox=ok\nclose\n", {start, notFound, exit}},
+        {"a path that climbs out with ..",
+         [](HostileDisc &) {},
+         [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Open File/Run Program", QStringLiteral("\\..\\outside\\evil.sh")); },
+         "click Label1\nbox=ok\nclose\n", {start, notFound, exit}},
+        {"an absolute path as the start action",
+         [](HostileDisc &) {},
+         [absolute](A_CForm &r, TMLabel &) {
+             r.StartAction = QStringLiteral("Open File/Run Program");
+             r.Files = absolute;
+         },
+         "box=ok\nclose\n", {notFound, start, exit}},
+        {"a Windows drive path",
+         [](HostileDisc &) {},
+         [windowsPath](A_CForm &r, TMLabel &l) {
+             clickRuns(r, l, "Open File/Run Program", QStringLiteral("C:") + windowsPath);
+         },
+         "click Label1\nbox=ok\nclose\n", {start, notFound, exit}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(cd).removeRecursively();
+        QDir().mkpath(cd);
+        copyPlayer(QDir(cd).filePath(QStringLiteral("autorun.exe")));
+        c.prepare(*this);
+        publish(c.change);
+        const ChildRun run = play(c.script);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const QStringList shown =
+            linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("shown: "), QStringLiteral("exit: "),
+                                 QStringLiteral("script: ")});
+        EXPECT_EQ(shown, c.lines) << run.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(marker)) << "the program outside ran";
+        QFile::remove(marker);
+    }
+}
+
+TEST_F(HostileDisc, ProjectFilesLinkedFromOutsideAreRefusedWithOneErrorBox)
+{
+    const QString reason = QStringLiteral("The file is a link that leads outside the folder it belongs to");
+    // The project outside, complete, with a label that would run the program.
+    const QString project = QDir(outside).filePath(QStringLiteral("project"));
+    QDir().mkpath(project);
+    publish([this](A_CForm &r, TMLabel &) {
+        r.StartAction = QStringLiteral("Open File/Run Program");
+        r.Files = QStringLiteral("\\tool");
+    }, project);
+    const QString source = QDir(project).filePath(QStringLiteral("AutoRunSrc"));
+    const struct {
+        const char *what;
+        std::function<void()> prepare;
+        QString box;
+    } cases[] = {
+        {"the project folder", [&] { QFile::link(source, QDir(cd).filePath(QStringLiteral("AutoRunSrc"))); },
+         QStringLiteral("box: Error: AutoRunSrc: ") + reason},
+        {"the project file",
+         [&] {
+             QDir(cd).mkdir(QStringLiteral("AutoRunSrc"));
+             QFile::link(QDir(source).filePath(QStringLiteral("autorun.bin")),
+                         QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")));
+         },
+         QStringLiteral("box: Error: autorun.bin: ") + reason},
+        {"a page file",
+         [&] {
+             QDir(cd).mkdir(QStringLiteral("AutoRunSrc"));
+             QFile::copy(QDir(source).filePath(QStringLiteral("autorun.bin")),
+                         QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")));
+             QFile::link(QDir(source).filePath(QStringLiteral("MainPage")),
+                         QDir(cd).filePath(QStringLiteral("AutoRunSrc/MainPage")));
+         },
+         QStringLiteral("box: Error: MainPage: ") + reason},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The link first: removing through it would empty the folder outside.
+        if (!QFile::remove(QDir(cd).filePath(QStringLiteral("AutoRunSrc"))))
+            QDir(QDir(cd).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively();
+        c.prepare();
+        QFile::link(program, QDir(cd).filePath(QStringLiteral("tool")));
+        const ChildRun run = showWindows();
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")}),
+                  (QStringList{c.box, QStringLiteral("window: AutoRunForm")}))
+            << run.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(marker));
+        QFile::remove(QDir(cd).filePath(QStringLiteral("tool")));
+    }
+}
+
+// A player that is a link to a program elsewhere would read that program's
+// packed project: refused.
+TEST_F(HostileDisc, APlayerLinkedFromOutsideDoesNotReadThePackedDataThere)
+{
+    const QString packedRoot = QDir(outside).filePath(QStringLiteral("packed"));
+    QDir().mkpath(packedRoot);
+    copyPlayer(QDir(packedRoot).filePath(QStringLiteral("autorun.exe")));
+    publish([](A_CForm &, TMLabel &) {}, packedRoot);
+    QString error;
+    ASSERT_TRUE(BuildSingleExecutable(packedRoot, &error)) << error.toStdString();
+    const QString player = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    QFile::remove(player);
+    ASSERT_TRUE(QFile::link(QDir(packedRoot).filePath(QStringLiteral("autoruntemp.exe")), player));
+    const ChildRun run = showWindows();
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")}),
+              (QStringList{QStringLiteral("box: Error: autoruntemp.exe: The file is a link that leads outside the "
+                                          "folder it belongs to"),
+                           QStringLiteral("window: AutoRunForm")}))
+        << run.output.toStdString();
+}
+
+// Data that used to be taken silently, each refused with the reader's one
+// box; a picture that does not decode is told while the rest of the page
+// is shown.
+TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
+{
+    const QString source = QDir(cd).filePath(QStringLiteral("AutoRunSrc"));
+    const QString bin = QDir(source).filePath(QStringLiteral("autorun.bin"));
+    auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        QStringList starts; // the box and window lines begin so
+    } cases[] = {
+        {"bytes after the end of the project file's stream",
+         [&] { writeFile(bin, readAll(bin) + "trailing"); },
+         {QStringLiteral("box: Error: autorun.bin: 8 bytes follow the end of the compressed data"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"packed entries that overlap",
+         [&] {
+             QString error;
+             ASSERT_TRUE(BuildSingleExecutable(cd, &error)) << error.toStdString();
+             QByteArray packed = readAll(QDir(cd).filePath(QStringLiteral("autoruntemp.exe")));
+             // Entries: 0 the player, 1 "MainPage", 2 "autorun.bin", 3 "autorun.pro".
+             char *entry = packed.data() + packed.size() - 2493 + 2 * 80;
+             qToLittleEndian<qint64>(qFromLittleEndian<qint64>(entry + 56) - 1, entry + 56);
+             qToLittleEndian<qint64>(qFromLittleEndian<qint64>(entry + 64) + 1, entry + 64);
+             QDir(source).removeRecursively();
+             const QString player = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+             QFile::remove(player);
+             writeFile(player, packed);
+             QFile::setPermissions(player, QFile::permissions(builtProgram()));
+         },
+         {QStringLiteral("box: Error: autorun.exe: Entry 2 of the packed index overlaps the entry before it"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a TabName that is not a plain name",
+         [&] {
+             QByteArray text;
+             ASSERT_TRUE(inflateStream(readAll(bin), &text));
+             text.replace(" TabName = MainPage", " TabName = ../MainPage");
+             writeFile(bin, deflateStream(text));
+         },
+         {QStringLiteral("box: Error: autorun.bin, line 19: The TabName \"../MainPage\" cannot name the page's object "
+                         "file, so its objects cannot be read"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a picture that does not decode",
+         [&] {
+             LoaderSample sample;
+             SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                               QStringLiteral("Main"), 300, 200);
+             auto *image = new TMImage;
+             image->setObjectName(QStringLiteral("Image1"));
+             TPictureValue broken;
+             broken.setStored(StoredPicture{QStringLiteral("TPNGObject"), QByteArray("not a PNG")});
+             image->SetPicture(broken);
+             main.addObject(image);
+             main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Go")));
+             QString error;
+             ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+         },
+         {QStringLiteral("box: Error: MainPage, line 1: The picture of Image1 cannot be shown: "),
+          QStringLiteral("window: Main"), QStringLiteral("object: Image1"), QStringLiteral("object: Label1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(cd).removeRecursively();
+        QDir().mkpath(cd);
+        copyPlayer(QDir(cd).filePath(QStringLiteral("autorun.exe")));
+        publish([](A_CForm &, TMLabel &) {});
+        c.spoil();
+        const ChildRun run = showWindows();
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0);
+        const QStringList lines =
+            linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: "), QStringLiteral("object: ")});
+        ASSERT_EQ(lines.size(), c.starts.size()) << run.output.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(c.starts[i])) << lines[i].toStdString();
+    }
+}
+
+// ------------------------------------------------------------ bombs
+
+TEST_F(HostileDisc, BombsAreRefusedQuicklyWithOneBoxAndLittleMemory)
+{
+    const QByteArray bomb = bombs::zlibBomb(2 << 20, 'A');
+    const QByteArray lineBreaks = bombs::zlibBomb(1 << 20, '\n');
+    const QString tooLarge = QStringLiteral("The compressed data inflates to more than 64 MiB");
+    const struct {
+        const char *what;
+        std::function<void(HostileDisc &)> place;
+        QString boxStart;
+    } cases[] = {
+        {"a bomb as autorun.bin",
+         [&](HostileDisc &t) { writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), bomb); },
+         QStringLiteral("box: Error: autorun.bin: ") + tooLarge},
+        {"a bomb as a page file",
+         [&](HostileDisc &t) { writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/MainPage")), bomb); },
+         QStringLiteral("box: Error: MainPage: ") + tooLarge},
+        {"a bomb packed into the single executable",
+         [&](HostileDisc &t) {
+             writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), bomb);
+             QString error;
+             ASSERT_TRUE(BuildSingleExecutable(t.cd, &error)) << error.toStdString();
+             QDir(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively();
+             QFile::remove(QDir(t.cd).filePath(QStringLiteral("autorun.exe")));
+             QFile::rename(QDir(t.cd).filePath(QStringLiteral("autoruntemp.exe")),
+                           QDir(t.cd).filePath(QStringLiteral("autorun.exe")));
+         },
+         QStringLiteral("box: Error: autorun.exe: ")},
+        {"a file of line breaks",
+         [&](HostileDisc &t) { writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), lineBreaks); },
+         QStringLiteral("box: Error: autorun.bin: The compressed data ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(cd).removeRecursively();
+        QDir().mkpath(cd);
+        copyPlayer(QDir(cd).filePath(QStringLiteral("autorun.exe")));
+        publish([](A_CForm &, TMLabel &) {});
+        c.place(*this);
+        const ChildRun run = showWindows();
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0);
+        const QStringList lines = linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")});
+        ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(c.boxStart)) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm"));
+        // The whole run, start-up included, as the kernel counted it.
+        EXPECT_LT(run.cpuSeconds, 1.0) << "seconds of processor time";
+        EXPECT_LT(run.peakKiB, 200 * 1024) << "KiB at the peak";
+    }
+}
+
+} // namespace
