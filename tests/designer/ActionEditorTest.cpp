@@ -376,6 +376,20 @@ TEST_F(ActionEditor, AFailingCopyGivesOneErrorNamingTheFileAndKeepsTheField)
     EXPECT_EQ(editor->Edit1->text(), QStringLiteral("\\keep"));
 }
 
+TEST_F(ActionEditor, ACopyWithoutATargetFolderInsideTheRootCopiesNothing)
+{
+    const QString outside = QDir(dir.path()).filePath(QStringLiteral("elsewhere/w.txt"));
+    writeFile(outside);
+    editor->LoadAction(0, QStringLiteral("Print File"), QStringLiteral("\\keep"), QString(), false);
+    fakes.common.files = {outside};
+    answerFolderDialog(QString()); // OK with no folder selected
+    QTest::mouseClick(editor->Button3, Qt::LeftButton);
+    ASSERT_EQ(fakes.boxes.shown.size(), 2);
+    EXPECT_EQ(editor->Edit1->text(), QStringLiteral("\\keep"));
+    EXPECT_FALSE(QFile::exists(QDir(root).filePath(QStringLiteral("w.txt"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("w.txt"))); // nothing lands in the working folder
+}
+
 TEST_F(ActionEditor, AMissingCdRootOffersNoFolderToPick)
 {
     designer().settings.DefaultPath = QDir(dir.path()).filePath(QStringLiteral("gone"));
