@@ -15,6 +15,7 @@
 #include "FakeSeams.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QImage>
 #include <QTemporaryDir>
 
