@@ -540,4 +540,39 @@ TEST_F(ObjectLibrary, DeletingAnItemRemovesItsTemplateButKeepsItsThumbnail)
     EXPECT_TRUE(QFileInfo::exists(groupFile("Texts", "Label001")));
 }
 
+TEST_F(ObjectLibrary, PlaceholdersTravelAsHandMadeBlocksAndPlayersWithoutTheirPanels)
+{
+    group("Media");
+    start();
+    QWidget *flash = kindOfCode(okFlash)->creator(QPoint(16, 16), page());
+    QWidget *player = kindOfCode(okMediaPlayer)->creator(QPoint(16, 120), page());
+    ASSERT_TRUE(flash && player);
+    QByteArray text;
+    QString error;
+    ASSERT_TRUE(objectTemplateText(flash, &text, &error)) << error.toStdString();
+    EXPECT_TRUE(text.startsWith("object " + flash->objectName().toLatin1() + " : TMPFlash\r\n"));
+    ASSERT_TRUE(objectTemplateText(player, &text, &error)) << error.toStdString();
+    EXPECT_EQ(text.count("object "), 1); // no inner panels
+    EXPECT_FALSE(player->findChildren<QWidget *>().isEmpty()); // which stay on the player
+
+    page()->Resizer1->AddMover(flash, false, false, QStringLiteral("None"), flash->objectName());
+    designer().editor.SelectedItem = page()->Resizer1->moverOf(flash);
+    form->SaveObjectToLib1Click();
+    ASSERT_EQ(items(), QStringList{"Flash001"});
+    form->PageControl1->setCurrentIndex(1);
+    const int before = page()->objects().size();
+    EXPECT_TRUE(dropOnPage(dragItem(0), QPoint(45, 70)));
+    ASSERT_EQ(page()->objects().size(), before + 1);
+    QWidget *made = nullptr;
+    for (QWidget *o : page()->objects())
+        if (o->inherits("TMPFlash"))
+            made = o;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->pos(), QPoint(40, 64));
+    EXPECT_EQ(made->size(), flash->size());
+    EXPECT_EQ(dynamic_cast<PageObject *>(made) ? dynamic_cast<PageObject *>(made)->common.CommentName
+                                                : made->objectName(),
+              made->objectName());
+}
+
 } // namespace
