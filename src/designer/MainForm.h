@@ -5,6 +5,7 @@
 // its first showing shows the splash and opens the project of the last CD
 // root (or the wizard), and closing it ends the designer.
 #include "designer/EditForm.h"
+#include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
 #include <QMainWindow>
@@ -25,10 +26,12 @@ class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
+class MainFormWorkspace;
 class TEditForm;
+class TInspector;
 class TMover;
 class TResizer;
 struct A_CForm;
@@ -57,7 +60,7 @@ public:
     QWidget *Panel3 = nullptr;      // top of the inspector: the object list
     QComboBox *ComboBox1 = nullptr; // the object list
     QScrollArea *ScrollBox2 = nullptr;
-    QTableWidget *ValueEdit = nullptr; // the inspector grid, filled by the inspector
+    ValueListEditor *ValueEdit = nullptr; // the inspector grid
     QLabel *Label1 = nullptr;          // "Multi - Selected"
     QSplitter *Splitter3 = nullptr;    // pages above the template pane
     QTabWidget *PageControl1 = nullptr; // one tab per page
@@ -127,9 +130,12 @@ public:
     // The object list's click: selects the page or the object of its
     // current entry and has the inspector show it.
     void ComboBox1Click();
-    // The inspector's rows; the inspector fills them.
+    // The property inspector; these forward to it.
+    TInspector *inspector() const { return m_inspector.get(); }
+    void BuildPickLists();
     void ShowPageProperties(A_CForm *page);
     void ShowObjectProperties(TMover *frame);
+    void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
     // Frees the selected objects of the current page with their frames.
@@ -241,9 +247,14 @@ private:
     // Puts the pages of a read project into the page list, one tab each,
     // and makes the main page current.
     void takeProject(LoadedProject &loaded);
+    // Makes the inspector and puts its grid and label into the pane.
+    void placeInspector(QWidget *body, QVBoxLayout *layout);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
+    // Declared in this order so that the inspector goes before what it sees.
+    std::unique_ptr<MainFormWorkspace> m_workspace;
+    std::unique_ptr<TInspector> m_inspector;
 };
