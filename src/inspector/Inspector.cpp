@@ -47,9 +47,7 @@ TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QOb
     Label1 = new QLabel(QStringLiteral("Multi - Selected"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    QPalette pal = Label1->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(pal);
+    // Transparent: the pane's own colour shows around the text.
     Label1->setAutoFillBackground(false);
 
     ValueEdit->onSelectCell = [this](int col, int row, bool &can) { ValueEditSelectCell(col, row, can); };
