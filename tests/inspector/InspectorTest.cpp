@@ -51,6 +51,17 @@ RowList testLabelRows()
                      t.control->resize(w, t.control->height());
                      return ApplyOutcome{.writeBack = QString::number(w), .frameFollows = true};
                  }});
+    rows.append({.key = QStringLiteral("Left"),
+                 .value = [](const RowTarget &t) { return QString::number(t.control->x()); },
+                 .when = ApplyWhen::ValidationOnly,
+                 .apply = [](const RowTarget &t, const QString &text) {
+                     int x = 0;
+                     if (!cellInteger(text, &x))
+                         return ApplyOutcome{.writeBack = QString::number(t.control->x()),
+                                             .message = QStringLiteral("Left must be a whole number.")};
+                     t.control->move(x, t.control->y());
+                     return ApplyOutcome{.writeBack = QString::number(x), .frameFollows = true};
+                 }});
     rows.append({.key = QStringLiteral("Layout"),
                  .value = [](const RowTarget &) { return QStringLiteral("top"); },
                  .style = Style::PickList,
@@ -202,6 +213,28 @@ TEST_F(InspectorTest, AValueThatIsNoNumberPutsTheCurrentOneBack)
     EXPECT_EQ(grid()->value(rowOf(QStringLiteral("Width"))), QStringLiteral("100"));
 }
 
+TEST_F(InspectorTest, ABadNumberIsPutBackWithOneMessage)
+{
+    select(labelFrame);
+    clickRow(QStringLiteral("Left"));
+    cell()->clear();
+    QTest::keyClicks(cell(), QStringLiteral("-"));
+    QTest::keyClick(cell(), Qt::Key_Return);
+    EXPECT_EQ(grid()->value(rowOf(QStringLiteral("Left"))), QStringLiteral("10"));
+    EXPECT_EQ(label->x(), 10);
+    QTest::mouseClick(ws.edit2, Qt::LeftButton); // leaving validates the restored value
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Left must be a whole number."));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Information"));
+    clickRow(QStringLiteral("Left"));
+    cell()->clear();
+    QTest::keyClicks(cell(), QStringLiteral("-4"));
+    QTest::keyClick(cell(), Qt::Key_Return);
+    EXPECT_EQ(label->x(), -4);
+    EXPECT_EQ(labelFrame->bounds.x(), -4);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+}
+
 struct KeyCase {
     const char *row;
     QString typed;
@@ -259,7 +292,7 @@ TEST_F(InspectorTest, AShorterFillMakesTheLastRowCurrentALongerOneKeepsTheRowNum
     select(labelFrame);
     clickRow(QStringLiteral("CommentViewer"));
     const int row = grid()->row();
-    ASSERT_EQ(row, 5);
+    ASSERT_EQ(row, 6);
     select(otherFrame);
     EXPECT_EQ(grid()->row(), 2);
     EXPECT_EQ(state.InspectorRow, 2);
