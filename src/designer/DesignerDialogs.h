@@ -12,6 +12,7 @@ class TAboutForm;
 class TEditForm;
 class TGridForm;
 class TInfoNewForm;
+class TObjectSizeForm;
 class TSplashForm;
 class TAutoRunForm;
 
@@ -29,6 +30,7 @@ public:
     TInfoNewForm *infoNew();
     TNewProjectForm *newProject();
     TGridForm *grid();
+    TObjectSizeForm *objectSize();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -48,6 +50,7 @@ private:
     QPointer<TInfoNewForm> m_infoNew;
     QPointer<TNewProjectForm> m_newProject;
     QPointer<TGridForm> m_grid;
+    QPointer<TObjectSizeForm> m_objectSize;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };
