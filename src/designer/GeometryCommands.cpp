@@ -76,6 +76,21 @@ void TMainForm::wireGeometryCommands()
                 connect(a, &QAction::triggered, this, i.handler);
             }
     }
+    // The nudge items are hidden, and a hidden item's shortcut never fires:
+    // their keys are held by actions of the window that no menu shows.
+    for (const auto &i : items) {
+        const QString item = QString::fromLatin1(i.item);
+        if (!item.startsWith(QLatin1String("Ctrl")) && !item.startsWith(QLatin1String("Shift")))
+            continue;
+        QAction *menuItem = action(item);
+        if (!menuItem)
+            continue;
+        auto *keys = new QAction(this);
+        keys->setObjectName(item + QStringLiteral("Key"));
+        keys->setShortcut(menuItem->shortcut());
+        connect(keys, &QAction::triggered, this, i.handler);
+        addAction(keys);
+    }
 }
 
 QList<TMover *> TMainForm::selectedFrames() const
