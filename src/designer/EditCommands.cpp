@@ -90,6 +90,9 @@ void TMainForm::wireEditCommands()
         if (b.toolButton)
             bind(QString::fromLatin1(b.toolButton), b.handler);
     }
+    // The page menu's and the page tabs' "Clone Current Page".
+    bind(QStringLiteral("CloneCurrentPage1"), &TMainForm::CloneCurrentPage1Click);
+    bind(QStringLiteral("CloneCurrentPage1_PopupMenu5"), &TMainForm::CloneCurrentPage1Click);
     // Lock shows a check mark in the menus and stays down on the tool bar
     // while a selected object is locked.
     for (const QString &name : {QStringLiteral("Lock1"), QStringLiteral("Lock1_PopupMenu1"),
@@ -348,6 +351,12 @@ bool TMainForm::CloneCurrentPage()
     d.ClipboardObjects.clear();
     m_cloneSources.clear();
     return true;
+}
+
+void TMainForm::CloneCurrentPage1Click()
+{
+    CloneCurrentPage();
+    RefreshDesignerState();
 }
 
 void TMainForm::PasteObjectsToNewPage()

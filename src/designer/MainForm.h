@@ -117,6 +117,7 @@ public:
     void PageControl1Change();
     // Page commands.
     void DeletePage1Click();
+    void CloneCurrentPage1Click();
     // The page form on the design area, or null.
     TEditForm *currentPageForm() const;
 

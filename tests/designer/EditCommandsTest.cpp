@@ -388,6 +388,19 @@ TEST_F(EditCommands, CloningThePageMakesTheNextSubPageWithItsSettingsAndObjectsI
     EXPECT_EQ(source->objects().size(), 3);
 }
 
+TEST_F(EditCommands, ThePageMenuAndTheTabsMenuClonePagesUnderFreshNames)
+{
+    start({{"Button1", QRect(16, 16, 40, 20)}}, {QStringLiteral("SubPage1")});
+    form->action(QStringLiteral("CloneCurrentPage1"))->trigger();
+    EXPECT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("SubPage0"));
+    EXPECT_TRUE(object(QStringLiteral("Button1")));
+    form->action(QStringLiteral("CloneCurrentPage1_PopupMenu5"))->trigger();
+    EXPECT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("SubPage2"));
+    EXPECT_EQ(form->PageControl1->count(), 4);
+    // The refresh afterwards leaves Paste off: the clipboard is empty.
+    EXPECT_FALSE(enabled("Paste1"));
+}
+
 TEST_F(EditCommands, WithEverySubPageNameTakenNoPageIsMadeAndTheAuthorIsTold)
 {
     start({{"Button1", QRect(16, 16, 40, 20)}});
