@@ -15,6 +15,12 @@ class TInfoNewForm;
 class TObjectSizeForm;
 class TSplashForm;
 class TAutoRunForm;
+class TStartAction;
+class TProjectOptionsForm;
+class TCreateFolderForm;
+class TCopyFileForm;
+class TObjectGroupForm;
+class TDesignColorForm;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -31,6 +37,12 @@ public:
     TNewProjectForm *newProject();
     TGridForm *grid();
     TObjectSizeForm *objectSize();
+    TStartAction *startAction();
+    TProjectOptionsForm *projectOptions();
+    TCreateFolderForm *createFolder();
+    TCopyFileForm *copyFile();
+    TObjectGroupForm *objectGroup();
+    TDesignColorForm *designColor();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -51,6 +63,12 @@ private:
     QPointer<TNewProjectForm> m_newProject;
     QPointer<TGridForm> m_grid;
     QPointer<TObjectSizeForm> m_objectSize;
+    QPointer<TStartAction> m_startAction;
+    QPointer<TProjectOptionsForm> m_projectOptions;
+    QPointer<TCreateFolderForm> m_createFolder;
+    QPointer<TCopyFileForm> m_copyFile;
+    QPointer<TObjectGroupForm> m_objectGroup;
+    QPointer<TDesignColorForm> m_designColor;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };
