@@ -8,6 +8,7 @@
 #include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
+#include "designer/ObjectSizeForm.h"
 #include "designer/SplashForm.h"
 #include "player/AutoRunForm.h"
 
@@ -40,6 +41,10 @@ TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m
 TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
 
 TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
+TObjectSizeForm *DesignerDialogs::objectSize()
+{
+    return makeOnce(m_objectSize, m_owner, m_made, "TObjectSizeForm");
+}
 
 TStartAction *DesignerDialogs::startAction()
 {
@@ -100,6 +105,8 @@ bool DesignerDialogs::create(const QString &className)
         return infoNew();
     if (className == QLatin1String("TGridForm"))
         return grid();
+    if (className == QLatin1String("TObjectSizeForm"))
+        return objectSize();
     if (className == QLatin1String("TStartAction"))
         return startAction();
     if (className == QLatin1String("TProjectOptionsForm"))

@@ -12,6 +12,7 @@ class TAboutForm;
 class TEditForm;
 class TGridForm;
 class TInfoNewForm;
+class TObjectSizeForm;
 class TSplashForm;
 class TAutoRunForm;
 class TStartAction;
@@ -35,6 +36,7 @@ public:
     TInfoNewForm *infoNew();
     TNewProjectForm *newProject();
     TGridForm *grid();
+    TObjectSizeForm *objectSize();
     TStartAction *startAction();
     TProjectOptionsForm *projectOptions();
     TCreateFolderForm *createFolder();
@@ -60,6 +62,7 @@ private:
     QPointer<TInfoNewForm> m_infoNew;
     QPointer<TNewProjectForm> m_newProject;
     QPointer<TGridForm> m_grid;
+    QPointer<TObjectSizeForm> m_objectSize;
     QPointer<TStartAction> m_startAction;
     QPointer<TProjectOptionsForm> m_projectOptions;
     QPointer<TCreateFolderForm> m_createFolder;
