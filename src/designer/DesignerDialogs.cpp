@@ -1,9 +1,13 @@
 #include "designer/DesignerDialogs.h"
 
+#include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
+#include "designer/ExeFileForm.h"
 #include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
+#include "designer/SaveChangeForm.h"
+#include "designer/SavingForm.h"
 #include "designer/SplashForm.h"
 #include "player/AutoRunForm.h"
 
@@ -36,6 +40,16 @@ TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m
 TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
 
 TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
+
+TSaveChangeForm *DesignerDialogs::saveChange() { return makeOnce(m_saveChange, m_owner, m_made, "TSaveChangeForm"); }
+TExeFileForm *DesignerDialogs::exeFile() { return makeOnce(m_exeFile, m_owner, m_made, "TExeFileForm"); }
+TPublishForm *DesignerDialogs::publish() { return makeOnce(m_publish, m_owner, m_made, "TPublishForm"); }
+
+TSavingForm *DesignerDialogs::saving()
+{
+    // A window of its own on top of the designer, owned by it.
+    return makeOnce(m_saving, m_owner, m_made, "TSavingForm");
+}
 
 TEditForm *DesignerDialogs::spareEditForm()
 {
@@ -75,5 +89,13 @@ bool DesignerDialogs::create(const QString &className)
         return infoNew();
     if (className == QLatin1String("TGridForm"))
         return grid();
+    if (className == QLatin1String("TExeFileForm"))
+        return exeFile();
+    if (className == QLatin1String("TPublishForm"))
+        return publish();
+    if (className == QLatin1String("TSaveChangeForm"))
+        return saveChange();
+    if (className == QLatin1String("TSavingForm"))
+        return saving();
     return false;
 }

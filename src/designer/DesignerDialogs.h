@@ -14,6 +14,10 @@ class TGridForm;
 class TInfoNewForm;
 class TSplashForm;
 class TAutoRunForm;
+class TExeFileForm;
+class TPublishForm;
+class TSaveChangeForm;
+class TSavingForm;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -29,6 +33,10 @@ public:
     TInfoNewForm *infoNew();
     TNewProjectForm *newProject();
     TGridForm *grid();
+    TSaveChangeForm *saveChange();
+    TSavingForm *saving();
+    TExeFileForm *exeFile();
+    TPublishForm *publish();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -48,6 +56,10 @@ private:
     QPointer<TInfoNewForm> m_infoNew;
     QPointer<TNewProjectForm> m_newProject;
     QPointer<TGridForm> m_grid;
+    QPointer<TSaveChangeForm> m_saveChange;
+    QPointer<TSavingForm> m_saving;
+    QPointer<TExeFileForm> m_exeFile;
+    QPointer<TPublishForm> m_publish;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };

@@ -14,6 +14,7 @@
 #include <memory>
 
 class DesignerDialogs;
+class FolderFileWriter;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -139,6 +140,43 @@ public:
     // Asks for a CD root for Open; true with the chosen folder. Tests
     // replace it.
     std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
+
+    // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
+    enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
+    // Runs one save command step by step; it stops at the first step that
+    // fails, with one error box naming the file, and gives false. The
+    // modified flag is cleared only when every step succeeded. A running
+    // player refuses the commands that check for one (false, nothing
+    // written).
+    bool SaveProject(SaveKind kind);
+    void Save2Click();
+    void SaveRunClick();
+    void SaveExecutable1Click();
+    void SaveSingleExecutableandRun1Click();
+    // "Publish CD": the publish dialog saves in the chosen form and opens
+    // the writer window on the CD root.
+    void Publish1Click();
+    // "Executable File Icon": the icon dialog sets the setting.
+    void ExeFilesSetting1Click();
+    // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
+    bool DeleteSourceFolder(const QString &folder);
+    // Asks before unsaved changes are lost and saves when asked to; true
+    // when the caller may go on (nothing to save, saved, changes dropped).
+    bool AskSaveChanges(bool modified);
+    // Makes AskSaveChanges the designer's question before changes are
+    // lost, and takes it away again when the window goes.
+    void installSaveChangesPrompt();
+    void removeSaveChangesPrompt();
+    // Writes the project files; tests put a failing writer here.
+    FolderFileWriter *projectFileWriter = nullptr;
+    // The player program that publishing copies; empty: "VeriDede.exe" in
+    // the designer's folder.
+    QString playerProgram() const;
+
+    // ---- Preview (PreviewPage.cpp) ----
+    // Shows the current page in a fresh page window at design time,
+    // modally, and frees it again.
+    void PreviewPage();
 
     // ---- Design surface host ----
     void showInspectorGrid(bool visible) override;
