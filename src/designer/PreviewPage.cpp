@@ -10,7 +10,10 @@
 #include "objects/ObjectKinds.h"
 #include "platform/Picture.h"
 #include "platform/Seams.h"
+#include "player/Actions.h"
 #include "player/AutoRunForm.h"
+#include "player/PageSequence.h"
+#include "storage/StoredPath.h"
 #include "storage/PropertyTable.h"
 #include "storage/ProjectModel.h"
 
@@ -110,6 +113,15 @@ void TMainForm::PreviewPage()
     TEditForm *surface = currentPageForm();
     if (!page || !surface)
         return;
+
+    // The preview runs the player's own showing steps: its object wiring,
+    // its start action (which at design time only shows the notice) and
+    // stored files below the CD root.
+    SequenceEnvironment &env = sequenceEnvironment();
+    if (!env.actions.runStartAction)
+        env.actions = pageActionHooks();
+    if (!env.resolveFile)
+        env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
 
     // 1, 2: a fresh page window with the surface's looks, at design time.
     auto preview = std::make_unique<TAutoRunForm>();
