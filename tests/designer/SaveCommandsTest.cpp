@@ -22,6 +22,7 @@
 #include "../storage/FailingWriter.h"
 #include "FakeSeams.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +280,22 @@ TEST_F(SaveCommandsTest, SaveNormalKeepsTheDiscIconWhileTheCdIconBoxShowsOne)
     EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
     ASSERT_TRUE(form->SaveProject(Kind::NormalAndRun));
     EXPECT_NE(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
+}
+
+TEST_F(SaveCommandsTest, AnObjectMadeWithTheToolIsSavedWithItsPage)
+{
+    start();
+    form->action(QStringLiteral("ToolButton_Label"))->trigger();
+    QTest::mouseClick(form->currentPageForm()->ImageDesign, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    ASSERT_EQ(form->currentPageForm()->objects().size(), 3);
+    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    form->CloseProject();
+    ASSERT_TRUE(form->LoadProjectFolder(inCd(QStringLiteral("AutoRunSrc/autorun.bin"))));
+    QStringList names;
+    for (const QWidget *o : form->currentPageForm()->objects())
+        names << o->objectName();
+    EXPECT_EQ(names.size(), 3) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Label1")));
 }
 
 TEST(DeleteSourceFolder, RemovesOnlyTheProjectFolderOfARealCdRootAndNeverFollowsLinks)
