@@ -3,6 +3,10 @@
 #include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
 #include "designer/ExeFileForm.h"
+#include "designer/FolderForms.h"
+#include "designer/ProjectOptionsForm.h"
+#include "designer/SmallDialogs.h"
+#include "designer/StartActionForm.h"
 #include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
@@ -51,6 +55,27 @@ TSavingForm *DesignerDialogs::saving()
     return makeOnce(m_saving, m_owner, m_made, "TSavingForm");
 }
 
+TStartAction *DesignerDialogs::startAction()
+{
+    TStartAction *form = makeOnce(m_startAction, m_owner, m_made, "TStartAction");
+    form->folderDialog = [this] { return copyFile(); };
+    return form;
+}
+
+TProjectOptionsForm *DesignerDialogs::projectOptions()
+{
+    return makeOnce(m_projectOptions, m_owner, m_made, "TProjectOptionsForm");
+}
+
+TCreateFolderForm *DesignerDialogs::createFolder()
+{
+    return makeOnce(m_createFolder, m_owner, m_made, "TCreateFolderForm");
+}
+
+TCopyFileForm *DesignerDialogs::copyFile() { return makeOnce(m_copyFile, m_owner, m_made, "TCopyFileForm"); }
+TObjectGroupForm *DesignerDialogs::objectGroup() { return makeOnce(m_objectGroup, m_owner, m_made, "TObjectGroupForm"); }
+TDesignColorForm *DesignerDialogs::designColor() { return makeOnce(m_designColor, m_owner, m_made, "TDesignColorForm"); }
+
 TEditForm *DesignerDialogs::spareEditForm()
 {
     if (!m_spareEditForm) {
@@ -97,5 +122,17 @@ bool DesignerDialogs::create(const QString &className)
         return saveChange();
     if (className == QLatin1String("TSavingForm"))
         return saving();
+    if (className == QLatin1String("TStartAction"))
+        return startAction();
+    if (className == QLatin1String("TProjectOptionsForm"))
+        return projectOptions();
+    if (className == QLatin1String("TCreateFolderForm"))
+        return createFolder();
+    if (className == QLatin1String("TCopyFileForm"))
+        return copyFile();
+    if (className == QLatin1String("TObjectGroupForm"))
+        return objectGroup();
+    if (className == QLatin1String("TDesignColorForm"))
+        return designColor();
     return false;
 }

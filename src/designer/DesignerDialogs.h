@@ -18,6 +18,12 @@ class TExeFileForm;
 class TPublishForm;
 class TSaveChangeForm;
 class TSavingForm;
+class TStartAction;
+class TProjectOptionsForm;
+class TCreateFolderForm;
+class TCopyFileForm;
+class TObjectGroupForm;
+class TDesignColorForm;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -37,6 +43,12 @@ public:
     TSavingForm *saving();
     TExeFileForm *exeFile();
     TPublishForm *publish();
+    TStartAction *startAction();
+    TProjectOptionsForm *projectOptions();
+    TCreateFolderForm *createFolder();
+    TCopyFileForm *copyFile();
+    TObjectGroupForm *objectGroup();
+    TDesignColorForm *designColor();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -60,6 +72,12 @@ private:
     QPointer<TSavingForm> m_saving;
     QPointer<TExeFileForm> m_exeFile;
     QPointer<TPublishForm> m_publish;
+    QPointer<TStartAction> m_startAction;
+    QPointer<TProjectOptionsForm> m_projectOptions;
+    QPointer<TCreateFolderForm> m_createFolder;
+    QPointer<TCopyFileForm> m_copyFile;
+    QPointer<TObjectGroupForm> m_objectGroup;
+    QPointer<TDesignColorForm> m_designColor;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };
