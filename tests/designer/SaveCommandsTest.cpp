@@ -4,7 +4,9 @@
 // save-changes prompt and the page preview.
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
+#include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
+#include "designer/ExeFileForm.h"
 #include "designer/MainForm.h"
 #include "designer/PublishSteps.h"
 #include "designer/SaveChangeForm.h"
@@ -28,6 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -296,6 +300,86 @@ TEST_F(SaveCommandsTest, AnObjectMadeWithTheToolIsSavedWithItsPage)
         names << o->objectName();
     EXPECT_EQ(names.size(), 3) << names.join(' ').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Label1")));
+}
+
+TEST_F(SaveCommandsTest, PublishSavesInTheChosenForm)
+{
+    start();
+    bool single = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *publish = qobject_cast<TPublishForm *>(dialog);
+        if (name != QLatin1String("PublishForm") || !publish)
+            return 0;
+        (single ? publish->RadioButton2 : publish->RadioButton1)->setChecked(true);
+        publish->Button1->click();
+        return 1;
+    };
+    form->action(QStringLiteral("Publish1"))->trigger();
+    EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunSrc/autorun.pro"))).isFile());
+    single = true;
+    form->action(QStringLiteral("Publish1"))->trigger();
+    EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc"))));
+    EXPECT_TRUE(readAll(inCd(QStringLiteral("autorun.exe"))).endsWith("warar"));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
+TEST_F(SaveCommandsTest, TheIconDialogSetsClearsOrKeepsTheSetting)
+{
+    start();
+    const QString ico = QDir(folder.path()).filePath(QStringLiteral("mine.ico"));
+    writeFile(ico, publish::iconFileBytes(QImage(16, 16, QImage::Format_ARGB32)));
+    QString typed;
+    bool cancel = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *exe = qobject_cast<TExeFileForm *>(dialog);
+        if (name != QLatin1String("ExeFileForm") || !exe)
+            return 0;
+        exe->Edit1->setText(typed);
+        (cancel ? exe->Button2 : exe->Button1)->click();
+        return 0;
+    };
+    struct Step {
+        QString typed;
+        bool cancel;
+        QString settingAfter;
+        int boxes;
+    };
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("gone.ico"));
+    const Step steps[] = {
+        {QStringLiteral("  ") + ico + QStringLiteral(" "), false, ico, 0},
+        {missing, false, ico, 1},     // refused: the dialog stays open
+        {QStringLiteral("other"), true, ico, 0}, // cancelled
+        {QStringLiteral("   "), false, QString(), 0}, // blanks clear it
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        typed = step.typed;
+        cancel = step.cancel;
+        fakes.boxes.shown.clear();
+        form->action(QStringLiteral("ExeFilesSetting1"))->trigger();
+        EXPECT_EQ(designer().settings.ExeFileIcon, step.settingAfter);
+        EXPECT_EQ(fakes.boxes.shown.size(), step.boxes);
+        if (step.boxes)
+            EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+    }
+}
+
+TEST(SavingForm, ABorderlessSeeThroughWindowOnTopWithOnePicture)
+{
+    seams::FakeSeams fakes;
+    TSavingForm form;
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NEAR(form.windowOpacity(), 200.0 / 255.0, 0.01);
+    EXPECT_EQ(form.size(), QSize(615, 107));
+    form.showSaving();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Image1->isVisible());
+    EXPECT_FALSE(form.Image2->isVisible());
+    EXPECT_EQ(form.frameGeometry().center(), fakes.screen.screenRect.center());
+    form.showLoading();
+    EXPECT_FALSE(form.Image1->isVisible());
+    EXPECT_TRUE(form.Image2->isVisible());
 }
 
 TEST(DeleteSourceFolder, RemovesOnlyTheProjectFolderOfARealCdRootAndNeverFollowsLinks)
