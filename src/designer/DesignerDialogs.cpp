@@ -12,6 +12,7 @@
 #include "designer/NewProjectForm.h"
 #include "designer/SaveChangeForm.h"
 #include "designer/SavingForm.h"
+#include "designer/ObjectSizeForm.h"
 #include "designer/SplashForm.h"
 #include "player/AutoRunForm.h"
 
@@ -44,6 +45,10 @@ TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m
 TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
 
 TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
+TObjectSizeForm *DesignerDialogs::objectSize()
+{
+    return makeOnce(m_objectSize, m_owner, m_made, "TObjectSizeForm");
+}
 
 TSaveChangeForm *DesignerDialogs::saveChange() { return makeOnce(m_saveChange, m_owner, m_made, "TSaveChangeForm"); }
 TExeFileForm *DesignerDialogs::exeFile() { return makeOnce(m_exeFile, m_owner, m_made, "TExeFileForm"); }
@@ -122,6 +127,8 @@ bool DesignerDialogs::create(const QString &className)
         return saveChange();
     if (className == QLatin1String("TSavingForm"))
         return saving();
+    if (className == QLatin1String("TObjectSizeForm"))
+        return objectSize();
     if (className == QLatin1String("TStartAction"))
         return startAction();
     if (className == QLatin1String("TProjectOptionsForm"))

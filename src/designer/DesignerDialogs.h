@@ -12,6 +12,7 @@ class TAboutForm;
 class TEditForm;
 class TGridForm;
 class TInfoNewForm;
+class TObjectSizeForm;
 class TSplashForm;
 class TAutoRunForm;
 class TExeFileForm;
@@ -43,6 +44,7 @@ public:
     TSavingForm *saving();
     TExeFileForm *exeFile();
     TPublishForm *publish();
+    TObjectSizeForm *objectSize();
     TStartAction *startAction();
     TProjectOptionsForm *projectOptions();
     TCreateFolderForm *createFolder();
@@ -72,6 +74,7 @@ private:
     QPointer<TSavingForm> m_saving;
     QPointer<TExeFileForm> m_exeFile;
     QPointer<TPublishForm> m_publish;
+    QPointer<TObjectSizeForm> m_objectSize;
     QPointer<TStartAction> m_startAction;
     QPointer<TProjectOptionsForm> m_projectOptions;
     QPointer<TCreateFolderForm> m_createFolder;

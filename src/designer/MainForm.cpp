@@ -387,6 +387,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
+    wireEditCommands();
+    wireGeometryCommands();
     setDesignSurfaceHost(this);
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
     installSaveChangesPrompt();
@@ -1345,41 +1347,6 @@ void TMainForm::ShowPageShadow(bool show)
     ScrollBox6->show();
 }
 
-void TMainForm::DeleteSelection()
-{
-    TResizer *resizer = currentResizer();
-    A_CForm *page = designer().editor.CurrentPage;
-    if (!resizer)
-        return;
-    for (qsizetype k = resizer->Movers.size(); k-- > 0;) {
-        TMover *m = resizer->Movers[k];
-        if (!m->Selected)
-            continue;
-        if (page) {
-            page->TextObjectNames.removeAll(m->CommentName);
-            page->ImageObjectNames.removeAll(m->CommentName);
-            page->MediaObjectNames.removeAll(m->CommentName);
-        }
-        delete m->Control.data();
-        resizer->removeMover(m);
-    }
-    designer().editor.SelectedItem = nullptr;
-    RefillObjectCombo();
-}
-
-void TMainForm::RestackSelectionFrames()
-{
-    if (TEditForm *form = currentPageForm())
-        form->restack();
-}
-
-void TMainForm::SetDesignSound(bool on)
-{
-    if (TResizer *resizer = currentResizer())
-        for (TMover *m : std::as_const(resizer->Movers))
-            m->SoundEnabel = on;
-}
-
 void TMainForm::showInspectorGrid(bool visible)
 {
     ValueEdit->setVisible(visible);
@@ -1454,6 +1421,7 @@ void TMainForm::RefreshDesignerState()
             m->LockColor = d.settings.LColor;
         }
         resizer->UpdateSelection();
+        UpdateEditCommands();
     }
 }
 

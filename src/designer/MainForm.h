@@ -18,6 +18,7 @@ class FolderFileWriter;
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -118,6 +119,7 @@ public:
     void PageControl1Change();
     // Page commands.
     void DeletePage1Click();
+    void CloneCurrentPage1Click();
     // The page form on the design area, or null.
     TEditForm *currentPageForm() const;
 
@@ -134,10 +136,56 @@ public:
     void ShowObjectProperties(TMover *frame);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
+    // ---- Edit commands on the selection (EditCommands.cpp) ----
+    // Enables and checks the edit commands by the selection and clipboard.
+    void UpdateEditCommands();
+    void CopySelection();
+    // Clones the clipboard's objects onto the current page, one grid step
+    // right and down; the copies become the clipboard and the selection.
+    void PasteObjects();
+    // A new sub page with the current page's settings and copies of its
+    // objects in place; false (and nothing made) when no sub-page name is
+    // free.
+    bool CloneCurrentPage();
+    void PasteObjectsToNewPage();
     // Frees the selected objects of the current page with their frames.
     void DeleteSelection();
-    void RestackSelectionFrames();
+    // Frees every object of the current page, locked ones too.
+    void ClearPage();
+    void ToggleLock();
+    void SelectAllObjects();
     void SetDesignSound(bool on);
+    // The first of "SubPage0" .. "SubPage1000" that no page has as its
+    // TabName; empty when all are taken.
+    QString NextSubPageName() const;
+    // The parts of an object list entry.
+    static QString ComboItemName(const QString &text);
+    static QString ComboItemClassName(const QString &text);
+    static QString ComboItemCommentName(const QString &text);
+    static QString ComboItemKindLabel(const QString &text);
+    // The main window's key preview: the edit shortcuts. True when the key
+    // was used.
+    bool FormKeyDown(QKeyEvent *event);
+    // Whether the keyboard focus is in the inspector (its grid, its cell
+    // editors or anything else inside it).
+    bool focusInInspector() const;
+
+    // ---- Geometry and stacking commands (GeometryCommands.cpp) ----
+    void NudgeSelection(int code);
+    void AlignToGrid();
+    void AlignLefts();
+    void AlignRightEdges();
+    void AlignCentres();
+    void AlignTops();
+    void AlignMiddles();
+    void AlignBottoms();
+    void WidthToSmallest();
+    void WidthToLargest();
+    void HeightToSmallest();
+    void HeightToLargest();
+    void BringObjectToFront();
+    void SendObjectToBack();
+    void RestackSelectionFrames();
     // Asks for a CD root for Open; true with the chosen folder. Tests
     // replace it.
     std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
@@ -259,6 +307,38 @@ public slots:
     void HomePage1Click();
     void Exit1Click();
     void PopupMenu1Popup();
+    // Edit commands.
+    void Copy2Click();
+    void Paste2Click();
+    void Clone2Click();
+    void Delete2Click();
+    void Clear2Click();
+    void Lock2Click();
+    void SelectAll2Click();
+    // Geometry and stacking commands.
+    void CtrlLeftClick();
+    void CtrlRightClick();
+    void CtrlDownClick();
+    void CtrlUpClick();
+    void ShiftLeftClick();
+    void ShiftRightClick();
+    void ShiftDownClick();
+    void ShiftUpClick();
+    void AligntoGrid2Click();
+    void AlignLeft2Click();
+    void AlignRight2Click();
+    void AlignCenter2Click();
+    void AlignTop2Click();
+    void AlignMiddle2Click();
+    void AlignBottom2Click();
+    void WidthSizetoSmallest2Click();
+    void WidthSizetoLargest2Click();
+    void HeightSizetoSmallest2Click();
+    void HeightSizetoLargest2Click();
+    void WidthSizetoValue2Click();
+    void HeightSizetoValue2Click();
+    void BringtoFront2Click();
+    void SendtoBack2Click();
     // Commands whose windows and work are built elsewhere; until then they
     // do nothing.
     void Pending();
@@ -272,6 +352,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -285,9 +366,21 @@ private:
     // Puts the pages of a read project into the page list, one tab each,
     // and makes the main page current.
     void takeProject(LoadedProject &loaded);
+    // Binds the edit and geometry commands to their items and starts the
+    // key preview.
+    void wireEditCommands();
+    void wireGeometryCommands();
+    // The selected frames of the current page, in frame order.
+    QList<TMover *> selectedFrames() const;
+    // Frees one frame's object and frame, with its object list entry.
+    void freeFrame(TMover *frame, bool fromNameList);
+    void applyBoxes(const QList<TMover *> &frames, const QList<QRect> &bounds);
+    void sizeToValue(bool width);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
+    // While a page is cloned: the source of each copy, in clipboard order.
+    QList<QWidget *> m_cloneSources;
 };
