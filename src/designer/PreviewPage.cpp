@@ -115,15 +115,15 @@ void TMainForm::PreviewPage()
         return;
 
     // The preview runs the player's own showing steps: its object wiring,
-    // its start action (which at design time only shows the notice) and
-    // stored files below the CD root.
+    // Its start action (which at design time only shows the notice) and
+    // Stored files below the CD root.
     SequenceEnvironment &env = sequenceEnvironment();
     if (!env.actions.runStartAction)
         env.actions = pageActionHooks();
     if (!env.resolveFile)
         env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
 
-    // 1, 2: a fresh page window with the surface's looks, at design time.
+    // A fresh page window with the surface's looks, at design time.
     auto preview = std::make_unique<TAutoRunForm>();
     preview->setObjectName(QStringLiteral("AutoRunForm"));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -135,13 +135,13 @@ void TMainForm::PreviewPage()
     preview->setPageTransparentColorValue(page->TransparentColorValue);
     preview->SetPageHint(page->CursorHint, page->CursorShowHint);
     preview->setAlphaBlend(page->FadeIn);
-    // 3: the size, without a repaint for each half.
+    // The size, without a repaint for each half.
     preview->setPageWidth(surface->pageWidth());
     preview->setPageHeight(surface->pageHeight());
-    // 4: the record.
+    // The record.
     preview->PageData() = previewRecord(*page, surface->pageColor(), preview.get());
 
-    // 5: the page's pictures, then copies of its objects in their order.
+    // The page's pictures, then copies of its objects in their order.
     if (surface->BackImage && !surface->BackImage->Picture().isEmpty()) {
         preview->BackImage->SetPicture(surface->BackImage->Picture());
         if (preview->BackImage->Picture().isGif())
@@ -159,7 +159,7 @@ void TMainForm::PreviewPage()
     preview->addObjects(copies);
     preview->restack();
 
-    // 6: centred; a screen page fills the screen without a border.
+    // Centred; a screen page fills the screen without a border.
     preview->CentreOnDesktop();
     preview->LastWidth = -1;
     if (page->TabName.compare(QLatin1String("ScreenPage"), Qt::CaseInsensitive) == 0) {
@@ -168,11 +168,11 @@ void TMainForm::PreviewPage()
         preview->setWindowState(Qt::WindowMaximized);
     }
 
-    // 7: modal, then freed with its shadow and its copies.
+    // Modal, then freed with its shadow and its copies.
     seams::dialogs().run(preview.get(), QStringLiteral("PreviewPage"));
     preview.reset();
 
-    // 8: the frames of the surface are drawn again.
+    // The frames of the surface are drawn again.
     if (TResizer *resizer = currentResizer()) {
         for (TMover *mover : resizer->Movers)
             if (mover)

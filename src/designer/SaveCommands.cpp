@@ -85,16 +85,16 @@ bool TMainForm::SaveProject(SaveKind kind)
     const bool single = kind == SaveKind::SingleExecutable || kind == SaveKind::SingleExecutableAndRun;
     const bool run = kind == SaveKind::NormalAndRun || kind == SaveKind::SingleExecutableAndRun;
 
-    // A: a running player holds "autorun.exe" open.
+    // A running player holds "autorun.exe" open.
     if (kind != SaveKind::Normal && IsPlayerRunning()) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, this);
         return false;
     }
-    // B: the busy window.
+    // The busy window.
     TSavingForm *busy = m_dialogs->saving();
     busy->showSaving();
-    // C: an open inspector edit ends when the focus leaves it.
+    // An open inspector edit ends when the focus leaves it.
     if (kind == SaveKind::NormalAndRun && Edit2)
         Edit2->setFocus();
 
@@ -102,15 +102,15 @@ bool TMainForm::SaveProject(SaveKind kind)
     QString error;
     bool settingsFailed = false;
     auto steps = [&]() -> bool {
-        // D: the project folder.
+        // The project folder.
         if (!SaveProjectFolder(&error, projectFileWriter))
             return false;
-        // E: the settings; their own error box has been shown.
+        // The settings; their own error box has been shown.
         if (!d.saveSettings()) {
             settingsFailed = true;
             return false;
         }
-        // G: the disc icon, which "Save Normal" leaves alone while the
+        // The disc icon, which "Save Normal" leaves alone while the
         // CD-icon box shows a picture of the author's.
         const bool cdIconChosen = Image2 && !Image2->pixmap().isNull();
         if (kind != SaveKind::Normal || !cdIconChosen) {
@@ -122,7 +122,7 @@ bool TMainForm::SaveProject(SaveKind kind)
                 break;
             }
         }
-        // H, I, J: "autorun.inf", the player, its icon.
+        // "autorun.inf", the player, its icon.
         if (!publish::writeAutorunInf(cdRoot, &error))
             return false;
         const QString exe = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
@@ -131,25 +131,25 @@ bool TMainForm::SaveProject(SaveKind kind)
         const QString icon = d.settings.ExeFileIcon;
         if (!icon.isEmpty() && QFileInfo(icon).isFile())
             ReplaceExeIcons(icon, exe); // an executable without resources keeps its own icons
-        // K: the marker, which the test run of a project folder goes without.
+        // The marker, which the test run of a project folder goes without.
         if (kind != SaveKind::NormalAndRun && !publish::writeMarker(cdRoot, single ? '2' : '1', &error))
             return false;
-        // L: the single executable.
+        // The single executable.
         if (single && !publish::packSingleExecutable(cdRoot, &error))
             return false;
         return true;
     };
     const bool ok = steps();
-    // M
+    // The busy window goes.
     busy->close();
     if (!ok) {
         if (!settingsFailed)
             seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, this);
         return false;
     }
-    // F: only a complete save leaves the project unmodified.
+    // Only a complete save leaves the project unmodified.
     d.editor.ProjectModified = false;
-    // N: the test run.
+    // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
                                   {QString::fromLatin1(publish::TestRunToken)}, cdRoot);
