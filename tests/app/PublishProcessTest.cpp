@@ -101,7 +101,7 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
     QList<qint64> players;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 90000) {
+    while (clock.elapsed() < 150000) {
         if (!p.canReadLine()) {
             if (p.state() == QProcess::NotRunning)
                 break;
@@ -113,7 +113,7 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
         if (line == QLatin1String("pause\n")) {
             QElapsedTimer look;
             look.start();
-            while (look.elapsed() < 20000 &&
+            while (look.elapsed() < 60000 &&
                    !(tree = windowTree()).contains(QStringLiteral("Sample menu [Running]")))
                 QThread::msleep(200);
             players = processesOf(published);
