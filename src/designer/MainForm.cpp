@@ -131,16 +131,16 @@ QList<MenuEntry> fileMenu()
             item("Projectoption1", "Project Options", &TMainForm::Projectoption1Click),
             sep(),
             item("Open2", "Open...", &TMainForm::Open2Click, "Ctrl+O"),
-            item("Save2", "Save Normal", &TMainForm::Pending, "Ctrl+S"),
-            item("SaveRun", "Save Normal and Run...", &TMainForm::Pending, "Ctrl+T"),
-            item("SaveExecutable1", "Save Single Executable", &TMainForm::Pending, "Ctrl+M"),
-            item("SaveSingleExecutableandRun1", "Save Single Executable and Run..."),
+            item("Save2", "Save Normal", &TMainForm::Save2Click, "Ctrl+S"),
+            item("SaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, "Ctrl+T"),
+            item("SaveExecutable1", "Save Single Executable", &TMainForm::SaveExecutable1Click, "Ctrl+M"),
+            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click),
             sep(),
             item("CDIcon1", "CD Icon..."),
             sep(),
-            item("ExeFilesSetting1", "Executable File Icon"),
+            item("ExeFilesSetting1", "Executable File Icon", &TMainForm::ExeFilesSetting1Click),
             sep(),
-            item("Publish1", "Publish CD"),
+            item("Publish1", "Publish CD", &TMainForm::Publish1Click),
             sep(),
             item("Exit1", "Exit", &TMainForm::Exit1Click, "Ctrl+E")};
 }
@@ -393,11 +393,13 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     wireGeometryCommands();
     setDesignSurfaceHost(this);
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
+    installSaveChangesPrompt();
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
+    removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
     clearPages();
@@ -469,10 +471,10 @@ void TMainForm::buildToolBars()
     } buttons[] = {
         {"ToolButtonNew", "New Project", &TMainForm::Pending, QStyle::SP_FileIcon},
         {"ToolButtonOpen", "Open", &TMainForm::Open2Click, QStyle::SP_DialogOpenButton},
-        {"ToolButtonSave", "Save Normal", &TMainForm::Pending, QStyle::SP_DialogSaveButton},
-        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::Pending, QStyle::SP_DriveCDIcon},
-        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::Pending, QStyle::SP_MediaPlay},
-        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::Pending, QStyle::SP_MediaSeekForward},
+        {"ToolButtonSave", "Save Normal", &TMainForm::Save2Click, QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::SaveExecutable1Click, QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click, QStyle::SP_MediaSeekForward},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
         {"ToolButtonDeletePage", "Delete Page", &TMainForm::DeletePage1Click, QStyle::SP_TrashIcon},
@@ -1565,6 +1567,7 @@ void TMainForm::Open2Click()
 void TMainForm::PreviewPage2Click()
 {
     Edit2->setFocus();
+    PreviewPage();
     Edit2->setFocus();
     RefreshDesignerState();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class DesignerDialogs;
+class FolderFileWriter;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -199,6 +200,43 @@ public:
     // The designer's balloon-hint component, made on first use; Project
     // Options edits it together with the project header.
     TCustomhint *CustomHint = nullptr;
+
+    // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
+    enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
+    // Runs one save command step by step; it stops at the first step that
+    // fails, with one error box naming the file, and gives false. The
+    // modified flag is cleared only when every step succeeded. A running
+    // player refuses the commands that check for one (false, nothing
+    // written).
+    bool SaveProject(SaveKind kind);
+    void Save2Click();
+    void SaveRunClick();
+    void SaveExecutable1Click();
+    void SaveSingleExecutableandRun1Click();
+    // "Publish CD": the publish dialog saves in the chosen form and opens
+    // the writer window on the CD root.
+    void Publish1Click();
+    // "Executable File Icon": the icon dialog sets the setting.
+    void ExeFilesSetting1Click();
+    // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
+    bool DeleteSourceFolder(const QString &folder);
+    // Asks before unsaved changes are lost and saves when asked to; true
+    // when the caller may go on (nothing to save, saved, changes dropped).
+    bool AskSaveChanges(bool modified);
+    // Makes AskSaveChanges the designer's question before changes are
+    // lost, and takes it away again when the window goes.
+    void installSaveChangesPrompt();
+    void removeSaveChangesPrompt();
+    // Writes the project files; tests put a failing writer here.
+    FolderFileWriter *projectFileWriter = nullptr;
+    // The player program that publishing copies; empty: "VeriDede.exe" in
+    // the designer's folder.
+    QString playerProgram() const;
+
+    // ---- Preview (PreviewPage.cpp) ----
+    // Shows the current page in a fresh page window at design time,
+    // modally, and frees it again.
+    void PreviewPage();
 
     // ---- Design surface host ----
     void showInspectorGrid(bool visible) override;
