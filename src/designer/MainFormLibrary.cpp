@@ -311,7 +311,7 @@ void TMainForm::DeleteLibPage1Click()
     // Only the group's own folder inside the library goes, and only to the
     // trash: when the trash refuses, the folder and its tab stay.
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        if (!staysInside(libraryFolder(), folder) || !QFile::moveToTrash(folder)) {
+        if (!staysInside(libraryFolder(), folder) || !moveFolderToTrash(folder)) {
             error(this, QStringLiteral("The folder %1 cannot be moved to the trash.").arg(QDir::toNativeSeparators(folder)));
             return;
         }

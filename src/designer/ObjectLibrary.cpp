@@ -9,6 +9,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
@@ -134,6 +135,26 @@ bool LoadObjectTemplate(const QString &path, QList<QByteArray> *lines, QString *
     *lines = splitLines(text);
     StripEventLines(*lines);
     return true;
+}
+
+bool moveFolderToTrash(const QString &folder)
+{
+    QString inTrash;
+    if (!QFile::moveToTrash(folder, &inTrash))
+        return false;
+    const QFileInfo landed(inTrash);
+    if (landed.isAbsolute() && landed.exists() && !QFileInfo::exists(folder)
+        && QFileInfo(landed.absolutePath()).fileName() == QLatin1String("files"))
+        return true;
+    // Not in a trash: put it back where it was.
+    if (!inTrash.isEmpty() && landed.exists() && !QFileInfo::exists(folder)
+        && QDir().rename(landed.absoluteFilePath(), folder)) {
+        // The record Qt wrote beside it names nothing now.
+        QDir base(landed.absolutePath());
+        if (base.cdUp())
+            QFile::remove(base.filePath(QStringLiteral("info/") + landed.fileName() + QStringLiteral(".trashinfo")));
+    }
+    return false;
 }
 
 QByteArray templateDragData(const QString &group, const QString &item)

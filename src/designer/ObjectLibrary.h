@@ -47,6 +47,12 @@ bool writeObjectTemplateFile(const QString &path, const QObject *object, QString
 // empty list when the file does not exist.
 bool LoadObjectTemplate(const QString &path, QList<QByteArray> *lines, QString *error = nullptr);
 
+// Moves a group folder to the desktop trash; false when the trash refuses,
+// with the folder where it was. A "success" that did not land in a trash
+// folder (an unusable trash can make Qt move it relative to the working
+// folder) is taken back and counts as a refusal.
+bool moveFolderToTrash(const QString &folder);
+
 // The data of a template drag: the group and the item, each
 // percent-encoded, joined by "/".
 QByteArray templateDragData(const QString &group, const QString &item);

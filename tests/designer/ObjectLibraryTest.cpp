@@ -575,4 +575,32 @@ TEST_F(ObjectLibrary, PlaceholdersTravelAsHandMadeBlocksAndPlayersWithoutTheirPa
               made->objectName());
 }
 
+TEST_F(ObjectLibrary, WhenTheTrashRefusesTheGroupStaysWithOneError)
+{
+    group("Arrows");
+    group("Buttons");
+    group("Clips");
+    // A file where the trash folder would be: nothing can be moved there.
+    // Qt then works relative to the working folder, which is a scratch one.
+    touch(QDir(trash.path()).filePath("Trash"));
+    QTemporaryDir scratch;
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    struct Back {
+        QString path;
+        ~Back() { QDir::setCurrent(path); }
+    } back{oldCurrent};
+    start();
+    form->PageControl2->setCurrentIndex(2);
+    fakes.boxes.answers = {seams::Answer::Yes};
+    form->DeleteLibPage1Click();
+    ASSERT_EQ(fakes.boxes.shown.size(), 2);
+    EXPECT_EQ(fakes.boxes.shown[1].icon, seams::Icon::Error);
+    EXPECT_TRUE(fakes.boxes.shown[1].text.contains(groupFile("Clips", "")));
+    EXPECT_TRUE(QFileInfo(groupFile("Clips", "")).isDir());
+    EXPECT_EQ(groups(), (QStringList{"Arrows", "Buttons", "Clips"}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(scratch.path()).filePath("files/Clips")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(scratch.path()).filePath("info/Clips.trashinfo")));
+}
+
 } // namespace
