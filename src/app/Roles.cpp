@@ -1,4 +1,5 @@
 #include "app/Roles.h"
+#include "app/PaintedHook.h"
 #include "app/TestScript.h"
 #include "app/ShotHook.h"
 
@@ -19,6 +20,7 @@
 #include "player/PlayerProject.h"
 #include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
+#include "webengine/EmbeddedWebEngine.h"
 #include "webengine/WebEngineBrowser.h"
 
 #include <QApplication>
@@ -55,7 +57,7 @@ void installPlayer(const QString &folder)
     env.actions = pageActionHooks();
     env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
     installBrowserAndClipSteps();
-    installWebEngineBrowsers();
+    installEmbeddedWebEngineBrowsers();
 }
 
 int runPlayer(const StartupPlan &plan, QApplication &app)
@@ -99,6 +101,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
 
     installTestScriptHook(); // before the first showing: it answers the special pages
+    installPaintedHook(mainWindow);
     // Centred with the size the project gave it.
     mainWindow->CentreOnDesktop();
     // The first showing runs the page sequence.
