@@ -20,11 +20,13 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Error");
 
 // The top-level blocks of a page's stored (compressed) object file; no
-// bytes give no blocks.
+// bytes give no blocks. The player needs the lines of hand-made blocks
+// only. Without `blocks` the file is only checked, and nothing of it kept.
 bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
                   ProjectError *error)
 {
-    blocks->clear();
+    if (blocks)
+        blocks->clear();
     if (stored.isEmpty())
         return true;
     QByteArray text;
@@ -33,7 +35,9 @@ bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector
         *error = ProjectError{fileName, 0, reason};
         return false;
     }
-    return parseObjectFile(text, fileName, blocks, error);
+    if (!blocks)
+        return checkObjectFile(text, fileName, error);
+    return parseObjectFile(text, fileName, blocks, error, ObjectFileReading{false, true});
 }
 
 // The keys that act on the main window, in block order, while the page's
@@ -216,14 +220,17 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         return fail(error);
     for (size_t i = 0; i < loaded.project.pages.size(); ++i) {
         const QString tab = loaded.project.pages[i].values.record.TabName;
-        std::vector<ObjectBlock> blocks;
-        if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error))
-            return fail(error);
+        // The main page is read whole and its objects made; any other page
+        // is only checked now and read when it is first opened.
         std::optional<PreparedObjects> prepared;
         if (tab == pagetab::MainPage) {
+            std::vector<ObjectBlock> blocks;
             prepared.emplace();
-            if (!prepareObjects(blocks, tab, &*prepared, &error))
+            if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error) ||
+                !prepareObjects(blocks, tab, &*prepared, &error))
                 return fail(error);
+        } else if (!objectBlocks(loaded.objectData[i], tab, nullptr, &error)) {
+            return fail(error);
         }
         loaded.mainObjects.push_back(std::move(prepared));
     }
