@@ -1,7 +1,8 @@
 // Start-up of the player against the floor: a Qt program that maps one
 // window and nothing else (bench_minimal_window). Every project is made in a
 // work folder beside this program, each run starts the player afresh under
-// the benchmark hook (it prints "painted" after its first paint and ends),
+// the benchmark hook (after its first paint it prints "painted" and its
+// peak memory, and ends),
 // and the runs of all projects are interleaved in a shuffled order each
 // round. Printed: the median time to the first painted window and the
 // median peak memory of each project, then the ratios the player is held
@@ -256,7 +257,10 @@ Run runOnce(const QString &program)
         if (n <= 0)
             break;
         seen.append(buf, size_t(n));
-        painted = seen.find("painted\n") != std::string::npos;
+        const size_t at = seen.find("painted ");
+        painted = at != std::string::npos && seen.find('\n', at) != std::string::npos;
+        if (painted)
+            run.peakKiB = std::atol(seen.c_str() + at + 8);
     }
     run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     close(out[0]);
@@ -267,7 +271,6 @@ Run runOnce(const QString &program)
     wait4(pid, &status, 0, &usage);
     if (!painted)
         die(QStringLiteral("%1 never painted its window; it printed: %2").arg(program, QString::fromStdString(seen)));
-    run.peakKiB = usage.ru_maxrss;
     return run;
 }
 

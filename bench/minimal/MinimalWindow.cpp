@@ -12,6 +12,21 @@
 
 namespace {
 
+// The peak of the resident memory so far, in KiB (VmHWM), or -1.
+long peakKiB()
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
+}
+
 class Window : public QWidget {
 protected:
     bool event(QEvent *e) override
@@ -19,7 +34,7 @@ protected:
         if (e->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, [] {
-                std::fputs("painted\n", stdout);
+                std::printf("painted %ld\n", peakKiB());
                 std::fflush(stdout);
                 ::_exit(0);
             });

@@ -11,6 +11,21 @@
 
 namespace {
 
+// The peak of the resident memory so far, in KiB (VmHWM), or -1.
+long peakKiB()
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
+}
+
 class FirstPaint : public QObject {
 public:
     using QObject::QObject;
@@ -22,7 +37,7 @@ protected:
             m_seen = true;
             // Once this paint has been handled and its picture sent on.
             QTimer::singleShot(0, [] {
-                std::fputs("painted\n", stdout);
+                std::printf("painted %ld\n", peakKiB());
                 std::fflush(stdout);
                 ::_exit(0);
             });

@@ -25,19 +25,7 @@ const QString ErrorCaption = QStringLiteral("Error");
 bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
                   ProjectError *error)
 {
-    if (blocks)
-        blocks->clear();
-    if (stored.isEmpty())
-        return true;
-    QByteArray text;
-    QString reason;
-    if (!inflateStream(stored, &text, &reason)) {
-        *error = ProjectError{fileName, 0, reason};
-        return false;
-    }
-    if (!blocks)
-        return checkObjectFile(text, fileName, error);
-    return parseObjectFile(text, fileName, blocks, error, ObjectFileReading{false, true});
+    return readStoredObjectFile(stored, fileName, blocks, error, ObjectFileReading{false, true});
 }
 
 // The keys that act on the main window, in block order, while the page's

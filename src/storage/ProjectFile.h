@@ -157,6 +157,13 @@ struct ObjectFileReading {
 };
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
                      ProjectError *error, const ObjectFileReading &how = {});
+// The same from a page object file as stored (compressed), read in one
+// pass in little memory: the result and every error are those of
+// inflateStream followed by parseObjectFile (an inflate error names the
+// file, line 0). Without `blocks` the file is only checked. Keeps lines of
+// component blocks only when `how` asks, which costs the whole text.
+bool readStoredObjectFile(QByteArrayView stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
+                          ProjectError *error, const ObjectFileReading &how = {});
 // Checks a page object file as parseObjectFile does, with all its errors,
 // keeping nothing: no lines, no picture data.
 bool checkObjectFile(QByteArrayView text, const QString &fileName, ProjectError *error);
