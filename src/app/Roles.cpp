@@ -21,7 +21,6 @@
 #include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
 #include "webengine/EmbeddedWebEngine.h"
-#include "webengine/WebEngineBrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -222,7 +221,7 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     // The player's browsers run on the web engine, which must be set up
     // before the application object exists.
     if (plan.role == AppRole::Player)
-        prepareWebEngine();
+        prepareEmbeddedWebEngine();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.

@@ -1,6 +1,11 @@
 #include "webengine/EmbeddedWebEngine.h"
 
 #include "objects/MyHtml.h"
+#include "webengine/WebEngineBrowser.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -12,7 +17,26 @@
 extern "C" const unsigned char menuloom_engine_module_start[];
 extern "C" const unsigned char menuloom_engine_module_end[];
 
+// Qt's own global share context, which the application makes at its start
+// when contexts are to be shared, and which the engine looks for.
+QOpenGLContext *qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+
 namespace {
+
+// What the application would have made at its start had contexts been
+// shared from the beginning: the attribute and the global share context.
+void shareContexts()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 using MakeView = BrowserView *(*)(QWidget *parent);
 
@@ -34,6 +58,7 @@ MakeView loadModule()
         }
         at += n;
     }
+    shareContexts();
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     // The loaded module keeps its own mapping of the file.
@@ -53,6 +78,11 @@ std::unique_ptr<BrowserView> makeEmbeddedView(QWidget *parent)
 }
 
 } // namespace
+
+void prepareEmbeddedWebEngine()
+{
+    setEngineFlags();
+}
 
 void installEmbeddedWebEngineBrowsers()
 {

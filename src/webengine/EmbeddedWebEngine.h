@@ -7,6 +7,13 @@
 // only then are the engine's libraries loaded. The published player stays
 // one file; nothing is written beside it or anywhere on disc.
 
+// Sets up the engine's process before the application object exists, as
+// prepareWebEngine does, but for the contexts: sharing OpenGL contexts from
+// the start would make the application build an OpenGL context at once,
+// which costs more than the rest of the start-up. The shared context is
+// made when the module is loaded, before the engine starts.
+void prepareEmbeddedWebEngine();
+
 // Makes the embedded engine the factory of browser views. A module that
 // cannot be loaded leaves every browser without its engine (the factory
 // gives null, as without an engine) and says why once on the error output.

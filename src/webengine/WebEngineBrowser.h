@@ -7,6 +7,8 @@
 // the sandbox switched off, since the engine refuses to start a sandbox as
 // root. Flags the user has set already are kept.
 void prepareWebEngine();
+// The same without the shared contexts: the flags and the sandbox switch.
+void setEngineFlags();
 
 // Makes the engine, linked into the program, the factory of browser views
 // (the tests do this; the program loads it on first use instead, see

@@ -15,9 +15,15 @@ void addChromiumFlag(QByteArray &flags, const char *flag)
 
 } // namespace
 
+
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    setEngineFlags();
+}
+
+void setEngineFlags()
+{
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     addChromiumFlag(flags, "--disable-gpu");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
