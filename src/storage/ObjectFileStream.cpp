@@ -23,6 +23,7 @@
 #include "storage/TextBytes.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -41,16 +42,16 @@ QByteArrayView trimmedView(QByteArrayView v)
     return v.sliced(b, e - b);
 }
 
-int hexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr auto kHex = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = static_cast<signed char>(c >= '0' && c <= '9' ? c - '0'
+                                                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                           : -1);
+    return table;
+}();
 
 class Skeleton {
 public:
@@ -143,7 +144,6 @@ private:
                 m_inBinary = true;
                 m_high = -1;
                 m_value.clear();
-                m_count = 0;
                 binaryDigits(l, i + 1);
                 return;
             }
@@ -169,36 +169,53 @@ private:
     {
         const char *p = l.data() + from;
         const char *const end = l.data() + l.size();
-        if (m_keepBinary && m_value.capacity() - m_value.size() < (end - p) / 2 + 1)
-            m_value.reserve(std::max<qsizetype>(m_value.size() * 2, m_value.size() + (end - p) / 2 + 64));
+        // Room for every byte the rest of the line can hold, grown
+        // geometrically; written through a pointer and cut back after.
+        const qsizetype had = m_value.size();
+        char *out = nullptr;
+        if (m_keepBinary) {
+            const qsizetype room = had + (end - p) / 2 + 1;
+            if (m_value.capacity() < room)
+                m_value.reserve(std::max<qsizetype>(2 * m_value.capacity(), room + 4096));
+            m_value.resize(room);
+            out = m_value.data() + had;
+        }
+        char *const first = out;
+        auto keep = [&] {
+            if (m_keepBinary)
+                m_value.truncate(had + (out - first));
+        };
         for (; p < end; ++p) {
             const unsigned char c = static_cast<unsigned char>(*p);
-            const int h = hexValue(c);
+            const int h = kHex[c];
             if (h >= 0) {
                 if (m_high < 0) {
                     m_high = h;
                 } else {
-                    if (m_keepBinary)
-                        m_value.append(char(m_high * 16 + h));
-                    ++m_count;
+                    if (out)
+                        *out++ = char(m_high * 16 + h);
                     m_high = -1;
                 }
             } else if (c == '}') {
+                keep();
                 if (m_high >= 0) {
                     m_fallback = true;
                     return;
                 }
                 m_inBinary = false;
+                m_value.squeeze(); // the room grown ahead is given back
                 m_binaries.push_back(std::move(m_value));
                 m_value = QByteArray();
                 m_text += '}';
                 componentText(l, p + 1 - l.data());
                 return;
             } else if (c > ' ') {
+                keep();
                 m_fallback = true;
                 return;
             }
         }
+        keep();
     }
 
     const bool m_keepBinary;
@@ -206,7 +223,6 @@ private:
     Block m_block = Block::Outside;
     bool m_inBinary = false;
     int m_high = -1;
-    qsizetype m_count = 0;
     QByteArray m_value;
     QByteArray m_carry;
     QByteArray m_text;
