@@ -9,7 +9,7 @@ MENULOOM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-webengine-dev
   zlib1g-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev

@@ -12,6 +12,7 @@
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"
 #include "platform/Fonts.h"
+#include "platform/MediaPlayback.h"
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
@@ -67,6 +68,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     state.ExeFileName = plan.runningName;
     state.PageList.clear();
     installTestBoxes();
+    installTestMediaTrace();
     installPlayer(folder);
 
     // The main page's window is the main form; closing it ends the program.
@@ -222,6 +224,7 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     // before the application object exists.
     if (plan.role == AppRole::Player)
         prepareEmbeddedWebEngine();
+    seams::chooseMediaBackend();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.

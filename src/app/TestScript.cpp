@@ -3,6 +3,7 @@
 #include "player/SoundFilePlayer.h"
 
 #include "objects/MyButton.h"
+#include "platform/MediaPlayback.h"
 #include "objects/PageSurface.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
@@ -359,8 +360,72 @@ private:
 
 } // namespace
 
-// Message boxes printed and answered "OK" instead of shown.
 namespace {
+
+// Media that plays as ever and says on stdout what it is asked:
+// "media: open <file name> ok|refused", "media: play <file name>",
+// "media: pause <file name>", "media: stop <file name>".
+class TracingPlayback : public seams::MediaPlayback {
+public:
+    explicit TracingPlayback(std::unique_ptr<seams::MediaPlayback> inner) : m_inner(std::move(inner))
+    {
+        m_inner->onError = [this](const QString &message) {
+            if (onError)
+                onError(message);
+        };
+        m_inner->onDuration = [this](qint64 length) {
+            if (onDuration)
+                onDuration(length);
+        };
+    }
+    bool open(const QString &path) override
+    {
+        m_name = QFileInfo(path).fileName();
+        const bool ok = m_inner->open(path);
+        say(QStringLiteral("media: open %1 %2").arg(m_name, ok ? QStringLiteral("ok") : QStringLiteral("refused")));
+        return ok;
+    }
+    void close() override { m_inner->close(); }
+    bool isOpen() const override { return m_inner->isOpen(); }
+    void play() override
+    {
+        say(QStringLiteral("media: play ") + m_name);
+        m_inner->play();
+    }
+    void pause() override
+    {
+        say(QStringLiteral("media: pause ") + m_name);
+        m_inner->pause();
+    }
+    void stop() override
+    {
+        say(QStringLiteral("media: stop ") + m_name);
+        m_inner->stop();
+    }
+    qint64 position() const override { return m_inner->position(); }
+    void setPosition(qint64 ms) override { m_inner->setPosition(ms); }
+    qint64 duration() const override { return m_inner->duration(); }
+    seams::MediaState state() const override { return m_inner->state(); }
+    void setVideoOutput(QWidget *display, const QRect &rect) override { m_inner->setVideoOutput(display, rect); }
+
+private:
+    std::unique_ptr<seams::MediaPlayback> m_inner;
+    QString m_name;
+};
+
+class TracingMedia : public seams::Media {
+public:
+    explicit TracingMedia(seams::Media &inner) : m_inner(inner) {}
+    std::unique_ptr<seams::MediaPlayback> create() override
+    {
+        return std::make_unique<TracingPlayback>(m_inner.create());
+    }
+
+private:
+    seams::Media &m_inner;
+};
+
+// Message boxes printed and answered "OK" instead of shown.
 
 class PrintedBoxes : public seams::MessageBoxes {
 public:
@@ -374,6 +439,14 @@ public:
 };
 
 } // namespace
+
+void installTestMediaTrace()
+{
+    if (qgetenv("MENULOOM_TEST_HOOK") != "script")
+        return;
+    static TracingMedia tracingMedia(seams::media());
+    seams::setMedia(&tracingMedia);
+}
 
 void installTestBoxes()
 {

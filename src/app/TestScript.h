@@ -29,6 +29,8 @@ void installTestHook(QWidget *mainWindow);
 //   "script: <reason>"       the script did not fit what happened; the
 //                            program then ends with exit code 2
 //   "exit: <code>"           the program ends, with the code it ends with
+//   "media: <what> <file>"   a media file is opened ("open <file> ok" or
+//                            "refused"), played, paused or stopped
 //
 // The script holds one step per line, taken in order; blank lines and lines
 // beginning with "#" are skipped:
@@ -53,3 +55,7 @@ void installTestHook(QWidget *mainWindow);
 // Without both variables nothing is installed. Call before the main page
 // window is first shown, after the page sequence's environment is set up.
 void installTestScriptHook();
+
+// With MENULOOM_TEST_HOOK=script, the "media:" lines above. Call before the
+// project is read: its players take their playback when they are made.
+void installTestMediaTrace();

@@ -1,14 +1,125 @@
 #include "designer/EditForm.h"
 
+#include "designer/DesignerContext.h"
+#include "designer/Resizer.h"
+#include "objects/HandMadeBlocks.h"
 #include "objects/ImageBase.h"
+#include "objects/MyALabel.h"
+#include "objects/MyAText.h"
+#include "objects/ObjectFactory.h"
+#include "objects/ObjectKinds.h"
+#include "objects/PageObject.h"
 #include "platform/Colors.h"
+#include "platform/Picture.h"
+#include "platform/WindowShape.h"
+#include "player/BackgroundPainter.h"
+#include "player/PageFrame.h"
+#include "storage/ComponentText.h"
+#include "storage/ProjectModel.h"
+#include "storage/ValueText.h"
 
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+DesignSurfaceHost *g_host = nullptr;
+
+// The component name of an object-list entry: between "::<::" and "::>::".
+QString entryComponentName(const QString &entry)
+{
+    const int start = entry.indexOf(QLatin1String("::<::"));
+    const int end = entry.indexOf(QLatin1String("::>::"));
+    if (start < 0 || end < start)
+        return QString();
+    return entry.mid(start + 5, end - start - 5);
+}
+
+QList<QByteArray> splitTemplateLines(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    for (QByteArray &l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+} // namespace
+
+void setDesignSurfaceHost(DesignSurfaceHost *host) { g_host = host; }
+DesignSurfaceHost *designSurfaceHost() { return g_host; }
+
+// ---- TDesignImage ----
+
+TDesignImage::TDesignImage(QWidget *page)
+    : QWidget(page)
+{
+    setObjectName(QStringLiteral("ImageDesign"));
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void TDesignImage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (picture.isNull())
+        p.fillRect(rect(), Qt::white);
+    else
+        p.drawImage(0, 0, picture);
+}
+
+// ---- TPageFrame ----
+
+TPageFrame::TPageFrame(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PageFrame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TPageFrame::paintEvent(QPaintEvent *)
+{
+    if (margins.isNull())
+        return;
+    QPainter p(this);
+    const QRect all = rect();
+    p.fillRect(all, toQColor(Colors::clBtnFace));
+    // The raised outer edge of the classic frame.
+    p.setPen(toQColor(Colors::clBtnHighlight));
+    p.drawLine(all.topLeft(), all.topRight());
+    p.drawLine(all.topLeft(), all.bottomLeft());
+    p.setPen(toQColor(Colors::clBtnShadow));
+    p.drawLine(all.bottomLeft(), all.bottomRight());
+    p.drawLine(all.topRight(), all.bottomRight());
+    if (margins.top() > margins.left()) {
+        const QRect bar(margins.left(), margins.left(), width() - margins.left() - margins.right(),
+                        margins.top() - margins.left());
+        QLinearGradient g(bar.topLeft(), bar.topRight());
+        g.setColorAt(0, toQColor(Colors::clActiveCaption));
+        g.setColorAt(1, toQColor(Colors::clActiveCaption).lighter(160));
+        p.fillRect(bar, g);
+        p.setPen(toQColor(Colors::clCaptionText));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(bar.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    }
+}
+
+// ---- TEditForm ----
 
 TEditForm::TEditForm(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("EditForm"));
+    setFocusPolicy(Qt::ClickFocus);
     auto picture = [this](SpecialPicture which) {
         auto *image = new TImage(this);
         image->setObjectName(specialPictureName(which));
@@ -19,11 +130,57 @@ TEditForm::TEditForm(QWidget *parent)
     ShapeImage = picture(SpecialPicture::ShapeImage);
     BackImage = picture(SpecialPicture::BackImage);
     PageIconImage = picture(SpecialPicture::PageIconImage);
+    ImageDesign = new TDesignImage(this);
+    ImageDesign->installEventFilter(this);
+    ImageDesign->lower();
+    Resizer1 = new TResizer(this);
+    Resizer1->BlackG = ImageDesign;
+    Resizer1->BlackImage = BackImage;
+    Resizer1->ShapeImage = ShapeImage;
+    Resizer1->ShapeImageBmp = ShapeImageBmp;
+    Resizer1->PageIcon = PageIconImage;
+    Resizer1->OnMoved = [this](QObject *sender) { Resizer1Moved(sender); };
+    Resizer1->popupMenu = [](const QPoint &at) {
+        if (g_host)
+            g_host->popupPageMenu(at);
+    };
+    // The form's creation: nothing painted yet, no close granted.
+    LastWidth = -1;
+    LastHeight = -1;
+    Resizer1->setResizeGroup(this);
+    designer().editor.CurrentResizer = Resizer1;
+    AllowClose = false;
+    setBorderWord(QStringLiteral("Single"));
     resize(400, 300);
 }
 
-void TEditForm::setPageWidth(int width) { resize(width, height()); }
-void TEditForm::setPageHeight(int height) { resize(width(), height); }
+TEditForm::~TEditForm()
+{
+    delete Frame.data();
+}
+
+void TEditForm::setPageCaption(const QString &caption)
+{
+    m_caption = caption;
+    if (Frame) {
+        Frame->caption = caption;
+        Frame->update();
+    }
+}
+
+void TEditForm::setPageWidth(int w)
+{
+    LastWidth = w;
+    LastHeight = height();
+    resize(w, height());
+}
+
+void TEditForm::setPageHeight(int h)
+{
+    LastHeight = h;
+    LastWidth = width();
+    resize(width(), h);
+}
 
 void TEditForm::setPageColor(TColor color)
 {
@@ -42,8 +199,600 @@ TImage *TEditForm::specialPicture(SpecialPicture which) const
     return nullptr;
 }
 
-void TEditForm::paintEvent(QPaintEvent *)
+void TEditForm::restack()
 {
-    QPainter p(this);
-    p.fillRect(rect(), toQColor(m_color));
+    ImageDesign->lower();
+    PageSurface::restack();
+    Resizer1->restackFrames();
+}
+
+void TEditForm::setBorderWord(const QString &word)
+{
+    m_margins = pageFrameMetrics(TextToBorderStyle(word)).margins();
+    placeFrame();
+}
+
+void TEditForm::placeFrame()
+{
+    if (!parentWidget() || m_margins.isNull()) {
+        if (Frame)
+            Frame->hide();
+        return;
+    }
+    if (!Frame || Frame->parentWidget() != parentWidget()) {
+        delete Frame;
+        Frame = new TPageFrame(parentWidget());
+        Frame->caption = m_caption;
+    }
+    Frame->margins = m_margins;
+    Frame->setGeometry(geometry().marginsAdded(m_margins));
+    Frame->setVisible(isVisible());
+    Frame->stackUnder(this);
+    Frame->update();
+}
+
+A_CForm *TEditForm::pageRecord() const
+{
+    for (auto &page : appState().PageList)
+        if (page->PageForm == this)
+            return page.get();
+    return nullptr;
+}
+
+void TEditForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeFrame();
+    FormShow();
+}
+
+void TEditForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Resizer1->cancelDrag();
+    if (Frame)
+        Frame->hide();
+}
+
+void TEditForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeFrame();
+    if (g_host) {
+        const A_CForm *page = designer().editor.CurrentPage;
+        if (page && page->PageForm == this)
+            g_host->showPageShadow(page->Shadow);
+    }
+}
+
+void TEditForm::FormShow()
+{
+    DesignerContext &d = designer();
+    update();
+    Resizer1->setGrid(d.settings.GridX, d.settings.GridY);
+    Resizer1->SnaptoGrid = d.settings.SnaptoGrid;
+    Resizer1->KeepInParent = d.settings.KeepInForm;
+    d.editor.CurrentResizer = Resizer1;
+    for (TMover *m : std::as_const(Resizer1->Movers))
+        m->setShowHint(false);
+    d.editor.SelectedItem = nullptr;
+    if (!PageIconImage->Picture().isEmpty())
+        setWindowIcon(QIcon(QPixmap::fromImage(PageIconImage->Picture().image())));
+    update();
+}
+
+void TEditForm::closeEvent(QCloseEvent *event)
+{
+    if (AllowClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TEditForm::closePage()
+{
+    AllowClose = true;
+    close();
+}
+
+void TEditForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ImageDesign->setGeometry(rect());
+    if (Resizer1->overlay())
+        Resizer1->overlay()->setGeometry(rect());
+    placeFrame();
+    FormResize();
+}
+
+void TEditForm::FormResize()
+{
+    if (width() == LastWidth && height() == LastHeight)
+        return;
+    LastWidth = width();
+    LastHeight = height();
+    A_CForm *page = pageRecord();
+    if (!page)
+        return;
+    ApplyPageShape(page->PageShape);
+    PaintBackground(m_color, page->GradualColor, page->BackImageStyle, gradientStyleCode(page->GradualStyle));
+    for (QWidget *o : objects())
+        o->update();
+    for (TMover *m : std::as_const(Resizer1->Movers))
+        m->update();
+}
+
+void TEditForm::repaintBackground()
+{
+    // Two resizes: the first agrees with the recorded size and paints
+    // nothing, the second paints once.
+    LastWidth = width() + 1;
+    resize(width() + 1, height());
+    LastWidth = -1;
+    resize(width() - 1, height());
+}
+
+void TEditForm::ApplyPageShape(const QString &pageShape)
+{
+    m_shapeRegion = QRegion();
+    A_CForm *page = pageRecord();
+    const bool shadow = page && page->Shadow;
+    if (pageShape == QLatin1String("Normal")) {
+        clearMask();
+        if (g_host)
+            g_host->showPageShadow(shadow);
+        return;
+    }
+    const bool stretch = pageShape == QLatin1String("ShapeImageStretch");
+    if (!stretch && pageShape != QLatin1String("ShapeImageNormal"))
+        return;
+    const QImage shape = ShapeImage->Picture().image();
+    if (shape.isNull())
+        return;
+    QImage bitmap;
+    if (stretch) {
+        bitmap = shape.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    } else {
+        LastWidth = shape.width();
+        LastHeight = shape.height();
+        resize(shape.size());
+        bitmap = shape;
+    }
+    m_shapeRegion = RegionFromBitmap(bitmap);
+    setMask(m_shapeRegion);
+    if (g_host)
+        g_host->showPageShadow(shadow);
+}
+
+QImage designBackground(const QSize &size, TColor colour, TColor gradualColour, int gradientCode,
+                        const QImage &backPicture, const QString &backImageStyle, bool displayGrid, int gridX,
+                        int gridY, TColor gridColor)
+{
+    QImage image = paintBackground(size, colour, gradualColour, gradientCode, backPicture, backImageStyle);
+    if (displayGrid && gridX >= 1 && gridY >= 1 && !image.isNull()) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+        const QRgb dot = toQColor(gridColor).rgb();
+        for (int y = 0; y < image.height(); y += gridY) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); x += gridX)
+                line[x] = dot;
+        }
+    }
+    return image;
+}
+
+void TEditForm::PaintBackground(TColor colour, TColor gradualColour, const QString &backImageStyle, int gradientCode)
+{
+    const DesignerSettings &s = designer().settings;
+    ImageDesign->picture =
+        designBackground(size(), fromQColor(toQColor(colour)), gradualColour,
+                         gradientCode, BackImage->Picture().isEmpty() ? QImage() : BackImage->Picture().image(),
+                         backImageStyle, s.DisplayGrid, s.GridX, s.GridY, s.GridColor);
+    ImageDesign->update();
+}
+
+void PaintPageFormBackground(TEditForm *form, TColor colour, TColor gradualColour, const QString &backImageStyle,
+                             int gradientCode, bool displayGrid, int gridX, int gridY, TColor gridColor)
+{
+    if (!form)
+        return;
+    form->ImageDesign->picture = designBackground(
+        form->size(), fromQColor(toQColor(colour)), gradualColour, gradientCode,
+        form->BackImage->Picture().isEmpty() ? QImage() : form->BackImage->Picture().image(), backImageStyle,
+        displayGrid, gridX, gridY, gridColor);
+    form->ImageDesign->update();
+    for (QWidget *o : form->objects())
+        o->update();
+    for (TMover *m : std::as_const(form->Resizer1->Movers))
+        m->update();
+}
+
+// ---- Mouse work on the background ----
+
+bool TEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ImageDesign)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        ImageDesignMouseDown(e->button(), e->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (BandActive && e->buttons() == Qt::NoButton) {
+            // The release went elsewhere: the band ends selecting nothing.
+            BandActive = false;
+            drawBand();
+            return true;
+        }
+        ImageDesignMouseMove(e->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        ImageDesignMouseUp(e->button(), e->position().toPoint());
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        auto *e = static_cast<QContextMenuEvent *>(event);
+        // The pop-up takes the mouse, so the press ends here.
+        if (BandActive)
+            ImageDesignMouseUp(Qt::RightButton, e->pos());
+        if (g_host)
+            g_host->popupPageMenu(e->globalPos());
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        // Only the library's own template drags are taken.
+        if (e->mimeData() && e->mimeData()->hasFormat(QLatin1String(kObjectTemplateMimeType)))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        if (g_host)
+            g_host->refreshDesignerState();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!e->mimeData() || !e->mimeData()->hasFormat(QLatin1String(kObjectTemplateMimeType))) {
+            e->ignore();
+            return true;
+        }
+        e->acceptProposedAction();
+        ImageDesignDragDrop(e->mimeData()->data(QLatin1String(kObjectTemplateMimeType)), e->position().toPoint());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TEditForm::drawBand()
+{
+    if (TDragOverlay *overlay = Resizer1->overlay()) {
+        if (BandActive) {
+            // The band's outline lies one pixel inside its top left.
+            const QRect r(BandRect.Left + 1, BandRect.Top + 1, BandRect.width(), BandRect.height());
+            overlay->setOutlines({r});
+        } else {
+            overlay->setOutlines({});
+        }
+    }
+}
+
+void TEditForm::ImageDesignMouseDown(Qt::MouseButton, QPoint at)
+{
+    for (TMover *m : std::as_const(Resizer1->Movers))
+        m->Selected = false;
+    BandStartX = at.x();
+    BandStartY = at.y();
+    BandActive = true;
+    BandRect = {at.x(), at.y(), at.x(), at.y()};
+    drawBand();
+}
+
+void TEditForm::ImageDesignMouseMove(QPoint at)
+{
+    if (!BandActive)
+        return;
+    BandRect = bandRect(QPoint(BandStartX, BandStartY), at);
+    drawBand();
+}
+
+namespace {
+void clearComboIndex(QComboBox *combo, int index)
+{
+    if (!combo)
+        return;
+    combo->blockSignals(true);
+    combo->setCurrentIndex(index);
+    combo->blockSignals(false);
+}
+
+QString framesStatus(int index, int count)
+{
+    return QStringLiteral("Objects %1/%2 Properties").arg(index).arg(count);
+}
+
+int currentFrameCount()
+{
+    auto *resizer = qobject_cast<TResizer *>(designer().editor.CurrentResizer.data());
+    return resizer ? int(resizer->Movers.size()) : 0;
+}
+} // namespace
+
+void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
+{
+    DesignerContext &d = designer();
+    if (d.editor.CurrentTool != okSelect) {
+        if (button == Qt::LeftButton) {
+            if (A_CForm *page = pageRecord()) {
+                if (QWidget *object = CreatePageObject(d.editor.CurrentTool, at, this)) {
+                    if (auto *label = qobject_cast<TMyALabel *>(object))
+                        label->Effect()->Transparent = true;
+                    if (auto *link = qobject_cast<TMyALinkLabel *>(object)) {
+                        link->Effect()->Transparent = true;
+                        link->HotLink()->Transparent = true;
+                    }
+                    if (auto *text = qobject_cast<TMyAText *>(object))
+                        text->Text()->Transparent = true;
+                    TMover *frame = registerPageObject(Resizer1, object, page, FrameOrigin::ToolClick, true);
+                    d.editor.CurrentTool = okSelect;
+                    if (g_host) {
+                        g_host->selectToolClick();
+                        g_host->restackSelectionFrames();
+                    } else {
+                        restack();
+                    }
+                    for (TMover *m : std::as_const(Resizer1->Movers))
+                        m->Selected = m == frame;
+                    frame->setShowHint(d.settings.DesignHint);
+                    d.editor.ProjectModified = true;
+                }
+            }
+        }
+        BandActive = false;
+    } else if (BandActive) {
+        BandActive = false;
+        for (TMover *m : std::as_const(Resizer1->Movers))
+            if (m->Control && RectsOverlap(m->Control->geometry(), BandRect))
+                m->Selected = true;
+    }
+    BandActive = false;
+    drawBand();
+    const int n = Resizer1->UpdateSelection();
+    QComboBox *combo = g_host ? g_host->objectList() : nullptr;
+    if (n == 1) {
+        if (g_host)
+            g_host->showInspectorGrid(true);
+        Resizer1Moved(Resizer1->GetSelectedMover());
+        if (g_host)
+            g_host->setStatusText(framesStatus(combo ? combo->currentIndex() : -1, currentFrameCount()));
+    } else if (n == 0) {
+        d.editor.SelectedItem = nullptr;
+        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+        d.editor.InspectedControl = this;
+        if (d.editor.PreviousInspectedControl != d.editor.InspectedControl && g_host) {
+            d.editor.SelectingObject = true;
+            A_CForm *selected = nullptr;
+            for (auto &p : appState().PageList)
+                if (p->Selected) {
+                    selected = p.get();
+                    break;
+                }
+            g_host->showPageProperties(selected);
+            d.editor.SelectingObject = false;
+        }
+        clearComboIndex(combo, 0);
+        if (g_host) {
+            g_host->showInspectorGrid(true);
+            const A_CForm *page = d.editor.CurrentPage;
+            g_host->setStatusText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
+        }
+    } else {
+        if (g_host)
+            g_host->showInspectorGrid(false);
+        clearComboIndex(combo, -1);
+        d.editor.SelectedItem = nullptr;
+        if (g_host)
+            g_host->setStatusText(QStringLiteral("All Properties"));
+    }
+    for (QWidget *o : objects())
+        o->update();
+    for (TMover *m : std::as_const(Resizer1->Movers))
+        m->update();
+    ImageDesign->update();
+    if (g_host)
+        g_host->refreshDesignerState();
+}
+
+void TEditForm::Resizer1Moved(QObject *)
+{
+    DesignerContext &d = designer();
+    if (g_host && g_host->focusArea())
+        g_host->focusArea()->setFocus();
+    const int n = Resizer1->UpdateSelection();
+    QComboBox *combo = g_host ? g_host->objectList() : nullptr;
+    if (n == 1) {
+        d.editor.SelectingObject = true;
+        if (g_host)
+            g_host->showInspectorGrid(true);
+        TMover *frame = Resizer1->GetSelectedMover();
+        d.editor.SelectedItem = frame;
+        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+        d.editor.InspectedControl = frame->Control.data();
+        if (g_host)
+            g_host->showObjectProperties(frame);
+        if (combo && frame->Control) {
+            for (int i = 0; i < combo->count(); ++i)
+                if (entryComponentName(combo->itemText(i)) == frame->Control->objectName()) {
+                    clearComboIndex(combo, i);
+                    if (g_host)
+                        g_host->setStatusText(framesStatus(i, currentFrameCount()));
+                    break;
+                }
+        }
+        d.editor.SelectingObject = false;
+    } else if (n > 1) {
+        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+        d.editor.InspectedControl = nullptr;
+        clearComboIndex(combo, -1);
+        if (g_host)
+            g_host->showInspectorGrid(false);
+    } else {
+        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+        d.editor.InspectedControl = nullptr;
+        clearComboIndex(combo, 0);
+        if (g_host) {
+            g_host->showInspectorGrid(true);
+            g_host->objectListClick();
+        }
+    }
+    for (TMover *m : std::as_const(Resizer1->Movers))
+        if (m->Control && m->Control->inherits("TMMemo")) {
+            m->Control->update();
+            m->update();
+        }
+    d.editor.ProjectModified = true;
+    if (g_host)
+        g_host->refreshDesignerState();
+}
+
+void TEditForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (g_host)
+            g_host->deleteSelection();
+        designer().editor.ProjectModified = true;
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- Dropping a template ----
+
+void TEditForm::ImageDesignDragDrop(const QByteArray &templateText, QPoint at)
+{
+    DesignerContext &d = designer();
+    QList<QByteArray> lines = splitTemplateLines(templateText);
+    StripEventLines(lines);
+    if (lines.isEmpty())
+        return;
+    QString cls = QString::fromLatin1(lines.first()).remove(QLatin1String("\r\n"));
+    const int colon = cls.indexOf(QLatin1Char(':'));
+    cls = (colon >= 0 ? cls.mid(colon + 1) : QString()).trimmed();
+    const int gx = std::max(d.settings.GridX, kMinGridStep), gy = std::max(d.settings.GridY, kMinGridStep);
+    const QPoint place((at.x() / gx) * gx, (at.y() / gy) * gy);
+    QWidget *object = nullptr;
+    if (cls.compare(QLatin1String("TMPFlash"), Qt::CaseInsensitive) == 0 ||
+        cls.compare(QLatin1String("TMPHtml"), Qt::CaseInsensitive) == 0) {
+        const QByteArray tag = cls.compare(QLatin1String("TMPFlash"), Qt::CaseInsensitive) == 0 ? "TMPFlash" : "TMPHtml";
+        const HandMadeBlockHooks *hooks = handMadeBlockHooks(tag);
+        int line = 0;
+        QString reason;
+        if (!hooks || !hooks->read || (hooks->check && !hooks->check(lines, &line, &reason)))
+            return;
+        object = hooks->read(lines, this, false, false);
+        if (!object)
+            return;
+        object->move(place);
+        object->setObjectName(MakeObjectName(objectKindOf(object)));
+        if (auto *po = dynamic_cast<PageObject *>(object))
+            po->common.CommentName = object->objectName();
+        addObject(object);
+    } else if (cls.compare(QLatin1String("TImage"), Qt::CaseInsensitive) == 0) {
+        // A background picture from the library replaces the page's own.
+        std::unique_ptr<QObject> read(TextToComponent(lines));
+        auto *image = qobject_cast<TImage *>(read.get());
+        if (!image)
+            return;
+        BackImage->SetPicture(image->Picture());
+        LastWidth = -1;
+        if (g_host)
+            g_host->pageChanged();
+        else
+            repaintBackground();
+        d.editor.ProjectModified = true;
+        return;
+    } else {
+        std::unique_ptr<QObject> read(TextToComponent(lines));
+        auto *widget = qobject_cast<QWidget *>(read.get());
+        if (!widget || !objectKindOf(widget) || objectKindOf(widget) == okPlainImage)
+            return;
+        read.release();
+        object = widget;
+        object->setObjectName(MakeObjectName(objectKindOf(object)));
+        object->move(place);
+        object->setParent(this);
+        addObject(object);
+        if (object->inherits("TMSlideShow"))
+            object->show();
+    }
+    auto *po = dynamic_cast<PageObject *>(object);
+    if (po) {
+        po->common.CommentName = object->objectName();
+        po->common.CommentViewer.clear();
+        po->common.GraphicCommentViewer.clear();
+    }
+    TMover *frame = registerPageObject(Resizer1, object, pageRecord(), FrameOrigin::Other, true);
+    for (TMover *m : std::as_const(Resizer1->Movers))
+        m->Selected = m == frame;
+    frame->setShowHint(d.settings.DesignHint);
+    Resizer1->restackFrames();
+    Resizer1Moved(frame);
+}
+
+// ---- Registration ----
+
+TMover *registerPageObject(TResizer *resizer, QWidget *object, A_CForm *record, FrameOrigin origin,
+                           bool addToNameList)
+{
+    const DesignerSettings &s = designer().settings;
+    auto *po = dynamic_cast<PageObject *>(object);
+    const QString comment = po ? po->common.CommentName : object->objectName();
+    const int kind = objectKindOf(object);
+    bool soundEnabled = false, sound = false;
+    QString soundType = QStringLiteral("None");
+    QString frameComment = comment;
+    switch (kind) {
+    case okAvi:
+    case okBrowser:
+    case okFlash:
+        break;
+    case okMediaPlayer:
+    case okSlideShow:
+        if (origin == FrameOrigin::ToolClick)
+            break;
+        [[fallthrough]];
+    case okLabel: case okALabel: case okALinkLabel: case okText: case okScrollText: case okMemo:
+    case okImage: case okButton: case okImageButton: case okRichText: case okEdit: case okCheckBox:
+    case okRadioButton: case okBevel:
+        soundEnabled = s.DesignSound;
+        if (po) {
+            sound = po->common.Sound;
+            soundType = po->common.SoundType;
+        }
+        break;
+    default:
+        // Anything else is known by its component name.
+        frameComment = object->objectName();
+        break;
+    }
+    TMover *frame = resizer->AddMover(object, soundEnabled, sound, soundType, frameComment);
+    if (addToNameList && record) {
+        if (const StoredControl *rule = storedControlOf(object)) {
+            switch (rule->nameList) {
+            case StoredControl::NameList::Text: record->TextObjectNames << comment; break;
+            case StoredControl::NameList::Image: record->ImageObjectNames << comment; break;
+            case StoredControl::NameList::Media: record->MediaObjectNames << comment; break;
+            case StoredControl::NameList::None: break;
+            }
+        }
+    }
+    return frame;
 }

@@ -3,6 +3,8 @@
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
+#include "designer/GridForm.h"
+#include "designer/Resizer.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SplashForm.h"
@@ -10,7 +12,10 @@
 #include "objects/ImageBase.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ProjectReader.h"
+#include "player/BackgroundPainter.h"
 #include "platform/Colors.h"
+#include "platform/Numbers.h"
+#include "storage/PropertyTable.h"
 #include "platform/Seams.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
@@ -24,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -207,7 +213,7 @@ QList<MenuEntry> editMenu()
 
 QList<MenuEntry> pageMenu()
 {
-    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page"),
+    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", &TMainForm::DeletePage1Click),
             item("CloneCurrentPage1", "Clone Current Page"), sep(),
             item("PreviewPage2", "Preview Page...", &TMainForm::PreviewPage2Click, "Ctrl+R"),
             item("GetPage1", "Load From Template...")};
@@ -381,6 +387,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
+    setDesignSurfaceHost(this);
+    selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
     FormCreate();
 }
 
@@ -389,6 +397,8 @@ TMainForm::~TMainForm()
     if (objectListHost() == this)
         setObjectListHost(nullptr);
     clearPages();
+    if (designSurfaceHost() == this)
+        setDesignSurfaceHost(nullptr);
 }
 
 void TMainForm::buildMenus()
@@ -434,7 +444,7 @@ void TMainForm::buildMenus()
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     fillMenu(this, PopupMenu5,
-             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page"),
+             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", &TMainForm::DeletePage1Click),
               item("CloneCurrentPage1", "Clone Current Page")},
              QStringLiteral("_PopupMenu5"));
 }
@@ -459,7 +469,7 @@ void TMainForm::buildToolBars()
         {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::Pending, QStyle::SP_MediaSeekForward},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
-        {"ToolButtonDeletePage", "Delete Page", &TMainForm::Pending, QStyle::SP_TrashIcon},
+        {"ToolButtonDeletePage", "Delete Page", &TMainForm::DeletePage1Click, QStyle::SP_TrashIcon},
         {"ToolButtonPreviewPage", "Preview Page", &TMainForm::PreviewPage2Click, QStyle::SP_FileDialogContentsView},
         {"ToolButtonGetPage", "Load From Template...", &TMainForm::Pending, QStyle::SP_DirOpenIcon},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
@@ -595,6 +605,7 @@ void TMainForm::buildPanes()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setItemDelegate(new ObjectListDelegate(ComboBox1));
     ComboBox1->setMaxVisibleItems(16);
+    connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
     top->addWidget(ComboBox1);
     inspector->addWidget(Panel3);
     ScrollBox2 = new QScrollArea(Panel2);
@@ -634,7 +645,7 @@ void TMainForm::buildPanes()
             [this](const QPoint &at) { PopupMenu5->popup(PageControl1->mapToGlobal(at)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
-            PageControl1Change(index);
+            PageControl1Change();
     });
     // The design area and the template list wait on the window itself until
     // a tab takes them.
@@ -878,20 +889,57 @@ void TMainForm::clearPages()
         ScrollBox1->setParent(this);
     }
     AppState &state = appState();
-    for (auto &page : state.PageList)
-        delete page->PageForm.data();
+    for (size_t i = state.PageList.size(); i-- > 0;) {
+        A_CForm &page = *state.PageList[i];
+        // The form frees its objects and its selection manager with its frames.
+        delete page.PageForm.data();
+        page.TextObjectNames.clear();
+        page.ImageObjectNames.clear();
+        page.MediaObjectNames.clear();
+    }
     state.PageList.clear();
-    if (PageControl1)
+    if (PageControl1) {
+        PageControl1->blockSignals(true);
         while (PageControl1->count() > 0) {
-            QWidget *tab = PageControl1->widget(0);
-            PageControl1->removeTab(0);
+            QWidget *tab = PageControl1->widget(PageControl1->count() - 1);
+            PageControl1->removeTab(PageControl1->count() - 1);
             delete tab;
         }
+        PageControl1->blockSignals(false);
+    }
     if (ComboBox1)
         ComboBox1->clear();
+    d.ClipboardObjects.clear();
 }
 
-void TMainForm::CloseProject() { clearPages(); }
+void TMainForm::CloseProject()
+{
+    PageControl1->setEnabled(false);
+    clearPages();
+    PageControl1->setEnabled(true);
+}
+
+void TMainForm::OpenProject()
+{
+    DesignerContext &d = designer();
+    QString chosen;
+    if (!selectCdRoot || !selectCdRoot(d.settings.DefaultPath, &chosen))
+        return;
+    d.settings.DefaultPath = chosen;
+    d.publishSharedSettings();
+    const QString bin = resolveStored(chosen, QStringLiteral("AutoRunSrc\\autorun.bin"));
+    const QString exe = resolveStored(chosen, QStringLiteral("autorun.exe"));
+    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
+        CloseProject();
+        LoadProjectFolder(bin);
+    } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
+        CloseProject();
+        if (!LoadProjectExecutable(exe))
+            OpenWizard(chosen);
+    } else {
+        OpenWizard(chosen);
+    }
+}
 
 namespace {
 // A page form of the designer, hidden until its page becomes current.
@@ -1000,62 +1048,197 @@ void TMainForm::takeProject(LoadedProject &loaded)
     if (loaded.hasHeader)
         state.ProjectOptions = loaded.header;
     state.PageList = std::move(loaded.pages);
+    state.SubPageNames.clear();
+    const QSize area = ScrollBox1->viewport()->size();
+    PageControl1->blockSignals(true);
     for (auto &page : state.PageList) {
         auto *tab = new QWidget;
         tab->setObjectName(page->TabName);
         auto *l = new QVBoxLayout(tab);
         l->setContentsMargins(0, 0, 0, 0);
-        PageControl1->blockSignals(true);
         PageControl1->addTab(tab, page->PageName);
-        PageControl1->blockSignals(false);
-        if (auto *form = qobject_cast<QWidget *>(page->PageForm.data())) {
-            form->setParent(DesignArea);
-            form->move(0, 0);
-            form->hide();
-        }
+        if (page->TabName.left(3).toUpper() == QLatin1String("SUB"))
+            state.SubPageNames << page->PageName;
+        auto *form = qobject_cast<TEditForm *>(page->PageForm.data());
+        if (!form)
+            continue;
+        form->setParent(DesignArea);
+        form->setBorderWord(page->BorderStyle);
+        // Centred in the design area when it is smaller, frame included.
+        const QSize outer = form->size().grownBy(form->frameMargins());
+        const int left = outer.width() < area.width() ? (area.width() - outer.width()) / 2 : 0;
+        const int top = outer.height() < area.height() ? (area.height() - outer.height()) / 2 : 0;
+        form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
+        form->hide();
+        for (QWidget *object : form->objects())
+            registerPageObject(form->Resizer1, object, page.get(), FrameOrigin::Other, false);
+        form->restack();
+        d.editor.CurrentPage = page.get();
+        d.editor.CurrentResizer = form->Resizer1;
+        d.editor.InspectorCol = 0;
+        d.editor.InspectorRow = 1;
+        d.editor.InspectorFilling = true;
     }
-    state.rebuildSubPageNames();
-    d.editor.InspectorFilling = true;
-    // The main page is the one shown first.
-    int main = 0;
-    for (size_t i = 0; i < state.PageList.size(); ++i)
-        if (state.PageList[i]->TabName == QLatin1String("MainPage")) {
-            main = int(i);
-            break;
-        }
-    if (!state.PageList.empty()) {
-        PageControl1->blockSignals(true);
-        PageControl1->setCurrentIndex(main);
-        PageControl1->blockSignals(false);
-        PageControl1Change(main);
-    }
+    PageControl1->setCurrentIndex(0);
+    PageControl1->blockSignals(false);
+    if (!state.PageList.empty())
+        PageControl1Change();
 }
 
-void TMainForm::PageControl1Change(int index)
+void TMainForm::PageControl1Change()
 {
     AppState &state = appState();
-    if (index < 0 || index >= int(state.PageList.size()))
-        return;
     DesignerContext &d = designer();
-    A_CForm *page = state.PageList[size_t(index)].get();
-    d.editor.CurrentPage = page;
-    for (auto &p : state.PageList)
-        if (auto *w = qobject_cast<QWidget *>(p->PageForm.data()))
-            w->setVisible(p.get() == page);
-    QWidget *tab = PageControl1->widget(index);
-    if (tab->layout())
+    if (d.editor.CurrentPage)
+        if (TResizer *resizer = currentResizer())
+            for (TMover *m : std::as_const(resizer->Movers))
+                m->Selected = false;
+    d.editor.CurrentPage = nullptr;
+    A_CForm *found = nullptr;
+    const bool single = PageControl1->count() == 1;
+    const QString active = PageControl1->currentWidget() ? PageControl1->currentWidget()->objectName() : QString();
+    const QString wanted = single ? QStringLiteral("MainPage") : active;
+    for (auto &p : state.PageList) {
+        if (!found && p->TabName.compare(wanted, Qt::CaseInsensitive) == 0) {
+            p->Selected = true;
+            found = p.get();
+            continue;
+        }
+        p->Selected = false;
+        if (auto *form = qobject_cast<TEditForm *>(p->PageForm.data())) {
+            form->closePage();
+            if (!single) {
+                form->LastWidth = form->width();
+                form->LastHeight = form->height();
+            }
+        }
+    }
+    if (found && !single) {
+        state.SubPageNames.clear();
+        for (auto &p : state.PageList)
+            if (p.get() != found && p->TabName.left(3).toUpper() == QLatin1String("SUB"))
+                state.SubPageNames << p->PageName;
+    }
+    if (!found)
+        return;
+    d.editor.CurrentPage = found;
+    QWidget *tab = nullptr;
+    for (int i = PageControl1->count(); i-- > 0;)
+        if (PageControl1->widget(i)->objectName().compare(found->TabName, Qt::CaseInsensitive) == 0) {
+            tab = PageControl1->widget(i);
+            break;
+        }
+    if (!tab)
+        tab = PageControl1->currentWidget();
+    if (tab && tab->layout())
         tab->layout()->addWidget(ScrollBox1);
     ScrollBox1->show();
-    if (auto *form = qobject_cast<QWidget *>(page->PageForm.data())) {
-        DesignArea->resize(form->width() + ScrollBox1->width(), form->height() + ScrollBox1->height());
+    if (auto *form = qobject_cast<TEditForm *>(found->PageForm.data())) {
+        const QRect outer = form->geometry().marginsAdded(form->frameMargins());
+        DesignArea->resize(std::max(outer.right() + 1, ScrollBox1->viewport()->width()),
+                           std::max(outer.bottom() + 1, ScrollBox1->viewport()->height()));
+        form->repaintBackground();
+        form->AllowClose = false;
+        form->show();
         form->raise();
     }
-    state.rebuildSubPageNames();
-    StatusPanel0->setText(page->PageName + QStringLiteral(" Properties"));
-    RefillObjectCombo();
-    if (ComboBox1->count() > 0)
-        ComboBox1->setCurrentIndex(0);
-    d.editor.InspectorFilling = false;
+    if (TResizer *resizer = currentResizer()) {
+        for (TMover *m : std::as_const(resizer->Movers)) {
+            m->Selected = false;
+            m->setShowHint(d.settings.DesignHint);
+            if (m->Control && m->Control->inherits("TMMemo")) {
+                m->Control->update();
+                m->update();
+            }
+        }
+        RefillObjectCombo();
+    }
+    if (auto *form = qobject_cast<QWidget *>(found->PageForm.data()))
+        for (QObject *child : form->children()) {
+            if (!child->inherits("TMPHtml"))
+                continue;
+            QString files;
+            if (readPropertyText(child, "Files", &files) && files.trimmed().isEmpty())
+                writePropertyText(child, "Caption", child->objectName());
+        }
+    ComboBox1->blockSignals(true);
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1->blockSignals(false);
+    ComboBox1Click();
+    SetDesignSound(d.settings.DesignSound);
+    RefreshDesignerState();
+    StatusPanel0->setText(found->PageName + QStringLiteral(" Properties"));
+}
+
+void TMainForm::DeletePage1Click()
+{
+    DesignerContext &d = designer();
+    AppState &state = appState();
+    ComboBox1->blockSignals(true);
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1->blockSignals(false);
+    ComboBox1Click();
+    A_CForm *current = d.editor.CurrentPage;
+    if (!current)
+        return;
+    const seams::Answer answer = seams::messageBoxes().show(
+        QStringLiteral("Delete \"") + current->PageName + QStringLiteral("\" Continue ?"), QStringLiteral("Information"),
+        seams::Icon::Information, seams::Buttons::YesNo, this);
+    if (answer != seams::Answer::Yes) {
+        RefreshDesignerState();
+        return;
+    }
+    d.editor.ProjectModified = true;
+    // The main page is found without regard to case everywhere else, so it
+    // is protected the same way: the only main page can never go.
+    if (current->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) == 0) {
+        seams::messageBoxes().show(QStringLiteral("Do not Delete \"") + current->TabName + QStringLiteral("\"!"),
+                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, this);
+        RefreshDesignerState();
+        return;
+    }
+    const QString tabName = current->TabName;
+    for (size_t i = state.PageList.size(); i-- > 0;) {
+        A_CForm &page = *state.PageList[i];
+        if (page.TabName != tabName)
+            continue;
+        const qsizetype sub = state.SubPageNames.lastIndexOf(page.PageName);
+        if (sub >= 0)
+            state.SubPageNames.removeAt(sub);
+        d.ClipboardObjects.clear();
+        if (TResizer *resizer = currentResizer()) {
+            for (qsizetype k = resizer->Movers.size(); k-- > 0;) {
+                TMover *m = resizer->Movers[k];
+                m->GripTimerObject->stop();
+                delete m->Control.data();
+                resizer->removeMover(m);
+            }
+        }
+        d.editor.CurrentResizer = nullptr;
+        d.editor.SelectedItem = nullptr;
+        d.editor.InspectedControl = nullptr;
+        d.editor.PreviousInspectedControl = nullptr;
+        delete page.PageForm.data();
+        state.PageList.erase(state.PageList.begin() + qsizetype(i));
+        d.editor.CurrentPage = nullptr;
+        ScrollBox1->hide();
+        ScrollBox1->setParent(this);
+        PageControl1->blockSignals(true);
+        for (int t = PageControl1->count(); t-- > 0;)
+            if (PageControl1->widget(t)->objectName() == tabName) {
+                QWidget *tab = PageControl1->widget(t);
+                PageControl1->removeTab(t);
+                delete tab;
+                break;
+            }
+        PageControl1->blockSignals(false);
+        break;
+    }
+    PageControl1->blockSignals(true);
+    PageControl1->setCurrentIndex(0);
+    PageControl1->blockSignals(false);
+    PageControl1Change();
+    RefreshDesignerState();
 }
 
 TEditForm *TMainForm::currentPageForm() const
@@ -1064,11 +1247,175 @@ TEditForm *TMainForm::currentPageForm() const
     return page ? qobject_cast<TEditForm *>(page->PageForm.data()) : nullptr;
 }
 
+TResizer *TMainForm::currentResizer() const
+{
+    return qobject_cast<TResizer *>(designer().editor.CurrentResizer.data());
+}
+
+void TMainForm::ComboBox1Click()
+{
+    DesignerContext &d = designer();
+    if (d.Closing || ComboBox1->currentText().isEmpty()) {
+        RefreshDesignerState();
+        return;
+    }
+    const QString entry = ComboBox1->currentText();
+    const int open = entry.indexOf(QLatin1String("::<::"));
+    const int close = entry.indexOf(QLatin1String("::>::"));
+    const QString component = open >= 0 && close > open ? entry.mid(open + 5, close - open - 5) : QString();
+    const QString className = close >= 0 ? entry.mid(close + 5) : QString();
+    TResizer *resizer = currentResizer();
+    if (className == QLatin1String("TForm")) {
+        ValueEdit->show();
+        d.editor.SelectingObject = true;
+        ShowPageProperties(d.editor.CurrentPage);
+        d.editor.SelectingObject = false;
+        if (resizer)
+            for (TMover *m : std::as_const(resizer->Movers))
+                m->Selected = false;
+        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+        d.editor.InspectedControl = d.editor.CurrentPage ? d.editor.CurrentPage->PageForm.data() : nullptr;
+    } else if (resizer) {
+        TMover *match = nullptr;
+        for (TMover *m : std::as_const(resizer->Movers)) {
+            const bool same = m->Control && m->Control->objectName() == component;
+            m->Selected = same;
+            if (same && !match)
+                match = m;
+        }
+        if (match) {
+            d.editor.SelectingObject = true;
+            ShowObjectProperties(match);
+            d.editor.SelectingObject = false;
+            d.editor.SelectedItem = match;
+            d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+            d.editor.InspectedControl = match->Control.data();
+        }
+        ValueEdit->show();
+    }
+    ComboBox1->setFocus();
+    RefreshDesignerState();
+}
+
+void TMainForm::ShowPageProperties(A_CForm *)
+{
+    // The inspector fills its rows here; until then the flag is all there is.
+    DesignerContext &d = designer();
+    d.editor.InspectorFilling = true;
+    d.editor.InspectorFilling = false;
+}
+
+void TMainForm::ShowObjectProperties(TMover *) {}
+
+void TMainForm::ShowPageShadow(bool show)
+{
+    A_CForm *page = designer().editor.CurrentPage;
+    TEditForm *form = currentPageForm();
+    if (!page || !form)
+        return;
+    if (!show) {
+        Image5->hide();
+        return;
+    }
+    const QColor area = DesignArea->palette().color(QPalette::Window);
+    const QColor shadow = toQColor(page->ShadowColor);
+    const int alpha = page->ShadowAlpha;
+    auto mix = [alpha](int a, int b) { return roundHalfEven((a * (100 - alpha) + b * alpha) / 100.0); };
+    const QColor colour(mix(area.red(), shadow.red()), mix(area.green(), shadow.green()),
+                        mix(area.blue(), shadow.blue()));
+    const QRect outer = form->geometry().marginsAdded(form->frameMargins());
+    QImage picture(outer.size(), QImage::Format_RGB32);
+    if (page->PageShape == QLatin1String("ShapeImageStretch") || page->PageShape == QLatin1String("ShapeImageNormal")) {
+        picture.fill(area);
+        if (!form->shapeRegion().isEmpty()) {
+            QPainter p(&picture);
+            p.setClipRegion(form->shapeRegion().translated(form->frameMargins().left(), form->frameMargins().top()));
+            p.fillRect(picture.rect(), colour);
+        }
+    } else {
+        picture.fill(colour);
+    }
+    ScrollBox6->setGeometry(DesignArea->rect());
+    ScrollBox6->lower();
+    Image5->setPixmap(QPixmap::fromImage(picture));
+    Image5->setGeometry(QRect(outer.topLeft() + QPoint(page->ShadowXoff, page->ShadowYoff), outer.size()));
+    Image5->show();
+    ScrollBox6->show();
+}
+
+void TMainForm::DeleteSelection()
+{
+    TResizer *resizer = currentResizer();
+    A_CForm *page = designer().editor.CurrentPage;
+    if (!resizer)
+        return;
+    for (qsizetype k = resizer->Movers.size(); k-- > 0;) {
+        TMover *m = resizer->Movers[k];
+        if (!m->Selected)
+            continue;
+        if (page) {
+            page->TextObjectNames.removeAll(m->CommentName);
+            page->ImageObjectNames.removeAll(m->CommentName);
+            page->MediaObjectNames.removeAll(m->CommentName);
+        }
+        delete m->Control.data();
+        resizer->removeMover(m);
+    }
+    designer().editor.SelectedItem = nullptr;
+    RefillObjectCombo();
+}
+
+void TMainForm::RestackSelectionFrames()
+{
+    if (TEditForm *form = currentPageForm())
+        form->restack();
+}
+
+void TMainForm::SetDesignSound(bool on)
+{
+    if (TResizer *resizer = currentResizer())
+        for (TMover *m : std::as_const(resizer->Movers))
+            m->SoundEnabel = on;
+}
+
+void TMainForm::showInspectorGrid(bool visible)
+{
+    ValueEdit->setVisible(visible);
+    Label1->setVisible(!visible);
+}
+
+void TMainForm::setStatusText(const QString &text) { StatusPanel0->setText(text); }
+
+void TMainForm::selectToolClick()
+{
+    if (QAction *a = action(QStringLiteral("ToolButton_Select")))
+        a->setChecked(true);
+    ToolButton_SelectClick();
+}
+
+void TMainForm::popupPageMenu(const QPoint &globalPos) { PopupMenu1->popup(globalPos); }
+
+QWidget *TMainForm::focusArea() { return ScrollBox1; }
+
 // ---- Object list host ----
 
 const A_CForm *TMainForm::currentPage() const { return designer().editor.CurrentPage; }
-QList<FrameInfo> TMainForm::frames() const { return {}; }
-void TMainForm::setListCommentName(int, const QString &) {}
+
+QList<FrameInfo> TMainForm::frames() const
+{
+    QList<FrameInfo> list;
+    if (TResizer *resizer = currentResizer())
+        for (const TMover *m : std::as_const(resizer->Movers))
+            list.append(FrameInfo{m->Control.data(), m->ControlClassName, m->ControlName, m->ListCommentName});
+    return list;
+}
+
+void TMainForm::setListCommentName(int frame, const QString &name)
+{
+    if (TResizer *resizer = currentResizer())
+        if (frame >= 0 && frame < resizer->Movers.size())
+            resizer->Movers[frame]->ListCommentName = name;
+}
 
 void TMainForm::setObjectListItems(const QStringList &items)
 {
@@ -1097,8 +1444,15 @@ void TMainForm::RefreshDesignerState()
         if (auto *form = qobject_cast<QWidget *>(page->PageForm.data()))
             Image1->resize(form->width() + ScrollBox1->width(), Image1->height());
     }
-    // The selection frames' colours and the command enabling follow the
-    // current page's selection manager, once pages have one.
+    // The grip colours of the current page's frames follow the settings.
+    if (TResizer *resizer = currentResizer()) {
+        for (TMover *m : std::as_const(resizer->Movers)) {
+            m->NormalColor = d.settings.NColor;
+            m->MultiColor = d.settings.MColor;
+            m->LockColor = d.settings.LColor;
+        }
+        resizer->UpdateSelection();
+    }
 }
 
 int TMainForm::GetObjectKind(const QObject *control)
@@ -1195,17 +1549,29 @@ void TMainForm::ObjectTemplates1Click()
 
 bool TMainForm::toggleOption(const char *item) { return switchView(item); }
 
+namespace {
+// The current page's background again, with the grid as the settings say.
+void repaintCurrentGrid(TEditForm *form)
+{
+    const A_CForm *page = designer().editor.CurrentPage;
+    if (!form || !page)
+        return;
+    const DesignerSettings &s = designer().settings;
+    PaintPageFormBackground(form, form->pageColor(), page->GradualColor, page->BackImageStyle,
+                            gradientStyleCode(page->GradualStyle), s.DisplayGrid, s.GridX, s.GridY, s.GridColor);
+}
+} // namespace
+
 void TMainForm::DisplayGrid1Click()
 {
     designer().settings.DisplayGrid = toggleOption("DisplayGrid1");
-    if (TEditForm *form = currentPageForm())
-        form->update();
+    repaintCurrentGrid(currentPageForm());
 }
 void TMainForm::SnapToGrid1Click() { designer().settings.SnaptoGrid = toggleOption("SnapToGrid1"); }
 void TMainForm::KeepInForm1Click() { designer().settings.KeepInForm = toggleOption("KeepInForm1"); }
 void TMainForm::DesignSound1Click() { designer().settings.DesignSound = toggleOption("DesignSound1"); }
 void TMainForm::DesignHint1Click() { designer().settings.DesignHint = toggleOption("DesignHint1"); }
-void TMainForm::GridSize1Click() { Pending(); }
+void TMainForm::GridSize1Click() { seams::dialogs().run(m_dialogs->grid(), QStringLiteral("GridForm")); }
 
 void TMainForm::GridColor1Click()
 {
@@ -1213,8 +1579,7 @@ void TMainForm::GridColor1Click()
     TColor chosen = 0;
     if (d.chooseColor && d.chooseColor(&chosen))
         d.settings.GridColor = chosen;
-    if (TEditForm *form = currentPageForm())
-        form->update();
+    repaintCurrentGrid(currentPageForm());
 }
 
 void TMainForm::BackColor1Click()
@@ -1228,12 +1593,6 @@ void TMainForm::BackColor1Click()
     DesignArea->setPalette(pal);
 }
 
-void TMainForm::DesignColor1Click()
-{
-    Pending();
-    RefreshDesignerState();
-}
-
 // ---- Commands ----
 
 void TMainForm::Open2Click()
@@ -1243,7 +1602,7 @@ void TMainForm::Open2Click()
         RefreshDesignerState();
         return;
     }
-    // The folder picker and the readers of another CD root join here.
+    OpenProject();
     A_CForm *page = d.editor.CurrentPage;
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
@@ -1258,23 +1617,6 @@ void TMainForm::PreviewPage2Click()
     RefreshDesignerState();
 }
 
-void TMainForm::StartAction1Click() { Pending(); }
-
-void TMainForm::ClickAction1Click()
-{
-    QObject *frame = designer().editor.SelectedItem.data();
-    if (!frame)
-        return;
-    QObject *object = framedObject(frame);
-    if (object && (object->inherits("TMPHtml") || object->inherits("TMPFlash") || object->inherits("TMAvi"))) {
-        seams::messageBoxes().show(QStringLiteral("Browser,Flash do not Action!"), QStringLiteral("Information"),
-                                   seams::Icon::Information, seams::Buttons::Ok, this);
-        return;
-    }
-    Pending();
-}
-
-void TMainForm::Projectoption1Click() { Pending(); }
 void TMainForm::Template1Click() { Pending(); }
 
 void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }

@@ -4,11 +4,13 @@
 // object-template pane and the status bar. Its creation reads the settings,
 // its first showing shows the splash and opens the project of the last CD
 // root (or the wizard), and closing it ends the designer.
+#include "designer/EditForm.h"
 #include "objects/ObjectList.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class DesignerDialogs;
@@ -27,10 +29,13 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class TEditForm;
+class TMover;
+class TResizer;
+class TCustomhint;
 struct A_CForm;
 struct LoadedProject;
 
-class TMainForm : public QMainWindow, public ObjectListHost {
+class TMainForm : public QMainWindow, public ObjectListHost, public DesignSurfaceHost {
     Q_OBJECT
 public:
     // Runs the creation steps; `converter` is the converter mode of the
@@ -99,17 +104,63 @@ public:
     // project (then nothing is shown) or one that does not read (one error
     // box).
     bool LoadProjectExecutable(const QString &exePath);
-    // Frees every page (form, tab, record) and forgets the selection.
+    // Frees every page (form, objects, frames, name lists, tab, record) and
+    // the object clipboard; the design area goes back onto the window.
     void CloseProject();
+    // Asks for a CD root and opens the project found there: its project
+    // folder, else its single executable, else the new-project wizard.
+    void OpenProject();
     // Opens the new-project wizard on `cdRoot`.
     void OpenWizard(const QString &cdRoot);
-    // Makes page `index` (tab order) current: its form on the design area.
-    void PageControl1Change(int index);
+    // The page switch: the page of the active tab (the main page when
+    // there is one tab) becomes current, its form on the design area.
+    void PageControl1Change();
+    // Page commands.
+    void DeletePage1Click();
     // The page form on the design area, or null.
     TEditForm *currentPageForm() const;
 
     // The kind code that the next click on a page creates.
     int CurrentTool() const;
+    // The current page's selection manager, or null.
+    TResizer *currentResizer() const;
+
+    // The object list's click: selects the page or the object of its
+    // current entry and has the inspector show it.
+    void ComboBox1Click();
+    // The inspector's rows; the inspector fills them.
+    void ShowPageProperties(A_CForm *page);
+    void ShowObjectProperties(TMover *frame);
+    // The page-shadow overlay behind the current page form.
+    void ShowPageShadow(bool show);
+    // Frees the selected objects of the current page with their frames.
+    void DeleteSelection();
+    void RestackSelectionFrames();
+    void SetDesignSound(bool on);
+    // Asks for a CD root for Open; true with the chosen folder. Tests
+    // replace it.
+    std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
+    // The "Select Folder" dialog on the whole desktop with `start` selected.
+    bool askCdRoot(const QString &start, QString *chosen);
+    // The designer's balloon-hint component, made on first use; Project
+    // Options edits it together with the project header.
+    TCustomhint *CustomHint = nullptr;
+
+    // ---- Design surface host ----
+    void showInspectorGrid(bool visible) override;
+    void showObjectProperties(TMover *frame) override { ShowObjectProperties(frame); }
+    void showPageProperties(A_CForm *page) override { ShowPageProperties(page); }
+    QComboBox *objectList() override { return ComboBox1; }
+    void objectListClick() override { ComboBox1Click(); }
+    void setStatusText(const QString &text) override;
+    void refreshDesignerState() override { RefreshDesignerState(); }
+    void selectToolClick() override;
+    void restackSelectionFrames() override { RestackSelectionFrames(); }
+    void showPageShadow(bool show) override { ShowPageShadow(show); }
+    void deleteSelection() override { DeleteSelection(); }
+    void pageChanged() override { PageControl1Change(); }
+    void popupPageMenu(const QPoint &globalPos) override;
+    QWidget *focusArea() override;
 
     // ---- Object list host ----
     const A_CForm *currentPage() const override;

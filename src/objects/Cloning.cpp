@@ -7,6 +7,7 @@
 #include "objects/MyImage.h"
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMediaPlayer.h"
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
@@ -162,6 +163,15 @@ const CloneRule &MBevelCloneRule()
     return rule;
 }
 
+const CloneRule &MMediaPlayerCloneRule()
+{
+    // Its file settings only: no sounds, click action or comments.
+    static const CloneRule rule{false, TMMediaPlayerClass, {}, nullptr,
+                                Names{"CommentName", "Hint", "ShowHint", "CursorFile", "Cursor", "Files", "FileName",
+                                      "VeriDede", "AutoRewind", "VisibleM", "Border"}};
+    return rule;
+}
+
 const CloneRule *cloneRuleOf(int kind)
 {
     const PageObjectKind *k = kindOfCode(kind);
@@ -234,6 +244,10 @@ QWidget *CloneMCheckBox(int X, int Y, QWidget *Source, QWidget *Target)
 QWidget *CloneMBevel(int X, int Y, QWidget *Source, QWidget *Target)
 {
     return CloneByRule(MBevelCloneRule(), X, Y, Source, Target);
+}
+QWidget *CloneMMediaPlayer(int X, int Y, QWidget *Source, QWidget *Target)
+{
+    return CloneByRule(MMediaPlayerCloneRule(), X, Y, Source, Target);
 }
 
 void PlaceClone(int X, int Y, QWidget *Source, QWidget *Clone)

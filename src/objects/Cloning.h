@@ -40,6 +40,7 @@ QWidget *CloneMMemo(int X, int Y, QWidget *Source, QWidget *Target);
 QWidget *CloneMRadioButton(int X, int Y, QWidget *Source, QWidget *Target);
 QWidget *CloneMCheckBox(int X, int Y, QWidget *Source, QWidget *Target);
 QWidget *CloneMBevel(int X, int Y, QWidget *Source, QWidget *Target);
+QWidget *CloneMMediaPlayer(int X, int Y, QWidget *Source, QWidget *Target);
 
 // The sounds, click action, comments, viewers and cursor file of the common
 // block, which most kinds copy, with or without DSound and DDesign.
@@ -56,6 +57,7 @@ const CloneRule &MMemoCloneRule();
 const CloneRule &MRadioButtonCloneRule();
 const CloneRule &MCheckBoxCloneRule();
 const CloneRule &MBevelCloneRule();
+const CloneRule &MMediaPlayerCloneRule();
 
 // The rule of a designer kind, through its record; null for a code that is
 // no designer kind or whose cloner does not exist.

@@ -13,6 +13,7 @@
 #include "objects/MyImage.h"
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMediaPlayer.h"
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
@@ -102,7 +103,8 @@ const QList<PageObjectKind> &pageObjectKinds()
          TMImageButtonClass, NewMImageButton, MImageButtonCloneRule},
         {okImage, "TMImage", "TMyImage", "Image", G::Graphic, V::None, picture(), TMImageClass, NewMImage,
          MImageCloneRule},
-        {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media()},
+        {okMediaPlayer, "TMMediaPlayer", "TMyMediaPlayer", "MediaPlayer", G::Windowed, V::None, media(),
+         TMMediaPlayerClass, NewMMediaPlayer, MMediaPlayerCloneRule},
         {okRichText, "TMRichTextBox", "TMyRichTextBox", "RichText", G::Windowed, V::None, richText(),
          TMRichTextBoxClass, NewMRichTextBox, MRichTextBoxCloneRule},
         {okBrowser, "TMPHtml", "TMyPHtmlG", "Browser", G::Windowed, V::None, handMade(), TMPHtmlClass, NewMPHtml,

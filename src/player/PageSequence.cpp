@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
 #include "player/Fades.h"
+#include "player/MediaPlayerSteps.h"
 #include "player/Navigator.h"
 #include "player/Shadow.h"
 #include "player/SlideShowSteps.h"
@@ -51,6 +52,7 @@ std::map<int, PageObjectHooks> builtInHooks()
             image->SetPlayGif(false);
     };
     table[okImage] = picture;
+    table[okMediaPlayer] = mediaPlayerHooks();
     table[okSlideShow] = slideShowHooks();
     return table;
 }

@@ -1,47 +1,31 @@
 #include "player/SoundFilePlayer.h"
 
-#include "platform/MediaBackend.h"
+#include "platform/MediaPlayback.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QObject>
-#include <QUrl>
 
 namespace {
 
+// One file at a time on the media seam.
 class MediaSoundPlayer : public SoundFilePlayer {
 public:
-    bool isPlaying() const override
-    {
-        return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
-    }
+    MediaSoundPlayer() : m_playback(seams::media().create()) {}
+    bool isPlaying() const override { return m_playback->state() == seams::MediaState::Playing; }
     void stopAndClose() override
     {
-        if (!m_player)
-            return;
-        m_player->stop();
-        m_player->setSource(QUrl());
+        m_playback->stop();
+        m_playback->close();
     }
     bool openAndPlay(const QString &path) override
     {
-        // A backend that cannot be made would take the program down with
-        // it: the sound is left out instead.
-        if (!mediaBackendUsable())
+        if (!m_playback->open(path))
             return false;
-        if (!m_player) {
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-        }
-        m_player->stop();
-        m_player->setSource(QUrl::fromLocalFile(path));
-        m_player->play();
-        return m_player->error() == QMediaPlayer::NoError;
+        m_playback->play();
+        return true;
     }
 
 private:
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player; // goes before its output
+    std::unique_ptr<seams::MediaPlayback> m_playback;
 };
 
 // Keeps a holder's player as a child object, so it goes with the holder.

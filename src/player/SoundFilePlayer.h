@@ -21,7 +21,7 @@ public:
     virtual bool openAndPlay(const QString &path) = 0;
 };
 
-// The media player of the system (QMediaPlayer behind it, made on first use).
+// A player on the media seam (seams::media()), its playback made at once.
 std::unique_ptr<SoundFilePlayer> makeSystemSoundFilePlayer();
 
 // The player that `holder` owns, made by the factory on first use.
@@ -30,5 +30,5 @@ SoundFilePlayer &soundFilePlayer(QObject *holder);
 SoundFilePlayer *existingSoundFilePlayer(const QObject *holder);
 
 using SoundFilePlayerFactory = std::function<std::unique_ptr<SoundFilePlayer>()>;
-// Null: the media player of the system (QMediaPlayer).
+// Null: players on the media seam (seams::media()).
 void setSoundFilePlayerFactory(SoundFilePlayerFactory factory);

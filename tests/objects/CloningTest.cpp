@@ -143,6 +143,8 @@ const StaysAtDefault kStaysAtDefault[] = {
     {okALinkLabel, kNoSounds + QList<QByteArray>{"HotLink.Color", "HotLink.URL", "HotLink.Fade"}},
     {okText, kNoSounds},
     {okScrollText, kNoSounds + QList<QByteArray>{"Active", "AutoUpdate"}},
+    {okMediaPlayer, {"ClickFiles", "VisibleL", "VisibleTV", "TrackBarW", "CaptionBack", "SoundType", "ClickAction",
+                     "CommentText", "MPlaying"}},
     {okSlideShow, {"Sound", "SoundType", "ClickAction", "ClickFiles", "CommentText", "GraphicComment",
                    "BackImage.Data", "BackImageStyle", "VisibleL", "VisibleP", "VisibleTV", "DDesignSound",
                    "CaptionBack"}},

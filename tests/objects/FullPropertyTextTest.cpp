@@ -33,6 +33,7 @@ const FullText kFullTexts[] = {
     {"full-image.txt", "TMImage"},       {"full-edit.txt", "TMEdit"},
     {"full-memo.txt", "TMMemo"},         {"full-checkbox.txt", "TMCheckBox"},
     {"full-radiobutton.txt", "TMRadioButton"}, {"full-richtext.txt", "TMRichTextBox"},
+    {"full-mediaplayer.txt", "TMMediaPlayer"},
     {"full-slideshow.txt", "TMSlideShow"},
 };
 

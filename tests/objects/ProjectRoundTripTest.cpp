@@ -10,6 +10,7 @@
 #include "objects/MyImage.h"
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
+#include "objects/MyMediaPlayer.h"
 #include "objects/MyMemo.h"
 #include "objects/MySlideShow.h"
 #include "objects/ObjectClasses.h"
@@ -89,6 +90,14 @@ protected:
         bevel->SetShape(TMBevelShape::bsa_Circle);
         bevel->setGeometry(200, 60, 100, 60);
         main.addObject(bevel);
+        auto *mediaPlayer = new TMMediaPlayer;
+        mediaPlayer->setObjectName(QStringLiteral("MediaPlayer1"));
+        mediaPlayer->common.CommentName = QStringLiteral("MediaPlayer1");
+        mediaPlayer->SetFiles(QStringLiteral("\\media\\intro.avi"));
+        mediaPlayer->SetVeriDede(true);
+        mediaPlayer->SetVisibleM(false);
+        mediaPlayer->setGeometry(320, 20, 200, 150);
+        main.addObject(mediaPlayer);
         auto *slides = new TMSlideShow;
         slides->setObjectName(QStringLiteral("SlideShow1"));
         slides->common.CommentName = QStringLiteral("SlideShow1");
@@ -180,7 +189,12 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
     EXPECT_EQ(loaded.pages[1]->StartAction, QStringLiteral("None"));
     EXPECT_EQ(main.TextObjectNames, (QStringList{"Label1", "Memo1"}));
     EXPECT_EQ(main.ImageObjectNames, QStringList{QStringLiteral("Image1")});
-    EXPECT_EQ(main.MediaObjectNames, QStringList{QStringLiteral("SlideShow1")});
+    EXPECT_EQ(main.MediaObjectNames, (QStringList{"MediaPlayer1", "SlideShow1"}));
+    auto *mediaPlayer = windows[0]->findChild<TMMediaPlayer *>(QStringLiteral("MediaPlayer1"));
+    ASSERT_NE(mediaPlayer, nullptr);
+    EXPECT_FALSE(mediaPlayer->isHidden());
+    EXPECT_EQ(mediaPlayer->Files(), QStringLiteral("\\media\\intro.avi"));
+    EXPECT_FALSE(mediaPlayer->ControlBar->isVisibleTo(mediaPlayer));
 
     // The objects, the page pictures and what is not stored.
     for (size_t i = 0; i < 2; ++i) {

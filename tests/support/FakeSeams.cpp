@@ -66,10 +66,85 @@ void FakeSound::stop()
     ++stops;
 }
 
+bool FakeMediaPlayback::open(const QString &file)
+{
+    calls << QStringLiteral("open ") + file;
+    path = opens ? file : QString();
+    mode = opens ? MediaState::Stopped : MediaState::NotReady;
+    at = 0;
+    return opens;
+}
+
+void FakeMediaPlayback::close()
+{
+    calls << QStringLiteral("close");
+    mode = MediaState::NotReady;
+    at = 0;
+}
+
+void FakeMediaPlayback::play()
+{
+    calls << QStringLiteral("play");
+    if (!isOpen())
+        return;
+    if (mode == MediaState::Stopped && at >= length)
+        at = 0;
+    mode = MediaState::Playing;
+}
+
+void FakeMediaPlayback::pause()
+{
+    calls << QStringLiteral("pause");
+    if (isOpen())
+        mode = MediaState::Paused;
+}
+
+void FakeMediaPlayback::stop()
+{
+    calls << QStringLiteral("stop");
+    if (isOpen()) {
+        mode = MediaState::Stopped;
+        at = 0;
+    }
+}
+
+void FakeMediaPlayback::setPosition(qint64 ms)
+{
+    calls << QStringLiteral("seek %1").arg(ms);
+    at = ms;
+}
+
+void FakeMediaPlayback::setVideoOutput(QWidget *display, const QRect &rect)
+{
+    videoDisplay = display;
+    videoRect = rect;
+}
+
+void FakeMediaPlayback::finish()
+{
+    mode = MediaState::Stopped;
+    at = length;
+}
+
+void FakeMediaPlayback::raiseError(const QString &message)
+{
+    if (onError)
+        onError(message);
+}
+
+std::unique_ptr<MediaPlayback> FakeMedia::create()
+{
+    auto playback = std::make_unique<FakeMediaPlayback>();
+    playback->opens = opens;
+    playback->length = length;
+    made << playback.get();
+    return playback;
+}
+
 FakeSeams::FakeSeams()
     : m_prevBoxes(&messageBoxes()), m_prevDialogs(&seams::dialogs()), m_prevShell(&seams::shell()),
       m_prevSound(&seams::sound()), m_prevProcesses(&seams::processes()), m_prevClock(&seams::clock()),
-      m_prevScreen(&seams::screen())
+      m_prevScreen(&seams::screen()), m_prevMedia(&seams::media()), m_prevCommon(&seams::commonDialogs())
 {
     setMessageBoxes(&boxes);
     setDialogs(&dialogs);
@@ -78,6 +153,8 @@ FakeSeams::FakeSeams()
     setProcesses(&processes);
     setClock(&clock);
     setScreen(&screen);
+    setMedia(&media);
+    setCommonDialogs(&common);
 }
 
 FakeSeams::~FakeSeams()
@@ -89,6 +166,8 @@ FakeSeams::~FakeSeams()
     setProcesses(m_prevProcesses);
     setClock(m_prevClock);
     setScreen(m_prevScreen);
+    setMedia(m_prevMedia);
+    setCommonDialogs(m_prevCommon);
 }
 
 } // namespace seams

@@ -1,7 +1,9 @@
 #pragma once
 // Recording fakes of every seam, for tests. A FakeSeams object installs all
 // of them on construction and puts the previous ones back on destruction.
+#include "platform/MediaPlayback.h"
 #include "platform/Seams.h"
+#include "FakeCommonDialogs.h"
 
 #include <QList>
 #include <functional>
@@ -78,6 +80,46 @@ public:
     QRect availableGeometry() override { return availableRect; }
 };
 
+// Plays nothing: records what it is asked ("open <path>", "play", "pause",
+// "stop", "close", "seek <ms>") and keeps the state a player would have.
+class FakeMediaPlayback : public MediaPlayback {
+public:
+    QStringList calls;
+    bool opens = true;     // what open answers
+    qint64 length = 10000; // the duration of every file it opens
+    QString path;
+    MediaState mode = MediaState::NotReady;
+    qint64 at = 0;
+    QWidget *videoDisplay = nullptr;
+    QRect videoRect;
+
+    bool open(const QString &file) override;
+    void close() override;
+    bool isOpen() const override { return mode != MediaState::NotReady; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    qint64 position() const override { return at; }
+    void setPosition(qint64 ms) override;
+    qint64 duration() const override { return isOpen() ? length : 0; }
+    MediaState state() const override { return mode; }
+    void setVideoOutput(QWidget *display, const QRect &rect) override;
+    // The file played to its end: stopped at the end.
+    void finish();
+    // A later error of the backend.
+    void raiseError(const QString &message);
+};
+
+// Makes recording playbacks; each is kept here (not owned) so that a test
+// reaches the one an object made. `opens` and `length` are handed on.
+class FakeMedia : public Media {
+public:
+    QList<FakeMediaPlayback *> made;
+    bool opens = true;
+    qint64 length = 10000;
+    std::unique_ptr<MediaPlayback> create() override;
+};
+
 class FakeSeams {
 public:
     FakeSeams();
@@ -92,6 +134,8 @@ public:
     FakeProcessList processes;
     FakeClock clock;
     FakeScreen screen;
+    FakeMedia media;
+    FakeCommonDialogs common;
 
 private:
     MessageBoxes *m_prevBoxes;
@@ -101,6 +145,8 @@ private:
     ProcessList *m_prevProcesses;
     Clock *m_prevClock;
     Screen *m_prevScreen;
+    Media *m_prevMedia;
+    CommonDialogs *m_prevCommon;
 };
 
 } // namespace seams

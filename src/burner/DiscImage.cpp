@@ -1,0 +1,611 @@
+#include "burner/DiscImage.h"
+#include "burner/ImageNames.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int64_t FourGiB = int64_t(1) << 32;
+constexpr int MaxNameUnits = 109;
+
+bool matchesMask(const QString &name, const QString &mask)
+{
+    if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
+        return true;
+    // A plain wildcard match without regard to case: "*" any run, "?" one.
+    const QString n = name.toUpper(), m = mask.toUpper();
+    qsizetype ni = 0, mi = 0, star = -1, mark = 0;
+    while (ni < n.size()) {
+        if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) { ++ni; ++mi; }
+        else if (mi < m.size() && m[mi] == '*') { star = mi++; mark = ni; }
+        else if (star >= 0) { mi = star + 1; ni = ++mark; }
+        else return false;
+    }
+    while (mi < m.size() && m[mi] == '*')
+        ++mi;
+    return mi == m.size();
+}
+
+struct Listed {
+    ListedEntry entry;
+    QString name;
+    bool renamed = false;
+};
+
+// A listing sorted by upper-cased UTF-16 name, ties by native bytes, so that
+// images do not depend on the order of the file system.
+std::vector<Listed> sortedListing(std::vector<ListedEntry> &raw)
+{
+    std::vector<Listed> out;
+    out.reserve(raw.size());
+    for (auto &e : raw) {
+        if (e.name == "." || e.name == "..")
+            continue;
+        Listed l;
+        l.name = jolietNameOf(e.name, l.renamed);
+        l.entry = std::move(e);
+        out.push_back(std::move(l));
+    }
+    std::vector<QString> keys;
+    std::vector<size_t> idx(out.size());
+    keys.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        keys.push_back(listingSortKey(out[i].name));
+        idx[i] = i;
+    }
+    std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+        const int c = QString::compare(keys[a], keys[b], Qt::CaseSensitive);
+        if (c != 0)
+            return c < 0;
+        return out[a].entry.name < out[b].entry.name;
+    });
+    std::vector<Listed> sorted;
+    sorted.reserve(out.size());
+    for (size_t i : idx)
+        sorted.push_back(std::move(out[i]));
+    return sorted;
+}
+
+QString withoutTrailingBackslash(QString p)
+{
+    if (p.endsWith('\\'))
+        p.chop(1);
+    return p;
+}
+
+} // namespace
+
+TDateTime dateTimeFromLocal(const QDateTime &local)
+{
+    const double days = double(QDate(1899, 12, 30).daysTo(local.date()));
+    return days + double(local.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+void decodeDateTime(TDateTime t, int &year, int &month, int &day, int &hour, int &minute,
+                    int &second, int &centis)
+{
+    double whole = std::floor(t);
+    int64_t ms = int64_t(std::llround((t - whole) * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        whole += 1;
+    }
+    const QDate d = QDate(1899, 12, 30).addDays(int64_t(whole));
+    year = d.year();
+    month = d.month();
+    day = d.day();
+    hour = int(ms / 3600000);
+    minute = int(ms / 60000 % 60);
+    second = int(ms / 1000 % 60);
+    centis = int(ms % 1000 / 10);
+}
+
+QString displayPath(const std::string &native)
+{
+    return QString::fromUtf8(native.data(), qsizetype(native.size()));
+}
+
+TMyCDB::TMyCDB(QObject *parent) : QObject(parent), m_lister(&realFolderLister())
+{
+    WritePostGap = true;
+    ResetImage();
+    SetCacheSize(4194304);
+    JolietFileSystem = true;
+    FinalizeTrack = true;
+    UnderrunProtection = true;
+}
+
+TMyCDB::~TMyCDB()
+{
+    freeEntries();
+}
+
+void TMyCDB::SetCacheSize(int value)
+{
+    m_cacheSize = value < 2097152 ? 2097152 : value - value % 2048;
+}
+
+void TMyCDB::postToOwner(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void TMyCDB::ShowMessage(const QString &text, int kind)
+{
+    if (QThread::currentThread() == thread()) {
+        if (OnShowMessage)
+            OnShowMessage(this, text, kind);
+        return;
+    }
+    postToOwner([this, text, kind] {
+        if (OnShowMessage)
+            OnShowMessage(this, text, kind);
+    });
+}
+
+void TMyCDB::skipLine(const QString &reason, const std::string &path)
+{
+    ShowMessage(QStringLiteral("--- SKIPING; ") + reason + ' ' + displayPath(path), 3);
+}
+
+void TMyCDB::freeEntries()
+{
+    for (TFEntry *f : m_fileTable)
+        delete f;
+    for (TDEntry *d : m_dirTable)
+        delete d;
+    m_fileTable.clear();
+    m_dirTable.clear();
+    m_isoDirOrder.clear();
+    m_jolietDirOrder.clear();
+    m_dirsByPath.clear();
+    RootDir = nullptr;
+}
+
+bool TMyCDB::NewImage(int MaxFiles, int MaxDirs)
+{
+    m_zone = Now().offsetFromUtc() / 60 / 15;
+    StructureStream.clear();
+    freeEntries();
+    m_maxFiles = MaxFiles;
+    m_maxDirs = MaxDirs;
+    // Room is reserved as the tables grow; a huge limit costs nothing up front.
+    RootDir = NewDirEntry();
+    RootDir->Parent = RootDir;
+    RootDir->FirstChild = nullptr;
+    RootDir->DirPath = QStringLiteral("\\");
+    RootDir->IsoName = QStringLiteral("CD_ROOT");
+    RootDir->JolietName = QStringLiteral("CD Root Directory");
+    return true;
+}
+
+TDEntry *TMyCDB::NewDirEntry()
+{
+    if (int(m_dirTable.size()) >= m_maxDirs) {
+        ShowMessage(QStringLiteral("--- ") + QStringLiteral("MAXIMUM DIRECTORIES CAN BE %1").arg(m_maxDirs), 3);
+        return nullptr;
+    }
+    auto *d = new TDEntry;
+    m_dirTable.push_back(d);
+    m_isoDirOrder.push_back(d);
+    m_jolietDirOrder.push_back(d);
+    return d;
+}
+
+TFEntry *TMyCDB::NewFileEntry()
+{
+    if (int(m_fileTable.size()) >= m_maxFiles) {
+        ShowMessage(QStringLiteral("MAXIMUM FILES CAN BE %1").arg(m_maxFiles), 3);
+        return nullptr;
+    }
+    auto *f = new TFEntry;
+    m_fileTable.push_back(f);
+    return f;
+}
+
+int64_t TMyCDB::SectorsToWrite() const
+{
+    return WritePostGap && SessionSectors < 300 ? 300 : SessionSectors;
+}
+
+TDEntry *TMyCDB::FindDir(const QString &Path) const
+{
+    if (Path.isEmpty() || Path == QLatin1String("\\"))
+        return RootDir;
+    return m_dirsByPath.value(withoutTrailingBackslash(Path).toUpper(), nullptr);
+}
+
+TFEntry *TMyCDB::FindEntry(TDEntry *Dir, const QString &Name) const
+{
+    return Dir ? Dir->ByName.value(Name.toUpper(), nullptr) : nullptr;
+}
+
+static void linkAtEnd(TDEntry *dir, TFEntry *e)
+{
+    e->Next = nullptr;
+    if (dir->LastChild)
+        dir->LastChild->Next = e;
+    else
+        dir->FirstChild = e;
+    dir->LastChild = e;
+}
+
+TDEntry *TMyCDB::AddDirEntry(TDEntry *Parent, const TSearchRec &rec)
+{
+    QString path = Parent->DirPath + '\\' + rec.Name;
+    if (path.startsWith(QLatin1String("\\\\")))
+        path.remove(0, 1);
+    if (TDEntry *existing = FindDir(path))
+        return existing;
+    if (int(m_dirTable.size()) >= m_maxDirs)
+        return NewDirEntry(); // logs the limit, nil
+    if (int(m_fileTable.size()) >= m_maxFiles) {
+        NewFileEntry(); // logs the limit
+        return nullptr;
+    }
+    TDEntry *dir = NewDirEntry();
+    TFEntry *node = NewFileEntry();
+    const QString shortName = rec.ShortName.isEmpty()
+                                  ? makeShortName(rec.Name, true, Parent->ShortNames, &Parent->ShortNameHints)
+                                  : rec.ShortName.toUpper();
+    Parent->ShortNames.insert(shortName);
+    dir->JolietName = node->JolietName = rec.Name;
+    dir->IsoName = node->IsoName = shortName;
+    dir->Parent = Parent;
+    dir->FirstChild = nullptr;
+    node->Attr = rec.Attr;
+    node->DirEntry = dir;
+    node->FileDate = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
+    linkAtEnd(Parent, node);
+    Parent->ByName.insert(rec.Name.toUpper(), node);
+    dir->DirPath = (Parent == RootDir ? QString() : Parent->DirPath) + '\\' + rec.Name.toUpper();
+    m_dirsByPath.insert(dir->DirPath, dir);
+    return dir;
+}
+
+TDEntry *TMyCDB::AddDirByName(TDEntry *Parent, const QString &Name, int Attr)
+{
+    QString n = Name;
+    if (n.startsWith('\\'))
+        n.remove(0, 1);
+    if (n.endsWith('\\'))
+        n.chop(1);
+    TSearchRec rec;
+    rec.Name = n;
+    rec.Time = dateTimeFromLocal(Now());
+    rec.Attr = Attr;
+    return AddDirEntry(Parent, rec);
+}
+
+void TMyCDB::ForceDirPath(const QString &Path)
+{
+    if (FindDir(Path))
+        return;
+    const QString p = withoutTrailingBackslash(Path);
+    const qsizetype slash = p.lastIndexOf('\\');
+    const QString parentPath = slash < 0 ? QString() : p.left(slash);
+    const QString name = p.mid(slash + 1);
+    if (!parentPath.isEmpty())
+        ForceDirPath(parentPath);
+    TDEntry *parent = FindDir(parentPath);
+    if (parent && !name.isEmpty())
+        AddDirByName(parent, name, 0x10);
+}
+
+bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMark,
+                             int FixedSector, const std::string &FullPath)
+{
+    QString longName = rec.Name;
+    const bool isDir = (rec.Attr & 0x10) != 0;
+    if (!isDir && !longName.contains('.'))
+        longName += '.';
+    // A 32-bit data length cannot describe 4 GiB or more.
+    if (rec.Size >= FourGiB) {
+        skipLine(QStringLiteral("FILE SIZE >= 4 GB"), FullPath);
+        return false;
+    }
+    TFEntry *existing = FindEntry(Dir, longName);
+    QString shortName = rec.ShortName.toUpper();
+    if (shortName.isEmpty()) {
+        // The entry being replaced gives up its own short name.
+        const bool ownName = existing && Dir->ShortNames.remove(existing->IsoName);
+        shortName = makeShortName(longName, false, Dir->ShortNames, existing ? nullptr : &Dir->ShortNameHints);
+        if (ownName)
+            Dir->ShortNames.insert(existing->IsoName);
+    }
+    TDateTime date = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
+    const bool tooLong = longName.size() > MaxNameUnits;
+    bool skip = tooLong;
+    if (OnCreateFile)
+        OnCreateFile(this, FullPath, longName, shortName, date, rec.Attr, rec.Size, skip);
+    if (skip) {
+        if (tooLong)
+            skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
+        return false;
+    }
+    if (longName.toUpper() != rec.Name.toUpper() && !existing)
+        existing = FindEntry(Dir, longName);
+    TFEntry *e = nullptr;
+    if (existing) {
+        // A folder of the same name is never turned into a file.
+        if (!ReplaceFile || existing->DirEntry) {
+            skipLine(QStringLiteral("DUPLICATE NAME"), FullPath);
+            return false;
+        }
+        e = existing;
+        Dir->ShortNames.remove(e->IsoName);
+        Dir->ByName.remove(e->JolietName.toUpper());
+    } else {
+        e = NewFileEntry();
+        if (!e)
+            return false;
+        linkAtEnd(Dir, e);
+    }
+    e->IsoName = shortName.toUpper();
+    e->JolietName = longName;
+    e->IsoSize = e->JolietSize = rec.Size;
+    e->Attr = rec.Attr;
+    e->FileDate = date;
+    e->SourcePath = FullPath;
+    e->ArchiveMark = ArchiveMark;
+    Dir->ShortNames.insert(e->IsoName);
+    Dir->ByName.insert(longName.toUpper(), e);
+    if (FixedSector != 0) {
+        e->IsoExtent = e->JolietExtent = FixedSector;
+        e->FixedExtent = true;
+    } else {
+        e->FixedExtent = false;
+    }
+    return true;
+}
+
+TDEntry *TMyCDB::chooseDest(TDEntry *Dir, const std::string &Path, bool forFile, bool DeriveDest,
+                            const QString &DestPath)
+{
+    if (!DeriveDest)
+        return forFile ? FindDir(DestPath) : Dir;
+    bool renamed = false;
+    std::string folder = Path;
+    if (forFile) {
+        const size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    }
+    QString dest = jolietNameOf(folder, renamed);
+    dest.replace('/', '\\');
+    // The image path follows the source: a share's server and name and a
+    // drive letter are dropped.
+    if (dest.startsWith(QLatin1String("\\\\"))) {
+        const qsizetype server = dest.indexOf('\\', 2);
+        const qsizetype share = server < 0 ? -1 : dest.indexOf('\\', server + 1);
+        dest = share < 0 ? QString() : dest.mid(share);
+    } else if (dest.size() >= 2 && dest[1] == ':') {
+        dest.remove(0, 2);
+    }
+    if (!forFile && Dir != RootDir)
+        dest = Dir->DirPath + dest;
+    if (UseLastPathElement) {
+        const qsizetype last = dest.lastIndexOf('\\', dest.size() - 2);
+        if (last >= 0)
+            dest = dest.mid(last);
+    }
+    ForceDirPath(dest);
+    return FindDir(dest);
+}
+
+int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool DeriveDest)
+{
+    TDEntry *dir = chooseDest(RootDir, FileName, true, DeriveDest, DestPath);
+    if (!dir) {
+        ShowMessage(QStringLiteral("INVALID DESTINATION PATH"), 4);
+        return 0;
+    }
+    ListedEntry e;
+    if (!lister().stat(FileName, e))
+        return -1;
+    if (e.kind != ListedEntry::Regular) {
+        skipLine(QStringLiteral("NOT A REGULAR FILE"), FileName);
+        return 1;
+    }
+    bool renamed = false;
+    TSearchRec rec;
+    rec.Name = jolietNameOf(e.name, renamed);
+    if (renamed)
+        ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(FileName), 3);
+    rec.Time = e.time;
+    rec.Attr = 0x20;
+    rec.Size = e.size;
+    InsertFileEntry(dir, rec, false, 0, FileName);
+    return 1;
+}
+
+int TMyCDB::AddFolder(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
+                      bool Recursive, bool DeriveDest, bool ArchiveOnly)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> onPath;
+    ListedEntry self;
+    if (lister().stat(Path, self))
+        onPath.emplace_back(self.device, self.inode);
+    return addFolderRec(Dir, Path, Mask, Attr, Recursive, DeriveDest, ArchiveOnly, onPath);
+}
+
+int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString &MaskIn, int Attr,
+                         bool Recursive, bool DeriveDest, bool ArchiveOnly,
+                         std::vector<std::pair<uint64_t, uint64_t>> &onPath)
+{
+    std::string Path = PathIn;
+    if (Path.empty() || Path.back() != '/')
+        Path += '/';
+    TDEntry *dir = chooseDest(Dir, Path, false, DeriveDest, QString());
+    if (!dir) {
+        ShowMessage(QStringLiteral("INVALID DESTINATION PATH"), 4);
+        return 0;
+    }
+    const QString Mask = MaskIn.isEmpty() ? QStringLiteral("*.*") : MaskIn;
+    std::vector<ListedEntry> raw;
+    if (!lister().list(Path, raw)) {
+        skipLine(QStringLiteral("CAN'T READ FOLDER"), Path);
+        return 0;
+    }
+    std::vector<Listed> listing = sortedListing(raw);
+    int result = 1; // the listing's own "." and ".."
+
+    if (Recursive) {
+        for (Listed &l : listing) {
+            if (l.entry.kind != ListedEntry::Directory)
+                continue;
+            const std::string full = Path + l.entry.name;
+            if (l.name.size() > MaxNameUnits) {
+                skipLine(QStringLiteral("FOLDER NAME LENGTH > 109"), full);
+                continue;
+            }
+            const std::pair<uint64_t, uint64_t> id(l.entry.device, l.entry.inode);
+            if (std::find(onPath.begin(), onPath.end(), id) != onPath.end()) {
+                skipLine(QStringLiteral("LINK LOOP"), full);
+                continue;
+            }
+            QString longName = l.name, shortName;
+            bool skip = false;
+            if (OnCreateDir)
+                OnCreateDir(this, longName, shortName, skip);
+            if (skip)
+                continue;
+            if (l.renamed)
+                ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(full), 3);
+            TSearchRec rec;
+            rec.Name = l.name;
+            rec.Time = l.entry.time;
+            rec.Attr = 0x10;
+            QString path = dir->DirPath + '\\' + rec.Name;
+            if (FindDir(path.startsWith(QLatin1String("\\\\")) ? path.mid(1) : path))
+                ShowMessage(QStringLiteral("--- MERGING; DUPLICATE NAME ") + displayPath(full), 3);
+            TDEntry *sub = AddDirEntry(dir, rec);
+            if (!sub)
+                return 0;
+            onPath.push_back(id);
+            addFolderRec(sub, full, Mask, Attr, Recursive, false, ArchiveOnly, onPath);
+            onPath.pop_back();
+            if (!sub->FirstChild)
+                DeleteDirTree(sub);
+        }
+    }
+
+    for (Listed &l : listing) {
+        if (l.entry.kind == ListedEntry::Directory)
+            continue;
+        if (!matchesMask(l.name, Mask))
+            continue;
+        const std::string full = Path + l.entry.name;
+        if (l.entry.kind != ListedEntry::Regular) {
+            skipLine(QStringLiteral("NOT A REGULAR FILE"), full);
+            continue;
+        }
+        // There is no archive bit here: every file counts as changed.
+        if (l.renamed)
+            ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(full), 3);
+        TSearchRec rec;
+        rec.Name = l.name;
+        rec.Time = l.entry.time;
+        rec.Attr = 0x20;
+        rec.Size = l.entry.size;
+        result = InsertFileEntry(dir, rec, ArchiveOnly, 0, full) ? 1 : 0;
+    }
+    return result;
+}
+
+void TMyCDB::DeleteFileEntry(TFEntry *entry)
+{
+    // Recent entries are the usual ones to go: search from the end.
+    auto it = std::find(m_fileTable.rbegin(), m_fileTable.rend(), entry);
+    if (it == m_fileTable.rend())
+        return;
+    m_fileTable.erase(std::next(it).base());
+    delete entry;
+}
+
+void TMyCDB::DeleteDirEntry(TDEntry *dir)
+{
+    auto drop = [dir](std::vector<TDEntry *> &t) {
+        auto it = std::find(t.rbegin(), t.rend(), dir);
+        if (it != t.rend())
+            t.erase(std::next(it).base());
+    };
+    if (std::find(m_dirTable.begin(), m_dirTable.end(), dir) == m_dirTable.end())
+        return;
+    drop(m_dirTable);
+    drop(m_isoDirOrder);
+    drop(m_jolietDirOrder);
+    if (m_dirsByPath.value(dir->DirPath) == dir)
+        m_dirsByPath.remove(dir->DirPath);
+    delete dir;
+}
+
+void TMyCDB::RemoveChild(TDEntry *Dir, TFEntry *node)
+{
+    TFEntry *prev = nullptr;
+    TFEntry *cur = Dir->FirstChild;
+    while (cur && cur != node) {
+        prev = cur;
+        cur = cur->Next;
+    }
+    if (!cur)
+        return;
+    if (node->DirEntry) {
+        ClearDirChildren(node);
+        DeleteDirEntry(node->DirEntry);
+        node->DirEntry = nullptr;
+    }
+    if (prev)
+        prev->Next = node->Next;
+    else
+        Dir->FirstChild = node->Next;
+    if (Dir->LastChild == node)
+        Dir->LastChild = prev;
+    if (Dir->ByName.value(node->JolietName.toUpper()) == node)
+        Dir->ByName.remove(node->JolietName.toUpper());
+    Dir->ShortNames.remove(node->IsoName);
+    DeleteFileEntry(node);
+}
+
+void TMyCDB::ClearDirChildren(TFEntry *node)
+{
+    TDEntry *dir = node ? node->DirEntry : nullptr;
+    if (!dir)
+        return;
+    while (dir->FirstChild)
+        RemoveChild(dir, dir->FirstChild);
+}
+
+void TMyCDB::DeleteDirTree(TDEntry *dir)
+{
+    if (!dir || dir == RootDir)
+        return;
+    while (dir->FirstChild)
+        RemoveChild(dir, dir->FirstChild);
+    RemoveByName(dir->Parent->DirPath, dir->JolietName);
+}
+
+void TMyCDB::RemoveByName(const QString &ParentPath, const QString &Name)
+{
+    TDEntry *d = FindDir(ParentPath);
+    if (TFEntry *e = FindEntry(d, Name))
+        RemoveChild(d, e);
+}
+
+void TMyCDB::RemoveEmptyDirs()
+{
+    // Deleting every empty directory of a scan, then scanning again, ends
+    // where deleting one at a time would, without rescanning per deletion.
+    for (;;) {
+        std::vector<TDEntry *> empty;
+        for (size_t i = 1; i < m_dirTable.size(); ++i)
+            if (!m_dirTable[i]->FirstChild)
+                empty.push_back(m_dirTable[i]);
+        if (empty.empty())
+            return;
+        for (TDEntry *d : empty)
+            DeleteDirTree(d);
+    }
+}

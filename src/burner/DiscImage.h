@@ -1,0 +1,227 @@
+// The image of a disc to be written: the directory and file entries gathered
+// from the author's folder, the settings of the volume and the plan of the
+// ISO 9660 / Joliet / El Torito session built from them. Widget-free.
+#pragma once
+
+#include "burner/FolderLister.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct TFEntry;
+
+// One directory of the image.
+struct TDEntry {
+    QString IsoName;        // short name, upper case; "CD_ROOT" for the root
+    QString JolietName;     // long name; "CD Root Directory" for the root
+    int64_t IsoSize = 0;    // bytes of its ISO records, a multiple of 2048
+    int64_t JolietSize = 0; // bytes of its Joliet records, a multiple of 2048
+    QString DirPath;        // upper-case path of Joliet names, "\" for the root
+    int IsoStart = 0;       // first sector of its ISO records in the ISO directory area
+    int JolietStart = 0;    // likewise in the Joliet directory area
+    int Number = 0;         // path-table record number
+    TDEntry *Parent = nullptr;
+    TFEntry *FirstChild = nullptr;
+
+    // Our own indexes, so that adding stays linear: the last entry of the
+    // list, the entries by upper-cased Joliet name and the short names in use.
+    TFEntry *LastChild = nullptr;
+    QHash<QString, TFEntry *> ByName;
+    QSet<QString> ShortNames;
+    QHash<QString, int> ShortNameHints;
+};
+
+// One entry of a directory's list: a file, or a node standing for a
+// sub-directory.
+struct TFEntry {
+    QString IsoName;          // short name in upper case, without version
+    QString JolietName;       // long name
+    std::string SourcePath;   // native path of the source file; empty for nodes
+    bool FixedExtent = false; // the extent is an absolute sector of an earlier session
+    double FileDate = 0;      // recording date (days since 30 Dec 1899, local)
+    int64_t IsoSize = 0;
+    int64_t JolietSize = 0;
+    int IsoExtent = 0;
+    int JolietExtent = 0;
+    int Attr = 0;             // $10 directory, $02 hidden, $20 archive
+    bool ArchiveMark = false;
+    TDEntry *DirEntry = nullptr;
+    TFEntry *Next = nullptr;
+};
+
+// The search record a listing hands to the adding operations.
+struct TSearchRec {
+    QString Name;       // long name
+    QString ShortName;  // 8.3 alias; empty: made from the long name
+    double Time = -1;   // local time; negative: not convertible
+    int Attr = 0;
+    int64_t Size = 0;
+};
+
+using TDateTime = double;
+
+// Turns a local date and time into days since 30 December 1899 and back.
+TDateTime dateTimeFromLocal(const QDateTime &local);
+void decodeDateTime(TDateTime t, int &year, int &month, int &day, int &hour,
+                    int &minute, int &second, int &centis);
+
+// 2048-byte sectors; SectorsOf rounds up.
+constexpr int64_t SectorSize = 2048;
+inline int64_t SectorsOf(int64_t bytes) { return (bytes + SectorSize - 1) / SectorSize; }
+
+class TCacheThread;
+
+class TMyCDB : public QObject {
+    Q_OBJECT
+public:
+    using TAddFileEvent = std::function<void(TMyCDB *, const std::string &FullPath,
+                                             QString &LongFileName, QString &ShortFileName,
+                                             TDateTime &DateTime, int Attr, int64_t FileSize,
+                                             bool &Skip)>;
+    using TAddDirEvent = std::function<void(TMyCDB *, QString &LongName, QString &ShortName, bool &Skip)>;
+    using TWriteDoneEvent = std::function<void(TMyCDB *, const QString &Error)>;
+    using TShowMessageEvent = std::function<void(TMyCDB *, const QString &Text, int Kind)>;
+    using TNotifyEvent = std::function<void(TMyCDB *)>;
+
+    explicit TMyCDB(QObject *parent = nullptr);
+    ~TMyCDB() override;
+
+    // Published settings of the image.
+    QString IdVolume, IdSystem, IdVolumeSet, IdPublisher, IdPreparer, IdApplication;
+    QString FileCopyright, FileAbstract, FileBibliographic;
+    TDateTime DateCreation = 0;
+    TDateTime DateModification = 0;
+    bool JolietFileSystem = true;
+    bool ReplaceFile = false;
+    bool FinalizeTrack = true;
+    bool PerformOPC = false;
+    bool WritePostGap = true;
+    QString ISOFileName;
+    bool UnderrunProtection = true;
+    bool DoDebug = false;
+
+    int CacheSize() const { return m_cacheSize; }
+    void SetCacheSize(int value);
+    QString Version() const { return QStringLiteral("1.23"); }
+    void SetVersion(const QString &) {}
+
+    TAddFileEvent OnCreateFile;
+    TAddDirEvent OnCreateDir;
+    TWriteDoneEvent OnWriteCd;
+    TNotifyEvent OnTrack;
+    TShowMessageEvent OnShowMessage;
+
+    // Boot settings.
+    bool Bootable = false;
+    std::string BootImage;
+
+    // Set by the writer window before adding: derived destinations keep only
+    // the last element of the source path.
+    bool UseLastPathElement = false;
+
+    // Where listings come from and what time it is; tests install fakes.
+    void setLister(FolderLister *lister) { m_lister = lister ? lister : &realFolderLister(); }
+    FolderLister &lister() const { return *m_lister; }
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // The lock that the reader and the writer share (the device's lock).
+    std::mutex &DeviceLock() { return m_deviceLock; }
+
+    // Log lines; from a worker thread they are delivered on the owner's thread.
+    void ShowMessage(const QString &text, int kind);
+
+    // The image.
+    bool NewImage(int MaxFiles, int MaxDirs);
+    void ResetImage() { NewImage(65535, 8191); }
+    TDEntry *NewDirEntry();
+    TFEntry *NewFileEntry();
+    int AddFile(const QString &DestPath, const std::string &FileName, bool DeriveDest);
+    int AddFolder(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
+                  bool Recursive, bool DeriveDest, bool ArchiveOnly);
+    bool InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMark, int FixedSector,
+                         const std::string &FullPath);
+    TDEntry *AddDirEntry(TDEntry *Parent, const TSearchRec &rec);
+    TDEntry *AddDirByName(TDEntry *Parent, const QString &Name, int Attr);
+    void ForceDirPath(const QString &Path);
+    TDEntry *FindDir(const QString &Path) const;
+    TFEntry *FindEntry(TDEntry *Dir, const QString &Name) const;
+    int DirCount() const { return int(m_dirTable.size()) - 1; }
+    int EntryCount() const { return int(m_fileTable.size()); }
+    int64_t SectorsToWrite() const;
+
+    void DeleteFileEntry(TFEntry *entry);
+    void DeleteDirEntry(TDEntry *dir);
+    void RemoveChild(TDEntry *Dir, TFEntry *node);
+    void ClearDirChildren(TFEntry *node);
+    void DeleteDirTree(TDEntry *dir);
+    void RemoveByName(const QString &ParentPath, const QString &Name);
+    void RemoveEmptyDirs();
+    void ClearArchiveFlags() {} // no archive bit on this system
+
+    // The tables.
+    TDEntry *RootDir = nullptr;
+    const std::vector<TDEntry *> &DirTable() const { return m_dirTable; }
+    const std::vector<TDEntry *> &IsoDirOrder() const { return m_isoDirOrder; }
+    const std::vector<TDEntry *> &JolietDirOrder() const { return m_jolietDirOrder; }
+    const std::vector<TFEntry *> &FileTable() const { return m_fileTable; }
+    int MaxFiles() const { return m_maxFiles; }
+    int MaxDirs() const { return m_maxDirs; }
+    int TimeZoneOffset() const { return m_zone; } // 15-minute units east of UTC
+
+    // The plan of the session.
+    bool PlanLayout(bool ForIsoFile);
+    bool BuildStructures(bool ForIsoFile);
+    bool PrepareImage(bool ForIsoFile) { return PlanLayout(ForIsoFile); }
+    QByteArray StructureStream;
+    QByteArray DescriptorCopy; // 65,537 bytes: system area and descriptors, FFh beyond
+    bool BuiltForIsoFile = false;
+    int64_t SessionStart = 0;
+    int64_t LPathIso = 0, MPathIso = 0, LPathJoliet = 0, MPathJoliet = 0;
+    int64_t IsoPathTableSize = 0, JolietPathTableSize = 0;
+    int64_t IsoDirArea = 0, JolietDirArea = 0;
+    int64_t BootCatalogSector = 0, BootImageSector = 0, BootImageSectors = 0;
+    int64_t BootImageBytes = 0; // length of the boot image file when planned
+    int64_t PadSectors = 0, FirstFileSector = 0, FileSectors = 0;
+    int64_t VolumeSpaceSize = 0, SessionSectors = 0;
+
+    // Progress and end of a save.
+    std::atomic<int64_t> BytesWritten{0};
+    QString EndText;
+
+    // Runs fn on the owner's thread, behind every message posted before it.
+    void postToOwner(std::function<void()> fn);
+
+private:
+    void freeEntries();
+    QString shortNameFor(TDEntry *dir, const QString &longName, bool isDir) const;
+    int addFolderRec(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
+                     bool Recursive, bool DeriveDest, bool ArchiveOnly,
+                     std::vector<std::pair<uint64_t, uint64_t>> &onPath);
+    TDEntry *chooseDest(TDEntry *Dir, const std::string &Path, bool forFile, bool DeriveDest,
+                        const QString &DestPath);
+    void skipLine(const QString &reason, const std::string &path);
+
+    int m_cacheSize = 4194304;
+    int m_maxFiles = 0, m_maxDirs = 0;
+    int m_zone = 0;
+    std::vector<TDEntry *> m_dirTable, m_isoDirOrder, m_jolietDirOrder;
+    std::vector<TFEntry *> m_fileTable;
+    QHash<QString, TDEntry *> m_dirsByPath;
+    FolderLister *m_lister;
+    std::mutex m_deviceLock;
+};
+
+// Display text of a native path (its bytes as UTF-8, invalid ones replaced).
+QString displayPath(const std::string &native);

@@ -1,0 +1,64 @@
+#include "burner/ImageAdding.h"
+#include "burner/DiscImage.h"
+#include "burner/ImageNames.h"
+
+#include <algorithm>
+
+int addFolderItems(TMyCDB &cdb, const std::string &folder,
+                   const std::function<void(int, int)> &progress)
+{
+    std::string base = folder;
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    std::vector<ListedEntry> raw;
+    if (!cdb.lister().list(base, raw)) {
+        cdb.ShowMessage(QStringLiteral("--- SKIPING; CAN'T READ FOLDER ") + displayPath(base), 3);
+        return cdb.EntryCount();
+    }
+    struct Item {
+        QString key;
+        ListedEntry entry;
+        bool renamed;
+    };
+    std::vector<Item> items;
+    for (auto &e : raw) {
+        if (e.name.empty() || e.name[0] == '.')
+            continue;
+        bool renamed = false;
+        const QString key = listingSortKey(jolietNameOf(e.name, renamed));
+        items.push_back({key, std::move(e), renamed});
+    }
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.entry.name < b.entry.name;
+    });
+    const bool keepLast = cdb.UseLastPathElement;
+    cdb.UseLastPathElement = true;
+    const int total = int(items.size());
+    for (int i = 0; i < total; ++i) {
+        bool renamed = false;
+        const ListedEntry &e = items[size_t(i)].entry;
+        const std::string full = base + e.name;
+        if (e.kind == ListedEntry::Directory) {
+            if (i > 0 && items[size_t(i - 1)].key == items[size_t(i)].key
+                && items[size_t(i - 1)].entry.kind == ListedEntry::Directory)
+                cdb.ShowMessage(QStringLiteral("--- MERGING; DUPLICATE NAME ") + displayPath(full), 3);
+            if (jolietNameOf(e.name, renamed).size() > 109) {
+                cdb.ShowMessage(QStringLiteral("--- SKIPING; FOLDER NAME LENGTH > 109 ") + displayPath(full), 3);
+                if (progress)
+                    progress(i + 1, total);
+                continue;
+            }
+            if (items[size_t(i)].renamed)
+                cdb.ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(full), 3);
+            cdb.AddFolder(cdb.RootDir, full + '/', QStringLiteral("*.*"), 0x3F, true, true, false);
+        } else {
+            cdb.AddFile(QStringLiteral("\\"), full, false);
+        }
+        if (progress)
+            progress(i + 1, total);
+    }
+    cdb.UseLastPathElement = keepLast;
+    cdb.RemoveEmptyDirs();
+    return cdb.EntryCount();
+}

@@ -1,0 +1,16 @@
+// Saving a planned image as an ISO file: the reader fills its queue, and once
+// it is first full the writer thread appends the blocks to the file.
+#pragma once
+
+#include <QString>
+
+class TMyCDB;
+
+// Plans and builds the structures, starts the reader and returns at once; the
+// writer starts when the queue is first full. The end arrives through
+// OnWriteCd on cdb's thread: an empty text on success.
+void SaveIsoImage(TMyCDB *Cdb, const QString &FileName);
+// Asks a running save to stop; it ends with "OPERATION ABORTED BY USER".
+void AbortBurn(TMyCDB *Cdb);
+// Whether a save is running (from its start to its OnWriteCd).
+bool BurnRunning();

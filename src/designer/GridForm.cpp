@@ -1,0 +1,80 @@
+#include "designer/GridForm.h"
+
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/Resizer.h"
+#include "storage/ProjectModel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+TGridForm::TGridForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GridForm"));
+    setWindowTitle(QStringLiteral("Grid Size"));
+    setFixedSize(341, 120);
+    auto *label1 = new QLabel(QStringLiteral("Grid Size X:"), this);
+    label1->setGeometry(24, 20, 80, 16);
+    auto *label2 = new QLabel(QStringLiteral("Grid Size Y:"), this);
+    label2->setGeometry(24, 52, 80, 16);
+    auto spin = [this](const char *name, int top) {
+        auto *s = new QSpinBox(this);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setRange(kMinGridStep, kMaxGridStep);
+        s->setGeometry(112, top, 57, 22);
+        // Out-of-range entries go to the nearest bound.
+        s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        return s;
+    };
+    SpinEdit1 = spin("SpinEdit1", 16);
+    SpinEdit2 = spin("SpinEdit2", 48);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(200, 16, 75, 25);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setGeometry(200, 48, 75, 25);
+    connect(ok, &QPushButton::clicked, this, &TGridForm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &TGridForm::Button2Click);
+}
+
+int TGridForm::stepFromText(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        return kMinGridStep;
+    return std::clamp(v, kMinGridStep, kMaxGridStep);
+}
+
+void TGridForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TGridForm::FormShow()
+{
+    const DesignerSettings &s = designer().settings;
+    SpinEdit1->setValue(s.GridX);
+    SpinEdit2->setValue(s.GridY);
+}
+
+void TGridForm::Button1Click()
+{
+    DesignerContext &d = designer();
+    d.settings.GridX = stepFromText(SpinEdit1->text());
+    d.settings.GridY = stepFromText(SpinEdit2->text());
+    d.publishSharedSettings();
+    if (auto *resizer = qobject_cast<TResizer *>(d.editor.CurrentResizer.data()))
+        resizer->setGrid(d.settings.GridX, d.settings.GridY);
+    if (A_CForm *page = d.editor.CurrentPage)
+        if (auto *form = qobject_cast<TEditForm *>(page->PageForm.data()))
+            form->repaintBackground();
+    accept();
+}
+
+void TGridForm::Button2Click() { reject(); }

@@ -1,0 +1,615 @@
+#include "designer/Resizer.h"
+
+#include "designer/DesignerSettings.h"
+#include "objects/HintManager.h"
+#include "objects/ImageBase.h"
+#include "objects/MyImageButton.h"
+#include "objects/ObjectKinds.h"
+#include "platform/Colors.h"
+#include "platform/Picture.h"
+#include "platform/Seams.h"
+#include "storage/PropertyTable.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+Qt::CursorShape gripCursor(int grip)
+{
+    switch (grip) {
+    case 0:
+    case 7: return Qt::SizeFDiagCursor;
+    case 1:
+    case 6: return Qt::SizeVerCursor;
+    case 2:
+    case 5: return Qt::SizeBDiagCursor;
+    default: return Qt::SizeHorCursor;
+    }
+}
+
+// A dotted 1-pixel rectangle drawn over what lies below by exclusive or, so
+// that it shows on any background.
+void drawDottedXor(QPainter &p, const QRect &r, QColor colour)
+{
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(colour);
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(0);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+bool hasAutoSize(const QObject *object)
+{
+    QString text;
+    return object && readPropertyText(object, "AutoSize", &text) && text == QLatin1String("True");
+}
+} // namespace
+
+// ---- TSizer ----
+
+TSizer::TSizer(TResizer *resizer, int tag, QWidget *parent)
+    : QWidget(parent)
+    , Tag(tag)
+    , m_resizer(resizer)
+{
+    setObjectName(QStringLiteral("Sizer%1").arg(tag));
+    resize(kGripSize, kGripSize);
+    setCursor(gripCursor(tag));
+    setFocusPolicy(Qt::NoFocus);
+    // Moves without a button must arrive, so a lost release is noticed.
+    setMouseTracking(true);
+    hide();
+}
+
+void TSizer::setColor(TColor color)
+{
+    if (Color == color)
+        return;
+    Color = color;
+    update();
+}
+
+void TSizer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(Color));
+}
+
+void TSizer::mousePressEvent(QMouseEvent *event)
+{
+    m_resizer->GripMouseDown(this, event->position().toPoint());
+}
+
+void TSizer::mouseMoveEvent(QMouseEvent *event)
+{
+    m_resizer->GripMouseMove(this, event->buttons(), event->position().toPoint());
+}
+
+void TSizer::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_resizer->GripMouseUp(this, event->position().toPoint());
+}
+
+// ---- TMover ----
+
+TMover::TMover(TResizer *resizer, QWidget *parent)
+    : QWidget(parent)
+    , m_resizer(resizer)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+    setShowHint(true);
+    GripTimerObject = new QTimer(this);
+    GripTimerObject->setInterval(100);
+    connect(GripTimerObject, &QTimer::timeout, this, &TMover::GripTimer);
+    GripTimerObject->start();
+}
+
+TMover::~TMover()
+{
+    qDeleteAll(Grips);
+    Grips.clear();
+}
+
+void TMover::setShowHint(bool on)
+{
+    m_showHint = on;
+    ::setShowHint(this, on);
+    if (!on)
+        setToolTip(QString());
+}
+
+TColor TMover::gripColor() const
+{
+    switch (SelType) {
+    case 1: return MultiColor;
+    case 2: return LockColor;
+    default: return NormalColor;
+    }
+}
+
+void TMover::AttachToControl(QWidget *control)
+{
+    Control = control;
+    setParent(control->parentWidget());
+    for (TSizer *g : Grips)
+        g->setParent(control->parentWidget());
+    setGeometry(control->geometry());
+    show();
+    raise();
+}
+
+void TMover::placeGrips()
+{
+    for (TSizer *g : Grips)
+        g->move(gripPosition(g->Tag, geometry()));
+}
+
+void TMover::GripTimer()
+{
+    GripTimerObject->stop();
+    if (Selected) {
+        setCursor(Qt::SizeAllCursor);
+        const TColor colour = gripColor();
+        for (TSizer *g : Grips) {
+            g->setColor(colour);
+            if (g->isHidden()) {
+                if (Control)
+                    g->setParent(Control->parentWidget());
+                g->move(gripPosition(g->Tag, geometry()));
+                g->show();
+                g->raise();
+            }
+        }
+    } else {
+        unsetCursor();
+        for (TSizer *g : Grips) {
+            if (g->isHidden())
+                break;
+            g->hide();
+        }
+    }
+    GripTimerObject->start();
+}
+
+void TMover::updateHintFromBounds()
+{
+    if (!Control || !m_showHint)
+        return;
+    HintLines = {Control->objectName(), QStringLiteral("Origin: %1,%2").arg(x()).arg(y()),
+                 QStringLiteral("Size: %1x%2").arg(width()).arg(height())};
+    setToolTip(HintLines.join(QLatin1Char('\n')));
+}
+
+void TMover::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    updateHintFromBounds();
+    if (Control)
+        Control->setGeometry(geometry());
+    placeGrips();
+}
+
+void TMover::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateHintFromBounds();
+    if (Control) {
+        const bool shown = Control->isVisible();
+        Control->hide();
+        Control->setGeometry(geometry());
+        if (shown)
+            Control->show();
+    }
+    if (!Sizing)
+        placeGrips();
+    update();
+}
+
+void TMover::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (m_showHint) {
+        HintLines = {CommentName, QStringLiteral("Origin: %1,%2;Size: %3x%4").arg(x()).arg(y()).arg(width()).arg(height())};
+        setToolTip(HintLines.join(QLatin1Char('\n')));
+    }
+    if (SoundEnabel && SoundType.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0)
+        seams::sound().playBuiltIn(SoundType);
+}
+
+void TMover::paintEvent(QPaintEvent *)
+{
+    if (!DesignPage || !Control)
+        return;
+    bool outline = false;
+    bool emptyImage = false;
+    if (auto *image = qobject_cast<TImage *>(Control.data())) {
+        outline = true;
+        emptyImage = image->Picture().isEmpty();
+    } else if (Control->inherits("TLabel") || Control->inherits("TMText") || Control->inherits("TMALabel") ||
+               Control->inherits("TMALinkLabel")) {
+        outline = true;
+    } else if (auto *button = qobject_cast<TMyImageButton *>(Control.data())) {
+        outline = button->ButtonStyle() != TImageButtonStyle::bbsDefault;
+    }
+    if (!outline)
+        return;
+    QPainter p(this);
+    if (emptyImage) {
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("[Image]"));
+    }
+    drawDottedXor(p, rect(), QColor(0x80, 0x80, 0x80));
+}
+
+void TMover::mousePressEvent(QMouseEvent *event)
+{
+    m_resizer->MoverMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TMover::mouseMoveEvent(QMouseEvent *event)
+{
+    m_resizer->MoverMouseMove(this, event->buttons(), event->position().toPoint());
+}
+
+void TMover::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_resizer->MoverMouseUp(this, event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TMover::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The pop-up takes the mouse: whatever drag the press began ends here,
+    // in place, and the selection it made is announced.
+    m_resizer->cancelDrag();
+    for (TMover *m : m_resizer->Movers)
+        if (m->Selected) {
+            if (m_resizer->OnMoved)
+                m_resizer->OnMoved(m);
+            break;
+        }
+    if (m_resizer->popupMenu)
+        m_resizer->popupMenu(event->globalPos());
+}
+
+// ---- TDragOverlay ----
+
+TDragOverlay::TDragOverlay(QWidget *page)
+    : QWidget(page)
+{
+    setObjectName(QStringLiteral("DragOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void TDragOverlay::setOutlines(const QList<QRect> &outlines)
+{
+    m_outlines = outlines;
+    if (m_outlines.isEmpty()) {
+        hide();
+        return;
+    }
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    update();
+}
+
+void TDragOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    for (const QRect &r : m_outlines)
+        drawDottedXor(p, r, QColor(0xC0, 0xC0, 0xC0));
+}
+
+// ---- TResizer ----
+
+TResizer::TResizer(QObject *owner)
+    : QObject(owner)
+{
+}
+
+TResizer::~TResizer()
+{
+    // The frames live on the page form; free them with their grips when
+    // the page's manager goes.
+    for (TMover *m : std::as_const(Movers))
+        delete m;
+    Movers.clear();
+}
+
+void TResizer::setGrid(int x, int y)
+{
+    GridX = std::clamp(x, kMinGridStep, kMaxGridStep);
+    GridY = std::clamp(y, kMinGridStep, kMaxGridStep);
+}
+
+void TResizer::setResizeGroup(QWidget *group)
+{
+    m_group = group;
+    delete m_overlay.data();
+    m_overlay = group ? new TDragOverlay(group) : nullptr;
+    RebuildMovers();
+}
+
+void TResizer::RebuildMovers()
+{
+    for (TMover *m : std::as_const(Movers))
+        delete m;
+    Movers.clear();
+    if (!m_group)
+        return;
+    const auto children = m_group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (qobject_cast<TMover *>(child) || qobject_cast<TSizer *>(child) || qobject_cast<TDragOverlay *>(child))
+            continue;
+        if (child == BlackG || child == BlackImage || child == ShapeImage || child == ShapeImageBmp || child == PageIcon)
+            continue;
+        AddMover(child, false, false, QStringLiteral("None"), QString());
+    }
+}
+
+TMover *TResizer::AddMover(QWidget *control, bool soundEnabled, bool sound, const QString &soundType,
+                           const QString &commentName)
+{
+    auto *mover = new TMover(this, control->parentWidget());
+    mover->SoundEnabel = soundEnabled;
+    mover->Sound = sound;
+    mover->SoundType = soundType;
+    mover->Control = control;
+    mover->ControlClassName = QString::fromLatin1(storedClassName(control));
+    mover->CommentName = commentName;
+    mover->ControlName = control->objectName();
+    mover->Locked = false;
+    mover->Selected = false;
+    mover->setObjectName(QStringLiteral("Mover_") + control->objectName());
+    for (int i = 0; i < 8; ++i)
+        mover->Grips.append(new TSizer(this, i, control->parentWidget()));
+    Movers.append(mover);
+    mover->AttachToControl(control);
+    if (m_overlay)
+        m_overlay->raise();
+    return mover;
+}
+
+void TResizer::removeMover(TMover *mover)
+{
+    if (Movers.removeOne(mover))
+        delete mover;
+}
+
+TMover *TResizer::moverOf(const QObject *control) const
+{
+    for (TMover *m : Movers)
+        if (m->Control == control)
+            return m;
+    return nullptr;
+}
+
+int TResizer::UpdateSelection()
+{
+    int count = 0;
+    for (const TMover *m : std::as_const(Movers))
+        if (m->Selected)
+            ++count;
+    if (count == 1) {
+        for (TMover *m : std::as_const(Movers))
+            if (m->Selected) {
+                m->SelType = m->Locked ? 2 : 0;
+                break;
+            }
+    } else if (count > 1) {
+        for (TMover *m : std::as_const(Movers))
+            if (m->Selected)
+                m->SelType = m->Locked ? 2 : 1;
+    }
+    return count;
+}
+
+TMover *TResizer::GetSelectedMover() const
+{
+    TMover *last = nullptr;
+    for (TMover *m : Movers)
+        if (m->Selected)
+            last = m;
+    return last;
+}
+
+void TResizer::restackFrames()
+{
+    for (TMover *m : std::as_const(Movers))
+        m->raise();
+    for (TMover *m : std::as_const(Movers))
+        for (TSizer *g : std::as_const(m->Grips))
+            g->raise();
+    if (m_overlay)
+        m_overlay->raise();
+}
+
+QSize TResizer::clientSize() const
+{
+    return m_group ? m_group->size() : QSize();
+}
+
+void TResizer::showOutlines()
+{
+    if (!m_overlay)
+        return;
+    QList<QRect> outlines;
+    for (const TMover *m : std::as_const(Movers)) {
+        if (m->Locked)
+            continue;
+        if (m->Dragging || (m->Sizing && m->property("outlined").toBool()))
+            outlines.append(m->DragRect.toRect());
+    }
+    m_overlay->setOutlines(outlines);
+}
+
+void TResizer::cancelDrag()
+{
+    for (TMover *m : std::as_const(Movers)) {
+        m->Dragging = false;
+        if (m->Sizing) {
+            m->Sizing = false;
+            m->placeGrips();
+        }
+        m->setProperty("outlined", false);
+    }
+    if (m_overlay)
+        m_overlay->setOutlines({});
+}
+
+bool TResizer::objectMaySize(const TMover *mover, int grip)
+{
+    return maySize(mover->ControlClassName, hasAutoSize(mover->Control.data()), grip);
+}
+
+void TResizer::MoverMouseDown(TMover *mover, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier)) {
+        mover->Selected = !mover->Selected;
+        if (OnMoved)
+            OnMoved(this);
+        return;
+    }
+    if (!mover->Selected) {
+        mover->Selected = true;
+        mover->Dragging = !mover->Locked;
+        mover->StartRect = mover->DragRect = EdgeRect::fromRect(mover->geometry());
+        for (TMover *m : std::as_const(Movers))
+            if (m != mover) {
+                m->Selected = false;
+                m->Dragging = false;
+            }
+    } else {
+        for (TMover *m : std::as_const(Movers))
+            if (m->Selected && !m->Locked) {
+                m->Dragging = true;
+                m->StartRect = m->DragRect = EdgeRect::fromRect(m->geometry());
+            }
+    }
+    if (m_group)
+        m_group->update();
+    StartX = at.x();
+    StartY = at.y();
+}
+
+void TResizer::MoverMouseMove(TMover *, Qt::MouseButtons buttons, QPoint at)
+{
+    bool any = false;
+    for (const TMover *m : std::as_const(Movers))
+        any = any || m->Dragging;
+    if (!any)
+        return;
+    // A move without a button held means the release went elsewhere (the
+    // grab was lost): the drag ends where it began.
+    if (buttons == Qt::NoButton) {
+        cancelDrag();
+        return;
+    }
+    const int dx = at.x() - StartX, dy = at.y() - StartY;
+    for (TMover *m : std::as_const(Movers)) {
+        if (!m->Dragging || m->Locked)
+            continue;
+        m->setCursor(Qt::SizeAllCursor);
+        m->DragRect = computeMoveRect(m->StartRect, dx, dy, SnaptoGrid, GridX, GridY, KeepInParent, clientSize());
+    }
+    showOutlines();
+}
+
+void TResizer::MoverMouseUp(TMover *mover, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint)
+{
+    if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier)) {
+        mover->Dragging = false;
+        return;
+    }
+    for (TMover *m : std::as_const(Movers))
+        if (m->Selected) {
+            if (OnMoved)
+                OnMoved(m);
+            break;
+        }
+    const QSize client = clientSize();
+    const QList<TMover *> frames = Movers; // OnMoved may not change the list, but be safe
+    for (TMover *m : frames) {
+        if (!Movers.contains(m) || !m->Selected || m->Locked)
+            continue;
+        const bool wasDragging = m->Dragging;
+        m->Dragging = false;
+        if (!wasDragging)
+            continue;
+        const EdgeRect r = clampDropRect(m->DragRect, m->width(), m->height(), client);
+        if (m->Control)
+            m->Control->hide();
+        m->setGeometry(r.toRect());
+        if (m->Control)
+            m->Control->show();
+        m->update();
+    }
+    if (m_overlay)
+        m_overlay->setOutlines({});
+}
+
+void TResizer::GripMouseDown(TSizer *grip, QPoint at)
+{
+    StartX = at.x();
+    StartY = at.y();
+    for (TMover *m : std::as_const(Movers)) {
+        if (!m->Selected || m->Locked)
+            continue;
+        m->Sizing = true;
+        m->StartRect = m->DragRect = EdgeRect::fromRect(m->geometry());
+        m->setProperty("outlined", objectMaySize(m, grip->Tag));
+    }
+    if (m_group)
+        m_group->update();
+    showOutlines();
+}
+
+void TResizer::GripMouseMove(TSizer *grip, Qt::MouseButtons buttons, QPoint at)
+{
+    bool any = false;
+    for (const TMover *m : std::as_const(Movers))
+        any = any || m->Sizing;
+    if (!any)
+        return;
+    if (buttons == Qt::NoButton) {
+        cancelDrag();
+        return;
+    }
+    const int dx = at.x() - StartX, dy = at.y() - StartY;
+    for (TMover *m : std::as_const(Movers)) {
+        if (!m->Selected || m->Locked || !m->Sizing || !objectMaySize(m, grip->Tag))
+            continue;
+        m->DragRect = computeSizeRect(m->StartRect, grip->Tag, dx, dy, SnaptoGrid, GridX, GridY);
+    }
+    showOutlines();
+}
+
+void TResizer::GripMouseUp(TSizer *grip, QPoint)
+{
+    for (TMover *m : std::as_const(Movers)) {
+        if (!m->Selected || m->Locked)
+            continue;
+        const bool wasSizing = m->Sizing;
+        m->DragRect = normaliseSizedRect(m->DragRect);
+        m->Sizing = false;
+        m->setProperty("outlined", false);
+        if (wasSizing && objectMaySize(m, grip->Tag))
+            m->setGeometry(m->DragRect.toRect());
+        m->placeGrips();
+    }
+    if (m_overlay)
+        m_overlay->setOutlines({});
+}

@@ -1,0 +1,201 @@
+#pragma once
+// The selection frames of a design surface. Each page has one TResizer; it
+// lays a transparent TMover frame exactly over each page object and shows
+// eight TSizer grips around every selected one. All mouse work on objects
+// at design time goes to the frames: a click selects, Ctrl+click adds to or
+// removes from the selection, dragging a frame moves every selected object
+// and dragging a grip sizes every selected object. Locked objects stay
+// selectable but never move or change size.
+//
+// During a drag nothing moves: the rectangles being dragged are shown as
+// dotted outlines on one overlay of the page that ignores the mouse, and
+// the frames (and with them their objects) take their new bounds on
+// mouse-up. A drag that ends without its mouse-up (a pop-up, a lost grab)
+// moves nothing and leaves no outline.
+#include "designer/SelectionGeometry.h"
+#include "storage/Types.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+class TResizer;
+
+// One grip: a 5 x 5 box whose Tag is its grip number (0..7).
+class TSizer : public QWidget {
+    Q_OBJECT
+public:
+    TSizer(TResizer *resizer, int tag, QWidget *parent);
+    int Tag = 0;
+    TColor Color = 0;
+    void setColor(TColor color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TResizer *m_resizer;
+};
+
+// The frame of one page object. It publishes its object as the property
+// "Control", by which the rest of the designer finds the framed object.
+class TMover : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QObject *Control READ controlObject)
+public:
+    explicit TMover(TResizer *resizer, QWidget *parent = nullptr);
+    ~TMover() override;
+
+    QStringList HintLines;
+    bool Sizing = false;
+    bool Dragging = false;
+    bool SoundEnabel = false;
+    bool Sound = false;
+    QString SoundType = QStringLiteral("None");
+    EdgeRect StartRect;
+    EdgeRect DragRect;
+    TColor MultiColor = Colors::clBtnFace;
+    TColor NormalColor = 0;
+    TColor LockColor = 255;
+    int SelType = 0; // 0 normal, 1 one of several, 2 locked
+    bool DesignPage = true;
+    QTimer *GripTimerObject = nullptr;
+    QList<TSizer *> Grips;
+    QPointer<QWidget> Control;
+    QString ControlClassName;
+    QString ControlName;
+    QString ListCommentName;
+    bool Locked = false;
+    bool Selected = false;
+    QString CommentName;
+
+    QObject *controlObject() const { return Control.data(); }
+    // The hover hint switch.
+    bool showHint() const { return m_showHint; }
+    void setShowHint(bool on);
+    // The colour of a SelType.
+    TColor gripColor() const;
+
+    // Covers `control`: takes its bounds and parent and becomes visible.
+    void AttachToControl(QWidget *control);
+    // Places the grips by the grip table around the frame's bounds.
+    void placeGrips();
+
+public slots:
+    // Every 100 ms: a selected frame shows its grips in the colour of its
+    // SelType (placing only grips that were hidden); an unselected one hides
+    // them.
+    void GripTimer();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateHintFromBounds();
+    TResizer *m_resizer;
+    bool m_showHint = true;
+};
+
+// The page-level overlay on which the drag outlines are drawn; it lets every
+// mouse event through and is empty whenever no drag is going on.
+class TDragOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDragOverlay(QWidget *page);
+    void setOutlines(const QList<QRect> &outlines);
+    const QList<QRect> &outlines() const { return m_outlines; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<QRect> m_outlines;
+};
+
+class TResizer : public QObject {
+    Q_OBJECT
+public:
+    explicit TResizer(QObject *owner = nullptr);
+    ~TResizer() override;
+
+    // The page's pictures, which never get frames; BlackG's pop-up menu is
+    // given to every frame.
+    QPointer<QWidget> BlackG;
+    QPointer<QWidget> BlackImage;
+    QPointer<QWidget> ShapeImage;
+    QPointer<QWidget> ShapeImageBmp;
+    QPointer<QWidget> PageIcon;
+    // The pop-up menu of the page's background, shown over every frame.
+    std::function<void(const QPoint &globalPos)> popupMenu;
+
+    int GridX = 4;
+    int GridY = 4;
+    bool SnaptoGrid = false;
+    bool KeepInParent = true;
+    // Raised after a Ctrl+click (Sender the resizer) and when a move drag
+    // ends (Sender the first selected frame).
+    std::function<void(QObject *sender)> OnMoved;
+    int StartX = 0;
+    int StartY = 0;
+    QList<TMover *> Movers;
+
+    // Grid steps are kept within the settings' range, so snapping never
+    // divides by a step below 2.
+    void setGrid(int x, int y);
+
+    QWidget *ResizeGroup() const { return m_group; }
+    // Frees every frame and makes one for each child control of `group`
+    // (frames, grips and the page's pictures skipped), without sound and
+    // with an empty comment name.
+    void setResizeGroup(QWidget *group);
+
+    TMover *AddMover(QWidget *control, bool soundEnabled, bool sound, const QString &soundType,
+                     const QString &commentName);
+    // Frees a frame with its grips; the object is left alone.
+    void removeMover(TMover *mover);
+    // The frame of `control`, or null.
+    TMover *moverOf(const QObject *control) const;
+    int UpdateSelection();
+    TMover *GetSelectedMover() const;
+    // Raises every frame above the objects, in frame order, then the grips
+    // and the drag overlay.
+    void restackFrames();
+    // Ends a drag or a sizing without its mouse-up: nothing moves and no
+    // outline stays.
+    void cancelDrag();
+    TDragOverlay *overlay() const { return m_overlay; }
+
+    // Mouse work of the frames and grips; positions in the clicked
+    // control's own coordinates.
+    void MoverMouseDown(TMover *mover, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    void MoverMouseMove(TMover *mover, Qt::MouseButtons buttons, QPoint at);
+    void MoverMouseUp(TMover *mover, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    void GripMouseDown(TSizer *grip, QPoint at);
+    void GripMouseMove(TSizer *grip, Qt::MouseButtons buttons, QPoint at);
+    void GripMouseUp(TSizer *grip, QPoint at);
+
+    // Whether the object of `mover` may be sized by grip `grip`.
+    static bool objectMaySize(const TMover *mover, int grip);
+
+private:
+    void RebuildMovers();
+    void showOutlines();
+    QSize clientSize() const;
+    QWidget *m_group = nullptr;
+    QPointer<TDragOverlay> m_overlay;
+};

@@ -1,0 +1,90 @@
+// The player run as a process on a project written by our writer whose
+// main page holds a media player and a button whose "Play" action names
+// it: the script clicks the button and the media seam says what reached
+// the backend.
+#include "objects/MyMediaPlayer.h"
+#include "sample/SampleProject.h"
+
+#include "../platform/MediaSamples.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString builtProgram()
+{
+    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+}
+
+TEST(MediaPlayerRun, PlayActionOfAButtonReachesTheBackend)
+{
+    QTemporaryDir cd;
+    ASSERT_TRUE(cd.isValid());
+    ASSERT_TRUE(samples::writeFile(cd.filePath(QStringLiteral("tone.wav")), samples::waveTone(3000)));
+
+    SampleProject project;
+    SamplePage &main = project.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                       QStringLiteral("Media menu"), 400, 300);
+    auto *player = new TMMediaPlayer;
+    player->setObjectName(QStringLiteral("MediaPlayer1"));
+    player->common.CommentName = QStringLiteral("Film");
+    player->SetFiles(QStringLiteral("\\tone.wav"));
+    player->setGeometry(10, 10, 200, 150);
+    main.addObject(player);
+    TMButton *button = SampleProject::button(QStringLiteral("Button1"), QStringLiteral("Play"), QRect(250, 20, 100, 25));
+    button->common.ClickAction = QStringLiteral("Play");
+    button->common.Files = QStringLiteral("Film");
+    main.addObject(button);
+    QString error;
+    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+
+    const QString exe = cd.filePath(QStringLiteral("autorun.exe"));
+    ASSERT_TRUE(QFile::copy(builtProgram(), exe));
+    QFile::setPermissions(exe, QFile::permissions(builtProgram()));
+    QTemporaryDir scriptDir;
+    const QString script = scriptDir.filePath(QStringLiteral("script.txt"));
+    ASSERT_TRUE(samples::writeFile(script, "click Button1\n"));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script"));
+    env.insert(QStringLiteral("MENULOOM_TEST_SCRIPT"), script);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(cd.path());
+    p.start(exe, {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // The click is the last step: once the play has been seen the run has
+    // shown what it should, and the program is ended.
+    QString output;
+    QElapsedTimer waited;
+    waited.start();
+    while (!output.contains(QLatin1String("media: play")) && waited.elapsed() < 30000 &&
+           p.state() == QProcess::Running) {
+        p.waitForReadyRead(500);
+        output += QString::fromUtf8(p.readAllStandardOutput());
+    }
+    p.kill();
+    p.waitForFinished();
+    output += QString::fromUtf8(p.readAllStandardOutput());
+    QString trace;
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("media: ")) || line.startsWith(QLatin1String("shown: ")) ||
+            line.startsWith(QLatin1String("script: ")))
+            trace += line + QLatin1Char('\n');
+    // Read: opened, not started (VeriDede is off). The click: the player
+    // stopped and played from the start.
+    EXPECT_EQ(trace.toStdString(), "media: open tone.wav ok\n"
+                                   "shown: MainPage\n"
+                                   "media: stop tone.wav\n"
+                                   "media: play tone.wav\n")
+        << output.toStdString() << p.readAllStandardError().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// The image model: adding folders and files, names, limits, deleting, and the
+// skip, merge and rename lines of hazardous sources.
+#include "ImageTestSupport.h"
+#include "burner/ImageAdding.h"
+#include "burner/ImageNames.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Image : ::testing::Test {
+    TMyCDB cdb;
+    FakeLister fs;
+    LogRecorder log;
+    void SetUp() override
+    {
+        cdb.Now = frozenTime;
+        cdb.setLister(&fs);
+        cdb.NewImage(600000, 20000);
+        log.attach(cdb);
+    }
+};
+
+TEST_F(Image, NewImageHasTheRootOnly)
+{
+    ASSERT_NE(cdb.RootDir, nullptr);
+    EXPECT_EQ(cdb.RootDir->Parent, cdb.RootDir);
+    EXPECT_EQ(cdb.RootDir->DirPath, "\\");
+    EXPECT_EQ(cdb.RootDir->IsoName, "CD_ROOT");
+    EXPECT_EQ(cdb.RootDir->JolietName, "CD Root Directory");
+    EXPECT_EQ(cdb.DirCount(), 0);
+    EXPECT_EQ(cdb.EntryCount(), 0);
+    EXPECT_EQ(cdb.Version(), "1.23");
+    cdb.SetVersion("9");
+    EXPECT_EQ(cdb.Version(), "1.23");
+}
+
+TEST_F(Image, CacheSizeSetter)
+{
+    const std::pair<int, int> cases[] = {{1000000, 2097152}, {5000000, 5000000 - 5000000 % 2048},
+                                         {2097152, 2097152}, {4194305, 4194304}};
+    for (auto [in, stored] : cases) {
+        cdb.SetCacheSize(in);
+        EXPECT_EQ(cdb.CacheSize(), stored) << in;
+    }
+}
+
+TEST_F(Image, DerivedDestinationWithLastPathElement)
+{
+    fs.dir("/proj/cd/Data/");
+    fs.add("/proj/cd/Data/a.txt");
+    fs.dir("/proj/cd/Data/Sub/");
+    fs.add("/proj/cd/Data/Sub/b.txt");
+    cdb.UseLastPathElement = true;
+    EXPECT_EQ(cdb.AddFolder(cdb.RootDir, "/proj/cd/Data/", "*.*", 0x3F, true, true, false), 1);
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  DATA | Data | dir\n"
+                             "\\DATA\n"
+                             "  SUB | Sub | dir\n"
+                             "  A.TXT | a.txt | 10\n"
+                             "\\DATA\\SUB\n"
+                             "  B.TXT | b.txt | 10\n"
+                             "order: Data,Sub,b.txt,a.txt");
+}
+
+TEST_F(Image, DerivedDestinationKeepsTheWholePath)
+{
+    fs.dir("/a/");
+    fs.dir("/a/b/");
+    fs.add("/a/b/x.txt");
+    cdb.AddFolder(cdb.RootDir, "/a/b/", "", 0x3F, true, true, false);
+    ASSERT_NE(cdb.FindDir("\\A"), nullptr);
+    ASSERT_NE(cdb.FindDir("\\a\\b\\"), nullptr);
+    EXPECT_NE(cdb.FindEntry(cdb.FindDir("\\A\\B"), "X.TXT"), nullptr);
+}
+
+TEST_F(Image, EmptyFoldersDisappear)
+{
+    fs.dir("/cd/");
+    fs.dir("/cd/Keep/");
+    fs.add("/cd/Keep/f.txt");
+    fs.dir("/cd/Keep/Empty/");
+    fs.dir("/cd/Hollow/");
+    fs.dir("/cd/Hollow/Inner/");
+    fs.dir("/cd/Hollow/Inner/Deeper/");
+    addFolderItems(cdb, "/cd/");
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  KEEP | Keep | dir\n"
+                             "\\KEEP\n"
+                             "  F.TXT | f.txt | 10\n"
+                             "order: Keep,f.txt");
+    // Made by name, a directory whose only content is empty directories goes too.
+    TDEntry *a = cdb.AddDirByName(cdb.RootDir, "\\Outer\\", 0x10);
+    cdb.AddDirByName(a, "In", 0x10);
+    EXPECT_EQ(cdb.DirCount(), 3);
+    cdb.RemoveEmptyDirs();
+    EXPECT_EQ(cdb.DirCount(), 1);
+    EXPECT_EQ(cdb.FindDir("\\OUTER"), nullptr);
+}
+
+TEST_F(Image, SameFileTwiceAndReplace)
+{
+    fs.dir("/s/");
+    fs.add("/s/f.txt", ListedEntry::Regular, 10, 45000.0);
+    EXPECT_EQ(cdb.AddFile("\\", "/s/f.txt", false), 1);
+    EXPECT_EQ(cdb.AddFile("\\", "/s/f.txt", false), 1);
+    EXPECT_EQ(cdb.EntryCount(), 1);
+    EXPECT_EQ(log.lines.last(), "--- SKIPING; DUPLICATE NAME /s/f.txt");
+
+    fs.dir("/t/");
+    fs.add("/t/F.TXT", ListedEntry::Regular, 77, 46000.0);
+    cdb.ReplaceFile = true;
+    EXPECT_EQ(cdb.AddFile("\\", "/t/F.TXT", false), 1);
+    ASSERT_EQ(cdb.EntryCount(), 1);
+    const TFEntry *e = cdb.FileTable()[0];
+    EXPECT_EQ(e->JolietName, "F.TXT");
+    EXPECT_EQ(e->IsoSize, 77);
+    EXPECT_EQ(e->FileDate, 46000.0);
+    EXPECT_EQ(e->SourcePath, "/t/F.TXT");
+    EXPECT_EQ(cdb.RootDir->FirstChild, cdb.RootDir->LastChild);
+}
+
+TEST_F(Image, AddFileResults)
+{
+    fs.dir("/s/");
+    fs.add("/s/LICENSE");
+    EXPECT_EQ(cdb.AddFile("\\", "/s/missing", false), -1);
+    EXPECT_EQ(cdb.AddFile("\\NOWHERE", "/s/LICENSE", false), 0);
+    EXPECT_EQ(log.lines.last(), "INVALID DESTINATION PATH");
+    EXPECT_EQ(cdb.AddFile("\\", "/s/LICENSE", false), 1);
+    ASSERT_EQ(cdb.EntryCount(), 1);
+    EXPECT_EQ(cdb.FileTable()[0]->JolietName, "LICENSE.");
+    EXPECT_EQ(cdb.FileTable()[0]->IsoName, "LICENSE.");
+}
+
+TEST_F(Image, DirectoryLimit)
+{
+    for (int i = 1; i < 20000; ++i)
+        ASSERT_NE(cdb.AddDirByName(cdb.RootDir, QStringLiteral("D%1").arg(i), 0x10), nullptr) << i;
+    EXPECT_EQ(cdb.AddDirByName(cdb.RootDir, "ONEMORE", 0x10), nullptr);
+    EXPECT_EQ(log.lines.last(), "--- MAXIMUM DIRECTORIES CAN BE 20000");
+    EXPECT_EQ(cdb.DirCount(), 19999);
+    EXPECT_EQ(cdb.EntryCount(), 19999);
+}
+
+TEST_F(Image, FileLimit)
+{
+    cdb.NewImage(2, 10);
+    fs.dir("/s/");
+    fs.add("/s/a");
+    fs.add("/s/b");
+    fs.add("/s/c");
+    cdb.AddFolder(cdb.RootDir, "/s/", "*.*", 0x3F, false, false, false);
+    EXPECT_EQ(cdb.EntryCount(), 2);
+    EXPECT_EQ(log.lines.last(), "MAXIMUM FILES CAN BE 2");
+}
+
+TEST_F(Image, ListingsAreSortedAndShortNamesUnique)
+{
+    fs.dir("/s/");
+    for (const char *n : {"zeta.txt", "Alpha.txt", "long name number one.txt",
+                          "long name number two.txt", "LONGNA~1.TXT", "beta"})
+        fs.add(std::string("/s/") + n);
+    cdb.AddFolder(cdb.RootDir, "/s/", "*.*", 0x3F, false, false, false);
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  ALPHA.TXT | Alpha.txt | 10\n"
+                             "  BETA. | beta. | 10\n"
+                             "  LONGNA~1.TXT | long name number one.txt | 10\n"
+                             "  LONGNA~2.TXT | long name number two.txt | 10\n"
+                             "  LONGNA~3.TXT | LONGNA~1.TXT | 10\n"
+                             "  ZETA.TXT | zeta.txt | 10\n"
+                             "order: Alpha.txt,beta.,long name number one.txt,"
+                             "long name number two.txt,LONGNA~1.TXT,zeta.txt");
+}
+
+TEST_F(Image, ManySimilarNamesGetUniqueShortNames)
+{
+    fs.dir("/s/");
+    for (int i = 0; i < 20000; ++i)
+        fs.add(QStringLiteral("/s/small file %1.txt").arg(i, 5, 10, QChar('0')).toStdString());
+    cdb.AddFolder(cdb.RootDir, "/s/", "*.*", 0x3F, false, false, false);
+    ASSERT_EQ(cdb.EntryCount(), 20000);
+    QSet<QString> names;
+    for (const TFEntry *e : cdb.FileTable())
+        names.insert(e->IsoName);
+    EXPECT_EQ(names.size(), 20000);
+    EXPECT_EQ(cdb.FileTable().front()->IsoName, "SMALLF~1.TXT");
+    EXPECT_EQ(cdb.FileTable().back()->IsoName, "SM~20000.TXT");
+}
+
+TEST_F(Image, CaseCollisions)
+{
+    fs.dir("/cd/");
+    fs.add("/cd/A.TXT");
+    fs.add("/cd/a.txt");
+    fs.dir("/cd/Data/");
+    fs.add("/cd/Data/one");
+    fs.dir("/cd/data/");
+    fs.add("/cd/data/two");
+    fs.dir("/cd/sub/");
+    fs.dir("/cd/sub/X/");
+    fs.add("/cd/sub/X/1");
+    fs.dir("/cd/sub/x/");
+    fs.add("/cd/sub/x/2");
+    addFolderItems(cdb, "/cd/");
+    EXPECT_TRUE(log.lines.contains("--- SKIPING; DUPLICATE NAME /cd/a.txt"));
+    EXPECT_TRUE(log.lines.contains("--- MERGING; DUPLICATE NAME /cd/data"));
+    EXPECT_TRUE(log.lines.contains("--- MERGING; DUPLICATE NAME /cd/sub/x"));
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  A.TXT | A.TXT | 10\n"
+                             "  DATA | Data | dir\n"
+                             "  SUB | sub | dir\n"
+                             "\\DATA\n"
+                             "  ONE. | one. | 10\n"
+                             "  TWO. | two. | 10\n"
+                             "\\SUB\n"
+                             "  X | X | dir\n"
+                             "\\SUB\\X\n"
+                             "  1. | 1. | 10\n"
+                             "  2. | 2. | 10\n"
+                             "order: A.TXT,Data,one.,two.,sub,X,1.,2.");
+}
+
+TEST_F(Image, HazardsOfTheFakeTree)
+{
+    fs.dir("/cd/");
+    fs.add("/cd/pipe", ListedEntry::Other);
+    fs.dir("/cd/Locked/");
+    fs.add("/cd/Locked/x");
+    fs.unreadable.insert("/cd/Locked/");
+    fs.add("/cd/huge.bin", ListedEntry::Regular, int64_t(1) << 32);
+    fs.add("/cd/almost.bin", ListedEntry::Regular, (int64_t(1) << 32) - 1);
+    fs.dir("/cd/" + std::string(110, 'f') + "/");
+    fs.add("/cd/" + std::string(110, 'f') + "/inside");
+    fs.dir("/cd/" + std::string(109, 'g') + "/");
+    fs.add("/cd/" + std::string(109, 'g') + "/inside");
+    fs.add("/cd/" + std::string(106, 'h') + ".tx");  // 109 units
+    fs.add("/cd/" + std::string(107, 'i') + ".tx");  // 110 units
+    addFolderItems(cdb, "/cd/");
+    const QStringList expected = {
+        "--- SKIPING; NOT A REGULAR FILE /cd/pipe",
+        "--- SKIPING; CAN'T READ FOLDER /cd/Locked/",
+        "--- SKIPING; FILE SIZE >= 4 GB /cd/huge.bin",
+        "--- SKIPING; FOLDER NAME LENGTH > 109 /cd/" + QString(110, 'f'),
+        "--- SKIPING; FILE NAME LENGTH > 109 /cd/" + QString(107, 'i') + ".tx",
+    };
+    for (const QString &l : expected)
+        EXPECT_TRUE(log.lines.contains(l)) << l.toStdString() << "\n" << log.lines.join('\n').toStdString();
+    EXPECT_NE(cdb.FindEntry(cdb.RootDir, "almost.bin"), nullptr);
+    EXPECT_NE(cdb.FindDir("\\" + QString(109, 'G')), nullptr);
+    EXPECT_NE(cdb.FindEntry(cdb.RootDir, QString(106, 'h') + ".tx"), nullptr);
+    EXPECT_EQ(cdb.FindEntry(cdb.RootDir, "huge.bin"), nullptr);
+    EXPECT_EQ(cdb.FindDir("\\LOCKED"), nullptr);
+}
+
+TEST_F(Image, InvalidCharactersAreRenamed)
+{
+    fs.dir("/cd/");
+    const std::string names[] = {"a*b?.txt", "x\\y.txt", "semi;colon:.txt", "emoji\xF0\x9F\x98\x80.txt",
+                                 "bad\xFF\xFE.txt", "tab\there.txt", "caf\xC3\xA9.txt"};
+    for (const std::string &n : names)
+        fs.add("/cd/" + n);
+    addFolderItems(cdb, "/cd/");
+    QStringList joliet;
+    for (const TFEntry *e : cdb.FileTable())
+        joliet << e->JolietName;
+    joliet.sort();
+    EXPECT_EQ(joliet, (QStringList{"a_b_.txt", "bad__.txt", "caf\u00e9.txt", "emoji_.txt",
+                                   "semi_colon_.txt", "tab_here.txt", "x_y.txt"}));
+    int renames = 0;
+    for (const QString &l : log.lines)
+        renames += l.startsWith("--- RENAMING; INVALID CHARACTERS /cd/");
+    EXPECT_EQ(renames, 6);
+    // The source keeps its own bytes.
+    const TFEntry *bad = cdb.FindEntry(cdb.RootDir, "bad__.txt");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->SourcePath, "/cd/bad\xFF\xFE.txt");
+    // A backslash never splits a path.
+    EXPECT_EQ(cdb.DirCount(), 0);
+}
+
+TEST_F(Image, DeletingKeepsTablesConsistent)
+{
+    TDEntry *a = cdb.AddDirByName(cdb.RootDir, "A", 0x10);
+    TDEntry *b = cdb.AddDirByName(a, "B", 0x10);
+    fs.dir("/s/");
+    fs.add("/s/f.txt");
+    cdb.AddFile("\\A\\B", "/s/f.txt", false);
+    cdb.AddFile("\\A", "/s/f.txt", false);
+    EXPECT_EQ(cdb.EntryCount(), 4);
+    cdb.DeleteDirTree(b);
+    EXPECT_EQ(cdb.FindDir("\\A\\B"), nullptr);
+    EXPECT_EQ(cdb.DirCount(), 1);
+    EXPECT_EQ(cdb.EntryCount(), 2);
+    EXPECT_EQ(dumpTree(cdb), "\\\n  A | A | dir\n\\A\n  F.TXT | f.txt | 10\norder: A,f.txt");
+    cdb.DeleteDirTree(cdb.RootDir); // refused
+    EXPECT_EQ(cdb.EntryCount(), 2);
+    cdb.RemoveByName("\\", "a");
+    EXPECT_EQ(cdb.EntryCount(), 0);
+    EXPECT_EQ(cdb.DirCount(), 0);
+    EXPECT_EQ(cdb.RootDir->FirstChild, nullptr);
+}
+
+TEST_F(Image, CreateFileEventCanRenameAndSkip)
+{
+    fs.dir("/s/");
+    fs.add("/s/one.txt");
+    fs.add("/s/two.txt");
+    fs.add("/s/" + std::string(120, 'n') + ".txt");
+    cdb.OnCreateFile = [](TMyCDB *, const std::string &path, QString &longName, QString &shortName,
+                          TDateTime &, int, int64_t, bool &skip) {
+        if (path == "/s/one.txt") {
+            longName = "Renamed.txt";
+            shortName = "ren.txt";
+        }
+        if (path == "/s/two.txt")
+            skip = true;
+        if (longName.size() > 109)
+            skip = false;
+    };
+    cdb.AddFolder(cdb.RootDir, "/s/", "*.*", 0x3F, false, false, false);
+    ASSERT_EQ(cdb.EntryCount(), 2);
+    EXPECT_EQ(cdb.FileTable()[1]->JolietName, "Renamed.txt");
+    EXPECT_EQ(cdb.FileTable()[1]->IsoName, "REN.TXT");
+    EXPECT_EQ(cdb.FileTable()[0]->JolietName.size(), 124);
+}
+
+// The real lister on a temporary folder: FIFOs, link loops, a sparse 4 GiB
+// file, a vanished link.
+TEST(RealFolder, HazardsAreSkipped)
+{
+    QTemporaryDir tmp;
+    const std::string root = tmp.path().toStdString() + "/cd";
+    writeFile(QString::fromStdString(root + "/Data/a.txt"), "hello");
+    writeFile(QString::fromStdString(root + "/Data/Deep/b.txt"), "x");
+    ASSERT_EQ(::mkfifo((root + "/Data/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("..", (root + "/Data/Deep/up").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (root + "/Data/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink((root + "/Data/a.txt").c_str(), (root + "/link.txt").c_str()), 0);
+    const std::string sparse = root + "/big.bin";
+    {
+        std::ofstream f(sparse);
+    }
+    ASSERT_EQ(::truncate(sparse.c_str(), int64_t(1) << 32), 0);
+
+    TMyCDB cdb;
+    LogRecorder log;
+    log.attach(cdb);
+    cdb.NewImage(600000, 20000);
+    addFolderItems(cdb, root);
+    EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; NOT A REGULAR FILE " + root + "/Data/pipe")));
+    EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; NOT A REGULAR FILE " + root + "/Data/dangling")));
+    EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; LINK LOOP " + root + "/Data/Deep/up")));
+    EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; FILE SIZE >= 4 GB " + sparse)));
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  DATA | Data | dir\n"
+                             "  LINK.TXT | link.txt | 5\n"
+                             "\\DATA\n"
+                             "  DEEP | Deep | dir\n"
+                             "  A.TXT | a.txt | 5\n"
+                             "\\DATA\\DEEP\n"
+                             "  B.TXT | b.txt | 1\n"
+                             "order: Data,Deep,b.txt,a.txt,link.txt");
+}
+
+TEST(ShortNames, Generator)
+{
+    struct Case {
+        const char *longName;
+        bool dir;
+        QStringList used;
+        const char *expected;
+    } cases[] = {
+        {"README.TXT", false, {}, "README.TXT"},
+        {"readme.txt", false, {}, "README.TXT"},
+        {"README", false, {}, "README."},
+        {"DATA", true, {}, "DATA"},
+        {"data.old", true, {}, "DATAOL~1"},
+        {"Program Files", true, {}, "PROGRA~1"},
+        {"Program Files", true, {"PROGRA~1"}, "PROGRA~2"},
+        {"archive.tar.gz", false, {}, "ARCHIV~1.GZ"},
+        {"my file.html", false, {}, "MYFILE~1.HTM"},
+        {"caf\u00e9.txt", false, {}, "CAF_~1.TXT"},
+        {".hidden", false, {}, "_~1.HID"},
+        {"A.TXT", false, {"A.TXT"}, "A~1.TXT"},
+        {"a+b.c", false, {}, "A_B~1.C"},
+    };
+    for (const Case &c : cases) {
+        const QSet<QString> used(c.used.begin(), c.used.end());
+        EXPECT_EQ(makeShortName(QString::fromUtf8(c.longName), c.dir, used), c.expected) << c.longName;
+    }
+    QSet<QString> used;
+    for (int i = 1; i <= 10; ++i)
+        used.insert(makeShortName("longfilename.txt", false, used));
+    EXPECT_TRUE(used.contains("LONGFI~9.TXT"));
+    EXPECT_TRUE(used.contains("LONGF~10.TXT"));
+}
+
+} // namespace

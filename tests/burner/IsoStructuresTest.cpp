@@ -1,0 +1,366 @@
+// The planned layout and the bytes of the volume descriptors, path tables,
+// directory records and boot catalog, on a frozen clock.
+#include "ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+uint32_t le32(const QByteArray &b, qsizetype at)
+{
+    return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint32_t be32(const QByteArray &b, qsizetype at)
+{
+    return uint32_t(uint8_t(b[at])) << 24 | uint8_t(b[at + 1]) << 16 | uint8_t(b[at + 2]) << 8 | uint8_t(b[at + 3]);
+}
+uint16_t le16(const QByteArray &b, qsizetype at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+QByteArray sector(const QByteArray &s, int64_t n) { return s.mid(qsizetype(n * 2048), 2048); }
+bool allZero(const QByteArray &b)
+{
+    return std::all_of(b.begin(), b.end(), [](char c) { return c == 0; });
+}
+
+struct Structures : ::testing::Test {
+    TMyCDB cdb;
+    FakeLister fs;
+    void SetUp() override
+    {
+        cdb.Now = frozenTime;
+        cdb.setLister(&fs);
+        cdb.NewImage(600000, 20000);
+        fs.dir("/s/");
+    }
+    void file(const std::string &name, int64_t size, const QString &dest = "\\")
+    {
+        fs.add("/s/" + name, ListedEntry::Regular, size, 45429.5); // 17 May 2024 12:00
+        cdb.AddFile(dest, "/s/" + name, false);
+    }
+    void build()
+    {
+        cdb.PlanLayout(true);
+        cdb.BuildStructures(true);
+    }
+    QByteArray S() const { return cdb.StructureStream; }
+};
+
+TEST_F(Structures, PlainLayoutWithoutJolietOrBoot)
+{
+    cdb.JolietFileSystem = false;
+    file("a.txt", 100);
+    build();
+    EXPECT_EQ(cdb.LPathIso, 18);
+    EXPECT_EQ(cdb.MPathIso, 19);
+    EXPECT_EQ(cdb.IsoDirArea, 20);
+    EXPECT_EQ(cdb.FirstFileSector, 150);
+    EXPECT_EQ(cdb.PadSectors, 129);
+    EXPECT_EQ(cdb.VolumeSpaceSize, 151);
+    EXPECT_EQ(cdb.SessionSectors, 151);
+    EXPECT_EQ(cdb.SectorsToWrite(), 300);
+    cdb.WritePostGap = false;
+    EXPECT_EQ(cdb.SectorsToWrite(), 151);
+    const QByteArray s = S();
+    ASSERT_EQ(s.size(), 150 * 2048);
+    EXPECT_TRUE(allZero(s.left(16 * 2048)));
+    EXPECT_EQ(s.mid(16 * 2048, 6), QByteArray("\x01" "CD001"));
+    EXPECT_EQ(s.mid(17 * 2048, 7), QByteArray("\xFF" "CD001\x01"));
+    EXPECT_TRUE(allZero(s.mid(17 * 2048 + 7, 2041)));
+    EXPECT_EQ(uint8_t(s[18 * 2048]), 1); // the root's record in the L table
+    for (int n = 21; n < 150; ++n)
+        ASSERT_TRUE(allZero(sector(s, n))) << n;
+}
+
+TEST_F(Structures, PrimaryDescriptorFields)
+{
+    cdb.IdVolume = "my disc";
+    cdb.IdApplication = "Menuloom";
+    cdb.FileCopyright = "copy.txt";
+    file("a.txt", 5000);
+    build();
+    const QByteArray pvd = sector(S(), 16);
+    EXPECT_EQ(pvd.mid(0, 8), QByteArray("\x01" "CD001\x01\x00", 8));
+    EXPECT_EQ(pvd.mid(8, 32), QByteArray(32, ' '));
+    EXPECT_EQ(pvd.mid(40, 32), QByteArray("MY DISC").append(25, ' '));
+    EXPECT_EQ(le32(pvd, 80), 153u);
+    EXPECT_EQ(be32(pvd, 84), 153u);
+    EXPECT_EQ(pvd.mid(120, 12), QByteArray("\x01\x00\x00\x01\x01\x00\x00\x01\x00\x08\x08\x00", 12));
+    EXPECT_EQ(le32(pvd, 132), 10u);
+    EXPECT_EQ(be32(pvd, 136), 10u);
+    EXPECT_EQ(le32(pvd, 140), uint32_t(cdb.LPathIso));
+    EXPECT_EQ(be32(pvd, 148), uint32_t(cdb.MPathIso));
+    // Root record: no date, directory flag.
+    EXPECT_EQ(uint8_t(pvd[156]), 34);
+    EXPECT_EQ(le32(pvd, 158), uint32_t(cdb.IsoDirArea));
+    EXPECT_EQ(le32(pvd, 166), 2048u);
+    EXPECT_TRUE(allZero(pvd.mid(174, 7)));
+    EXPECT_EQ(uint8_t(pvd[181]), 2);
+    EXPECT_EQ(uint8_t(pvd[188]), 1);
+    EXPECT_EQ(pvd.mid(574, 128), QByteArray("MENULOOM").append(120, ' '));
+    EXPECT_EQ(pvd.mid(702, 37), QByteArray("COPY.TXT").append(29, ' '));
+    EXPECT_EQ(pvd.mid(813, 17), QByteArray("2024051713453025\0", 17));
+    EXPECT_EQ(pvd.mid(830, 17), QByteArray("2024051713453025\0", 17));
+    EXPECT_EQ(pvd.mid(847, 17), QByteArray("0000000000000000\0", 17));
+    EXPECT_EQ(pvd.mid(864, 17), QByteArray("0000000000000000\0", 17));
+    EXPECT_EQ(uint8_t(pvd[881]), 1);
+    EXPECT_EQ(pvd.mid(1024, 8), QByteArray(8, ' '));
+    EXPECT_TRUE(allZero(pvd.mid(1032)));
+}
+
+TEST_F(Structures, JolietDescriptorFields)
+{
+    cdb.IdVolume = "Ünïcode vol";
+    file("a.txt", 1);
+    build();
+    EXPECT_EQ(cdb.LPathIso, 19);
+    const QByteArray svd = sector(S(), 17);
+    EXPECT_EQ(svd.mid(0, 8), QByteArray("\x02" "CD001\x01\x00", 8));
+    QByteArray vol;
+    for (QChar c : QString("Ünïcode vol").leftJustified(16, ' '))
+        vol.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    EXPECT_EQ(svd.mid(40, 32), vol);
+    EXPECT_EQ(svd.mid(88, 3), QByteArray("\x25\x2F\x40"));
+    EXPECT_EQ(le32(svd, 140), uint32_t(cdb.LPathJoliet));
+    EXPECT_EQ(be32(svd, 148), uint32_t(cdb.MPathJoliet));
+    EXPECT_EQ(le32(svd, 158), uint32_t(cdb.JolietDirArea));
+    EXPECT_EQ(svd.mid(813, 17), QByteArray("1899123000000000\0", 17));
+    EXPECT_EQ(uint8_t(svd[738]), 0x00);
+    EXPECT_EQ(svd.mid(702, 2), QByteArray("\x00\x20", 2));
+    EXPECT_EQ(sector(S(), 18).left(6), QByteArray("\xFF" "CD001"));
+}
+
+TEST_F(Structures, RecordLengthsOfFilesWithAndWithoutExtension)
+{
+    file("A.TXT", 10);
+    file("README", 10);
+    build();
+    const QByteArray root = sector(S(), cdb.IsoDirArea);
+    EXPECT_EQ(uint8_t(root[0]), 34);
+    EXPECT_EQ(uint8_t(root[34]), 34);
+    EXPECT_EQ(uint8_t(root[68]), 40);
+    EXPECT_EQ(root.mid(68 + 33, 7), QByteArray("A.TXT;1"));
+    EXPECT_EQ(uint8_t(root[108]), 42);
+    EXPECT_EQ(root.mid(108 + 33, 9), QByteArray("README.;1"));
+    const QByteArray jroot = sector(S(), cdb.JolietDirArea);
+    EXPECT_EQ(uint8_t(jroot[68]), 48);
+    EXPECT_EQ(uint8_t(jroot[68 + 32]), 14);
+    EXPECT_EQ(jroot.mid(68 + 33, 4), QByteArray("\0A\0.", 4));
+    EXPECT_EQ(uint8_t(jroot[116]), 52);
+    // File extents: the first file at 150, the next right after it.
+    EXPECT_EQ(le32(root, 68 + 2), 150u);
+    EXPECT_EQ(be32(root, 68 + 6), 150u);
+    EXPECT_EQ(le32(root, 68 + 10), 10u);
+    EXPECT_EQ(le32(root, 108 + 2), 151u);
+    // Recording date: years since 1900, local time, zone in 15-minute units.
+    EXPECT_EQ(root.mid(68 + 18, 7), QByteArray("\x7C\x05\x11\x0C\x00\x00\x00", 7));
+    EXPECT_EQ(root.mid(18, 7), QByteArray("\x7C\x05\x11\x0D\x2D\x1E\x00", 7));
+}
+
+TEST_F(Structures, ZoneOffsetGoesIntoRecordDates)
+{
+    cdb.Now = [] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, -5 * 3600 - 1800); };
+    cdb.NewImage(10, 10);
+    file("a.txt", 1);
+    build();
+    EXPECT_EQ(cdb.TimeZoneOffset(), -22);
+    const QByteArray root = sector(S(), cdb.IsoDirArea);
+    EXPECT_EQ(int8_t(root[24]), -22);
+    EXPECT_EQ(int8_t(root[68 + 24]), -22);
+}
+
+TEST_F(Structures, ZeroLengthFilesAndDirectoryNodes)
+{
+    file("empty.txt", 0);
+    file("one.txt", 3000);
+    cdb.AddDirByName(cdb.RootDir, "Sub", 0x10);
+    file("two.txt", 1, "\\Sub");
+    build();
+    const TFEntry *empty = cdb.FindEntry(cdb.RootDir, "empty.txt");
+    EXPECT_EQ(empty->IsoExtent, 0);
+    EXPECT_EQ(cdb.FindEntry(cdb.RootDir, "one.txt")->IsoExtent, 0);
+    EXPECT_EQ(cdb.FindEntry(cdb.FindDir("\\SUB"), "two.txt")->IsoExtent, 2);
+    EXPECT_EQ(cdb.FileSectors, 3);
+    const QByteArray root = sector(S(), cdb.IsoDirArea);
+    EXPECT_EQ(le32(root, 68 + 2), 0u); // empty.txt: extent 0
+    const TFEntry *sub = cdb.FindEntry(cdb.RootDir, "Sub");
+    EXPECT_EQ(sub->IsoExtent, 1);
+    EXPECT_EQ(sub->IsoSize, 2048);
+}
+
+TEST_F(Structures, PathTableOnePastASectorTakesTwo)
+{
+    // 10 for the root, 144 records of 14 bytes (6-character names) and one of
+    // 20 (12 characters): 2046 bytes, one sector; one more record: two.
+    cdb.JolietFileSystem = false;
+    for (int i = 0; i < 144; ++i)
+        cdb.AddDirByName(cdb.RootDir, QStringLiteral("D%1").arg(i, 5, 10, QChar('0')), 0x10);
+    TSearchRec rec;
+    rec.Name = "LongerOne";
+    rec.ShortName = "ABCDEFGHIJKL";
+    cdb.AddDirEntry(cdb.RootDir, rec);
+    build();
+    ASSERT_EQ(cdb.IsoPathTableSize, 2048 - 2);
+    EXPECT_EQ(cdb.MPathIso, cdb.LPathIso + 1);
+    EXPECT_EQ(cdb.IsoDirArea, cdb.MPathIso + 1);
+    rec.Name = "Two";
+    rec.ShortName = "XY";
+    cdb.AddDirEntry(cdb.RootDir, rec);
+    build();
+    ASSERT_EQ(cdb.IsoPathTableSize, 2046 + 10);
+    EXPECT_EQ(cdb.MPathIso, cdb.LPathIso + 2);
+}
+
+TEST_F(Structures, PathTableFillingWholeSectorsHasNoExtraSector)
+{
+    cdb.JolietFileSystem = false;
+    // 10 for the root, 126 records of 16 bytes (8-character names), one of 10
+    // ("AB") and one of 12 ("ABCD"): exactly 2048 bytes.
+    for (int i = 0; i < 126; ++i)
+        cdb.AddDirByName(cdb.RootDir, QStringLiteral("DIR%1").arg(i, 5, 10, QChar('0')), 0x10);
+    cdb.AddDirByName(cdb.RootDir, "AB", 0x10);
+    cdb.AddDirByName(cdb.RootDir, "ABCD", 0x10);
+    build();
+    ASSERT_EQ(cdb.IsoPathTableSize, 2048);
+    EXPECT_EQ(cdb.MPathIso, cdb.LPathIso + 1);
+    EXPECT_EQ(cdb.IsoDirArea, cdb.MPathIso + 1);
+    const QByteArray s = S();
+    // The M table begins at once with the root's big-endian record.
+    EXPECT_EQ(be32(s, qsizetype(cdb.MPathIso * 2048 + 2)), uint32_t(cdb.IsoDirArea));
+    EXPECT_EQ(uint8_t(s[qsizetype(cdb.LPathIso * 2048 + 2047)]), uint8_t('5')); // ...DIR00125
+}
+
+TEST_F(Structures, DirectoryOrderAndParentNumbers)
+{
+    // Added out of order and nested; numbers follow breadth-first order by
+    // parent number, siblings by IsoName bytes.
+    TDEntry *z = cdb.AddDirByName(cdb.RootDir, "ZED", 0x10);
+    TDEntry *a = cdb.AddDirByName(cdb.RootDir, "ALPHA", 0x10);
+    cdb.AddDirByName(z, "INNER", 0x10);
+    cdb.AddDirByName(a, "BETA", 0x10);
+    cdb.AddDirByName(a, "AA", 0x10);
+    build();
+    QStringList order;
+    for (const TDEntry *d : cdb.IsoDirOrder())
+        order << QStringLiteral("%1:%2<%3").arg(d->Number).arg(d->IsoName).arg(d->Parent->Number);
+    EXPECT_EQ(order.join(' '), "1:CD_ROOT<1 2:ALPHA<1 3:ZED<1 4:AA<2 5:BETA<2 6:INNER<3");
+    EXPECT_EQ(cdb.JolietDirOrder(), cdb.IsoDirOrder());
+    // The L table lists them in that order with their parents.
+    const QByteArray s = S();
+    qsizetype at = qsizetype(cdb.LPathIso * 2048) + 10;
+    EXPECT_EQ(s.mid(at + 8, 5), QByteArray("ALPHA"));
+    EXPECT_EQ(le16(s, at + 6), 1);
+    at += 8 + 5 + 1;
+    EXPECT_EQ(s.mid(at + 8, 3), QByteArray("ZED"));
+    at += 8 + 3 + 1;
+    EXPECT_EQ(s.mid(at + 8, 2), QByteArray("AA"));
+    EXPECT_EQ(le16(s, at + 6), 2);
+    // Extents point at each directory's records in table (insertion) order.
+    EXPECT_EQ(le32(s, at + 2), uint32_t(cdb.IsoDirArea + cdb.FindDir("\\ALPHA\\AA")->IsoStart));
+}
+
+TEST_F(Structures, RecordsNeverCrossASector)
+{
+    for (int i = 0; i < 60; ++i)
+        file(QStringLiteral("file number %1 with a long name.txt").arg(i).toStdString(), 1);
+    build();
+    const TDEntry *root = cdb.RootDir;
+    EXPECT_EQ(root->IsoSize, 2048 * 2); // 68 + 60 * 47 > 2048
+    EXPECT_GT(root->JolietSize, 2048 * 2);
+    for (bool joliet : {false, true}) {
+        const QByteArray s = S();
+        const int64_t start = joliet ? cdb.JolietDirArea : cdb.IsoDirArea;
+        const int64_t bytes = joliet ? root->JolietSize : root->IsoSize;
+        int count = 0;
+        for (int64_t sec = 0; sec < bytes / 2048; ++sec) {
+            const QByteArray d = sector(s, start + sec);
+            int pos = 0;
+            while (pos < 2048 && uint8_t(d[pos]) != 0) {
+                ASSERT_LE(pos + uint8_t(d[pos]), 2048);
+                pos += uint8_t(d[pos]);
+                ++count;
+            }
+            EXPECT_TRUE(allZero(d.mid(pos)));
+        }
+        EXPECT_EQ(count, 62) << joliet;
+    }
+}
+
+TEST_F(Structures, LongJolietNamesStayWithin255Bytes)
+{
+    cdb.OnCreateFile = [](TMyCDB *, const std::string &, QString &, QString &, TDateTime &, int,
+                          int64_t, bool &skip) { skip = false; };
+    file(std::string(105, 'x') + ".txt", 1);  // 109 units: ";1" is left off
+    file(std::string(104, 'y') + ".txt", 1);  // 108 units: fits with ";1"
+    file(std::string(140, 'z') + ".txt", 1);  // let through: cut
+    build();
+    const QByteArray j = sector(S(), cdb.JolietDirArea);
+    int pos = 68;
+    const int lengths[] = {33 + 218 + 1, 33 + 220 + 1, 33 + 220 + 1};
+    for (int len : lengths) {
+        EXPECT_EQ(uint8_t(j[pos]), len) << pos;
+        pos += uint8_t(j[pos]);
+        if (pos + 254 > 2048)
+            break;
+    }
+    EXPECT_EQ(j.mid(68 + 33 + 216, 2), QByteArray("\0t", 2)); // ...txt, no ";1"
+}
+
+TEST_F(Structures, BootRecordAndCatalog)
+{
+    QTemporaryDir tmp;
+    const QString boot = tmp.filePath("boot.img");
+    writeFile(boot, pattern(1474560, 3));
+    cdb.Bootable = true;
+    cdb.BootImage = boot.toStdString();
+    file("a.txt", 1);
+    build();
+    EXPECT_EQ(cdb.BootImageSectors, 720);
+    const QByteArray s = S();
+    const QByteArray br = sector(s, 17);
+    EXPECT_EQ(br.left(7), QByteArray("\0CD001\x01", 7));
+    EXPECT_EQ(br.mid(7, 32), QByteArray("EL TORITO SPECIFICATION").append(9, '\0'));
+    EXPECT_EQ(le32(br, 71), uint32_t(cdb.BootCatalogSector));
+    EXPECT_EQ(sector(s, 18).left(1), QByteArray("\x02"));
+    EXPECT_EQ(sector(s, 19).left(1), QByteArray("\xFF"));
+    EXPECT_EQ(cdb.LPathIso, 20);
+    EXPECT_EQ(cdb.BootImageSector, cdb.BootCatalogSector + 1);
+    EXPECT_EQ(cdb.FirstFileSector, cdb.BootImageSector + 720);
+    EXPECT_EQ(cdb.PadSectors, 0);
+    // The stream ends with the catalog; the image itself is sent by the reader.
+    ASSERT_EQ(s.size(), (cdb.BootCatalogSector + 1) * 2048);
+    const QByteArray cat = sector(s, cdb.BootCatalogSector);
+    EXPECT_EQ(uint8_t(cat[0]), 1);
+    EXPECT_EQ(cat.mid(4, 24), QByteArray("Discwright").append(14, '\0'));
+    EXPECT_EQ(uint8_t(cat[30]), 0x55);
+    EXPECT_EQ(uint8_t(cat[31]), 0xAA);
+    uint16_t sum = 0;
+    for (int i = 0; i < 32; i += 2)
+        sum = uint16_t(sum + le16(cat, i));
+    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(uint8_t(cat[32]), 0x88);
+    EXPECT_EQ(uint8_t(cat[33]), 2);
+    EXPECT_EQ(le16(cat, 38), 1);
+    EXPECT_EQ(le32(cat, 40), uint32_t(cdb.BootImageSector));
+    // Descriptor copy: system area and descriptors, FFh beyond.
+    ASSERT_EQ(cdb.DescriptorCopy.size(), 65537);
+    EXPECT_EQ(cdb.DescriptorCopy.left(20 * 2048), s.left(20 * 2048));
+    EXPECT_EQ(uint8_t(cdb.DescriptorCopy[20 * 2048]), 0xFF);
+}
+
+TEST_F(Structures, BootMediaTypes)
+{
+    QTemporaryDir tmp;
+    const std::pair<int64_t, int> cases[] = {{1228800, 1}, {1474560, 2}, {2949120, 3}, {4096, 4}};
+    for (auto [bytes, type] : cases) {
+        const QString boot = tmp.filePath(QStringLiteral("b%1.img").arg(bytes));
+        writeFile(boot, QByteArray(qsizetype(bytes), 'b'));
+        cdb.Bootable = true;
+        cdb.BootImage = boot.toStdString();
+        build();
+        EXPECT_EQ(uint8_t(S()[qsizetype(cdb.BootCatalogSector * 2048 + 33)]), type) << bytes;
+    }
+    cdb.BootImage = tmp.filePath("missing.img").toStdString();
+    build();
+    EXPECT_FALSE(cdb.Bootable);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The design surface on a real X server: a picture of a page with its grid,
+// labels and the three grip colours, and the grid dialog's steps as dots on
+// the screen.
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/GridForm.h"
+#include "designer/MainForm.h"
+#include "designer/Resizer.h"
+#include "objects/ObjectClasses.h"
+#include "platform/Colors.h"
+#include "storage/ProjectModel.h"
+
+#include "../player/LoaderSample.h"
+#include "FakeSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignSurfaceOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+        LoaderSample sample;
+        SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                          QStringLiteral("Design surface"), 360, 240);
+        main.color = 0x00FFFFFF;
+        main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Normal")));
+        main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Multi"), QRect(40, 80, 100, 20)));
+        main.addObject(SampleProject::label(QStringLiteral("Label3"), QStringLiteral("Locked"), QRect(200, 80, 100, 20)));
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        // Black dots, grips black, blue and red.
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\nDisplayGrid=1\r\nGridColor=0\r\nGridX=8\r\nGridY=8\r\nNColor=0\r\nMColor=16711680\r\n"
+                  "LColor=255\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+        ini.close();
+        form = std::make_unique<TMainForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(form->currentPageForm());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        resetDesigner();
+        resetAppState();
+    }
+
+    TEditForm *page() const { return form->currentPageForm(); }
+    TMover *frame(const char *name) const
+    {
+        return page()->Resizer1->moverOf(page()->findChild<QWidget *>(QString::fromLatin1(name)));
+    }
+    QRgb screenPixel(QPoint global) const
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixel(0, 0) &
+               0xFFFFFF;
+    }
+    bool waitForPixel(QPoint global, QRgb rgb) const
+    {
+        return QTest::qWaitFor([&] { return screenPixel(global) == (rgb & 0xFFFFFF); }, 3000);
+    }
+    void shoot(const char *file) const
+    {
+        const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+        QDir().mkpath(dir);
+        const QRect outer = page()->geometry().marginsAdded(page()->frameMargins());
+        const QPoint at = page()->parentWidget()->mapToGlobal(outer.topLeft()) - QPoint(12, 12);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), outer.width() + 40, outer.height() + 40)
+            .save(QDir(dir).filePath(QString::fromLatin1(file)));
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DesignSurfaceOnScreen, APageShowsItsGridLabelsAndTheThreeGripColours)
+{
+    TMover *normal = frame("Label1");
+    TMover *multi = frame("Label2");
+    TMover *locked = frame("Label3");
+    // One frame of each colour at once: the colours follow SelType.
+    QTest::mouseClick(normal, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(multi, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    locked->Locked = true;
+    QTest::mouseClick(locked, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    EXPECT_EQ(multi->SelType, 1);
+    EXPECT_EQ(locked->SelType, 2);
+    normal->SelType = 0;
+    for (TMover *m : {normal, multi, locked})
+        m->GripTimer();
+    const auto corner = [&](TMover *m) { return m->Grips[7]->mapToGlobal(QPoint(2, 2)); };
+    EXPECT_TRUE(waitForPixel(corner(normal), qRgb(0, 0, 0)));
+    EXPECT_TRUE(waitForPixel(corner(multi), qRgb(0, 0, 255)));
+    EXPECT_TRUE(waitForPixel(corner(locked), qRgb(255, 0, 0)));
+    // Grid dots 8 apart on the white page, none between them.
+    const QPoint origin = page()->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(waitForPixel(origin + QPoint(160, 160), qRgb(0, 0, 0)));
+    EXPECT_EQ(screenPixel(origin + QPoint(164, 164)), qRgb(255, 255, 255) & 0xFFFFFF);
+    // Labels carry a grey dotted outline drawn over what lies below.
+    const QPoint top = frame("Label2")->mapToGlobal(QPoint(0, 0));
+    const QImage edge = QGuiApplication::primaryScreen()->grabWindow(0, top.x() + 10, top.y(), 20, 1).toImage();
+    int grey = 0;
+    for (int x = 0; x < edge.width(); ++x)
+        grey += (edge.pixel(x, 0) & 0xFFFFFF) == 0x7F7F7Fu;
+    EXPECT_GE(grey, 5);
+    shoot("design-surface.png");
+}
+
+TEST_F(DesignSurfaceOnScreen, TheGridDialogsStepsShowAsDotsAndDragsSnapToThem)
+{
+    fakes.dialogs.script = [](QWidget *dialog, const QString &) {
+        auto *grid = qobject_cast<TGridForm *>(dialog);
+        grid->FormShow();
+        grid->SpinEdit1->setValue(16);
+        grid->SpinEdit2->setValue(12);
+        grid->Button1Click();
+        return int(QDialog::Accepted);
+    };
+    form->GridSize1Click();
+    const QPoint origin = page()->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(waitForPixel(origin + QPoint(160, 168), qRgb(0, 0, 0)));
+    EXPECT_TRUE(waitForPixel(origin + QPoint(176, 180), qRgb(0, 0, 0)));
+    EXPECT_EQ(screenPixel(origin + QPoint(168, 168)), 0xFFFFFFu);
+    EXPECT_EQ(screenPixel(origin + QPoint(160, 176)), 0xFFFFFFu);
+    shoot("design-surface-grid-16x12.png");
+    page()->Resizer1->SnaptoGrid = true;
+    TMover *label = frame("Label2");
+    QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(label, QPoint(20, 10));
+    QTest::mouseMove(label, QPoint(40, 30));
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    EXPECT_EQ(label->pos(), QPoint(40 + 32, 80 + 24));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// What the X server shows of a media player on the real media backend: its
+// video in the control, then over the whole screen in front of every
+// window, then back in the control.
+#include "objects/MyMediaPlayer.h"
+
+#include "../platform/MediaSamples.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MediaPlayerOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(dir.isValid());
+    }
+    static bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+    static QRgb screenPixel(QPoint at)
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(MediaPlayerOnScreen, FullScreenVideoCoversTheScreenAndComesBack)
+{
+    const QString clip = dir.filePath(QStringLiteral("red.avi"));
+    ASSERT_TRUE(samples::writeFile(clip, samples::aviClip(32, 24, 100, QColor(255, 0, 0))));
+
+    QWidget page;
+    page.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    page.setGeometry(50, 60, 400, 300);
+    page.setAutoFillBackground(true);
+    QPalette blue = page.palette();
+    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    page.setPalette(blue);
+    auto *player = new TMMediaPlayer(&page);
+    player->setGeometry(20, 20, 200, 150);
+    player->SetVisibleL(false);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    player->SetFileName(clip);
+    ASSERT_TRUE(player->OpenMedia());
+    player->SetDisplayRect(QRect(0, 0, 200, 130));
+    player->Play();
+    const QPoint inControl(50 + 20 + 100, 60 + 20 + 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isRed(screenPixel(inControl)); }, 5000)) << "video in the control";
+
+    player->ToggleFullScreen();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player->DisplayPanel));
+    for (const QPoint &corner : {QPoint(2, 2), QPoint(screen.width() - 3, screen.height() - 3)})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isRed(screenPixel(corner)); }, 5000))
+            << "full screen at " << corner.x() << "," << corner.y();
+    const QString shots = QStringLiteral(MENULOOM_SHOT_DIR);
+    QDir().mkpath(shots);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("media-fullscreen.png")));
+
+    player->ToggleFullScreen();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isRed(screenPixel(QPoint(2, 2))); }, 5000))
+        << "the screen is free again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qBlue(screenPixel(QPoint(50 + 300, 60 + 250))) > 200; }, 5000))
+        << "the page shows again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isRed(screenPixel(inControl)); }, 5000)) << "video back in the control";
+    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 500, 400).save(QDir(shots).filePath(QStringLiteral("media-docked.png")));
+}
+
+} // namespace
