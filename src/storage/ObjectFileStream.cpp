@@ -57,10 +57,12 @@ class Skeleton {
 public:
     explicit Skeleton(bool keepBinary) : m_keepBinary(keepBinary) {}
 
-    void take(QByteArrayView piece)
+    // False once the file must take the plain road: the rest need not be
+    // inflated here.
+    bool take(QByteArrayView piece)
     {
         if (m_fallback)
-            return;
+            return false;
         const char *p = piece.data();
         const char *const end = p + piece.size();
         while (p < end && !m_fallback) {
@@ -69,7 +71,11 @@ public:
                 ++brk;
             if (brk == end) {
                 m_carry.append(p, end - p);
-                return;
+                // No line of component text is this long: not a file
+                // to read piece by piece.
+                if (m_carry.size() > MaxLine)
+                    m_fallback = true;
+                return !m_fallback;
             }
             if (m_carry.isEmpty()) {
                 line(QByteArrayView(p, brk - p));
@@ -81,6 +87,11 @@ public:
             m_text += *brk; // the line end as it stands
             p = brk + 1;
         }
+        // What is kept of the text stays small, also for a file made to
+        // inflate beyond every limit: the plain road measures before it keeps.
+        if (m_text.size() > MaxKept)
+            m_fallback = true;
+        return !m_fallback;
     }
 
     // After the last piece; false when the file must take the plain road.
@@ -97,6 +108,8 @@ public:
     std::vector<QByteArray> &binaries() { return m_binaries; }
 
 private:
+    static constexpr qsizetype MaxLine = qsizetype(1) << 20;
+    static constexpr qsizetype MaxKept = qsizetype(16) << 20;
     enum class Block { Outside, Component, Other };
 
     void line(QByteArrayView l)
@@ -285,7 +298,10 @@ bool readStoredObjectFile(QByteArrayView stored, const QString &fileName, std::v
     const bool keepBinary = blocks && how.binaryData;
     Skeleton skeleton(keepBinary);
     QString reason;
-    if (!inflateStreamTo(stored, [&](QByteArrayView piece) { skeleton.take(piece); }, &reason)) {
+    bool stopped = false;
+    if (!inflateStreamTo(stored, [&](QByteArrayView piece) { return skeleton.take(piece); }, &reason, &stopped)) {
+        if (stopped)
+            return plainRoad(stored, fileName, blocks, error, how);
         *error = ProjectError{fileName, 0, reason};
         return false;
     }

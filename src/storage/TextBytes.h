@@ -48,10 +48,13 @@ bool inflateStream(QByteArrayView data, QByteArray *out, QString *error = nullpt
 // One pass over a zlib stream in constant memory: each piece of what it
 // inflates to is handed to `sink` as it comes, and the stream is checked as
 // inflateStream checks it, with the same limits and reasons. What the sink
-// was given before a failure is not to be trusted.
-using InflateSink = std::function<void(QByteArrayView piece)>;
+// was given before a failure is not to be trusted. A sink that answers
+// false stops the pass: the result is then false, `stopped` (if given) is
+// set and `error` is left alone.
+using InflateSink = std::function<bool(QByteArrayView piece)>;
 bool inflateStreamTo(QByteArrayView data, const InflateSink &sink, QString *error = nullptr,
-                     qsizetype maxSize = MaxInflatedSize, qsizetype maxLines = MaxInflatedLines);
+                     bool *stopped = nullptr, qsizetype maxSize = MaxInflatedSize,
+                     qsizetype maxLines = MaxInflatedLines);
 
 // The value of one hexadecimal digit of either case, or -1.
 int hexDigitValue(char c);

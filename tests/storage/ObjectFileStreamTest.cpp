@@ -3,6 +3,7 @@
 // picture bytes, line numbers and errors, for plain files and for every
 // oddity that sends it down the plain road.
 #include "TestClasses.h"
+#include "../support/ZlibBombs.h"
 
 #include "storage/ComponentTree.h"
 #include "storage/ProjectFile.h"
@@ -132,6 +133,22 @@ TEST_F(ObjectFileStream, PicturesComeBackByteForByteAndInflateErrorsNameTheFile)
     EXPECT_EQ(error.file, QStringLiteral("SubInfo"));
     EXPECT_EQ(error.line, 0);
     EXPECT_FALSE(error.reason.isEmpty());
+}
+
+TEST_F(ObjectFileStream, BombsAreRefusedForTheirSizeWithLittleKept)
+{
+    // One endless line, short lines outside any block, and lines inside a
+    // picture: each refused for what it inflates to, as the whole-text
+    // reader refuses it.
+    const QByteArray endless = bombs::zlibBomb(2 << 20, 'A');
+    const QByteArray lines = bombs::zlibBomb(2 << 20, '\n');
+    for (const QByteArray *bomb : {&endless, &lines}) {
+        ProjectError error;
+        EXPECT_FALSE(readStoredObjectFile(*bomb, QStringLiteral("MainPage"), nullptr, &error));
+        QString reason;
+        EXPECT_FALSE(inflateStream(*bomb, nullptr, &reason));
+        EXPECT_EQ(error.message(), QStringLiteral("MainPage: ") + reason);
+    }
 }
 
 } // namespace
