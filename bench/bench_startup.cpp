@@ -317,6 +317,19 @@ Run catInto(const QString &from, const QString &to)
     return Run{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
 }
 
+// The time to write a copy's data to the disc, as packing does before it
+// puts its file in place.
+double syncMs(const QString &path)
+{
+    const Clock::time_point start = Clock::now();
+    const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void verdict(const char *what, double value, double goal, const char *unit = "x")
 {
     std::printf("  %-58s %8.2f%s  (goal %.2f%s) %s\n", what, value, unit, goal, unit, value <= goal ? "ok" : "OVER");
@@ -416,18 +429,24 @@ int main(int argc, char **argv)
     QFile::copy(QStringLiteral(MENULOOM_PROGRAM), QDir(packRoot).filePath(QStringLiteral("autorun.exe")));
     const QString spare = QDir(packRoot).filePath(QStringLiteral("AutoRunSrc/Movie.dat"));
     writeLargeFile(spare, SpareMegabytes);
-    std::vector<double> packMs, catMs, packMiB, idleMiB;
+    std::vector<double> packMs, catMs, catSyncMs, packMiB, idleMiB;
     for (int r = 0; r < 5; ++r) {
         const Run idle = inChild([] { return true; });
         const Run packed = inChild([&] { return BuildSingleExecutable(packRoot); });
-        const Run copied = catInto(spare, QDir(packRoot).filePath(QStringLiteral("copy.dat")));
+        const QString copy = QDir(packRoot).filePath(QStringLiteral("copy.dat"));
+        const Run copied = catInto(spare, copy);
         packMs.push_back(packed.ms);
         catMs.push_back(copied.ms);
+        catSyncMs.push_back(copied.ms + syncMs(copy));
         packMiB.push_back(double(packed.peakKiB) / 1024.0);
         idleMiB.push_back(double(idle.peakKiB) / 1024.0);
     }
-    std::printf("\npacking a 300 MB file: %.1f ms, cat: %.1f ms\n", median(packMs), median(catMs));
+    std::printf("\npacking a 300 MB file: %.1f ms, cat: %.1f ms, cat and a sync of its copy: %.1f ms\n",
+                median(packMs), median(catMs), median(catSyncMs));
     verdict("packing / cat", median(packMs) / median(catMs), 1.5);
+    // Packing writes its file safely: it reaches the disc before it is put
+    // in place.
+    verdict("packing / (cat and a sync of its copy)", median(packMs) / median(catSyncMs), 1.5);
     verdict("packing: added peak memory", median(packMiB) - median(idleMiB), 8.0, " MiB");
     QDir(packRoot).removeRecursively();
     return 0;
