@@ -1,4 +1,6 @@
 #include "app/Roles.h"
+
+#include "app/DesignerScript.h"
 #include "app/PaintedHook.h"
 #include "app/TestScript.h"
 #include "app/ShotHook.h"
@@ -165,6 +167,8 @@ void installDesignerHook(TMainForm *mainForm)
         if (const A_CForm *page = designer().editor.CurrentPage)
             if (page->PageForm && page->PageForm->parent() == main->DesignArea)
                 std::printf("design: %s\n", page->TabName.toUtf8().constData());
+        std::fflush(stdout);
+        runDesignerScript(main.data());
         const QString shot = qEnvironmentVariable("MENULOOM_TEST_SHOT");
         if (!shot.isEmpty()) {
             // Let the window system draw the window first.
