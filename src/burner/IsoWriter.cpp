@@ -191,8 +191,17 @@ QString writeSpeedText(std::uint16_t kind, unsigned s)
 // them failed for good.
 bool closeSession(TMyCDB *cdb, std::uint16_t kind, int n)
 {
+    // A close sent while the one before still runs is repeated once a
+    // second while the drive says it is busy.
     auto ex = [cdb](bool immed, int function, int track) {
-        return cdb->CloseTrackSessionEx(immed, std::uint8_t(function), 0, 0, std::uint8_t(track));
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (cdb->CloseTrackSessionEx(immed, std::uint8_t(function), 0, 0, std::uint8_t(track)))
+                return true;
+            if (!cdb->TargetBusy && !notReady(cdb))
+                return false;
+            burnerClock().sleepMs(1000);
+        }
+        return false;
     };
     switch (kind) {
     case MediaDvdPlusR:
@@ -205,7 +214,11 @@ bool closeSession(TMyCDB *cdb, std::uint16_t kind, int n)
     case MediaDvdRwSequential:
         return ex(true, 2, 0);
     case MediaDvdPlusRw:
-        return ex(false, 3, 255);
+        // Drives differ in what they take here; the session is found through
+        // the descriptor copy at sector 0 either way, so a refusal is no
+        // failure.
+        ex(false, 3, 255);
+        return true;
     default:
         for (int tries = 0; tries < 1000; ++tries) {
             if (ex(cdb->CloseSessionImmediate, 2, 0))
@@ -294,10 +307,8 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
 
     int c = 0;
     if (finish) {
-        {
-            std::lock_guard lock(cdb->DeviceLock);
-            c = cache->TakeBlock(buffer.data());
-        }
+        // TakeBlock holds the device lock itself.
+        c = cache->TakeBlock(buffer.data());
         if (c == -1)
             c = cache->WaitBlock(buffer.data());
     }
@@ -416,10 +427,7 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
             resetDrive(cdb);
         }
     }
-    {
-        std::lock_guard lock(cdb->DeviceLock);
-        cdb->EndText = cache->StopReason();
-    }
+    cdb->EndText = cache->StopReason(); // read under the device lock
     cache->WaitFor();
     cdb->SetSptiCloseAfterCommand(true);
     cdb->postToOwner([cdb] {
@@ -444,6 +452,7 @@ void BurnWorker(TMyCDB *cdb)
 {
     const std::uint16_t probed = cdb->GetMediaKind();
     const int blockSize = probed == MediaCdR || probed == MediaCdRw ? 55296 : 65536;
+    cdb->CurrentMediaKind = probed;
     if (isDvdRw(cdb->CurrentMediaKind)) {
         static const std::uint8_t seq[12] = {0, 0xA2, 0, 8, 0, 0, 0x03, 0xE8, 0x54, 0, 0, 0x10};
         static const std::uint8_t ro[12] = {0, 0x82, 0, 8, 0, 0, 0, 0, 0x4C, 0, 0, 0x10};

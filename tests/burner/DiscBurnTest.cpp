@@ -78,16 +78,22 @@ protected:
                 out << e;
         return out;
     }
+    // A command repeated while the drive was busy counts once.
+    static void appendOnce(QStringList &list, const QString &item)
+    {
+        if (list.isEmpty() || list.last() != item)
+            list << item;
+    }
     // CLOSE TRACK/SESSION as "immed,function,track" per command.
     QStringList closes() const
     {
         QStringList out;
         for (const SimLogEntry &e : drive->log())
             if (e.opcode() == 0x5B)
-                out << QStringLiteral("%1,%2,%3")
+                appendOnce(out, QStringLiteral("%1,%2,%3")
                            .arg(std::uint8_t(e.cdb[1]) & 1)
                            .arg(std::uint8_t(e.cdb[2]) & 7)
-                           .arg(std::uint8_t(e.cdb[5]));
+                           .arg(std::uint8_t(e.cdb[5])));
         return out;
     }
     QByteArray written(std::uint32_t from, std::uint32_t count) const
@@ -115,7 +121,7 @@ TEST_P(BurnEachMedium, WritesTheIsoOfTheFolderFromTheSessionStart)
     start(m.medium);
     const QByteArray iso = isoOfFolder();
     ASSERT_TRUE(burn());
-    EXPECT_EQ(endText, "");
+    EXPECT_EQ(endText, "") << endText.toStdString();
     EXPECT_EQ(cdb->CurrentMediaKind, m.kind);
     EXPECT_EQ(cdb->SessionStart, 0);
     EXPECT_EQ(written(0, std::uint32_t(iso.size() / 2048)), iso);
@@ -265,7 +271,10 @@ TEST_F(Burn, SecondSessionOfACdRStartsAtTheNextWritableAddress)
     EXPECT_EQ(endText, "");
     EXPECT_EQ(cdb->SessionStart, nwa);
     EXPECT_EQ(written(nwa + 16, 1).mid(1, 5), QByteArray("CD001"));
-    EXPECT_EQ(drive->sessions().size(), 2u);
+    int closed = 0;
+    for (const SimSession &session : drive->sessions())
+        closed += session.closed;
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(Burn, BurnAfterAnIsoSavePlansForTheDisc)
