@@ -1,6 +1,10 @@
 #include "designer/DesignerDialogs.h"
 
 #include "designer/EditForm.h"
+#include "designer/FolderForms.h"
+#include "designer/ProjectOptionsForm.h"
+#include "designer/SmallDialogs.h"
+#include "designer/StartActionForm.h"
 #include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
@@ -36,6 +40,27 @@ TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m
 TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
 
 TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
+
+TStartAction *DesignerDialogs::startAction()
+{
+    TStartAction *form = makeOnce(m_startAction, m_owner, m_made, "TStartAction");
+    form->folderDialog = [this] { return copyFile(); };
+    return form;
+}
+
+TProjectOptionsForm *DesignerDialogs::projectOptions()
+{
+    return makeOnce(m_projectOptions, m_owner, m_made, "TProjectOptionsForm");
+}
+
+TCreateFolderForm *DesignerDialogs::createFolder()
+{
+    return makeOnce(m_createFolder, m_owner, m_made, "TCreateFolderForm");
+}
+
+TCopyFileForm *DesignerDialogs::copyFile() { return makeOnce(m_copyFile, m_owner, m_made, "TCopyFileForm"); }
+TObjectGroupForm *DesignerDialogs::objectGroup() { return makeOnce(m_objectGroup, m_owner, m_made, "TObjectGroupForm"); }
+TDesignColorForm *DesignerDialogs::designColor() { return makeOnce(m_designColor, m_owner, m_made, "TDesignColorForm"); }
 
 TEditForm *DesignerDialogs::spareEditForm()
 {
@@ -75,5 +100,17 @@ bool DesignerDialogs::create(const QString &className)
         return infoNew();
     if (className == QLatin1String("TGridForm"))
         return grid();
+    if (className == QLatin1String("TStartAction"))
+        return startAction();
+    if (className == QLatin1String("TProjectOptionsForm"))
+        return projectOptions();
+    if (className == QLatin1String("TCreateFolderForm"))
+        return createFolder();
+    if (className == QLatin1String("TCopyFileForm"))
+        return copyFile();
+    if (className == QLatin1String("TObjectGroupForm"))
+        return objectGroup();
+    if (className == QLatin1String("TDesignColorForm"))
+        return designColor();
     return false;
 }

@@ -14,6 +14,12 @@ class TGridForm;
 class TInfoNewForm;
 class TSplashForm;
 class TAutoRunForm;
+class TStartAction;
+class TProjectOptionsForm;
+class TCreateFolderForm;
+class TCopyFileForm;
+class TObjectGroupForm;
+class TDesignColorForm;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -29,6 +35,12 @@ public:
     TInfoNewForm *infoNew();
     TNewProjectForm *newProject();
     TGridForm *grid();
+    TStartAction *startAction();
+    TProjectOptionsForm *projectOptions();
+    TCreateFolderForm *createFolder();
+    TCopyFileForm *copyFile();
+    TObjectGroupForm *objectGroup();
+    TDesignColorForm *designColor();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -48,6 +60,12 @@ private:
     QPointer<TInfoNewForm> m_infoNew;
     QPointer<TNewProjectForm> m_newProject;
     QPointer<TGridForm> m_grid;
+    QPointer<TStartAction> m_startAction;
+    QPointer<TProjectOptionsForm> m_projectOptions;
+    QPointer<TCreateFolderForm> m_createFolder;
+    QPointer<TCopyFileForm> m_copyFile;
+    QPointer<TObjectGroupForm> m_objectGroup;
+    QPointer<TDesignColorForm> m_designColor;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };

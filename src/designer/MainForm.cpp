@@ -388,16 +388,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildToolBars();
     buildPanes();
     setDesignSurfaceHost(this);
-    selectCdRoot = [this](const QString &start, QString *chosen) {
-        QFileDialog dialog(this, QStringLiteral("Select CD-ROM Base folder"), start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (seams::dialogs().run(&dialog, QStringLiteral("SelectFolder")) != QDialog::Accepted ||
-            dialog.selectedFiles().isEmpty())
-            return false;
-        *chosen = dialog.selectedFiles().first();
-        return true;
-    };
+    selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
     FormCreate();
 }
 
@@ -1602,12 +1593,6 @@ void TMainForm::BackColor1Click()
     DesignArea->setPalette(pal);
 }
 
-void TMainForm::DesignColor1Click()
-{
-    Pending();
-    RefreshDesignerState();
-}
-
 // ---- Commands ----
 
 void TMainForm::Open2Click()
@@ -1632,23 +1617,6 @@ void TMainForm::PreviewPage2Click()
     RefreshDesignerState();
 }
 
-void TMainForm::StartAction1Click() { Pending(); }
-
-void TMainForm::ClickAction1Click()
-{
-    QObject *frame = designer().editor.SelectedItem.data();
-    if (!frame)
-        return;
-    QObject *object = framedObject(frame);
-    if (object && (object->inherits("TMPHtml") || object->inherits("TMPFlash") || object->inherits("TMAvi"))) {
-        seams::messageBoxes().show(QStringLiteral("Browser,Flash do not Action!"), QStringLiteral("Information"),
-                                   seams::Icon::Information, seams::Buttons::Ok, this);
-        return;
-    }
-    Pending();
-}
-
-void TMainForm::Projectoption1Click() { Pending(); }
 void TMainForm::Template1Click() { Pending(); }
 
 void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }

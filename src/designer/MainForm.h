@@ -31,6 +31,7 @@ class QToolButton;
 class TEditForm;
 class TMover;
 class TResizer;
+class TCustomhint;
 struct A_CForm;
 struct LoadedProject;
 
@@ -139,6 +140,11 @@ public:
     // Asks for a CD root for Open; true with the chosen folder. Tests
     // replace it.
     std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
+    // The "Select Folder" dialog on the whole desktop with `start` selected.
+    bool askCdRoot(const QString &start, QString *chosen);
+    // The designer's balloon-hint component, made on first use; Project
+    // Options edits it together with the project header.
+    TCustomhint *CustomHint = nullptr;
 
     // ---- Design surface host ----
     void showInspectorGrid(bool visible) override;

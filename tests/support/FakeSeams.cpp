@@ -144,7 +144,7 @@ std::unique_ptr<MediaPlayback> FakeMedia::create()
 FakeSeams::FakeSeams()
     : m_prevBoxes(&messageBoxes()), m_prevDialogs(&seams::dialogs()), m_prevShell(&seams::shell()),
       m_prevSound(&seams::sound()), m_prevProcesses(&seams::processes()), m_prevClock(&seams::clock()),
-      m_prevScreen(&seams::screen()), m_prevMedia(&seams::media())
+      m_prevScreen(&seams::screen()), m_prevMedia(&seams::media()), m_prevCommon(&seams::commonDialogs())
 {
     setMessageBoxes(&boxes);
     setDialogs(&dialogs);
@@ -154,6 +154,7 @@ FakeSeams::FakeSeams()
     setClock(&clock);
     setScreen(&screen);
     setMedia(&media);
+    setCommonDialogs(&common);
 }
 
 FakeSeams::~FakeSeams()
@@ -166,6 +167,7 @@ FakeSeams::~FakeSeams()
     setClock(m_prevClock);
     setScreen(m_prevScreen);
     setMedia(m_prevMedia);
+    setCommonDialogs(m_prevCommon);
 }
 
 } // namespace seams

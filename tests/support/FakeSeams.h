@@ -3,6 +3,7 @@
 // of them on construction and puts the previous ones back on destruction.
 #include "platform/MediaPlayback.h"
 #include "platform/Seams.h"
+#include "FakeCommonDialogs.h"
 
 #include <QList>
 #include <functional>
@@ -134,6 +135,7 @@ public:
     FakeClock clock;
     FakeScreen screen;
     FakeMedia media;
+    FakeCommonDialogs common;
 
 private:
     MessageBoxes *m_prevBoxes;
@@ -144,6 +146,7 @@ private:
     Clock *m_prevClock;
     Screen *m_prevScreen;
     Media *m_prevMedia;
+    CommonDialogs *m_prevCommon;
 };
 
 } // namespace seams

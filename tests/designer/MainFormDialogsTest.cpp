@@ -1,0 +1,260 @@
+// The main window's openers of the action editor, Project Options, Design
+// Color and the CD-root dialog, with the project saved and read back.
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/FolderForms.h"
+#include "designer/FolderTree.h"
+#include "designer/MainForm.h"
+#include "designer/ProjectOptionsForm.h"
+#include "designer/Resizer.h"
+#include "designer/SmallDialogs.h"
+#include "designer/StartActionForm.h"
+#include "designer/ColorBox.h"
+#include "objects/ObjectClasses.h"
+#include "objects/ProjectWriter.h"
+#include "player/AutoRunForm.h"
+#include "storage/ProjectModel.h"
+#include "storage/PropertyTable.h"
+
+#include "../player/LoaderSample.h"
+#include "FakeSeams.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFormDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+        LoaderSample sample;
+        sample.addDefaultPages();
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+        ini.close();
+        start();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        resetDesigner();
+        resetAppState();
+    }
+    void start()
+    {
+        form = std::make_unique<TMainForm>();
+        form->resize(1000, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(form->currentPageForm());
+    }
+    void save()
+    {
+        QString error;
+        ASSERT_TRUE(SaveProjectFolder(&error)) << error.toStdString();
+    }
+    // Saves, closes the window and opens the project again.
+    void saveAndReopen()
+    {
+        save();
+        form.reset();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        start();
+    }
+    QWidget *object(const char *name) const
+    {
+        return form->currentPageForm()->findChild<QWidget *>(QString::fromLatin1(name));
+    }
+    QString property(const char *object_, const char *name) const
+    {
+        QString text;
+        readPropertyText(object(object_), name, &text);
+        return text;
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    QString cd;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormDialogs, AButtonsClickActionIsEditedSavedReadBackAndRunByThePlayer)
+{
+    QFile doc(QDir(cd).filePath(QStringLiteral("docs/readme.txt")));
+    QDir().mkpath(QDir(cd).filePath(QStringLiteral("docs")));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    TMover *frame = form->currentPageForm()->Resizer1->moverOf(object("Button1"));
+    ASSERT_TRUE(frame);
+    designer().editor.SelectedItem = frame;
+    designer().editor.ProjectModified = false;
+    fakes.common.files = {doc.fileName()};
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *editor = qobject_cast<TStartAction *>(dialog);
+        if (!editor) // the splash of the next start
+            return 0;
+        EXPECT_EQ(name, QStringLiteral("StartAction"));
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Click Action"));
+        editor->ComboBox1->setCurrentIndex(0);
+        editor->ComboBox1->setFocus();
+        QTest::keyClick(editor->ComboBox1, Qt::Key_Down); // "Open File/Run Program"
+        QTest::mouseClick(editor->Button3, Qt::LeftButton);
+        QTest::keyClicks(editor->Edit3, QStringLiteral("-v"));
+        QTest::mouseClick(editor->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(editor->Button1, Qt::LeftButton);
+        return 1;
+    };
+    form->ClickAction1Click();
+    EXPECT_TRUE(designer().editor.ProjectModified);
+
+    saveAndReopen();
+    EXPECT_EQ(property("Button1", "ClickAction"), QStringLiteral("Open File/Run Program"));
+    EXPECT_EQ(property("Button1", "Files"), QStringLiteral("\\docs\\readme.txt"));
+    EXPECT_EQ(property("Button1", "Parameter"), QStringLiteral("-v"));
+    EXPECT_EQ(property("Button1", "Close"), QStringLiteral("True"));
+
+    // The player resolves the stored file below its own folder.
+    const QString action = property("Button1", "ClickAction"), file = property("Button1", "Files");
+    const QString parameter = property("Button1", "Parameter");
+    form.reset();
+    appState().Role = AppRole::Player;
+    TAutoRunForm::setProgramFolder(cd);
+    {
+        TAutoRunForm player;
+        fakes.shell.calls.clear();
+        player.RunAction(action, file, parameter, false, QStringLiteral("Normal"), player.Auto1, false);
+    }
+    TAutoRunForm::setProgramFolder(QString());
+    ASSERT_EQ(fakes.shell.calls.size(), 1);
+    EXPECT_EQ(fakes.shell.calls[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(fakes.shell.calls[0].target, doc.fileName());
+}
+
+TEST_F(MainFormDialogs, AStartActionIsWrittenIntoTheCurrentPage)
+{
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
+        auto *editor = qobject_cast<TStartAction *>(dialog);
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return 0;
+        EXPECT_EQ(editor->Label1->text(), QStringLiteral("Start Action"));
+        editor->ComboBox1->setCurrentIndex(3);
+        editor->ComboBox1->setFocus();
+        QTest::keyClick(editor->ComboBox1, Qt::Key_Down); // "Visit Website"
+        QTest::keyClicks(editor->Edit1, QStringLiteral("www.example.com"));
+        QTest::mouseClick(editor->Button1, Qt::LeftButton);
+        return 1;
+    };
+    form->StartAction1Click();
+    A_CForm *page = designer().editor.CurrentPage;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->StartAction, QStringLiteral("Visit Website"));
+    EXPECT_EQ(page->Files, QStringLiteral("www.example.com"));
+    EXPECT_EQ(page->Closeb, QStringLiteral("False"));
+}
+
+TEST_F(MainFormDialogs, ProjectOptionsOkIsSavedIntoTheHeaderAndCancelIsNot)
+{
+    const TColor before = appState().ProjectOptions.HintColor;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
+        auto *options = qobject_cast<TProjectOptionsForm *>(dialog);
+        EXPECT_TRUE(options);
+        if (!options)
+            return 0;
+        // The sample's hints are off; they are switched on first.
+        EXPECT_FALSE(options->ColorBox1->isEnabled());
+        QTest::mouseClick(options->CheckBox1, Qt::LeftButton);
+        options->ColorBox1->setCurrentIndex(options->ColorBox1->findText(QStringLiteral("Lime")) - 1);
+        options->ColorBox1->setFocus();
+        QTest::keyClick(options->ColorBox1, Qt::Key_Down);
+        options->Edit1->setText(QStringLiteral("Cancelled title"));
+        QTest::mouseClick(options->Button2, Qt::LeftButton);
+        return 0;
+    };
+    form->Projectoption1Click();
+    EXPECT_EQ(appState().ProjectOptions.HintColor, before);
+    EXPECT_FALSE(appState().ProjectOptions.Enabled);
+    EXPECT_FALSE(designer().editor.ProjectModified);
+
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
+        auto *options = qobject_cast<TProjectOptionsForm *>(dialog);
+        if (!options) // the splash of the next start
+            return 0;
+        // The sample's hints are off; they are switched on first.
+        EXPECT_FALSE(options->ColorBox1->isEnabled());
+        QTest::mouseClick(options->CheckBox1, Qt::LeftButton);
+        options->ColorBox1->setCurrentIndex(options->ColorBox1->findText(QStringLiteral("Lime")) - 1);
+        options->ColorBox1->setFocus();
+        QTest::keyClick(options->ColorBox1, Qt::Key_Down);
+        options->Edit1->setText(QStringLiteral("My Menu"));
+        QTest::mouseClick(options->Button1, Qt::LeftButton);
+        return 1;
+    };
+    form->Projectoption1Click();
+    EXPECT_TRUE(designer().editor.ProjectModified);
+    saveAndReopen();
+    EXPECT_EQ(appState().ProjectOptions.HintColor, Colors::clLime);
+    EXPECT_EQ(appState().ProjectOptions.Caption, QStringLiteral("My Menu"));
+    EXPECT_TRUE(appState().ProjectOptions.Enabled);
+}
+
+TEST_F(MainFormDialogs, OpenAsksForTheCdRootOnTheDesktopWithTheCurrentOneSelected)
+{
+    fakes.dialogs.ran.clear();
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *folders = qobject_cast<TCopyFileForm *>(dialog);
+        EXPECT_EQ(name, QStringLiteral("CopyFileForm"));
+        if (!folders)
+            return 0;
+        EXPECT_EQ(folders->MyShellTreeView1->rootNode()->text(0),
+                  QStringLiteral("Current CD-ROM base Folder [") + cd + QStringLiteral("]"));
+        EXPECT_EQ(folders->MyShellTreeView1->selectedPath(), cd);
+        QTest::mouseClick(folders->Button2, Qt::LeftButton);
+        return 0;
+    };
+    form->Open2Click();
+    EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("CopyFileForm")});
+    EXPECT_EQ(appState().PageList.size(), 2u);
+}
+
+TEST_F(MainFormDialogs, DesignColorOkReachesTheSettings)
+{
+    fakes.common.colors = {0x00445566};
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
+        auto *colors = qobject_cast<TDesignColorForm *>(dialog);
+        EXPECT_TRUE(colors);
+        if (!colors)
+            return 0;
+        QTest::mouseClick(colors->Button1, Qt::LeftButton);
+        QTest::mouseClick(colors->Button4, Qt::LeftButton);
+        return 1;
+    };
+    form->DesignColor1Click();
+    EXPECT_EQ(designer().settings.NColor, 0x00445566);
+}
+
+} // namespace
