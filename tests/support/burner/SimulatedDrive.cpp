@@ -1109,8 +1109,15 @@ SimulatedDrive::Reply SimulatedDrive::write10(const std::uint8_t *cdb, const std
             return Reply::check(5, 0x63, 0x00);
         track->written += blocks;
     }
-    for (std::uint32_t b = 0; b < blocks; ++b)
-        store_[lba + b] = QByteArray(reinterpret_cast<const char *>(buf) + b * BlockSize, BlockSize);
+    // Zero sectors read back as zeros without being kept, so that a full
+    // erase of a large disc stays small.
+    for (std::uint32_t b = 0; b < blocks; ++b) {
+        const char *data = reinterpret_cast<const char *>(buf) + b * BlockSize;
+        if (std::all_of(data, data + BlockSize, [](char ch) { return ch == 0; }))
+            store_.erase(lba + b);
+        else
+            store_[lba + b] = QByteArray(data, BlockSize);
+    }
     addToBuffer(length);
     return Reply::good();
 }
