@@ -184,6 +184,10 @@ public:
     QString PlanError;
     bool GetNextWritableAddress();
     int ReadVolumeSpaceSize();
+    // Session import: SessionNo 255 is the newest session, Dir nil the root.
+    bool ImportSession(std::uint8_t SessionNo, TDEntry *Dir);
+    bool ImportJolietDir(int Extent, int Size, TDEntry *Dir);
+    bool ImportIsoDir(int Extent, int Size, TDEntry *Dir);
     QByteArray StructureStream;
     QByteArray DescriptorCopy; // 65,537 bytes: system area and descriptors, FFh beyond
     bool BuiltForIsoFile = false;
@@ -205,6 +209,15 @@ public:
 
 private:
     void init();
+    struct ImportState {
+        std::uint64_t volumeEnd = 0;
+        QSet<std::uint32_t> visited;
+        int depth = 0;
+        bool full = false;
+    };
+    bool importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, bool joliet);
+    void importSkip(const QString &name);
+    ImportState m_import;
     void freeEntries();
     QString shortNameFor(TDEntry *dir, const QString &longName, bool isDir) const;
     int addFolderRec(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
