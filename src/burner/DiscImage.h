@@ -186,6 +186,10 @@ public:
     int ReadVolumeSpaceSize();
     // Session import: SessionNo 255 is the newest session, Dir nil the root.
     bool ImportSession(std::uint8_t SessionNo, TDEntry *Dir);
+    // Reads one 2048-byte sector of the disc; false when it cannot.
+    using SectorReader = std::function<bool(std::uint32_t lba, std::uint8_t *buffer)>;
+    // The session whose descriptors start at start + 16, read through read.
+    bool ImportVolume(const SectorReader &read, std::uint32_t start, TDEntry *Dir);
     bool ImportJolietDir(int Extent, int Size, TDEntry *Dir);
     bool ImportIsoDir(int Extent, int Size, TDEntry *Dir);
     QByteArray StructureStream;
@@ -218,6 +222,7 @@ private:
     bool importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, bool joliet);
     void importSkip(const QString &name);
     ImportState m_import;
+    SectorReader m_importReader;
     void freeEntries();
     QString shortNameFor(TDEntry *dir, const QString &longName, bool isDir) const;
     int addFolderRec(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,

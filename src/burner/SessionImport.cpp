@@ -55,13 +55,32 @@ bool TMyCDB::ImportSession(std::uint8_t SessionNo, TDEntry *Dir)
         return false;
     }
     const std::uint32_t start = trackInfoField(8);
-    const bool readable = !(start >= 0x7FFFFFDCu && start <= 0x7FFFFFEFu);
+    const SectorReader reader = [this](std::uint32_t lba, std::uint8_t *buffer) {
+        return Read10(lba, 1, 2048, buffer);
+    };
+    if (ImportVolume(reader, start, Dir))
+        return true;
+    ShowMessage(QStringLiteral("--- ")
+                    + QStringLiteral("ERROR IMPORTING SESSION %1 (ISO IMAGE NOT FOUND)").arg(SessionNo),
+                4);
+    return false;
+}
+
+bool TMyCDB::ImportVolume(const SectorReader &read, std::uint32_t start, TDEntry *Dir)
+{
+    if (!Dir)
+        Dir = RootDir;
+    if (start >= 0x7FFFFFDCu && start <= 0x7FFFFFEFu)
+        return false;
+    const SectorReader previous = m_importReader;
+    m_importReader = read;
+    bool found = false;
     alignas(4) std::array<std::uint8_t, 2048> sector{};
-    for (int pass = 0; readable && pass < 2; ++pass) {
+    for (int pass = 0; pass < 2 && !found; ++pass) {
         const std::uint8_t wanted = pass == 0 ? 2 : 1;
         for (std::uint32_t lba = start + 16; lba <= start + 36; ++lba) {
             sector.fill(0);
-            if (!Read10(lba, 1, 2048, sector.data()))
+            if (!read(lba, sector.data()))
                 continue;
             if (std::memcmp(sector.data() + 1, "CD001", 5) != 0)
                 continue;
@@ -73,17 +92,13 @@ bool TMyCDB::ImportSession(std::uint8_t SessionNo, TDEntry *Dir)
             m_import.volumeEnd = le32(sector.data() + 80);
             const std::uint32_t extent = le32(sector.data() + 156 + 2);
             const std::uint32_t size = le32(sector.data() + 156 + 10);
-            if (pass == 0)
-                ImportJolietDir(int(extent), int(size), Dir);
-            else
-                ImportIsoDir(int(extent), int(size), Dir);
-            return true;
+            importDir(extent, size, Dir, pass == 0);
+            found = true;
+            break;
         }
     }
-    ShowMessage(QStringLiteral("--- ")
-                    + QStringLiteral("ERROR IMPORTING SESSION %1 (ISO IMAGE NOT FOUND)").arg(SessionNo),
-                4);
-    return false;
+    m_importReader = previous;
+    return found;
 }
 
 bool TMyCDB::ImportJolietDir(int Extent, int Size, TDEntry *Dir)
@@ -113,7 +128,7 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
     const std::uint32_t sectors = std::uint32_t(SectorsOf(size));
     for (std::uint32_t i = 0; i < sectors && !st.full; ++i) {
         buf.fill(0);
-        if (!Read10(extent + i, 1, 2048, buf.data()))
+        if (!m_importReader || !m_importReader(extent + i, buf.data()))
             break;
         int skip = joliet && i == 0 ? 2 : 0;
         std::uint32_t off = 0;
