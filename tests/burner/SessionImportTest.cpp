@@ -5,6 +5,8 @@
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
 
@@ -138,6 +140,7 @@ TEST_F(Import, NewestSessionIsTakenOverWithLongNamesAndKeepsItsSectors)
 TEST_F(Import, ReplaceFileDecidesWhetherANewFileTakesTheImportedPlace)
 {
     for (bool replace : {false, true}) {
+        cdb.reset();
         reset();
         start(SimMedium::CdR);
         firstSession();
@@ -185,6 +188,7 @@ TEST_F(Import, DamagedRecordsAreSkippedAndTheBurnStillSucceeds)
         {"invalid date", [](QByteArray &d, int r) { d[r + 19] = 13; d[r + 20] = 40; }},
     };
     for (const Damage &c : cases) {
+        cdb.reset();
         reset();
         lines.clear();
         start(SimMedium::CdR);
@@ -208,6 +212,105 @@ TEST_F(Import, DamagedRecordsAreSkippedAndTheBurnStillSucceeds)
         addFolderItems(*cdb, tmp.filePath("two").toStdString());
         ASSERT_TRUE(burn()) << c.what;
         EXPECT_EQ(endText, "") << c.what;
+    }
+}
+
+TEST_F(Import, ThreeSessionsAndTheNewestIsImported)
+{
+    start(SimMedium::CdR);
+    firstSession();
+    for (int session = 2; session <= 3; ++session) {
+        cdb->ResetImage();
+        ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+        EXPECT_TRUE(lines.contains(QStringLiteral("--- IMPORTING SESSION # %1").arg(session - 1)));
+        writeFile(tmp.filePath(QStringLiteral("s%1/file%1.txt").arg(session)), pattern(100, session));
+        addFolderItems(*cdb, tmp.filePath(QStringLiteral("s%1").arg(session)).toStdString());
+        ASSERT_TRUE(burn());
+        ASSERT_EQ(endText, "");
+    }
+    cdb->ResetImage();
+    lines.clear();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    EXPECT_TRUE(lines.contains("--- IMPORTING SESSION # 3"));
+    EXPECT_NE(cdb->FindEntry(cdb->RootDir, "file2.txt"), nullptr);
+    EXPECT_NE(cdb->FindEntry(cdb->RootDir, "file3.txt"), nullptr);
+    EXPECT_NE(cdb->FindEntry(cdb->RootDir, "Old Document.txt"), nullptr);
+}
+
+TEST_F(Import, EmptiedImportedFolderIsRemoved)
+{
+    start(SimMedium::CdR);
+    firstSession();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    TDEntry *docs = cdb->FindDir("\\DOCS");
+    ASSERT_NE(docs, nullptr);
+    while (docs->FirstChild)
+        cdb->RemoveChild(docs, docs->FirstChild);
+    cdb->RemoveEmptyDirs();
+    EXPECT_EQ(cdb->FindDir("\\DOCS"), nullptr);
+}
+
+TEST_F(Import, SessionOnADvdPlusRwIsFoundThroughTheDescriptorCopy)
+{
+    start(SimMedium::DvdPlusRw);
+    writeFile(tmp.filePath("one/Old Document.txt"), pattern(3000, 4));
+    addFolderItems(*cdb, tmp.filePath("one").toStdString());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "");
+
+    cdb->ResetImage();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    const TFEntry *old = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
+    ASSERT_NE(old, nullptr);
+    const int oldExtent = old->IsoExtent;
+    writeFile(tmp.filePath("two/new.txt"), pattern(100, 8));
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "");
+    EXPECT_GT(cdb->SessionStart, oldExtent);
+    const QString tree = treeOnDisc();
+    EXPECT_TRUE(tree.contains("Old Document.txt")) << tree.toStdString();
+    EXPECT_TRUE(tree.contains("new.txt"));
+    EXPECT_EQ(drive->sector(std::uint32_t(oldExtent)).left(2048), pattern(3000, 4).left(2048));
+}
+
+// Session 1 made by other tools that write Joliet.
+TEST_F(Import, SessionsOfOtherToolsAreImported)
+{
+    const QList<QStringList> tools = {{"xorriso", "-as", "mkisofs", "-J"}, {"genisoimage", "-J"}};
+    for (const QStringList &tool : tools) {
+        const QString exe = QStandardPaths::findExecutable(tool.first());
+        if (exe.isEmpty())
+            continue;
+        cdb.reset();
+        reset();
+        start(SimMedium::CdR);
+        const QString folder = tmp.filePath("tool");
+        writeFile(folder + "/A Long Name For An Old File.txt", pattern(5000, 11));
+        writeFile(folder + "/Sub Folder/inner.bin", pattern(7000, 12));
+        const QString iso = tmp.filePath(tool.first() + ".iso");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(exe, tool.mid(1) + QStringList{"-quiet", "-o", iso, folder});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        ASSERT_TRUE(drive->loadIsoAsClosedSession(iso, SimMedium::CdR));
+        ASSERT_TRUE(cdb->ImportSession(255, nullptr)) << tool.first().toStdString();
+        const TFEntry *old = cdb->FindEntry(cdb->RootDir, "A Long Name For An Old File.txt");
+        ASSERT_NE(old, nullptr) << dumpTree(*cdb).toStdString();
+        const int oldExtent = old->IsoExtent;
+        writeFile(tmp.filePath("add/added.txt"), pattern(10, 13));
+        addFolderItems(*cdb, tmp.filePath("add").toStdString());
+        ASSERT_TRUE(burn());
+        ASSERT_EQ(endText, "");
+        const QString tree = treeOnDisc();
+        EXPECT_TRUE(tree.contains("A Long Name For An Old File.txt")) << tree.toStdString();
+        EXPECT_TRUE(tree.contains("inner.bin"));
+        EXPECT_TRUE(tree.contains("added.txt"));
+        QByteArray data;
+        for (int i = 0; i < 3; ++i)
+            data += drive->sector(std::uint32_t(oldExtent + i));
+        EXPECT_EQ(data.left(5000), pattern(5000, 11));
     }
 }
 
