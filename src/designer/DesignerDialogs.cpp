@@ -1,6 +1,8 @@
 #include "designer/DesignerDialogs.h"
 
+#include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
+#include "designer/ExeFileForm.h"
 #include "designer/FolderForms.h"
 #include "designer/ProjectOptionsForm.h"
 #include "designer/SmallDialogs.h"
@@ -8,6 +10,9 @@
 #include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
+#include "designer/SaveChangeForm.h"
+#include "designer/SavingForm.h"
+#include "designer/ObjectSizeForm.h"
 #include "designer/SplashForm.h"
 #include "player/AutoRunForm.h"
 
@@ -40,6 +45,20 @@ TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m
 TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
 
 TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
+TObjectSizeForm *DesignerDialogs::objectSize()
+{
+    return makeOnce(m_objectSize, m_owner, m_made, "TObjectSizeForm");
+}
+
+TSaveChangeForm *DesignerDialogs::saveChange() { return makeOnce(m_saveChange, m_owner, m_made, "TSaveChangeForm"); }
+TExeFileForm *DesignerDialogs::exeFile() { return makeOnce(m_exeFile, m_owner, m_made, "TExeFileForm"); }
+TPublishForm *DesignerDialogs::publish() { return makeOnce(m_publish, m_owner, m_made, "TPublishForm"); }
+
+TSavingForm *DesignerDialogs::saving()
+{
+    // A window of its own on top of the designer, owned by it.
+    return makeOnce(m_saving, m_owner, m_made, "TSavingForm");
+}
 
 TStartAction *DesignerDialogs::startAction()
 {
@@ -100,6 +119,16 @@ bool DesignerDialogs::create(const QString &className)
         return infoNew();
     if (className == QLatin1String("TGridForm"))
         return grid();
+    if (className == QLatin1String("TExeFileForm"))
+        return exeFile();
+    if (className == QLatin1String("TPublishForm"))
+        return publish();
+    if (className == QLatin1String("TSaveChangeForm"))
+        return saveChange();
+    if (className == QLatin1String("TSavingForm"))
+        return saving();
+    if (className == QLatin1String("TObjectSizeForm"))
+        return objectSize();
     if (className == QLatin1String("TStartAction"))
         return startAction();
     if (className == QLatin1String("TProjectOptionsForm"))

@@ -533,6 +533,9 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
         if (button == Qt::LeftButton) {
             if (A_CForm *page = pageRecord()) {
                 if (QWidget *object = CreatePageObject(d.editor.CurrentTool, at, this)) {
+                    // The page's order lists it, so it is saved and stacked
+                    // with the others.
+                    addObject(object);
                     if (auto *label = qobject_cast<TMyALabel *>(object))
                         label->Effect()->Transparent = true;
                     if (auto *link = qobject_cast<TMyALinkLabel *>(object)) {

@@ -6,6 +6,8 @@
 #include "designer/GridForm.h"
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
+#include "designer/MainFormWorkspace.h"
+#include "inspector/Inspector.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SplashForm.h"
 #include "objects/HintManager.h"
@@ -129,16 +131,16 @@ QList<MenuEntry> fileMenu()
             item("Projectoption1", "Project Options", &TMainForm::Projectoption1Click),
             sep(),
             item("Open2", "Open...", &TMainForm::Open2Click, "Ctrl+O"),
-            item("Save2", "Save Normal", &TMainForm::Pending, "Ctrl+S"),
-            item("SaveRun", "Save Normal and Run...", &TMainForm::Pending, "Ctrl+T"),
-            item("SaveExecutable1", "Save Single Executable", &TMainForm::Pending, "Ctrl+M"),
-            item("SaveSingleExecutableandRun1", "Save Single Executable and Run..."),
+            item("Save2", "Save Normal", &TMainForm::Save2Click, "Ctrl+S"),
+            item("SaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, "Ctrl+T"),
+            item("SaveExecutable1", "Save Single Executable", &TMainForm::SaveExecutable1Click, "Ctrl+M"),
+            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click),
             sep(),
             item("CDIcon1", "CD Icon..."),
             sep(),
-            item("ExeFilesSetting1", "Executable File Icon"),
+            item("ExeFilesSetting1", "Executable File Icon", &TMainForm::ExeFilesSetting1Click),
             sep(),
-            item("Publish1", "Publish CD"),
+            item("Publish1", "Publish CD", &TMainForm::Publish1Click),
             sep(),
             item("Exit1", "Exit", &TMainForm::Exit1Click, "Ctrl+E")};
 }
@@ -387,18 +389,24 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
+    wireEditCommands();
+    wireGeometryCommands();
     setDesignSurfaceHost(this);
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
+    installSaveChangesPrompt();
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
+    removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
     clearPages();
     if (designSurfaceHost() == this)
         setDesignSurfaceHost(nullptr);
+    if (designer().inspector == m_inspector.get())
+        designer().inspector = nullptr;
 }
 
 void TMainForm::buildMenus()
@@ -463,10 +471,10 @@ void TMainForm::buildToolBars()
     } buttons[] = {
         {"ToolButtonNew", "New Project", &TMainForm::Pending, QStyle::SP_FileIcon},
         {"ToolButtonOpen", "Open", &TMainForm::Open2Click, QStyle::SP_DialogOpenButton},
-        {"ToolButtonSave", "Save Normal", &TMainForm::Pending, QStyle::SP_DialogSaveButton},
-        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::Pending, QStyle::SP_DriveCDIcon},
-        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::Pending, QStyle::SP_MediaPlay},
-        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::Pending, QStyle::SP_MediaSeekForward},
+        {"ToolButtonSave", "Save Normal", &TMainForm::Save2Click, QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::SaveExecutable1Click, QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click, QStyle::SP_MediaSeekForward},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
         {"ToolButtonDeletePage", "Delete Page", &TMainForm::DeletePage1Click, QStyle::SP_TrashIcon},
@@ -618,18 +626,7 @@ void TMainForm::buildPanes()
     inspectorBody->setPalette(white);
     auto *body = new QVBoxLayout(inspectorBody);
     body->setContentsMargins(0, 0, 0, 0);
-    ValueEdit = new QTableWidget(0, 2, inspectorBody);
-    ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
-    ValueEdit->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    ValueEdit->setColumnWidth(0, 151);
-    ValueEdit->setColumnWidth(1, 108);
-    ValueEdit->verticalHeader()->hide();
-    ValueEdit->hide();
-    body->addWidget(ValueEdit, 1);
-    Label1 = new QLabel(QStringLiteral("Multi - Selected"), inspectorBody);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    body->addWidget(Label1, 1);
+    placeInspector(inspectorBody, body);
     ScrollBox2->setWidget(inspectorBody);
     inspector->addWidget(ScrollBox2, 1);
     Panel2->resize(265, Panel2->height());
@@ -813,6 +810,7 @@ void TMainForm::FormShow()
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
     StatusPanel1->setText(d.settings.DefaultPath);
     RefreshDesignerState();
+    BuildPickLists();
     emit firstShowDone();
 }
 
@@ -1297,16 +1295,6 @@ void TMainForm::ComboBox1Click()
     RefreshDesignerState();
 }
 
-void TMainForm::ShowPageProperties(A_CForm *)
-{
-    // The inspector fills its rows here; until then the flag is all there is.
-    DesignerContext &d = designer();
-    d.editor.InspectorFilling = true;
-    d.editor.InspectorFilling = false;
-}
-
-void TMainForm::ShowObjectProperties(TMover *) {}
-
 void TMainForm::ShowPageShadow(bool show)
 {
     A_CForm *page = designer().editor.CurrentPage;
@@ -1341,41 +1329,6 @@ void TMainForm::ShowPageShadow(bool show)
     Image5->setGeometry(QRect(outer.topLeft() + QPoint(page->ShadowXoff, page->ShadowYoff), outer.size()));
     Image5->show();
     ScrollBox6->show();
-}
-
-void TMainForm::DeleteSelection()
-{
-    TResizer *resizer = currentResizer();
-    A_CForm *page = designer().editor.CurrentPage;
-    if (!resizer)
-        return;
-    for (qsizetype k = resizer->Movers.size(); k-- > 0;) {
-        TMover *m = resizer->Movers[k];
-        if (!m->Selected)
-            continue;
-        if (page) {
-            page->TextObjectNames.removeAll(m->CommentName);
-            page->ImageObjectNames.removeAll(m->CommentName);
-            page->MediaObjectNames.removeAll(m->CommentName);
-        }
-        delete m->Control.data();
-        resizer->removeMover(m);
-    }
-    designer().editor.SelectedItem = nullptr;
-    RefillObjectCombo();
-}
-
-void TMainForm::RestackSelectionFrames()
-{
-    if (TEditForm *form = currentPageForm())
-        form->restack();
-}
-
-void TMainForm::SetDesignSound(bool on)
-{
-    if (TResizer *resizer = currentResizer())
-        for (TMover *m : std::as_const(resizer->Movers))
-            m->SoundEnabel = on;
 }
 
 void TMainForm::showInspectorGrid(bool visible)
@@ -1452,6 +1405,7 @@ void TMainForm::RefreshDesignerState()
             m->LockColor = d.settings.LColor;
         }
         resizer->UpdateSelection();
+        UpdateEditCommands();
     }
 }
 
@@ -1613,6 +1567,7 @@ void TMainForm::Open2Click()
 void TMainForm::PreviewPage2Click()
 {
     Edit2->setFocus();
+    PreviewPage();
     Edit2->setFocus();
     RefreshDesignerState();
 }

@@ -5,6 +5,7 @@
 // its first showing shows the splash and opens the project of the last CD
 // root (or the wizard), and closing it ends the designer.
 #include "designer/EditForm.h"
+#include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
 #include <QMainWindow>
@@ -14,9 +15,11 @@
 #include <memory>
 
 class DesignerDialogs;
+class FolderFileWriter;
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,10 +28,12 @@ class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
+class MainFormWorkspace;
 class TEditForm;
+class TInspector;
 class TMover;
 class TResizer;
 class TCustomhint;
@@ -58,7 +63,7 @@ public:
     QWidget *Panel3 = nullptr;      // top of the inspector: the object list
     QComboBox *ComboBox1 = nullptr; // the object list
     QScrollArea *ScrollBox2 = nullptr;
-    QTableWidget *ValueEdit = nullptr; // the inspector grid, filled by the inspector
+    ValueListEditor *ValueEdit = nullptr; // the inspector grid
     QLabel *Label1 = nullptr;          // "Multi - Selected"
     QSplitter *Splitter3 = nullptr;    // pages above the template pane
     QTabWidget *PageControl1 = nullptr; // one tab per page
@@ -117,6 +122,7 @@ public:
     void PageControl1Change();
     // Page commands.
     void DeletePage1Click();
+    void CloneCurrentPage1Click();
     // The page form on the design area, or null.
     TEditForm *currentPageForm() const;
 
@@ -128,15 +134,64 @@ public:
     // The object list's click: selects the page or the object of its
     // current entry and has the inspector show it.
     void ComboBox1Click();
-    // The inspector's rows; the inspector fills them.
+    // The property inspector; these forward to it.
+    TInspector *inspector() const { return m_inspector.get(); }
+    void BuildPickLists();
     void ShowPageProperties(A_CForm *page);
     void ShowObjectProperties(TMover *frame);
+    void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
+    // ---- Edit commands on the selection (EditCommands.cpp) ----
+    // Enables and checks the edit commands by the selection and clipboard.
+    void UpdateEditCommands();
+    void CopySelection();
+    // Clones the clipboard's objects onto the current page, one grid step
+    // right and down; the copies become the clipboard and the selection.
+    void PasteObjects();
+    // A new sub page with the current page's settings and copies of its
+    // objects in place; false (and nothing made) when no sub-page name is
+    // free.
+    bool CloneCurrentPage();
+    void PasteObjectsToNewPage();
     // Frees the selected objects of the current page with their frames.
     void DeleteSelection();
-    void RestackSelectionFrames();
+    // Frees every object of the current page, locked ones too.
+    void ClearPage();
+    void ToggleLock();
+    void SelectAllObjects();
     void SetDesignSound(bool on);
+    // The first of "SubPage0" .. "SubPage1000" that no page has as its
+    // TabName; empty when all are taken.
+    QString NextSubPageName() const;
+    // The parts of an object list entry.
+    static QString ComboItemName(const QString &text);
+    static QString ComboItemClassName(const QString &text);
+    static QString ComboItemCommentName(const QString &text);
+    static QString ComboItemKindLabel(const QString &text);
+    // The main window's key preview: the edit shortcuts. True when the key
+    // was used.
+    bool FormKeyDown(QKeyEvent *event);
+    // Whether the keyboard focus is in the inspector (its grid, its cell
+    // editors or anything else inside it).
+    bool focusInInspector() const;
+
+    // ---- Geometry and stacking commands (GeometryCommands.cpp) ----
+    void NudgeSelection(int code);
+    void AlignToGrid();
+    void AlignLefts();
+    void AlignRightEdges();
+    void AlignCentres();
+    void AlignTops();
+    void AlignMiddles();
+    void AlignBottoms();
+    void WidthToSmallest();
+    void WidthToLargest();
+    void HeightToSmallest();
+    void HeightToLargest();
+    void BringObjectToFront();
+    void SendObjectToBack();
+    void RestackSelectionFrames();
     // Asks for a CD root for Open; true with the chosen folder. Tests
     // replace it.
     std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
@@ -145,6 +200,43 @@ public:
     // The designer's balloon-hint component, made on first use; Project
     // Options edits it together with the project header.
     TCustomhint *CustomHint = nullptr;
+
+    // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
+    enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
+    // Runs one save command step by step; it stops at the first step that
+    // fails, with one error box naming the file, and gives false. The
+    // modified flag is cleared only when every step succeeded. A running
+    // player refuses the commands that check for one (false, nothing
+    // written).
+    bool SaveProject(SaveKind kind);
+    void Save2Click();
+    void SaveRunClick();
+    void SaveExecutable1Click();
+    void SaveSingleExecutableandRun1Click();
+    // "Publish CD": the publish dialog saves in the chosen form and opens
+    // the writer window on the CD root.
+    void Publish1Click();
+    // "Executable File Icon": the icon dialog sets the setting.
+    void ExeFilesSetting1Click();
+    // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
+    bool DeleteSourceFolder(const QString &folder);
+    // Asks before unsaved changes are lost and saves when asked to; true
+    // when the caller may go on (nothing to save, saved, changes dropped).
+    bool AskSaveChanges(bool modified);
+    // Makes AskSaveChanges the designer's question before changes are
+    // lost, and takes it away again when the window goes.
+    void installSaveChangesPrompt();
+    void removeSaveChangesPrompt();
+    // Writes the project files; tests put a failing writer here.
+    FolderFileWriter *projectFileWriter = nullptr;
+    // The player program that publishing copies; empty: "VeriDede.exe" in
+    // the designer's folder.
+    QString playerProgram() const;
+
+    // ---- Preview (PreviewPage.cpp) ----
+    // Shows the current page in a fresh page window at design time,
+    // modally, and frees it again.
+    void PreviewPage();
 
     // ---- Design surface host ----
     void showInspectorGrid(bool visible) override;
@@ -221,6 +313,38 @@ public slots:
     void HomePage1Click();
     void Exit1Click();
     void PopupMenu1Popup();
+    // Edit commands.
+    void Copy2Click();
+    void Paste2Click();
+    void Clone2Click();
+    void Delete2Click();
+    void Clear2Click();
+    void Lock2Click();
+    void SelectAll2Click();
+    // Geometry and stacking commands.
+    void CtrlLeftClick();
+    void CtrlRightClick();
+    void CtrlDownClick();
+    void CtrlUpClick();
+    void ShiftLeftClick();
+    void ShiftRightClick();
+    void ShiftDownClick();
+    void ShiftUpClick();
+    void AligntoGrid2Click();
+    void AlignLeft2Click();
+    void AlignRight2Click();
+    void AlignCenter2Click();
+    void AlignTop2Click();
+    void AlignMiddle2Click();
+    void AlignBottom2Click();
+    void WidthSizetoSmallest2Click();
+    void WidthSizetoLargest2Click();
+    void HeightSizetoSmallest2Click();
+    void HeightSizetoLargest2Click();
+    void WidthSizetoValue2Click();
+    void HeightSizetoValue2Click();
+    void BringtoFront2Click();
+    void SendtoBack2Click();
     // Commands whose windows and work are built elsewhere; until then they
     // do nothing.
     void Pending();
@@ -234,6 +358,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -247,9 +372,26 @@ private:
     // Puts the pages of a read project into the page list, one tab each,
     // and makes the main page current.
     void takeProject(LoadedProject &loaded);
+    // Makes the inspector and puts its grid and label into the pane.
+    void placeInspector(QWidget *body, QVBoxLayout *layout);
+    // Binds the edit and geometry commands to their items and starts the
+    // key preview.
+    void wireEditCommands();
+    void wireGeometryCommands();
+    // The selected frames of the current page, in frame order.
+    QList<TMover *> selectedFrames() const;
+    // Frees one frame's object and frame, with its object list entry.
+    void freeFrame(TMover *frame, bool fromNameList);
+    void applyBoxes(const QList<TMover *> &frames, const QList<QRect> &bounds);
+    void sizeToValue(bool width);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
+    // Declared in this order so that the inspector goes before what it sees.
+    std::unique_ptr<MainFormWorkspace> m_workspace;
+    std::unique_ptr<TInspector> m_inspector;
+    // While a page is cloned: the source of each copy, in clipboard order.
+    QList<QWidget *> m_cloneSources;
 };

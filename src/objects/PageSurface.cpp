@@ -115,6 +115,34 @@ void PageSurface::removeObject(QWidget *object)
     prune();
 }
 
+void PageSurface::bringObjectToFront(QWidget *object)
+{
+    moveWithinLayer(object, true);
+}
+
+void PageSurface::sendObjectToBack(QWidget *object)
+{
+    moveWithinLayer(object, false);
+}
+
+void PageSurface::moveWithinLayer(QWidget *object, bool toFront)
+{
+    prune();
+    const qsizetype at = object ? m_objects.indexOf(object) : -1;
+    if (at < 0)
+        return;
+    m_objects.removeAt(at);
+    // The graphic objects open the order, the windowed ones follow them.
+    qsizetype graphic = 0;
+    for (const QPointer<QWidget> &p : std::as_const(m_objects))
+        if (layerOf(p) == ObjectLayer::Graphic)
+            ++graphic;
+    const bool isGraphic = layerOf(object) == ObjectLayer::Graphic;
+    const qsizetype place = isGraphic ? (toFront ? graphic : 0) : (toFront ? m_objects.size() : graphic);
+    m_objects.insert(place, QPointer<QWidget>(object));
+    restack();
+}
+
 bool PageSurface::stackedInOrder() const
 {
     // The page's child widgets (windows of their own aside) end with the

@@ -75,6 +75,10 @@ public:
     void addObjects(const QList<QWidget *> &objects);
     // Forgets the object (it is not deleted).
     void removeObject(QWidget *object);
+    // Moves the object to the top (bottom) of its layer in the order and
+    // restacks the page; an object of another page is left alone.
+    void bringObjectToFront(QWidget *object);
+    void sendObjectToBack(QWidget *object);
     // Stacks the widgets as the order says, above the page's other child
     // widgets: nothing is moved when they already are, else every object is
     // raised in order.
@@ -84,6 +88,7 @@ private:
     QList<QPointer<QWidget>> m_objects;
     void prune();
     bool stackedInOrder() const;
+    void moveWithinLayer(QWidget *object, bool toFront);
 };
 
 // The surface of a page record's window, or null.

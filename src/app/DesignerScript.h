@@ -1,0 +1,21 @@
+#pragma once
+// Test hook for end-to-end runs of the designer, for process tests only.
+// With MENULOOM_TEST_HOOK=designer and MENULOOM_TEST_DESIGNER_SCRIPT=<file>
+// the designer, once its first showing is done, works through the file's
+// steps as a user would and then ends. One step a line; blank lines and
+// lines beginning with "#" are skipped:
+//   tool <ActionName>    presses that tool button (or any action)
+//   command <ActionName> runs that menu command and prints "done: <name>"
+//   click <x> <y>        a left click at that point of the current page
+//   wait-player          waits (at most 20 s) until a player runs
+//   list                 prints "object: <name>" for each object of the
+//                        current page
+//   pause                prints "pause" and waits for one line on standard
+//                        input: the test asks the window system meanwhile
+//   unset <VARIABLE>     removes a variable from the environment that the
+//                        programs it starts inherit
+// An unknown step prints "script: <step>" and ends the run.
+class TMainForm;
+
+// True when a script was named; it has then been run.
+bool runDesignerScript(TMainForm *mainForm);

@@ -1,0 +1,654 @@
+// The edit commands of the main window that work on the selected objects
+// of the current page: their enabling, the object clipboard (copy, paste,
+// clone), cloning the whole page, delete, clear, lock, select all, the
+// design-sound switch and the keyboard shortcuts.
+#include "designer/MainForm.h"
+
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/Resizer.h"
+#include "objects/Cloning.h"
+#include "objects/ImageBase.h"
+#include "objects/ObjectKinds.h"
+#include "objects/ObjectList.h"
+#include "platform/Seams.h"
+#include "storage/ProjectModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using Handler = void (TMainForm::*)();
+
+// The copies of one item: the Edit menu's and the design surface pop-up's.
+const QStringList kMenuCopies{QString(), QStringLiteral("_PopupMenu1")};
+
+// The name list of the page record that an object's comment name is kept
+// in, or null.
+QStringList *nameListOf(A_CForm *page, const QObject *object)
+{
+    if (!page || !object)
+        return nullptr;
+    const StoredControl *rule = storedControlOf(object);
+    if (!rule)
+        return nullptr;
+    switch (rule->nameList) {
+    case StoredControl::NameList::Text: return &page->TextObjectNames;
+    case StoredControl::NameList::Image: return &page->ImageObjectNames;
+    case StoredControl::NameList::Media: return &page->MediaObjectNames;
+    case StoredControl::NameList::None: break;
+    }
+    return nullptr;
+}
+
+void selectComboIndex(QComboBox *combo, int index)
+{
+    combo->blockSignals(true);
+    combo->setCurrentIndex(index);
+    combo->blockSignals(false);
+}
+
+} // namespace
+
+// ---- Wiring ----
+
+void TMainForm::wireEditCommands()
+{
+    const struct {
+        const char *item;
+        const char *toolButton;
+        Handler handler;
+    } binds[] = {
+        {"Copy1", "ToolButtonCopy", &TMainForm::Copy2Click},
+        {"Paste1", "ToolButtonPaste", &TMainForm::Paste2Click},
+        {"Clone1", "ToolButtonClone", &TMainForm::Clone2Click},
+        {"Delete1", "ToolButtonDelete", &TMainForm::Delete2Click},
+        {"Clear1", nullptr, &TMainForm::Clear2Click},
+        {"Lock1", "ToolButtonLock", &TMainForm::Lock2Click},
+        {"SelectAll1", "ToolButtonSelectAll", &TMainForm::SelectAll2Click},
+    };
+    auto bind = [this](const QString &name, Handler handler) {
+        for (QAction *a : findChildren<QAction *>(name)) {
+            disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
+            connect(a, &QAction::triggered, this, handler);
+        }
+    };
+    for (const auto &b : binds) {
+        for (const QString &suffix : kMenuCopies)
+            bind(QString::fromLatin1(b.item) + suffix, b.handler);
+        if (b.toolButton)
+            bind(QString::fromLatin1(b.toolButton), b.handler);
+    }
+    // The page menu's and the page tabs' "Clone Current Page".
+    bind(QStringLiteral("CloneCurrentPage1"), &TMainForm::CloneCurrentPage1Click);
+    bind(QStringLiteral("CloneCurrentPage1_PopupMenu5"), &TMainForm::CloneCurrentPage1Click);
+    // Lock shows a check mark in the menus and stays down on the tool bar
+    // while a selected object is locked.
+    for (const QString &name : {QStringLiteral("Lock1"), QStringLiteral("Lock1_PopupMenu1"),
+                                QStringLiteral("ToolButtonLock")})
+        if (QAction *a = action(name))
+            a->setCheckable(true);
+    // The key preview: the edit shortcuts are seen before the focused
+    // control gets them.
+    qApp->installEventFilter(this);
+}
+
+// ---- Enabling ----
+
+void TMainForm::UpdateEditCommands()
+{
+    DesignerContext &d = designer();
+    TResizer *resizer = currentResizer();
+    if (!d.editor.CurrentPage || !resizer)
+        return;
+    int n = 0;
+    bool anyLocked = false;
+    for (const TMover *m : std::as_const(resizer->Movers))
+        if (m->Selected) {
+            ++n;
+            anyLocked = anyLocked || m->Locked;
+        }
+    const bool clipboard = std::any_of(d.ClipboardObjects.cbegin(), d.ClipboardObjects.cend(),
+                                       [](const QPointer<QWidget> &p) { return !p.isNull(); });
+    auto set = [this](const QStringList &names, bool on) {
+        for (const QString &name : names)
+            for (QAction *a : findChildren<QAction *>(name))
+                a->setEnabled(on);
+    };
+    // The main-menu and pop-up copies, plus the tool button or drop-down
+    // copy when there is one.
+    auto copies = [](const char *item, const QString &third = QString()) {
+        QStringList names;
+        for (const QString &suffix : kMenuCopies)
+            names << QString::fromLatin1(item) + suffix;
+        if (!third.isEmpty())
+            names << (third.startsWith(QLatin1Char('_')) ? QString::fromLatin1(item) + third : third);
+        return names;
+    };
+    set(copies("Paste1", QStringLiteral("ToolButtonPaste")), clipboard);
+    set(copies("StartAction1"), n == 0);
+    set(copies("ClickAction1"), n == 1);
+    set(copies("Align1", QStringLiteral("ToolButtonAlign")), n >= 1);
+    if (n >= 1)
+        set(copies("AligntoGrid1", QStringLiteral("_PopupMenu3")), true);
+    if (n >= 1)
+        for (const char *item : {"AlignLeft1", "AlignCenter1", "AlignRight1", "AlignTop1", "AlignMiddle1", "AlignBottom1"})
+            set(copies(item, QStringLiteral("_PopupMenu3")), n >= 2);
+    set(copies("Copy1", QStringLiteral("ToolButtonCopy")), n >= 1);
+    set(copies("Delete1", QStringLiteral("ToolButtonDelete")), n >= 1);
+    set(copies("Clone1", QStringLiteral("ToolButtonClone")), n >= 1);
+    set(copies("Clear1"), true);
+    set(copies("SelectAll1", QStringLiteral("ToolButtonSelectAll")), true);
+    set(copies("BringtoFront1", QStringLiteral("ToolButtonBringtoFront")), n == 1);
+    set(copies("SendtoBack1", QStringLiteral("ToolButtonSendtoBack")), n == 1);
+    set(copies("Size1", QStringLiteral("ToolButtonSize")), n >= 1);
+    if (n >= 1)
+        for (const char *item : {"WidthSizetoSmallest1", "WidthSizetoLargest1", "HeightSizetoSmallest1",
+                                 "HeightSizetolargest1"})
+            set(copies(item, QStringLiteral("_PopupMenu2")), n >= 2);
+    const QStringList lock = copies("Lock1", QStringLiteral("ToolButtonLock"));
+    set(lock, n >= 1);
+    for (const QString &name : lock)
+        for (QAction *a : findChildren<QAction *>(name))
+            a->setChecked(n >= 1 && anyLocked);
+}
+
+// ---- Clipboard ----
+
+void TMainForm::CopySelection()
+{
+    DesignerContext &d = designer();
+    d.ClipboardObjects.clear();
+    if (TResizer *resizer = currentResizer())
+        for (TMover *m : std::as_const(resizer->Movers))
+            if (m->Selected && m->Control)
+                d.ClipboardObjects.append(m->Control);
+}
+
+void TMainForm::PasteObjects()
+{
+    DesignerContext &d = designer();
+    TEditForm *form = currentPageForm();
+    TResizer *resizer = currentResizer();
+    A_CForm *page = d.editor.CurrentPage;
+    QList<QPointer<QWidget>> sources;
+    for (const QPointer<QWidget> &p : std::as_const(d.ClipboardObjects))
+        if (p)
+            sources << p;
+    if (form && resizer && !sources.isEmpty()) {
+        const int gx = std::max(d.settings.GridX, 1), gy = std::max(d.settings.GridY, 1);
+        QList<QPointer<QWidget>> copies;
+        for (const QPointer<QWidget> &source : std::as_const(sources)) {
+            if (!source)
+                continue;
+            // The first grid line right of and below the source.
+            const int x = ((source->x() + gx) / gx) * gx;
+            const int y = ((source->y() + gy) / gy) * gy;
+            QWidget *copy = ClonePageObject(source, GetObjectKind(source), x, y, form);
+            if (!copy)
+                continue;
+            form->addObject(copy);
+            registerPageObject(resizer, copy, page, FrameOrigin::Other, true);
+            copies << copy;
+        }
+        d.ClipboardObjects = copies;
+        for (TMover *m : std::as_const(resizer->Movers)) {
+            m->Selected = m->Control && copies.contains(m->Control.data());
+            if (m->Selected)
+                m->setShowHint(d.settings.DesignHint);
+        }
+        RestackSelectionFrames();
+        if (resizer->OnMoved)
+            resizer->OnMoved(nullptr);
+    }
+    d.editor.ProjectModified = true;
+}
+
+void TMainForm::Copy2Click()
+{
+    CopySelection();
+    RefreshDesignerState();
+}
+
+void TMainForm::Paste2Click()
+{
+    PasteObjects();
+    const int index = ComboBox1->currentIndex();
+    RefillObjectCombo();
+    selectComboIndex(ComboBox1, index < ComboBox1->count() ? index : -1);
+    RefreshDesignerState();
+}
+
+void TMainForm::Clone2Click()
+{
+    CopySelection();
+    Paste2Click();
+}
+
+// ---- Cloning the page ----
+
+QString TMainForm::NextSubPageName() const
+{
+    const auto &pages = appState().PageList;
+    for (int n = 0; n <= 1000; ++n) {
+        const QString name = QStringLiteral("SubPage") + QString::number(n);
+        const bool taken = std::any_of(pages.cbegin(), pages.cend(),
+                                       [&name](const std::unique_ptr<A_CForm> &p) { return p->TabName == name; });
+        if (!taken)
+            return name;
+    }
+    return QString();
+}
+
+bool TMainForm::CloneCurrentPage()
+{
+    DesignerContext &d = designer();
+    AppState &state = appState();
+    A_CForm *source = d.editor.CurrentPage;
+    TEditForm *sourceForm = currentPageForm();
+    if (!source || !sourceForm)
+        return false;
+    // The new page's TabName is also its file name: without a free one the
+    // page cannot be stored, so nothing is made.
+    const QString tabName = NextSubPageName();
+    if (tabName.isEmpty()) {
+        seams::messageBoxes().show(QStringLiteral("No free sub page name is left: the project cannot hold another page."),
+                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, this);
+        return false;
+    }
+
+    // The clipboard takes every object of the page, in the order their
+    // frames were attached.
+    d.ClipboardObjects.clear();
+    if (TResizer *resizer = currentResizer())
+        for (TMover *m : std::as_const(resizer->Movers))
+            if (m->Control)
+                d.ClipboardObjects.append(m->Control);
+    const QList<QWidget *> sourceOrder = sourceForm->objects();
+
+    auto record = std::make_unique<A_CForm>();
+    record->PageShape = source->PageShape;
+    record->BorderStyle = source->BorderStyle;
+    record->TabName = tabName;
+    record->PageName = tabName;
+    record->Staytime = source->Staytime;
+    record->ClickContinue = source->ClickContinue;
+    record->BackImageStyle = source->BackImageStyle;
+    record->GradualColor = source->GradualColor;
+    record->GradualStyle = source->GradualStyle;
+    record->TransparentColor = source->TransparentColor;
+    record->TransparentColorValue = source->TransparentColorValue;
+    record->StartAction = source->StartAction;
+    record->Files = source->Files;
+    record->Parameter = source->Parameter;
+    record->Closeb = source->Closeb;
+    record->HintC = source->HintC;
+    record->HintP = source->HintP;
+    record->Selected = source->Selected;
+    record->Shadow = source->Shadow;
+    record->ShadowColor = source->ShadowColor;
+    record->ShadowXoff = source->ShadowXoff;
+    record->ShadowYoff = source->ShadowYoff;
+    record->ShadowAlpha = source->ShadowAlpha;
+    record->FadeIn = source->FadeIn;
+    record->FadeInDelay = source->FadeInDelay;
+    record->FadeInStep = source->FadeInStep;
+    record->FadeOut = source->FadeOut;
+    record->FadeOutDelay = source->FadeOutDelay;
+    record->FadeOutStep = source->FadeOutStep;
+    record->CursorFile = source->CursorFile;
+    record->CursorHint = source->CursorHint;
+    record->CursorShowHint = source->CursorShowHint;
+
+    auto *form = new TEditForm(DesignArea);
+    form->hide();
+    form->setBorderWord(record->BorderStyle);
+    form->BackImage->SetPicture(sourceForm->BackImage->Picture());
+    form->ShapeImage->SetPicture(sourceForm->ShapeImage->Picture());
+    form->PageIconImage->SetPicture(sourceForm->PageIconImage->Picture());
+    form->setPageCaption(sourceForm->pageCaption());
+    form->setPageWidth(sourceForm->pageWidth());
+    form->setPageHeight(sourceForm->pageHeight());
+    form->setPageColor(sourceForm->pageColor());
+    form->setPageTransparentColor(record->TransparentColor);
+    form->setPageTransparentColorValue(record->TransparentColorValue);
+    form->move(sourceForm->pos());
+    record->PageForm = form;
+    A_CForm *page = record.get();
+    state.PageList.push_back(std::move(record));
+
+    auto *tab = new QWidget;
+    tab->setObjectName(tabName);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl1->blockSignals(true);
+    const int index = PageControl1->addTab(tab, tabName);
+    PageControl1->setCurrentIndex(index);
+    PageControl1->blockSignals(false);
+    PageControl1Change();
+    if (d.editor.CurrentPage != page)
+        return false;
+
+    PasteObjectsToNewPage();
+    // The copies keep the stacking of their sources.
+    for (QWidget *object : sourceOrder) {
+        const qsizetype i = m_cloneSources.indexOf(object);
+        if (i >= 0 && i < d.ClipboardObjects.size() && d.ClipboardObjects[i])
+            form->bringObjectToFront(d.ClipboardObjects[i]);
+    }
+    RestackSelectionFrames();
+    d.ClipboardObjects.clear();
+    m_cloneSources.clear();
+    return true;
+}
+
+void TMainForm::CloneCurrentPage1Click()
+{
+    CloneCurrentPage();
+    RefreshDesignerState();
+}
+
+void TMainForm::PasteObjectsToNewPage()
+{
+    DesignerContext &d = designer();
+    TEditForm *form = currentPageForm();
+    TResizer *resizer = currentResizer();
+    A_CForm *page = d.editor.CurrentPage;
+    m_cloneSources.clear();
+    if (!form || !resizer)
+        return;
+    QList<QPointer<QWidget>> copies;
+    for (const QPointer<QWidget> &source : QList<QPointer<QWidget>>(d.ClipboardObjects)) {
+        if (!source)
+            continue;
+        QWidget *copy = ClonePageObject(source, GetObjectKind(source), source->x(), source->y(), form);
+        if (!copy)
+            continue;
+        form->addObject(copy);
+        registerPageObject(resizer, copy, page, FrameOrigin::Other, true);
+        copies << copy;
+        m_cloneSources << source.data();
+    }
+    d.ClipboardObjects = copies;
+    for (TMover *m : std::as_const(resizer->Movers))
+        m->Selected = false;
+    RestackSelectionFrames();
+    if (resizer->OnMoved)
+        resizer->OnMoved(nullptr);
+    d.editor.ProjectModified = true;
+}
+
+// ---- Delete, clear, lock, select all ----
+
+void TMainForm::freeFrame(TMover *frame, bool fromNameList)
+{
+    TResizer *resizer = currentResizer();
+    A_CForm *page = designer().editor.CurrentPage;
+    const QString name = frame->Control ? frame->Control->objectName() : frame->ControlName;
+    QString entry;
+    bool found = false;
+    for (int i = ComboBox1->count(); i-- > 0;)
+        if (ComboItemName(ComboBox1->itemText(i)) == name) {
+            entry = ComboBox1->itemText(i);
+            ComboBox1->blockSignals(true);
+            ComboBox1->removeItem(i);
+            ComboBox1->blockSignals(false);
+            found = true;
+            break;
+        }
+    if (found && fromNameList)
+        if (QStringList *list = nameListOf(page, frame->Control.data())) {
+            const qsizetype at = list->lastIndexOf(ComboItemCommentName(entry));
+            if (at >= 0)
+                list->removeAt(at);
+        }
+    delete frame->Control.data();
+    if (resizer)
+        resizer->removeMover(frame);
+}
+
+void TMainForm::DeleteSelection()
+{
+    DesignerContext &d = designer();
+    TResizer *resizer = currentResizer();
+    if (!resizer)
+        return;
+    for (qsizetype k = resizer->Movers.size(); k-- > 0;)
+        if (resizer->Movers[k]->Selected)
+            freeFrame(resizer->Movers[k], true);
+    d.editor.SelectedItem = nullptr;
+    d.ClipboardObjects.clear();
+    selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1Click();
+}
+
+void TMainForm::Delete2Click()
+{
+    DeleteSelection();
+    designer().editor.ProjectModified = true;
+    RefreshDesignerState();
+}
+
+void TMainForm::ClearPage()
+{
+    DesignerContext &d = designer();
+    TResizer *resizer = currentResizer();
+    if (!resizer)
+        return;
+    for (qsizetype k = resizer->Movers.size(); k-- > 0;)
+        freeFrame(resizer->Movers[k], false);
+    if (A_CForm *page = d.editor.CurrentPage) {
+        page->TextObjectNames.clear();
+        page->ImageObjectNames.clear();
+        page->MediaObjectNames.clear();
+    }
+    d.editor.SelectedItem = nullptr;
+    d.ClipboardObjects.clear();
+    selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1Click();
+    d.editor.ProjectModified = true;
+}
+
+void TMainForm::Clear2Click()
+{
+    ClearPage();
+    RefreshDesignerState();
+}
+
+void TMainForm::ToggleLock()
+{
+    TResizer *resizer = currentResizer();
+    if (!resizer)
+        return;
+    // The last selected frame decides: every selected one takes the
+    // opposite of its lock.
+    bool decided = false, locked = false;
+    for (qsizetype k = resizer->Movers.size(); k-- > 0;) {
+        TMover *m = resizer->Movers[k];
+        if (!m->Selected)
+            continue;
+        if (!decided) {
+            locked = !m->Locked;
+            decided = true;
+        }
+        m->Locked = locked;
+    }
+}
+
+void TMainForm::Lock2Click()
+{
+    ToggleLock();
+    // The menus' check marks and the tool button's down state follow the
+    // selection again.
+    RefreshDesignerState();
+}
+
+void TMainForm::SelectAllObjects()
+{
+    DesignerContext &d = designer();
+    TResizer *resizer = currentResizer();
+    if (!resizer)
+        return;
+    for (TMover *m : std::as_const(resizer->Movers))
+        m->Selected = true;
+    const int n = resizer->UpdateSelection();
+    if (n == 1) {
+        showInspectorGrid(true);
+        if (resizer->OnMoved)
+            resizer->OnMoved(resizer->GetSelectedMover());
+        StatusPanel0->setText(QStringLiteral("Objects %1/%2 Properties")
+                                  .arg(ComboBox1->currentIndex())
+                                  .arg(resizer->Movers.size()));
+    } else if (n == 0) {
+        d.editor.SelectedItem = nullptr;
+        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+        A_CForm *page = d.editor.CurrentPage;
+        d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
+        if (d.editor.InspectedControl != d.editor.PreviousInspectedControl) {
+            d.editor.SelectingObject = true;
+            ShowPageProperties(page);
+            d.editor.SelectingObject = false;
+        }
+        selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
+        showInspectorGrid(true);
+        StatusPanel0->setText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
+    } else {
+        showInspectorGrid(false);
+        selectComboIndex(ComboBox1, -1);
+        d.editor.SelectedItem = nullptr;
+        StatusPanel0->setText(QStringLiteral("All Properties"));
+    }
+    RefreshDesignerState();
+}
+
+void TMainForm::SelectAll2Click() { SelectAllObjects(); }
+
+void TMainForm::SetDesignSound(bool on)
+{
+    TResizer *resizer = currentResizer();
+    if (!resizer)
+        return;
+    for (TMover *m : std::as_const(resizer->Movers)) {
+        // Placeholders and clips never sound at design time.
+        const QObject *o = m->Control.data();
+        const bool silent = o && (o->inherits("TMPHtml") || o->inherits("TMPFlash") || o->inherits("TMAvi"));
+        m->SoundEnabel = on && !silent;
+    }
+}
+
+// ---- Object list entries ----
+
+QString TMainForm::ComboItemName(const QString &text)
+{
+    const int open = text.indexOf(QLatin1String("::<::"));
+    const int close = text.indexOf(QLatin1String("::>::"));
+    if (open < 0 || close < open + 5)
+        return QString();
+    return text.mid(open + 5, close - open - 5).trimmed();
+}
+
+QString TMainForm::ComboItemClassName(const QString &text)
+{
+    const int close = text.indexOf(QLatin1String("::>::"));
+    return close < 0 ? QString() : text.mid(close + 5).trimmed();
+}
+
+QString TMainForm::ComboItemCommentName(const QString &text)
+{
+    const int open = text.indexOf(QLatin1Char('['));
+    return (open < 0 ? text : text.left(open)).trimmed();
+}
+
+QString TMainForm::ComboItemKindLabel(const QString &text)
+{
+    const int open = text.indexOf(QLatin1Char('['));
+    if (open < 0)
+        return QString();
+    const int close = text.indexOf(QLatin1Char(']'), open);
+    if (close < 0)
+        return QString();
+    return text.mid(open, close - open + 1).trimmed();
+}
+
+// ---- Keys ----
+
+bool TMainForm::focusInInspector() const
+{
+    // The grid, its cell editors and whatever else the inspector shows
+    // all live in its scroll box.
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && ScrollBox2 && (focus == ScrollBox2 || ScrollBox2->isAncestorOf(focus));
+}
+
+namespace {
+// The command an edit key runs now, or null: Ctrl+C, L, N and V only while
+// their item is enabled, Delete always; none while the inspector has the
+// focus.
+Handler editKeyCommand(const TMainForm *form, const QKeyEvent *event)
+{
+    if (form->focusInInspector())
+        return nullptr;
+    auto enabled = [form](const char *item) {
+        const QAction *a = form->action(QString::fromLatin1(item));
+        return a && a->isEnabled();
+    };
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_C: return enabled("Copy1") ? &TMainForm::Copy2Click : nullptr;
+        case Qt::Key_L: return enabled("Lock1") ? &TMainForm::Lock2Click : nullptr;
+        // Ctrl+N is also New Project's key: it clones while Clone can run
+        // and leaves the key to New Project otherwise.
+        case Qt::Key_N: return enabled("Clone1") ? &TMainForm::Clone2Click : nullptr;
+        case Qt::Key_V: return enabled("Paste1") ? &TMainForm::Paste2Click : nullptr;
+        default: return nullptr;
+        }
+    }
+    if (event->key() == Qt::Key_Delete)
+        return &TMainForm::Delete2Click;
+    return nullptr;
+}
+} // namespace
+
+bool TMainForm::FormKeyDown(QKeyEvent *event)
+{
+    const Handler command = editKeyCommand(this, event);
+    if (!command)
+        return false;
+    (this->*command)();
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    // Only the first receiver of a key in this window: the focus widget,
+    // or the window itself when nothing has the focus.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // Taken as a key press, so that no shortcut of the same key runs.
+        if (!editKeyCommand(this, key))
+            return false;
+        key->accept();
+        return true;
+    }
+    return FormKeyDown(key);
+}

@@ -1,0 +1,209 @@
+#include "designer/PublishSteps.h"
+
+#include "storage/ProjectModel.h"
+#include "storage/SingleExecutable.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstdio>
+#include <vector>
+
+namespace publish {
+
+namespace {
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+QString inRoot(const QString &cdRoot, const char *name) { return QDir(cdRoot).filePath(QString::fromLatin1(name)); }
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error,
+                QFileDevice::Permissions permissions = {})
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    if (permissions)
+        f.setPermissions(permissions);
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void putLe16(QByteArray &b, quint16 v)
+{
+    char c[2];
+    qToLittleEndian(v, c);
+    b.append(c, 2);
+}
+void putLe32(QByteArray &b, quint32 v)
+{
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
+
+// Removes what lies inside `folder`: links and files as themselves, folders
+// after their content.
+bool removeTree(const QString &folder)
+{
+    bool ok = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink() || !e.isDir())
+            ok = QFile::remove(e.filePath()) && ok;
+        else
+            ok = removeTree(e.filePath()) && QDir().rmdir(e.filePath()) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+QByteArray autorunInfBytes() { return QByteArrayLiteral("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\n"); }
+
+bool writeAutorunInf(const QString &cdRoot, QString *error)
+{
+    return writeWhole(inRoot(cdRoot, "autorun.inf"), autorunInfBytes(), error);
+}
+
+QByteArray iconFileBytes(const QImage &source)
+{
+    if (source.isNull())
+        return {};
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    if (image.width() > 256 || image.height() > 256)
+        image = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const int w = image.width(), h = image.height();
+    const int maskStride = ((w + 31) / 32) * 4;
+    QByteArray dib;
+    putLe32(dib, 40);
+    putLe32(dib, quint32(w));
+    putLe32(dib, quint32(h * 2)); // colour rows and mask rows
+    putLe16(dib, 1);
+    putLe16(dib, 32);
+    putLe32(dib, 0);
+    putLe32(dib, quint32(w * h * 4 + maskStride * h));
+    putLe32(dib, 0);
+    putLe32(dib, 0);
+    putLe32(dib, 0);
+    putLe32(dib, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            putLe32(dib, row[x]); // B G R A in memory
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray mask(maskStride, '\0');
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(row[x]) == 0)
+                mask[x / 8] = char(uchar(mask[x / 8]) | (0x80 >> (x % 8)));
+        dib.append(mask);
+    }
+    QByteArray ico;
+    putLe16(ico, 0);
+    putLe16(ico, 1);
+    putLe16(ico, 1);
+    ico.append(char(w >= 256 ? 0 : w));
+    ico.append(char(h >= 256 ? 0 : h));
+    ico.append('\0');
+    ico.append('\0');
+    putLe16(ico, 1);
+    putLe16(ico, 32);
+    putLe32(ico, quint32(dib.size()));
+    putLe32(ico, 6 + 16);
+    return ico + dib;
+}
+
+bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error)
+{
+    return writeWhole(inRoot(cdRoot, "autorun.ico"), icon, error);
+}
+
+bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error)
+{
+    QFile player(playerPath);
+    if (!QFileInfo(playerPath).isFile() || !player.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("The player program %1 cannot be read; \"autorun.exe\" was not written.")
+                               .arg(QDir::toNativeSeparators(playerPath)));
+    const QByteArray bytes = player.readAll();
+    if (player.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("The player program %1 cannot be read; \"autorun.exe\" was not written.")
+                               .arg(QDir::toNativeSeparators(playerPath)));
+    const QFileDevice::Permissions perms = player.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    return writeWhole(inRoot(cdRoot, "autorun.exe"), bytes, error, perms);
+}
+
+bool writeMarker(const QString &cdRoot, char marker, QString *error)
+{
+    const QString path = QDir(inRoot(cdRoot, "AutoRunSrc")).filePath(QStringLiteral("autorun.pro"));
+    return writeWhole(path, QByteArray(1, marker) + "\r\n", error);
+}
+
+bool packSingleExecutable(const QString &cdRoot, QString *error)
+{
+    const QString temp = inRoot(cdRoot, "autoruntemp.exe");
+    const QString exe = inRoot(cdRoot, "autorun.exe");
+    QString why;
+    if (!BuildSingleExecutable(cdRoot, &why)) {
+        QFile::remove(temp);
+        return fail(error, why.isEmpty() ? QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(temp))
+                                         : why);
+    }
+    // The packed file must read back before it replaces the player.
+    {
+        QFile packed(temp);
+        QList<QByteArray> lines;
+        std::vector<mt_Exe> files;
+        QString readError;
+        const bool ok = packed.open(QIODevice::ReadOnly) && HasPackTrailer(packed) &&
+                        ExtractPackedProject(packed, lines, files, false, &readError);
+        packed.close();
+        if (!ok) {
+            QFile::remove(temp);
+            return fail(error, QStringLiteral("The packed file %1 does not read back%2; \"autorun.exe\" was kept.")
+                                   .arg(QDir::toNativeSeparators(temp),
+                                        readError.isEmpty() ? QString() : QStringLiteral(" (") + readError + ')'));
+        }
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(exe).constData()) != 0) {
+        QFile::remove(temp);
+        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(exe)));
+    }
+    if (!deleteSourceFolder(inRoot(cdRoot, "AutoRunSrc")))
+        return fail(error, QStringLiteral("The folder %1 could not be removed.")
+                               .arg(QDir::toNativeSeparators(inRoot(cdRoot, "AutoRunSrc"))));
+    return true;
+}
+
+bool deleteSourceFolder(const QString &folder)
+{
+    if (!QDir::isAbsolutePath(folder))
+        return false;
+    const QString clean = QDir::cleanPath(folder);
+    const QFileInfo info(clean);
+    if (info.fileName() != QLatin1String("AutoRunSrc"))
+        return false;
+    const QString root = info.path();
+    if (root == QLatin1String("/") || !QFileInfo(root).isDir())
+        return false;
+    if (info.isSymLink())
+        return QFile::remove(clean); // the link, never what it points to
+    if (!info.isDir())
+        return false;
+    return removeTree(clean) && QDir().rmdir(clean);
+}
+
+} // namespace publish

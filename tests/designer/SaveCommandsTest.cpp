@@ -1,0 +1,580 @@
+// The save commands in a temporary CD root with a stand-in player: which
+// files each leaves, the bytes of "autorun.inf", the running check, the
+// single executable, failures that must keep the old project, the
+// save-changes prompt and the page preview.
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "burner/window/PublishForm.h"
+#include "designer/EditForm.h"
+#include "designer/ExeFileForm.h"
+#include "designer/MainForm.h"
+#include "designer/PublishSteps.h"
+#include "designer/SaveChangeForm.h"
+#include "designer/SavingForm.h"
+#include "objects/MyButton.h"
+#include "objects/MyLabel.h"
+#include "objects/ObjectClasses.h"
+#include "player/AutoRunForm.h"
+#include "player/PageSequence.h"
+#include "storage/ProjectModel.h"
+#include "storage/PropertyTable.h"
+#include "storage/SingleExecutable.h"
+
+#include "../player/LoaderSample.h"
+#include "../storage/FailingWriter.h"
+#include "FakeSeams.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = TMainForm::SaveKind;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every file below `root` by its relative path, with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(root).relativeFilePath(path), readAll(path));
+    }
+    return files;
+}
+
+class SaveCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+        writeFile(player(), playerBytes);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        resetDesigner();
+        resetAppState();
+        resetSequenceEnvironment();
+    }
+
+    QString player() const { return QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")); }
+    QString inCd(const QString &name) const { return QDir(cd).filePath(name); }
+
+    // Writes the sample project (or `sample`) into the CD root and opens
+    // the designer on it.
+    void start(LoaderSample *sample = nullptr)
+    {
+        LoaderSample own;
+        if (!sample) {
+            own.addDefaultPages();
+            sample = &own;
+        }
+        QString error;
+        ASSERT_TRUE(sample->write(cd, &error)) << error.toStdString();
+        writeFile(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")),
+                  "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+        form = std::make_unique<TMainForm>();
+        form->show();
+        ASSERT_EQ(appState().PageList.size(), size_t(sample->pages.size()));
+        fakes.dialogs.ran.clear();
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    QString cd;
+    std::unique_ptr<TMainForm> form;
+    const QByteArray playerBytes = QByteArray("\x7f" "ELF", 4) + QByteArray("stand-in player");
+};
+
+TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
+{
+    struct Case {
+        Kind kind;
+        bool sourceFolder;  // "AutoRunSrc" afterwards
+        QByteArray marker;  // its "autorun.pro", empty for none
+        bool packed;        // "autorun.exe" is a single executable
+        bool testRun;
+    };
+    const Case cases[] = {
+        {Kind::Normal, true, "1\r\n", false, false},
+        {Kind::NormalAndRun, true, "", false, true},
+        {Kind::SingleExecutable, false, "", true, false},
+        {Kind::SingleExecutableAndRun, false, "", true, true},
+    };
+    start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        designer().editor.ProjectModified = true;
+        fakes.shell.calls.clear();
+        // Keys added by hand are gone after the save.
+        writeFile(inCd(QStringLiteral("autorun.inf")), "[autorun]\r\nOPEN=other.exe\r\nlabel=Mine\r\n");
+        EXPECT_TRUE(form->SaveProject(c.kind));
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+        EXPECT_FALSE(designer().editor.ProjectModified);
+        EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.inf"))),
+                  QByteArray("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\n"));
+        EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("autorun.ico"))).size() > 22);
+        EXPECT_FALSE(QFile::exists(inCd(QStringLiteral("autoruntemp.exe"))));
+        EXPECT_EQ(QFileInfo(inCd(QStringLiteral("AutoRunSrc/autorun.bin"))).isFile(), c.sourceFolder);
+        EXPECT_EQ(readAll(inCd(QStringLiteral("AutoRunSrc/autorun.pro"))), c.marker);
+        const QFileInfo exe(inCd(QStringLiteral("autorun.exe")));
+        EXPECT_TRUE(exe.isExecutable());
+        const QByteArray exeBytes = readAll(exe.filePath());
+        EXPECT_TRUE(exeBytes.startsWith(playerBytes));
+        EXPECT_EQ(exeBytes.endsWith("warar"), c.packed);
+        if (!c.packed)
+            EXPECT_EQ(exeBytes, playerBytes);
+        if (c.testRun) {
+            ASSERT_EQ(fakes.shell.calls.size(), 1);
+            EXPECT_EQ(fakes.shell.calls[0].kind, QStringLiteral("run"));
+            EXPECT_EQ(fakes.shell.calls[0].target, exe.filePath());
+            EXPECT_EQ(fakes.shell.calls[0].arguments, QStringList{QStringLiteral("9876qxtrun5432")});
+        } else {
+            EXPECT_TRUE(fakes.shell.calls.isEmpty());
+        }
+    }
+}
+
+TEST_F(SaveCommandsTest, ASingleExecutableCarriesTheProjectWithMarkerTwo)
+{
+    start();
+    ASSERT_TRUE(form->SaveProject(Kind::SingleExecutable));
+    QFile exe(inCd(QStringLiteral("autorun.exe")));
+    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(HasPackTrailer(exe));
+    TFileindex index;
+    ASSERT_TRUE(ReadPackIndex(exe, index));
+    QByteArray marker;
+    QStringList names;
+    for (int i = 0; i < index.Count; ++i) {
+        names << QString::fromLatin1(index.Files[i].FileName);
+        if (index.Files[i].FileName == "autorun.pro") {
+            exe.seek(index.Files[i].Offset);
+            marker = exe.read(index.Files[i].Size);
+        }
+    }
+    EXPECT_EQ(marker, QByteArray("2\r\n"));
+    EXPECT_TRUE(names.contains(QStringLiteral("autorun.bin")));
+    EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc"))));
+
+    // The designer reads it back with its pages.
+    exe.close();
+    form->CloseProject();
+    ASSERT_TRUE(form->LoadProjectExecutable(exe.fileName()));
+    EXPECT_EQ(appState().PageList.size(), size_t(2));
+}
+
+TEST_F(SaveCommandsTest, ARunningPlayerStopsTheCommandsThatCheckBeforeAnythingIsWritten)
+{
+    start();
+    designer().editor.ProjectModified = true;
+    fakes.processes.names = {QStringLiteral("bash"), QStringLiteral("autorun.exe")};
+    const auto before = snapshot(cd);
+    for (Kind kind : {Kind::NormalAndRun, Kind::SingleExecutable, Kind::SingleExecutableAndRun}) {
+        fakes.boxes.shown.clear();
+        EXPECT_FALSE(form->SaveProject(kind));
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Saving Or Running ..."));
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Information"));
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Information);
+        EXPECT_EQ(snapshot(cd), before);
+        EXPECT_TRUE(designer().editor.ProjectModified);
+        EXPECT_FALSE(form->dialogs().saving()->isVisible());
+    }
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
+    // "Save Normal" does not ask.
+    fakes.boxes.shown.clear();
+    EXPECT_TRUE(form->SaveProject(Kind::Normal));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
+TEST_F(SaveCommandsTest, AFailedPageWriteKeepsTheOldProjectAndTheModifiedFlag)
+{
+    start();
+    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    const auto before = snapshot(cd);
+    designer().editor.ProjectModified = true;
+    // autorun.bin, the main page's file, then the second page's file.
+    FailingWriter failing(3, QStringLiteral("disc full"));
+    form->projectFileWriter = &failing;
+    EXPECT_FALSE(form->SaveProject(Kind::SingleExecutable));
+    EXPECT_EQ(snapshot(cd), before);
+    EXPECT_TRUE(designer().editor.ProjectModified);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QStringLiteral("disc full")));
+    EXPECT_FALSE(form->dialogs().saving()->isVisible());
+}
+
+TEST_F(SaveCommandsTest, AMissingPlayerFailsTheSaveAndKeepsTheOldAutorunExe)
+{
+    start();
+    writeFile(inCd(QStringLiteral("autorun.exe")), "old player");
+    ASSERT_TRUE(QFile::remove(player()));
+    designer().editor.ProjectModified = true;
+    for (Kind kind : {Kind::Normal, Kind::NormalAndRun, Kind::SingleExecutable}) {
+        fakes.boxes.shown.clear();
+        EXPECT_FALSE(form->SaveProject(kind));
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QStringLiteral("VeriDede.exe")));
+        EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.exe"))), QByteArray("old player"));
+        EXPECT_TRUE(designer().editor.ProjectModified);
+    }
+    EXPECT_TRUE(fakes.shell.calls.isEmpty()); // no test run of an old player
+}
+
+TEST_F(SaveCommandsTest, AnExecutableIconLeavesThePlayerCopyUnchanged)
+{
+    start();
+    const QString ico = QDir(folder.path()).filePath(QStringLiteral("mine.ico"));
+    writeFile(ico, publish::iconFileBytes(QImage(32, 32, QImage::Format_ARGB32)));
+    designer().settings.ExeFileIcon = ico;
+    EXPECT_TRUE(form->SaveProject(Kind::Normal));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.exe"))), playerBytes);
+    // A setting naming no file is passed over too.
+    designer().settings.ExeFileIcon = QDir(folder.path()).filePath(QStringLiteral("gone.ico"));
+    EXPECT_TRUE(form->SaveProject(Kind::SingleExecutable));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
+TEST_F(SaveCommandsTest, SaveNormalKeepsTheDiscIconWhileTheCdIconBoxShowsOne)
+{
+    start();
+    writeFile(inCd(QStringLiteral("autorun.ico")), "author's icon");
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    form->Image2->setPixmap(picture);
+    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
+    ASSERT_TRUE(form->SaveProject(Kind::NormalAndRun));
+    EXPECT_NE(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
+}
+
+TEST_F(SaveCommandsTest, AnObjectMadeWithTheToolIsSavedWithItsPage)
+{
+    start();
+    form->action(QStringLiteral("ToolButton_Label"))->trigger();
+    QTest::mouseClick(form->currentPageForm()->ImageDesign, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    ASSERT_EQ(form->currentPageForm()->objects().size(), 3);
+    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    form->CloseProject();
+    ASSERT_TRUE(form->LoadProjectFolder(inCd(QStringLiteral("AutoRunSrc/autorun.bin"))));
+    QStringList names;
+    for (const QWidget *o : form->currentPageForm()->objects())
+        names << o->objectName();
+    EXPECT_EQ(names.size(), 3) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Label1")));
+}
+
+TEST_F(SaveCommandsTest, PublishSavesInTheChosenForm)
+{
+    start();
+    bool single = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *publish = qobject_cast<TPublishForm *>(dialog);
+        if (name != QLatin1String("PublishForm") || !publish)
+            return 0;
+        (single ? publish->RadioButton2 : publish->RadioButton1)->setChecked(true);
+        publish->Button1->click();
+        return 1;
+    };
+    form->action(QStringLiteral("Publish1"))->trigger();
+    EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunSrc/autorun.pro"))).isFile());
+    single = true;
+    form->action(QStringLiteral("Publish1"))->trigger();
+    EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc"))));
+    EXPECT_TRUE(readAll(inCd(QStringLiteral("autorun.exe"))).endsWith("warar"));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
+TEST_F(SaveCommandsTest, TheIconDialogSetsClearsOrKeepsTheSetting)
+{
+    start();
+    const QString ico = QDir(folder.path()).filePath(QStringLiteral("mine.ico"));
+    writeFile(ico, publish::iconFileBytes(QImage(16, 16, QImage::Format_ARGB32)));
+    QString typed;
+    bool cancel = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *exe = qobject_cast<TExeFileForm *>(dialog);
+        if (name != QLatin1String("ExeFileForm") || !exe)
+            return 0;
+        exe->Edit1->setText(typed);
+        (cancel ? exe->Button2 : exe->Button1)->click();
+        return 0;
+    };
+    struct Step {
+        QString typed;
+        bool cancel;
+        QString settingAfter;
+        int boxes;
+    };
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("gone.ico"));
+    const Step steps[] = {
+        {QStringLiteral("  ") + ico + QStringLiteral(" "), false, ico, 0},
+        {missing, false, ico, 1},     // refused: the dialog stays open
+        {QStringLiteral("other"), true, ico, 0}, // cancelled
+        {QStringLiteral("   "), false, QString(), 0}, // blanks clear it
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        typed = step.typed;
+        cancel = step.cancel;
+        fakes.boxes.shown.clear();
+        form->action(QStringLiteral("ExeFilesSetting1"))->trigger();
+        EXPECT_EQ(designer().settings.ExeFileIcon, step.settingAfter);
+        EXPECT_EQ(fakes.boxes.shown.size(), step.boxes);
+        if (step.boxes)
+            EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+    }
+}
+
+TEST(SavingForm, ABorderlessSeeThroughWindowOnTopWithOnePicture)
+{
+    seams::FakeSeams fakes;
+    TSavingForm form;
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NEAR(form.windowOpacity(), 200.0 / 255.0, 0.01);
+    EXPECT_EQ(form.size(), QSize(615, 107));
+    form.showSaving();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Image1->isVisible());
+    EXPECT_FALSE(form.Image2->isVisible());
+    EXPECT_EQ(form.frameGeometry().center(), fakes.screen.screenRect.center());
+    form.showLoading();
+    EXPECT_FALSE(form.Image1->isVisible());
+    EXPECT_TRUE(form.Image2->isVisible());
+}
+
+TEST(DeleteSourceFolder, RemovesOnlyTheProjectFolderOfARealCdRootAndNeverFollowsLinks)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("cd"));
+    const QString outside = dir.filePath(QStringLiteral("keep"));
+    QDir().mkpath(root + QStringLiteral("/AutoRunSrc/sub"));
+    QDir().mkpath(outside);
+    writeFile(outside + QStringLiteral("/precious"), "x");
+    writeFile(root + QStringLiteral("/AutoRunSrc/sub/a"), "a");
+    QFile::link(outside, root + QStringLiteral("/AutoRunSrc/link"));
+    QFile::link(outside + QStringLiteral("/precious"), root + QStringLiteral("/AutoRunSrc/filelink"));
+
+    EXPECT_FALSE(publish::deleteSourceFolder(QStringLiteral("cd/AutoRunSrc")));     // relative
+    EXPECT_FALSE(publish::deleteSourceFolder(QStringLiteral("/AutoRunSrc")));       // root "/"
+    EXPECT_FALSE(publish::deleteSourceFolder(root));                                // not AutoRunSrc
+    EXPECT_FALSE(publish::deleteSourceFolder(dir.filePath(QStringLiteral("none/AutoRunSrc"))));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/AutoRunSrc/sub/a")));
+
+    EXPECT_TRUE(publish::deleteSourceFolder(root + QStringLiteral("/AutoRunSrc/")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/AutoRunSrc")));
+    EXPECT_EQ(readAll(outside + QStringLiteral("/precious")), QByteArray("x"));
+
+    // A project folder that is itself a link: the link goes, not its target.
+    QFile::link(outside, root + QStringLiteral("/AutoRunSrc"));
+    EXPECT_TRUE(publish::deleteSourceFolder(root + QStringLiteral("/AutoRunSrc")));
+    EXPECT_EQ(readAll(outside + QStringLiteral("/precious")), QByteArray("x"));
+}
+
+// ---- The save-changes prompt ----
+
+// Answers the save-changes dialog with the given buttons in turn (0: the
+// close box).
+void answerSaveChanges(seams::FakeSeams &fakes, QList<int> answers)
+{
+    fakes.dialogs.script = [answers](QWidget *dialog, const QString &name) mutable {
+        auto *form = qobject_cast<TSaveChangeForm *>(dialog);
+        if (name != QLatin1String("SaveChangeForm") || !form || answers.isEmpty())
+            return 0;
+        switch (answers.takeFirst()) {
+        case 1: form->Button1->click(); break;
+        case 2: form->Button2->click(); break;
+        case 3: form->Button3->click(); break;
+        case 4: form->Button4->click(); break;
+        default: break;
+        }
+        return 0;
+    };
+}
+
+TEST(SaveChangeForm, TextsSizeDefaultAndEveryShowingStartsUnanswered)
+{
+    seams::FakeSeams fakes;
+    TSaveChangeForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Information"));
+    EXPECT_EQ(form.size(), QSize(412, 96));
+    EXPECT_EQ(form.AALabel1->text(), QStringLiteral("Save changes to File?"));
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("&Save Normal"));
+    EXPECT_EQ(form.Button2->text(), QStringLiteral("Save Single &Executable"));
+    EXPECT_EQ(form.Button3->text(), QStringLiteral("&No Save"));
+    EXPECT_EQ(form.Button4->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(form.Button4->isDefault());
+    EXPECT_EQ(form.Button2->geometry(), QRect(96, 56, 129, 25));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    answerSaveChanges(fakes, {2, 0, 4});
+    EXPECT_EQ(form.AskSaveChoice(), 2);
+    EXPECT_EQ(form.AskSaveChoice(), -1); // nothing carries over
+    EXPECT_EQ(form.AskSaveChoice(), 4);
+}
+
+TEST_F(SaveCommandsTest, TheSaveChangesPromptGoesOnOnlyWhenItMay)
+{
+    struct Case {
+        const char *name;
+        int answer;
+        bool playerRuns;
+        bool result;
+        bool modifiedAfter;
+        bool saved; // the CD root changed
+    };
+    const Case cases[] = {
+        {"save normal", 1, false, true, false, true},
+        {"save single", 2, false, true, false, true},
+        {"single refused while a player runs", 2, true, false, true, false},
+        {"no save", 3, false, true, false, false},
+        {"cancel", 4, false, false, true, false},
+        {"close box", 0, false, false, true, false},
+    };
+    start();
+    // Start from the second page: a save makes the first one current.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->PageControl1->setCurrentIndex(1);
+        form->PageControl1Change();
+        const auto before = snapshot(cd);
+        designer().editor.ProjectModified = true;
+        fakes.processes.names = c.playerRuns ? QStringList{QStringLiteral("autorun.exe")} : QStringList{};
+        answerSaveChanges(fakes, {c.answer});
+        EXPECT_EQ(form->AskSaveChanges(true), c.result);
+        EXPECT_EQ(designer().editor.ProjectModified, c.modifiedAfter);
+        EXPECT_EQ(snapshot(cd) != before, c.saved);
+        if (c.saved)
+            EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+        // An unmodified project asks nothing.
+        fakes.dialogs.ran.clear();
+        EXPECT_TRUE(form->AskSaveChanges(false));
+        EXPECT_TRUE(fakes.dialogs.ran.isEmpty());
+    }
+}
+
+TEST_F(SaveCommandsTest, AFailedSaveInThePromptKeepsTheProjectOpen)
+{
+    start();
+    designer().editor.ProjectModified = true;
+    FailingWriter failing(1);
+    form->projectFileWriter = &failing;
+    answerSaveChanges(fakes, {1});
+    EXPECT_FALSE(form->AskSaveChanges(true));
+    EXPECT_TRUE(designer().editor.ProjectModified);
+    EXPECT_EQ(appState().PageList.size(), size_t(2));
+}
+
+TEST_F(SaveCommandsTest, ClosingWithNoSaveQuitsAndLeavesTheCdRootAsItWas)
+{
+    start();
+    const auto before = snapshot(cd);
+    designer().editor.ProjectModified = true;
+    answerSaveChanges(fakes, {3});
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("SaveChangeForm")});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(snapshot(cd), before);
+}
+
+TEST_F(SaveCommandsTest, ClosingWithCancelKeepsTheDesignerOpen)
+{
+    start();
+    designer().editor.ProjectModified = true;
+    answerSaveChanges(fakes, {4});
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(designer().editor.ProjectModified);
+}
+
+// ---- The page preview ----
+
+TEST_F(SaveCommandsTest, APreviewRefusesTheStartActionAndLeavesTheSurfaceAlone)
+{
+    LoaderSample sample;
+    SamplePage &main = sample.addMain();
+    sample.lastRecord().StartAction = QStringLiteral("Visit Website");
+    sample.lastRecord().Files = QStringLiteral("https://example.com/");
+    main.addObject(LoaderSample::button(QStringLiteral("Button2"), QStringLiteral("  OK  "), QRect(10, 90, 80, 25)));
+    start(&sample);
+
+    QStringList copied;
+    QString windowCaption;
+    int previews = 0;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        if (name != QLatin1String("PreviewPage"))
+            return 0;
+        ++previews;
+        auto *preview = qobject_cast<TAutoRunForm *>(dialog);
+        EXPECT_TRUE(preview && preview->designTime());
+        dialog->show();
+        windowCaption = preview->pageCaption();
+        for (QWidget *o : preview->objects()) {
+            QString caption;
+            readPropertyText(o, "Caption", &caption);
+            copied << o->objectName() + '=' + caption;
+        }
+        dialog->hide();
+        return 0;
+    };
+    form->PreviewPage2Click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(windowCaption, QStringLiteral("Sample menu"));
+    EXPECT_EQ(copied, (QStringList{"Label1=Hello", "Button1=Go", "Button2=OK"}));
+    int designTimeBoxes = 0;
+    for (const auto &box : fakes.boxes.shown)
+        if (box.text == QLatin1String("The Start Action and Click Action is disabled at design time!"))
+            ++designTimeBoxes;
+    EXPECT_EQ(designTimeBoxes, 1);
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
+    // The surface keeps its own captions, and a second preview builds anew.
+    QString surfaceCaption;
+    for (QWidget *o : form->currentPageForm()->objects())
+        if (o->objectName() == QLatin1String("Button2"))
+            readPropertyText(o, "Caption", &surfaceCaption);
+    EXPECT_EQ(surfaceCaption, QStringLiteral("  OK  "));
+    copied.clear();
+    form->PreviewPage2Click();
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(copied.size(), 3);
+}
+
+} // namespace
