@@ -5,6 +5,7 @@
 // The project itself (page list, header) is the application state that the
 // player shares (storage/ProjectModel.h).
 #include "designer/DesignerSettings.h"
+#include "inspector/InspectorState.h"
 #include "storage/Types.h"
 
 #include <QList>
@@ -15,8 +16,11 @@
 #include <functional>
 
 struct A_CForm;
+class TInspector;
 
-struct EditorState {
+// The inspector's flags and last cell come first: the project readers and
+// the selection code set them with the rest of the editor's state.
+struct EditorState : InspectorState {
     A_CForm *CurrentPage = nullptr;              // the page on the design area
     QPointer<QObject> CurrentResizer;            // the current page's selection manager
     QPointer<QObject> SelectedItem;              // frame of the single selected object (framedObject)
@@ -24,11 +28,6 @@ struct EditorState {
     QPointer<QObject> PreviousInspectedControl;  // what it showed before
     int CurrentTool = 0;                         // kind code the next page click makes; 0 selects
     bool ProjectModified = false;
-    // While set, the inspector applies none of its edits.
-    bool SelectingObject = false;
-    bool InspectorFilling = false;
-    int InspectorCol = 0;
-    int InspectorRow = 1;
 };
 
 class DesignerContext {
@@ -37,6 +36,8 @@ public:
     QString settingsPath; // the designer folder's "Menuloom.ini"
     DesignerSettings settings;
     EditorState editor;
+    // The main window's property inspector; null without a main window.
+    TInspector *inspector = nullptr;
     // The internal object clipboard; objects deleted meanwhile drop out.
     QList<QPointer<QWidget>> ClipboardObjects;
     bool converterMode = false;

@@ -6,6 +6,8 @@
 #include "designer/GridForm.h"
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
+#include "designer/MainFormWorkspace.h"
+#include "inspector/Inspector.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SplashForm.h"
 #include "objects/HintManager.h"
@@ -404,6 +406,8 @@ TMainForm::~TMainForm()
     clearPages();
     if (designSurfaceHost() == this)
         setDesignSurfaceHost(nullptr);
+    if (designer().inspector == m_inspector.get())
+        designer().inspector = nullptr;
 }
 
 void TMainForm::buildMenus()
@@ -623,18 +627,7 @@ void TMainForm::buildPanes()
     inspectorBody->setPalette(white);
     auto *body = new QVBoxLayout(inspectorBody);
     body->setContentsMargins(0, 0, 0, 0);
-    ValueEdit = new QTableWidget(0, 2, inspectorBody);
-    ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
-    ValueEdit->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    ValueEdit->setColumnWidth(0, 151);
-    ValueEdit->setColumnWidth(1, 108);
-    ValueEdit->verticalHeader()->hide();
-    ValueEdit->hide();
-    body->addWidget(ValueEdit, 1);
-    Label1 = new QLabel(QStringLiteral("Multi - Selected"), inspectorBody);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    body->addWidget(Label1, 1);
+    placeInspector(inspectorBody, body);
     ScrollBox2->setWidget(inspectorBody);
     inspector->addWidget(ScrollBox2, 1);
     Panel2->resize(265, Panel2->height());
@@ -818,6 +811,7 @@ void TMainForm::FormShow()
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
     StatusPanel1->setText(d.settings.DefaultPath);
     RefreshDesignerState();
+    BuildPickLists();
     emit firstShowDone();
 }
 
@@ -1301,16 +1295,6 @@ void TMainForm::ComboBox1Click()
     ComboBox1->setFocus();
     RefreshDesignerState();
 }
-
-void TMainForm::ShowPageProperties(A_CForm *)
-{
-    // The inspector fills its rows here; until then the flag is all there is.
-    DesignerContext &d = designer();
-    d.editor.InspectorFilling = true;
-    d.editor.InspectorFilling = false;
-}
-
-void TMainForm::ShowObjectProperties(TMover *) {}
 
 void TMainForm::ShowPageShadow(bool show)
 {

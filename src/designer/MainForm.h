@@ -6,6 +6,7 @@
 // root (or the wizard), and closing it ends the designer.
 #include "designer/BlankPage.h"
 #include "designer/EditForm.h"
+#include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
 #include <QMainWindow>
@@ -28,10 +29,12 @@ class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
+class MainFormWorkspace;
 class TEditForm;
+class TInspector;
 class TMover;
 class TResizer;
 class TCustomhint;
@@ -61,7 +64,7 @@ public:
     QWidget *Panel3 = nullptr;      // top of the inspector: the object list
     QComboBox *ComboBox1 = nullptr; // the object list
     QScrollArea *ScrollBox2 = nullptr;
-    QTableWidget *ValueEdit = nullptr; // the inspector grid, filled by the inspector
+    ValueListEditor *ValueEdit = nullptr; // the inspector grid
     QLabel *Label1 = nullptr;          // "Multi - Selected"
     QSplitter *Splitter3 = nullptr;    // pages above the template pane
     QTabWidget *PageControl1 = nullptr; // one tab per page
@@ -132,9 +135,12 @@ public:
     // The object list's click: selects the page or the object of its
     // current entry and has the inspector show it.
     void ComboBox1Click();
-    // The inspector's rows; the inspector fills them.
+    // The property inspector; these forward to it.
+    TInspector *inspector() const { return m_inspector.get(); }
+    void BuildPickLists();
     void ShowPageProperties(A_CForm *page);
     void ShowObjectProperties(TMover *frame);
+    void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
     // ---- Edit commands on the selection (EditCommands.cpp) ----
@@ -378,6 +384,8 @@ private:
     // Puts the pages of a read project into the page list, one tab each,
     // and makes the main page current.
     void takeProject(LoadedProject &loaded);
+    // Makes the inspector and puts its grid and label into the pane.
+    void placeInspector(QWidget *body, QVBoxLayout *layout);
     // Binds the edit and geometry commands to their items and starts the
     // key preview.
     void wireEditCommands();
@@ -394,6 +402,9 @@ private:
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
+    // Declared in this order so that the inspector goes before what it sees.
+    std::unique_ptr<MainFormWorkspace> m_workspace;
+    std::unique_ptr<TInspector> m_inspector;
     // While a page is cloned: the source of each copy, in clipboard order.
     QList<QWidget *> m_cloneSources;
 };

@@ -134,6 +134,7 @@ public:
         if (m_effect)
             m_effect->stop();
     }
+    void beep() override { QApplication::beep(); }
 
 private:
     QPointer<QSoundEffect> m_effect;

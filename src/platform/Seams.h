@@ -54,6 +54,8 @@ public:
     // A name that names no clip plays nothing and returns false.
     virtual bool playBuiltIn(const QString &name) = 0;
     virtual void stop() = 0;
+    // The desktop's default beep, for a refused key.
+    virtual void beep() = 0;
 };
 
 class ProcessList {

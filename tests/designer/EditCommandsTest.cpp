@@ -506,9 +506,8 @@ TEST_F(EditCommands, NoEditKeyReachesTheObjectsWhileTheInspectorHasTheFocus)
     form->Copy2Click();
     // A cell being edited in the inspector.
     form->ValueEdit->show();
-    form->ValueEdit->setRowCount(1);
-    form->ValueEdit->setItem(0, 1, new QTableWidgetItem(QStringLiteral("abc")));
-    form->ValueEdit->editItem(form->ValueEdit->item(0, 1));
+    form->ValueEdit->insertRow(QStringLiteral("Caption"), QStringLiteral("abc"));
+    form->ValueEdit->cellEditor()->setFocus();
     QWidget *cell = QApplication::focusWidget();
     ASSERT_TRUE(cell);
     ASSERT_TRUE(form->ValueEdit->isAncestorOf(cell));
@@ -525,7 +524,7 @@ TEST_F(EditCommands, NoEditKeyReachesTheObjectsWhileTheInspectorHasTheFocus)
     EXPECT_FALSE(frame(QStringLiteral("Button1"))->Locked);
     ASSERT_EQ(designer().ClipboardObjects.size(), 1);
     EXPECT_EQ(designer().ClipboardObjects[0].data(), object(QStringLiteral("Button1")));
-    // The grid itself, no cell open.
+    // The grid itself.
     form->ValueEdit->setFocus();
     key(Qt::Key_Delete);
     EXPECT_EQ(movers().size(), 2);

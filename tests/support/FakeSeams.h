@@ -56,8 +56,10 @@ class FakeSound : public Sound {
 public:
     QStringList played; // resource names, upper case
     int stops = 0;
+    int beeps = 0;
     bool playBuiltIn(const QString &name) override;
     void stop() override;
+    void beep() override { ++beeps; }
 };
 
 class FakeProcessList : public ProcessList {

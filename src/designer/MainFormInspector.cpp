@@ -1,0 +1,125 @@
+// The main window's side of the property inspector: it makes the inspector,
+// places its grid and the "Multi - Selected" label in the inspector pane,
+// forwards the inspector's operations and lets it see the workspace.
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/MainForm.h"
+#include "designer/MainFormWorkspace.h"
+#include "designer/Resizer.h"
+#include "inspector/Inspector.h"
+#include "objects/ObjectList.h"
+#include "storage/ProjectModel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+TMover *mover(QObject *frame) { return qobject_cast<TMover *>(frame); }
+} // namespace
+
+void TMainForm::placeInspector(QWidget *body, QVBoxLayout *layout)
+{
+    m_workspace = std::make_unique<MainFormWorkspace>(this);
+    m_inspector = std::make_unique<TInspector>(m_workspace.get(), &designer().editor);
+    designer().inspector = m_inspector.get();
+    ValueEdit = m_inspector->ValueEdit;
+    ValueEdit->setParent(body);
+    ValueEdit->hide();
+    layout->addWidget(ValueEdit, 1);
+    Label1 = m_inspector->Label1;
+    Label1->setParent(body);
+    layout->addWidget(Label1, 1);
+}
+
+void TMainForm::BuildPickLists() { m_inspector->BuildPickLists(); }
+
+void TMainForm::ShowPageProperties(A_CForm *page) { m_inspector->ShowPageProperties(page); }
+
+void TMainForm::ShowObjectProperties(TMover *frame) { m_inspector->ShowObjectProperties(frame); }
+
+void TMainForm::ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag)
+{
+    m_inspector->ApplyPropertyEdit(filling, col, row, positionFlag);
+}
+
+// ---- The workspace ----
+
+int MainFormWorkspace::UpdateSelection()
+{
+    TResizer *r = m_form->currentResizer();
+    return r ? r->UpdateSelection() : 0;
+}
+
+QObject *MainFormWorkspace::GetSelectedMover()
+{
+    TResizer *r = m_form->currentResizer();
+    return r ? r->GetSelectedMover() : nullptr;
+}
+
+QObject *MainFormWorkspace::SelectedItem() { return designer().editor.SelectedItem.data(); }
+QObject *MainFormWorkspace::InspectedControl() { return designer().editor.InspectedControl.data(); }
+
+QWidget *MainFormWorkspace::frameControl(QObject *frame)
+{
+    TMover *m = mover(frame);
+    return m ? m->Control.data() : nullptr;
+}
+
+QString MainFormWorkspace::frameControlClassName(QObject *frame)
+{
+    TMover *m = mover(frame);
+    return m ? m->ControlClassName : QString();
+}
+
+QString MainFormWorkspace::frameControlName(QObject *frame)
+{
+    TMover *m = mover(frame);
+    return m ? m->ControlName : QString();
+}
+
+bool MainFormWorkspace::frameLocked(QObject *frame)
+{
+    TMover *m = mover(frame);
+    return m && m->Locked;
+}
+
+void MainFormWorkspace::setFrameCommentName(QObject *frame, const QString &name)
+{
+    if (TMover *m = mover(frame))
+        m->CommentName = name;
+}
+
+void MainFormWorkspace::setFrameSound(QObject *frame, bool sound, const QString &soundType)
+{
+    if (TMover *m = mover(frame)) {
+        m->Sound = sound;
+        m->SoundType = soundType;
+    }
+}
+
+void MainFormWorkspace::frameFollowControl(QObject *frame)
+{
+    TMover *m = mover(frame);
+    if (!m || !m->Control)
+        return;
+    m->setGeometry(m->Control->geometry());
+    m->placeGrips();
+}
+
+void MainFormWorkspace::invalidateFrame(QObject *frame)
+{
+    if (TMover *m = mover(frame))
+        m->update();
+}
+
+A_CForm *MainFormWorkspace::CurrentPage() { return designer().editor.CurrentPage; }
+QWidget *MainFormWorkspace::pageWindow() { return m_form->currentPageForm(); }
+QStringList MainFormWorkspace::SubPageNames() { return appState().SubPageNames; }
+QWidget *MainFormWorkspace::Edit2() { return m_form->Edit2; }
+void MainFormWorkspace::setStatusText(const QString &text) { m_form->setStatusText(text); }
+void MainFormWorkspace::RefreshDesignerState() { m_form->RefreshDesignerState(); }
+int MainFormWorkspace::objectListIndex() { return m_form->ComboBox1->currentIndex(); }
+void MainFormWorkspace::setObjectListIndex(int index) { m_form->ComboBox1->setCurrentIndex(index); }
+void MainFormWorkspace::RefillObjectCombo() { ::RefillObjectCombo(); }

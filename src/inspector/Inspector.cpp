@@ -1,0 +1,335 @@
+#include "inspector/Inspector.h"
+
+#include "inspector/InspectorWorkspace.h"
+#include "objects/PageObject.h"
+#include "platform/Seams.h"
+#include "storage/ProjectModel.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+// The object classes the inspector knows, in the order a fill compares a
+// frame's class name with them.
+const QStringList &inspectedClasses()
+{
+    static const QStringList names{
+        QStringLiteral("TMLabel"),       QStringLiteral("TMALabel"),      QStringLiteral("TMALinkLabel"),
+        QStringLiteral("TMImageButton"), QStringLiteral("TMImage"),       QStringLiteral("TMRichTextBox"),
+        QStringLiteral("TMButton"),      QStringLiteral("TMMemo"),        QStringLiteral("TMEdit"),
+        QStringLiteral("TMCheckBox"),    QStringLiteral("TMRadioButton"), QStringLiteral("TMText"),
+        QStringLiteral("TMScrollText"),  QStringLiteral("TMAvi"),         QStringLiteral("TMPHtml"),
+        QStringLiteral("TMSlideShow"),   QStringLiteral("TMMediaPlayer"), QStringLiteral("TMPFlash"),
+        QStringLiteral("TMBevel"),
+    };
+    return names;
+}
+
+// Kinds without click actions.
+bool withoutActions(const QString &className)
+{
+    return className == QLatin1String("TMAvi") || className == QLatin1String("TMPHtml") ||
+           className == QLatin1String("TMPFlash");
+}
+
+QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace
+
+TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QObject *parent)
+    : QObject(parent), m_ws(workspace), m_state(state)
+{
+    ValueEdit = new ValueListEditor;
+    ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
+    ValueEdit->setDropDownRows(16);
+    ValueEdit->hide();
+    Label1 = new QLabel(QStringLiteral("Multi - Selected"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    // Transparent: the pane's own colour shows around the text.
+    Label1->setAutoFillBackground(false);
+
+    ValueEdit->onSelectCell = [this](int col, int row, bool &can) { ValueEditSelectCell(col, row, can); };
+    ValueEdit->onKeyPress = [this](QChar &key) { ValueEditKeyPress(key); };
+    ValueEdit->onKeyUp = [this](int key) { ValueEditKeyUp(key); };
+    ValueEdit->onStringsChange = [this] { ValueEditStringsChange(); };
+    ValueEdit->onValidate = [this](int col, int row, const QString &key, const QString &value) {
+        ValueEditValidate(col, row, key, value);
+    };
+    ValueEdit->onEnter = [this] { ValueEditEnter(); };
+}
+
+TInspector::~TInspector()
+{
+    // The widgets belong to the pane that placed them; unplaced ones go
+    // with the inspector. A placed grid no longer calls back.
+    if (ValueEdit && !ValueEdit->parent()) {
+        delete ValueEdit.data();
+    } else if (ValueEdit) {
+        ValueEdit->onSelectCell = nullptr;
+        ValueEdit->onKeyPress = nullptr;
+        ValueEdit->onKeyUp = nullptr;
+        ValueEdit->onStringsChange = nullptr;
+        ValueEdit->onValidate = nullptr;
+        ValueEdit->onEnter = nullptr;
+    }
+    if (Label1 && !Label1->parent())
+        delete Label1.data();
+}
+
+void TInspector::BuildPickLists() { m_lists.build(); }
+
+bool TInspector::isNumericRow(const QString &key)
+{
+    static const QStringList numeric{
+        QStringLiteral("Left"),           QStringLiteral("Top"),             QStringLiteral("Width"),
+        QStringLiteral("Height"),         QStringLiteral("Margin"),          QStringLiteral("Spacing"),
+        QStringLiteral("TextX"),          QStringLiteral("TextY"),           QStringLiteral("Step(%)"),
+        QStringLiteral("Interval(ms)"),   QStringLiteral("Delay"),           QStringLiteral("Shadow OffsetX"),
+        QStringLiteral("Shadow OffsetY"), QStringLiteral("Shadow Alpha(%)"), QStringLiteral("FadeInDelay(ms)"),
+        QStringLiteral("FadeInStep(%)"),  QStringLiteral("FadeOutDelay(ms)"), QStringLiteral("FadeOutStep(%)"),
+    };
+    return numeric.contains(key);
+}
+
+// ---- Fills ----
+
+void TInspector::fill(const RowList &rows, const RowTarget &target)
+{
+    for (const RowSpec &spec : rows) {
+        const int row = ValueEdit->insertRow(spec.key, spec.value ? spec.value(target) : QString());
+        ValueListEditor::ItemProp prop;
+        prop.Style = spec.style;
+        if (spec.list)
+            prop.PickList = m_lists.*spec.list;
+        else if (spec.projectList == ProjectList::SubPageNames)
+            prop.PickList = m_ws->SubPageNames();
+        else if (A_CForm *page = m_ws->CurrentPage()) {
+            if (spec.projectList == ProjectList::TextObjectNames)
+                prop.PickList = page->TextObjectNames;
+            else if (spec.projectList == ProjectList::ImageObjectNames)
+                prop.PickList = page->ImageObjectNames;
+            else if (spec.projectList == ProjectList::MediaObjectNames)
+                prop.PickList = page->MediaObjectNames;
+        }
+        prop.ReadOnly = spec.readOnlyRule ? spec.readOnlyRule(target) : spec.readOnly;
+        ValueEdit->setItemProp(row, prop);
+        m_shown.append(spec);
+    }
+}
+
+void TInspector::ShowObjectProperties(QObject *frame)
+{
+    InspectorState &s = *m_state;
+    s.InspectorFilling = true;
+    // A cell being edited loses the focus now; its validation is ignored
+    // because the flag is set, so a value typed into a row applied only on
+    // validation is dropped instead of reaching the newly selected object.
+    if (QWidget *sink = m_ws->Edit2())
+        sink->setFocus();
+    const ValueListEditor::GridRect kept = ValueEdit->selection();
+    ValueEdit->beginUpdate();
+    ValueEdit->clearRows();
+    m_shown.clear();
+    m_shownTarget = RowTarget{};
+
+    const QString className = frame ? m_ws->frameControlClassName(frame) : QString();
+    QWidget *control = frame ? m_ws->frameControl(frame) : nullptr;
+    if (control && inspectedClasses().contains(className)) {
+        m_shownTarget = RowTarget{control, m_ws->CurrentPage(), frame};
+        fill(rows.objectRows.value(className), m_shownTarget);
+        if (!withoutActions(className))
+            if (const PageObject *object = asPageObject(control))
+                ShowActionRows(object->common.ClickAction, object->common.Files, object->common.Parameter,
+                               boolText(object->common.Close));
+    }
+
+    const int n = ValueEdit->propertyCount();
+    // Fewer rows than the row that was current: the last row becomes
+    // current. An empty grid selects nothing.
+    if (n > 0 && n < kept.Bottom)
+        ValueEdit->setSelection({kept.Left, n - 1, kept.Right, n});
+    ValueEdit->endUpdate();
+    s.InspectorFilling = false;
+}
+
+void TInspector::ShowPageProperties(A_CForm *page)
+{
+    InspectorState &s = *m_state;
+    s.InspectorFilling = true;
+    const ValueListEditor::GridRect kept = ValueEdit->selection();
+    ValueEdit->beginUpdate();
+    ValueEdit->clearRows();
+    m_shown.clear();
+    m_shownTarget = RowTarget{};
+    if (page) {
+        m_shownTarget = RowTarget{nullptr, page, nullptr};
+        fill(rows.pageRows, m_shownTarget);
+        ShowActionRows(page->StartAction, page->Files, page->Parameter, page->Closeb);
+    }
+    const int n = ValueEdit->propertyCount();
+    if (n > 0 && n < kept.Bottom)
+        ValueEdit->setSelection({kept.Left, n - 1, kept.Right, n});
+    ValueEdit->endUpdate();
+    s.InspectorFilling = false;
+}
+
+void TInspector::ShowActionRows(const QString &action, const QString &target, const QString &parameter,
+                                const QString &close)
+{
+    if (rows.actionRows)
+        fill(rows.actionRows(action, target, parameter, close), m_shownTarget);
+}
+
+// ---- Applying ----
+
+void TInspector::ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag)
+{
+    if (filling)
+        return;
+    const int selected = m_ws->UpdateSelection();
+    if (selected == 0) {
+        ApplyPageProperty(col, row, positionFlag);
+        return;
+    }
+    QObject *frame = m_ws->SelectedItem();
+    QWidget *control = frame ? m_ws->frameControl(frame) : nullptr;
+    if (control && inspectedClasses().contains(QString::fromLatin1(control->metaObject()->className())))
+        ApplyObjectProperty(col, row, positionFlag, control);
+}
+
+void TInspector::ApplyPageProperty(int, int row, bool positionFlag)
+{
+    A_CForm *page = m_ws->CurrentPage();
+    if (!page)
+        return;
+    const RowTarget target{nullptr, page, nullptr};
+    applyRow(m_shownTarget.page == page && !m_shownTarget.control ? m_shown : rows.pageRows, target, row,
+             positionFlag);
+}
+
+void TInspector::ApplyObjectProperty(int, int row, bool positionFlag, QWidget *object)
+{
+    const RowTarget target{object, m_ws->CurrentPage(), m_ws->SelectedItem()};
+    const QString className = QString::fromLatin1(object->metaObject()->className());
+    applyRow(m_shownTarget.control == object ? m_shown : rows.objectRows.value(className), target, row,
+             positionFlag);
+}
+
+void TInspector::applyRow(const RowList &list, const RowTarget &target, int row, bool positionFlag)
+{
+    const RowSpec *spec = findRow(list, ValueEdit->key(row));
+    if (!spec || !spec->apply || spec->when == ApplyWhen::ByEditor)
+        return;
+    if (spec->when == ApplyWhen::ValidationOnly && !positionFlag)
+        return;
+    // Copied: a nested change may refill the rows the description lives in.
+    const RowSpec applied = *spec;
+    const ApplyOutcome outcome = applied.apply(target, ValueEdit->value(row));
+    if (outcome.writeBack && ValueEdit->value(row) != *outcome.writeBack)
+        ValueEdit->setValue(row, *outcome.writeBack);
+    if (outcome.frameFollows && target.frame)
+        m_ws->frameFollowControl(target.frame);
+    if (outcome.refillSelector) {
+        const int index = m_ws->objectListIndex();
+        m_ws->RefillObjectCombo();
+        m_ws->setObjectListIndex(index);
+    }
+    if (!outcome.message.isEmpty())
+        showInformation(outcome.message);
+}
+
+void TInspector::repaintObject()
+{
+    QObject *frame = m_ws->SelectedItem();
+    if (!frame)
+        return;
+    if (QWidget *control = m_ws->frameControl(frame))
+        control->update();
+    m_ws->invalidateFrame(frame);
+}
+
+void TInspector::showInformation(const QString &text)
+{
+    const ValueListEditor::ModalScope scope(ValueEdit);
+    seams::messageBoxes().show(text, QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok,
+                               ValueEdit->window());
+}
+
+// ---- The grid's handlers ----
+
+void TInspector::ValueEditSelectCell(int, int row, bool &)
+{
+    m_state->InspectorCol = 0;
+    m_state->InspectorRow = row;
+}
+
+void TInspector::ValueEditKeyPress(QChar &key)
+{
+    const int row = m_state->InspectorRow;
+    const QString name = ValueEdit->key(row);
+    if (isNumericRow(name)) {
+        const bool allowed = (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char('-') ||
+                             key == QLatin1Char('.') || key == QChar(0x08);
+        if (!allowed) {
+            key = QChar();
+            seams::sound().beep();
+        }
+        return;
+    }
+    if (name == QLatin1String("PasswordChar")) {
+        const QString value = ValueEdit->value(row);
+        if (value.size() > 1) {
+            ValueEdit->setValue(row, value.left(1));
+            seams::sound().beep();
+        }
+    }
+}
+
+void TInspector::ValueEditKeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const int row = m_state->InspectorRow;
+    if (isNumericRow(ValueEdit->key(row)))
+        ValueEditValidate(m_state->InspectorCol, row, ValueEdit->key(row), ValueEdit->value(row));
+}
+
+void TInspector::ValueEditStringsChange()
+{
+    InspectorState &s = *m_state;
+    if (s.SelectingObject)
+        return;
+    ApplyPropertyEdit(s.InspectorFilling, s.InspectorCol, s.InspectorRow, false);
+    repaintObject();
+    if (s.InspectorFilling)
+        return;
+    const QString key = ValueEdit->key(s.InspectorRow);
+    if (key == QLatin1String("Browser Style")) {
+        if (browserStyleSwitch)
+            browserStyleSwitch();
+    } else if (key == QLatin1String("Start Action") || key == QLatin1String("Click Action")) {
+        if (rebuildActionRows)
+            rebuildActionRows();
+    }
+}
+
+void TInspector::ValueEditValidate(int col, int row, const QString &, const QString &)
+{
+    const InspectorState &s = *m_state;
+    if (s.SelectingObject || s.InspectorFilling)
+        return;
+    ApplyPropertyEdit(false, col, row, true);
+    repaintObject();
+}
+
+void TInspector::ValueEditEnter()
+{
+    QObject *frame = m_ws->GetSelectedMover();
+    if (!frame || !m_ws->frameLocked(frame))
+        return;
+    if (QWidget *sink = m_ws->Edit2())
+        sink->setFocus();
+    showInformation(QStringLiteral("The object is Locked, that can not change any propertys."));
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The property inspector: the name/value grid ValueEdit with the label
+// "Multi - Selected" behind it, the shared pick lists, the fills for a page
+// and for one object, and the editing cycle that applies each edited row to
+// the page or the object at once. One inspector serves one designer; it
+// sees the workspace only through InspectorWorkspace.
+#include "inspector/InspectorRows.h"
+#include "inspector/InspectorState.h"
+#include "inspector/PickLists.h"
+#include "inspector/ValueListEditor.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+
+class TInspector : public QObject {
+    Q_OBJECT
+public:
+    // The grid and the label are made without a parent; the main window
+    // places them in its inspector pane.
+    TInspector(InspectorWorkspace *workspace, InspectorState *state, QObject *parent = nullptr);
+    ~TInspector() override;
+
+    QPointer<ValueListEditor> ValueEdit;
+    QPointer<QLabel> Label1; // "Multi - Selected"
+
+    InspectorState &state() { return *m_state; }
+    PickLists &lists() { return m_lists; }
+    const PickLists &lists() const { return m_lists; }
+    RowTables rows;
+
+    // Builds the shared pick lists; the main window calls it once, last in
+    // its creation.
+    void BuildPickLists();
+
+    // ---- Fills ----
+    void ShowObjectProperties(QObject *frame);
+    void ShowPageProperties(A_CForm *page);
+    // Adds the action rows for these four texts.
+    void ShowActionRows(const QString &action, const QString &target, const QString &parameter,
+                        const QString &close);
+
+    // ---- Applying ----
+    void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
+    void ApplyPageProperty(int col, int row, bool positionFlag);
+    void ApplyObjectProperty(int col, int row, bool positionFlag, QWidget *object);
+
+    // ---- The grid's handlers ----
+    void ValueEditSelectCell(int col, int row, bool &canSelect);
+    void ValueEditKeyPress(QChar &key);
+    void ValueEditKeyUp(int key);
+    void ValueEditStringsChange();
+    void ValueEditValidate(int col, int row, const QString &key, const QString &value);
+    void ValueEditEnter();
+
+    // Rows of the other parts of the inspector, run from the change handler.
+    std::function<void()> rebuildActionRows; // "Start Action" / "Click Action" changed
+    std::function<void()> browserStyleSwitch; // "Browser Style" changed
+
+    // Whether a row key is one of the numeric rows (the key filter and
+    // Enter treat them as numbers).
+    static bool isNumericRow(const QString &key);
+    // The row descriptions the grid was last filled from.
+    const RowList &shownRows() const { return m_shown; }
+
+private:
+    void fill(const RowList &rows, const RowTarget &target);
+    void applyRow(const RowList &rows, const RowTarget &target, int row, bool positionFlag);
+    void repaintObject();
+    void showInformation(const QString &text);
+
+    InspectorWorkspace *m_ws;
+    InspectorState *m_state;
+    PickLists m_lists;
+    RowList m_shown;
+    RowTarget m_shownTarget;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// Rows as data. Every kind of inspected thing (a page, each object class)
+// has one ordered list of row descriptions; a fill adds a grid row for each,
+// and an edited row is applied through the first description whose key
+// matches the row's key exactly. Keys are the names authors see, not
+// property names ("AutoHight" edits an edit's AutoSize), so rows bind the
+// typed accessors of the concrete classes.
+#include "inspector/PickLists.h"
+#include "inspector/ValueListEditor.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class InspectorWorkspace;
+class QWidget;
+struct A_CForm;
+
+// What a row reads and writes: the selected object, or the page.
+struct RowTarget {
+    QWidget *control = nullptr;
+    A_CForm *page = nullptr;
+    QObject *frame = nullptr; // the object's selection frame
+};
+
+// When an edited row is applied.
+enum class ApplyWhen {
+    EveryChange,    // each change of its text, and again when validated
+    ValidationOnly, // only when the cell is left or Enter is pressed
+    ByEditor,       // only by its "..." editor
+};
+
+// What applying a row leads to; every part is idempotent, so applying the
+// same text again changes nothing.
+struct ApplyOutcome {
+    std::optional<QString> writeBack; // the cell's text afterwards
+    QString message;                  // shown under "Information"
+    bool frameFollows = false;        // the frame takes the object's new bounds
+    bool refillSelector = false;      // the object selector is rebuilt
+};
+
+// Where a row's drop-down entries come from.
+enum class ProjectList { None, TextObjectNames, ImageObjectNames, MediaObjectNames, SubPageNames };
+
+struct RowSpec {
+    QString key;
+    std::function<QString(const RowTarget &)> value;
+    ValueListEditor::EditStyle style = ValueListEditor::EditStyle::Simple;
+    QStringList PickLists::*list = nullptr;    // a shared list, or
+    ProjectList projectList = ProjectList::None; // one of the project's lists
+    bool readOnly = false;
+    std::function<bool(const RowTarget &)> readOnlyRule; // overrides readOnly when set
+    ApplyWhen when = ApplyWhen::EveryChange;
+    std::function<ApplyOutcome(const RowTarget &, const QString &text)> apply;
+};
+
+using RowList = QList<RowSpec>;
+
+// The row lists the inspector fills from: one per object class and one for
+// pages, plus the action rows that follow them.
+struct RowTables {
+    QHash<QString, RowList> objectRows; // by class name ("TMLabel")
+    RowList pageRows;
+    // The action rows for an action, its target, parameter and close flag
+    // ("True"/"False"); none until they are built.
+    std::function<RowList(const QString &action, const QString &target, const QString &parameter,
+                          const QString &close)>
+        actionRows;
+};
+
+// The first description with exactly this key, or null.
+const RowSpec *findRow(const RowList &rows, const QString &key);

@@ -1,0 +1,488 @@
+#include "inspector/ValueListEditor.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+// Deep enough for the nested writes of the handlers, low enough to catch a
+// handler that writes on every change it sees.
+constexpr int MaxChangeDepth = 32;
+} // namespace
+
+ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableWidget(0, 2, this);
+    m_table->setObjectName(QStringLiteral("ValueEditTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    m_table->setColumnWidth(0, 151);
+    m_table->setColumnWidth(1, 108);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setFrameShape(QFrame::NoFrame);
+    QPalette white = m_table->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_table->setPalette(white);
+    layout->addWidget(m_table);
+    m_table->viewport()->installEventFilter(this);
+
+    m_editorBox = new QWidget(m_table->viewport());
+    m_editorBox->setObjectName(QStringLiteral("ValueEditCell"));
+    auto *box = new QHBoxLayout(m_editorBox);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    m_edit = new QLineEdit(m_editorBox);
+    m_edit->setObjectName(QStringLiteral("ValueEditText"));
+    m_edit->setFrame(false);
+    m_edit->installEventFilter(this);
+    box->addWidget(m_edit, 1);
+    m_button = new QToolButton(m_editorBox);
+    m_button->setObjectName(QStringLiteral("ValueEditButton"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    box->addWidget(m_button);
+    m_editorBox->hide();
+    setFocusProxy(m_edit);
+
+    m_list = new QListWidget(m_editorBox);
+    m_list->setObjectName(QStringLiteral("ValueEditDropDown"));
+    m_list->setWindowFlags(Qt::Popup);
+    m_list->setUniformItemSizes(true);
+    m_list->installEventFilter(this);
+    m_list->hide();
+
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!validRow(m_row))
+            return;
+        m_rows[m_row - 1].value = text;
+        m_modified = true;
+        refreshRow(m_row);
+        changed();
+    });
+    connect(m_button, &QToolButton::clicked, this, [this] { buttonClicked(); });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { pick(item->text()); });
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeEditor(); });
+}
+
+ValueListEditor::~ValueListEditor()
+{
+    // No event of the teardown reaches a handler.
+    onSelectCell = nullptr;
+    onKeyPress = nullptr;
+    onKeyUp = nullptr;
+    onStringsChange = nullptr;
+    onValidate = nullptr;
+    onEnter = nullptr;
+    onEditButtonClick = nullptr;
+    m_edit->removeEventFilter(this);
+    m_list->removeEventFilter(this);
+}
+
+int ValueListEditor::insertRow(const QString &key, const QString &value)
+{
+    m_rows.append(Row{key, value, {}});
+    const int row = propertyCount();
+    m_table->setRowCount(row);
+    auto *k = new QTableWidgetItem(key);
+    k->setFlags(Qt::ItemIsEnabled);
+    m_table->setItem(row - 1, 0, k);
+    auto *v = new QTableWidgetItem(value);
+    v->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    m_table->setItem(row - 1, 1, v);
+    if (m_updateCount == 0) {
+        if (!validRow(m_row))
+            moveTo(1, 1);
+        changed();
+    }
+    return row;
+}
+
+QString ValueListEditor::key(int row) const { return validRow(row) ? m_rows[row - 1].key : QString(); }
+QString ValueListEditor::value(int row) const { return validRow(row) ? m_rows[row - 1].value : QString(); }
+
+void ValueListEditor::setKey(int row, const QString &key)
+{
+    if (!validRow(row))
+        return;
+    m_rows[row - 1].key = key;
+    refreshRow(row);
+    changed();
+}
+
+void ValueListEditor::setValue(int row, const QString &value)
+{
+    if (!validRow(row))
+        return;
+    m_rows[row - 1].value = value;
+    refreshRow(row);
+    if (row == m_row && m_updateCount == 0 && m_edit->text() != value)
+        m_edit->setText(value);
+    changed();
+}
+
+ValueListEditor::ItemProp ValueListEditor::itemProp(int row) const
+{
+    return validRow(row) ? m_rows[row - 1].prop : ItemProp{};
+}
+
+void ValueListEditor::setItemProp(int row, const ItemProp &prop)
+{
+    if (!validRow(row))
+        return;
+    m_rows[row - 1].prop = prop;
+    if (row == m_row)
+        loadEditor();
+}
+
+void ValueListEditor::setEditStyle(int row, EditStyle style)
+{
+    ItemProp p = itemProp(row);
+    p.Style = style;
+    setItemProp(row, p);
+}
+
+void ValueListEditor::setPickList(int row, const QStringList &list)
+{
+    ItemProp p = itemProp(row);
+    p.PickList = list;
+    setItemProp(row, p);
+}
+
+void ValueListEditor::setReadOnly(int row, bool readOnly)
+{
+    ItemProp p = itemProp(row);
+    p.ReadOnly = readOnly;
+    setItemProp(row, p);
+}
+
+void ValueListEditor::clearRows()
+{
+    closeDropDown(false);
+    m_rows.clear();
+    m_table->setRowCount(0);
+    m_modified = false;
+    if (m_updateCount == 0) {
+        m_row = -1;
+        loadEditor();
+        changed();
+    }
+}
+
+void ValueListEditor::beginUpdate() { ++m_updateCount; }
+
+void ValueListEditor::endUpdate()
+{
+    if (m_updateCount == 0 || --m_updateCount > 0)
+        return;
+    // The current row survives the update when it still exists; beyond the
+    // rows the last one becomes current, and an empty grid has none.
+    if (propertyCount() == 0) {
+        m_row = -1;
+    } else if (!validRow(m_row)) {
+        const int target = m_row > propertyCount() ? propertyCount() : 1;
+        m_row = -1;
+        moveTo(1, target);
+    }
+    loadEditor();
+    changed();
+}
+
+ValueListEditor::GridRect ValueListEditor::selection() const
+{
+    if (!validRow(m_row))
+        return {};
+    return {1, m_row, 1, m_row};
+}
+
+void ValueListEditor::setSelection(const GridRect &rect)
+{
+    if (!validRow(rect.Bottom))
+        return;
+    moveTo(rect.Right < 1 ? 1 : rect.Right, rect.Bottom);
+}
+
+void ValueListEditor::setCurrentRow(int row) { moveTo(1, row); }
+
+ValueListEditor::ModalScope::ModalScope(ValueListEditor *grid) : m_grid(grid)
+{
+    if (m_grid)
+        ++m_grid->m_modalScopes;
+}
+
+ValueListEditor::ModalScope::~ModalScope()
+{
+    if (m_grid)
+        --m_grid->m_modalScopes;
+}
+
+QListWidget *ValueListEditor::dropDown() const { return m_list->isVisible() ? m_list : nullptr; }
+
+void ValueListEditor::changed()
+{
+    if (m_updateCount > 0)
+        return;
+    ++m_changeDepth;
+    Q_ASSERT_X(m_changeDepth < MaxChangeDepth, "ValueListEditor", "change handlers write to the grid without end");
+    if (onStringsChange)
+        onStringsChange();
+    --m_changeDepth;
+}
+
+void ValueListEditor::validateIfModified()
+{
+    if (!m_modified || !validRow(m_row))
+        return;
+    // Cleared first: a box that the handler shows takes the focus, and
+    // that must not validate the same edit again.
+    m_modified = false;
+    const int row = m_row;
+    if (onValidate)
+        onValidate(1, row, key(row), value(row));
+}
+
+void ValueListEditor::moveTo(int col, int row)
+{
+    if (!validRow(row) || row == m_row)
+        return;
+    closeDropDown(false);
+    validateIfModified();
+    if (!validRow(row))
+        return;
+    bool canSelect = true;
+    if (onSelectCell)
+        onSelectCell(col, row, canSelect);
+    if (!canSelect || !validRow(row))
+        return;
+    m_row = row;
+    m_modified = false;
+    loadEditor();
+}
+
+void ValueListEditor::loadEditor()
+{
+    if (m_updateCount > 0)
+        return;
+    if (!validRow(m_row)) {
+        m_table->setCurrentItem(nullptr);
+        m_editorBox->hide();
+        return;
+    }
+    const Row &r = m_rows[m_row - 1];
+    if (m_edit->text() != r.value)
+        m_edit->setText(r.value);
+    m_edit->setReadOnly(r.prop.ReadOnly);
+    switch (r.prop.Style) {
+    case EditStyle::Simple:
+        m_button->hide();
+        break;
+    case EditStyle::Ellipsis:
+        m_button->setArrowType(Qt::NoArrow);
+        m_button->setText(QStringLiteral("..."));
+        m_button->show();
+        break;
+    case EditStyle::PickList:
+        m_button->setText(QString());
+        m_button->setArrowType(Qt::DownArrow);
+        m_button->show();
+        break;
+    }
+    m_table->setCurrentCell(m_row - 1, 1);
+    placeEditor();
+    m_editorBox->show();
+}
+
+void ValueListEditor::placeEditor()
+{
+    if (!validRow(m_row))
+        return;
+    const QRect cell = m_table->visualRect(m_table->model()->index(m_row - 1, 1));
+    m_editorBox->setGeometry(cell);
+    m_button->setFixedWidth(qMin(cell.height(), 20));
+}
+
+void ValueListEditor::refreshRow(int row)
+{
+    if (!validRow(row))
+        return;
+    if (QTableWidgetItem *k = m_table->item(row - 1, 0))
+        k->setText(m_rows[row - 1].key);
+    if (QTableWidgetItem *v = m_table->item(row - 1, 1))
+        v->setText(m_rows[row - 1].value);
+}
+
+void ValueListEditor::buttonClicked()
+{
+    if (!validRow(m_row))
+        return;
+    if (m_rows[m_row - 1].prop.Style == EditStyle::PickList)
+        openDropDown();
+    else if (m_rows[m_row - 1].prop.Style == EditStyle::Ellipsis && onEditButtonClick)
+        onEditButtonClick();
+}
+
+void ValueListEditor::openDropDown()
+{
+    if (!validRow(m_row) || m_rows[m_row - 1].prop.Style != EditStyle::PickList)
+        return;
+    const Row &r = m_rows[m_row - 1];
+    m_list->clear();
+    m_list->addItems(r.prop.PickList);
+    const QList<QListWidgetItem *> same = m_list->findItems(r.value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!same.isEmpty())
+        m_list->setCurrentItem(same.first());
+    else
+        m_list->setCurrentRow(-1);
+    const int rowHeight = r.prop.PickList.isEmpty() ? m_edit->sizeHint().height() : m_list->sizeHintForRow(0);
+    const int shown = qBound(1, int(r.prop.PickList.size()), m_dropDownRows);
+    const int frame = 2 * m_list->frameWidth();
+    m_list->setGeometry(QRect(m_editorBox->mapToGlobal(QPoint(0, m_editorBox->height())),
+                              QSize(m_editorBox->width(), shown * rowHeight + frame)));
+    m_list->show();
+    m_list->setFocus(Qt::PopupFocusReason);
+}
+
+void ValueListEditor::pick(const QString &entry)
+{
+    closeDropDown(true);
+    if (!validRow(m_row))
+        return;
+    m_rows[m_row - 1].value = entry;
+    refreshRow(m_row);
+    if (m_edit->text() != entry)
+        m_edit->setText(entry);
+    changed();
+}
+
+void ValueListEditor::closeDropDown(bool refocus)
+{
+    if (!m_list->isVisible())
+        return;
+    m_list->hide();
+    if (refocus)
+        m_edit->setFocus(Qt::PopupFocusReason);
+}
+
+bool ValueListEditor::focusInside(const QWidget *w) const
+{
+    return w && (w == m_list || m_list->isAncestorOf(w) || isAncestorOf(w));
+}
+
+void ValueListEditor::focusLeft()
+{
+    m_focused = false;
+    validateIfModified();
+}
+
+bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (!m_focused) {
+                m_focused = true;
+                if (onEnter)
+                    onEnter();
+            }
+            break;
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || m_modalScopes > 0)
+                break;
+            if (focusInside(QApplication::focusWidget()))
+                break;
+            focusLeft();
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Up:
+                moveTo(1, m_row - 1);
+                return true;
+            case Qt::Key_Down:
+                if (key->modifiers() & Qt::AltModifier)
+                    openDropDown();
+                else
+                    moveTo(1, m_row + 1);
+                return true;
+            case Qt::Key_Tab:
+                moveTo(1, m_row + 1);
+                return true;
+            case Qt::Key_Backtab:
+                moveTo(1, m_row - 1);
+                return true;
+            case Qt::Key_Delete:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                return false;
+            default:
+                break;
+            }
+            if (key->text().isEmpty())
+                return false;
+            QChar ch = key->text().at(0);
+            if (onKeyPress)
+                onKeyPress(ch);
+            return ch.isNull();
+        }
+        case QEvent::KeyRelease:
+            if (onKeyUp && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                onKeyUp(static_cast<QKeyEvent *>(event)->key());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (QListWidgetItem *item = m_list->currentItem())
+                pick(item->text());
+            else
+                closeDropDown(true);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            closeDropDown(true);
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex at = m_table->indexAt(mouse->position().toPoint());
+        if (!at.isValid())
+            return true;
+        if (!m_edit->hasFocus() && m_editorBox->isVisible())
+            m_edit->setFocus(Qt::MouseFocusReason);
+        // Entering may have sent the focus elsewhere (a locked object).
+        if (m_focused || !m_editorBox->isVisible())
+            moveTo(at.column(), at.row() + 1);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ValueListEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeEditor();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The inspector's name/value grid: a title row ("Name", "Value") and one row
+// per property, each with a key, a value text, an edit style, a pick list
+// and a read-only flag. Grid rows are numbered with the title row as 0, so
+// the first property is row 1; column 0 holds the keys and never becomes
+// current, column 1 the values.
+//
+// The value editor of the current row stays open, so typing goes straight
+// into it. The grid raises its events synchronously, in this order:
+//   - selectCell(col, row) before a cell becomes current, also when the
+//     program moves the current cell;
+//   - keyPress(ch) for each typed character (Delete and the arrows are not
+//     characters); setting ch to QChar() swallows it;
+//   - change after each keystroke, pick, "..." write-back and programmatic
+//     setKey / setValue; inside a bulk update one change when it ends;
+//   - validate(col, row, key, value) once per edit, when a typed-into cell is
+//     left for another or the grid loses the focus; focus that goes to the
+//     drop-down list, or to a box shown inside a ModalScope, is not leaving;
+//   - keyUp(key) for each released key;
+//   - enter when the focus comes into the grid;
+//   - editButton when the "..." button of the current row is pressed.
+// Handlers may write to the grid; the changes they make raise nested
+// events at once.
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+class QToolButton;
+
+class ValueListEditor : public QWidget {
+    Q_OBJECT
+public:
+    enum class EditStyle { Simple, Ellipsis, PickList };
+    struct ItemProp {
+        EditStyle Style = EditStyle::Simple;
+        QStringList PickList;
+        bool ReadOnly = false;
+    };
+    struct GridRect {
+        int Left = -1, Top = -1, Right = -1, Bottom = -1;
+        bool operator==(const GridRect &) const = default;
+    };
+
+    explicit ValueListEditor(QWidget *parent = nullptr);
+    ~ValueListEditor() override;
+
+    // ---- Rows ----
+    int propertyCount() const { return int(m_rows.size()); }
+    int rowCount() const { return propertyCount() + 1; } // with the title row
+    // Appends a row and returns its grid row.
+    int insertRow(const QString &key, const QString &value);
+    QString key(int row) const;
+    QString value(int row) const;
+    // Programmatic writes; each raises a change (one per bulk update).
+    void setKey(int row, const QString &key);
+    void setValue(int row, const QString &value);
+    // The row's style, list and flag; changes show at once.
+    ItemProp itemProp(int row) const;
+    void setItemProp(int row, const ItemProp &prop);
+    void setEditStyle(int row, EditStyle style);
+    void setPickList(int row, const QStringList &list);
+    void setReadOnly(int row, bool readOnly);
+    // Removes every row (raises a change).
+    void clearRows();
+    void beginUpdate();
+    void endUpdate();
+
+    // ---- The current cell ----
+    int col() const { return m_row > 0 ? 1 : -1; }
+    int row() const { return m_row; }
+    GridRect selection() const;
+    // Makes the bottom-right cell of the rectangle current (column 1 at
+    // least), raising selectCell first; nothing when the rectangle names no
+    // row of the grid.
+    void setSelection(const GridRect &rect);
+    void setCurrentRow(int row);
+
+    // Focus that leaves the grid while a scope lives (a message box that
+    // an inspector handler shows) is not leaving: nothing is validated.
+    class ModalScope {
+    public:
+        explicit ModalScope(ValueListEditor *grid);
+        ~ModalScope();
+        ModalScope(const ModalScope &) = delete;
+        ModalScope &operator=(const ModalScope &) = delete;
+
+    private:
+        ValueListEditor *m_grid;
+    };
+
+    // ---- Events ----
+    std::function<void(int col, int row, bool &canSelect)> onSelectCell;
+    std::function<void(QChar &key)> onKeyPress;
+    std::function<void(int key)> onKeyUp;
+    std::function<void()> onStringsChange;
+    std::function<void(int col, int row, const QString &key, const QString &value)> onValidate;
+    std::function<void()> onEnter;
+    std::function<void()> onEditButtonClick;
+
+    // ---- Parts, for placement and tests ----
+    QTableWidget *table() const { return m_table; }
+    QLineEdit *cellEditor() const { return m_edit; }
+    QToolButton *cellButton() const { return m_button; }
+    // The open drop-down list, or null.
+    QListWidget *dropDown() const;
+    int dropDownRows() const { return m_dropDownRows; }
+    void setDropDownRows(int rows) { m_dropDownRows = rows; }
+    // Opens the current row's drop-down (what its button does).
+    void openDropDown();
+    // Whether the focus is in the grid or its drop-down.
+    bool hasGridFocus() const { return m_focused; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Row {
+        QString key, value;
+        ItemProp prop;
+    };
+    bool validRow(int row) const { return row >= 1 && row <= propertyCount(); }
+    void changed();
+    void moveTo(int col, int row);
+    void validateIfModified();
+    void placeEditor();
+    void loadEditor();
+    void refreshRow(int row);
+    void buttonClicked();
+    void pick(const QString &entry);
+    void closeDropDown(bool refocus);
+    bool focusInside(const QWidget *w) const;
+    void focusLeft();
+
+    QTableWidget *m_table = nullptr;
+    QWidget *m_editorBox = nullptr;
+    QLineEdit *m_edit = nullptr;
+    QToolButton *m_button = nullptr;
+    QListWidget *m_list = nullptr;
+    QList<Row> m_rows;
+    int m_row = -1;
+    int m_updateCount = 0;
+    int m_changeDepth = 0;
+    int m_modalScopes = 0;
+    int m_dropDownRows = 16;
+    bool m_modified = false;
+    bool m_focused = false;
+};
