@@ -1,6 +1,7 @@
 #include "app/Roles.h"
 
 #include "app/DesignerScript.h"
+#include "app/PaintedHook.h"
 #include "app/TestScript.h"
 #include "app/ShotHook.h"
 
@@ -22,7 +23,7 @@
 #include "player/PlayerProject.h"
 #include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
-#include "webengine/WebEngineBrowser.h"
+#include "webengine/EmbeddedWebEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ void installPlayer(const QString &folder)
     env.actions = pageActionHooks();
     env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
     installBrowserAndClipSteps();
-    installWebEngineBrowsers();
+    installEmbeddedWebEngineBrowsers();
 }
 
 int runPlayer(const StartupPlan &plan, QApplication &app)
@@ -103,6 +104,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
 
     installTestScriptHook(); // before the first showing: it answers the special pages
+    installPaintedHook(mainWindow);
     // Centred with the size the project gave it.
     mainWindow->CentreOnDesktop();
     // The first showing runs the page sequence.
@@ -225,7 +227,7 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     // The player's browsers run on the web engine, which must be set up
     // before the application object exists.
     if (plan.role == AppRole::Player)
-        prepareWebEngine();
+        prepareEmbeddedWebEngine();
     seams::chooseMediaBackend();
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known

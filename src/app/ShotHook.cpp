@@ -8,12 +8,33 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// Counts down the browsers still loading their first page. The engine is
+// loaded only when a browser is made, so its views are found by class name
+// and their signal by its signature.
+class LoadCounter : public QObject {
+    Q_OBJECT
+public:
+    LoadCounter(std::shared_ptr<int> pending, QObject *parent) : QObject(parent), m_pending(std::move(pending)) {}
+
+public slots:
+    void finished(bool)
+    {
+        if (!m_done) {
+            m_done = true;
+            --*m_pending;
+        }
+    }
+
+private:
+    std::shared_ptr<int> m_pending;
+    bool m_done = false;
+};
 
 void writeShot(QWidget *main, const QString &file)
 {
@@ -37,11 +58,12 @@ void installShotHook(QWidget *mainWindow)
     const QString file = qEnvironmentVariable("MENULOOM_TEST_SHOT");
     QPointer<QWidget> main(mainWindow);
     auto pending = std::make_shared<int>(0);
-    const auto views = mainWindow->findChildren<QWebEngineView *>();
-    for (QWebEngineView *view : views) {
+    const auto widgets = mainWindow->findChildren<QWidget *>();
+    for (QWidget *view : widgets) {
+        if (!view->inherits("QWebEngineView"))
+            continue;
         ++*pending;
-        QObject::connect(view, &QWebEngineView::loadFinished, view, [pending](bool) { --*pending; },
-                         Qt::SingleShotConnection);
+        QObject::connect(view, SIGNAL(loadFinished(bool)), new LoadCounter(pending, view), SLOT(finished(bool)));
     }
     auto *poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -62,3 +84,5 @@ void installShotHook(QWidget *mainWindow)
     });
     poll->start(50);
 }
+
+#include "ShotHook.moc"

@@ -1,16 +1,19 @@
 #include "designer/EditForm.h"
 
 #include "designer/DesignerContext.h"
+#include "designer/ObjectLibrary.h"
 #include "designer/Resizer.h"
 #include "objects/HandMadeBlocks.h"
 #include "objects/ImageBase.h"
 #include "objects/MyALabel.h"
 #include "objects/MyAText.h"
+#include "objects/ObjectBlocks.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PageObject.h"
 #include "platform/Colors.h"
 #include "platform/Picture.h"
+#include "platform/Seams.h"
 #include "platform/WindowShape.h"
 #include "player/BackgroundPainter.h"
 #include "player/PageFrame.h"
@@ -20,6 +23,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -38,17 +42,6 @@ QString entryComponentName(const QString &entry)
     if (start < 0 || end < start)
         return QString();
     return entry.mid(start + 5, end - start - 5);
-}
-
-QList<QByteArray> splitTemplateLines(const QByteArray &text)
-{
-    QList<QByteArray> lines = text.split('\n');
-    for (QByteArray &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 } // namespace
 
@@ -462,8 +455,25 @@ bool TEditForm::eventFilter(QObject *watched, QEvent *event)
             e->ignore();
             return true;
         }
+        // The data names a template by group and item; only plain names
+        // inside the library are followed.
+        const QString path = templateOfDragData(designer().designerFolder,
+                                                e->mimeData()->data(QLatin1String(kObjectTemplateMimeType)));
+        if (path.isEmpty()) {
+            e->ignore();
+            return true;
+        }
+        QList<QByteArray> lines;
+        QString reason;
+        if (!LoadObjectTemplate(path, &lines, &reason)) {
+            e->ignore();
+            seams::messageBoxes().show(QStringLiteral("The template file %1 cannot be read: %2")
+                                           .arg(QDir::toNativeSeparators(path), reason),
+                                       QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
+            return true;
+        }
         e->acceptProposedAction();
-        ImageDesignDragDrop(e->mimeData()->data(QLatin1String(kObjectTemplateMimeType)), e->position().toPoint());
+        ImageDesignDragDrop(lines, e->position().toPoint());
         return true;
     }
     default:
@@ -679,31 +689,25 @@ void TEditForm::keyPressEvent(QKeyEvent *event)
 
 // ---- Dropping a template ----
 
-void TEditForm::ImageDesignDragDrop(const QByteArray &templateText, QPoint at)
+void TEditForm::ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoint at)
 {
     DesignerContext &d = designer();
-    QList<QByteArray> lines = splitTemplateLines(templateText);
+    QList<QByteArray> lines = templateLines;
     StripEventLines(lines);
     if (lines.isEmpty())
         return;
-    QString cls = QString::fromLatin1(lines.first()).remove(QLatin1String("\r\n"));
+    QString cls = QString::fromLatin1(lines.first()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     const int colon = cls.indexOf(QLatin1Char(':'));
     cls = (colon >= 0 ? cls.mid(colon + 1) : QString()).trimmed();
     const int gx = std::max(d.settings.GridX, kMinGridStep), gy = std::max(d.settings.GridY, kMinGridStep);
     const QPoint place((at.x() / gx) * gx, (at.y() / gy) * gy);
     QWidget *object = nullptr;
-    if (cls.compare(QLatin1String("TMPFlash"), Qt::CaseInsensitive) == 0 ||
-        cls.compare(QLatin1String("TMPHtml"), Qt::CaseInsensitive) == 0) {
-        const QByteArray tag = cls.compare(QLatin1String("TMPFlash"), Qt::CaseInsensitive) == 0 ? "TMPFlash" : "TMPHtml";
-        const HandMadeBlockHooks *hooks = handMadeBlockHooks(tag);
-        int line = 0;
-        QString reason;
-        if (!hooks || !hooks->read || (hooks->check && !hooks->check(lines, &line, &reason)))
-            return;
-        object = hooks->read(lines, this, false, false);
+    const bool flash = cls.compare(QLatin1String("TMPFlash"), Qt::CaseInsensitive) == 0;
+    if (flash || cls.compare(QLatin1String("TMPHtml"), Qt::CaseInsensitive) == 0) {
+        object = flash ? DropFlashTemplate(lines, this, place.x(), place.y())
+                       : DropBrowserTemplate(lines, this, place.x(), place.y());
         if (!object)
             return;
-        object->move(place);
         object->setObjectName(MakeObjectName(objectKindOf(object)));
         if (auto *po = dynamic_cast<PageObject *>(object))
             po->common.CommentName = object->objectName();

@@ -46,8 +46,8 @@ public:
 void setDesignSurfaceHost(DesignSurfaceHost *host);
 DesignSurfaceHost *designSurfaceHost();
 
-// The drag type of an object template from the library: the template's
-// component text. Drops of any other type are refused.
+// The drag type of an object template from the library: its data names the
+// template by group and item. Drops of any other type are refused.
 inline constexpr char kObjectTemplateMimeType[] = "application/x-menuloom-object-template";
 
 // The page's painted background: shows the kept picture and passes the
@@ -137,8 +137,8 @@ public:
     void ImageDesignMouseDown(Qt::MouseButton button, QPoint at);
     void ImageDesignMouseMove(QPoint at);
     void ImageDesignMouseUp(Qt::MouseButton button, QPoint at);
-    // A drop of object template text at `at`.
-    void ImageDesignDragDrop(const QByteArray &templateText, QPoint at);
+    // A drop of an object template's lines at `at`.
+    void ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoint at);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

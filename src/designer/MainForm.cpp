@@ -1,4 +1,5 @@
 #include "designer/MainForm.h"
+#include "designer/TemplateListView.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
@@ -249,11 +250,12 @@ QList<MenuEntry> optionMenu()
 QList<MenuEntry> toolsMenu()
 {
     return {item("PageGroup1", "Page Templates Group..."), sep(),
-            item("CreateNewLibPage1", "Insert Object Template Group..."),
-            item("DeleteLibPage1", "Delete Object Template Group..."), sep(),
-            item("Add1", "Add Page BackImage To Current Object Template Group"),
-            item("SaveObjectToLib1", "Add Selected Object To Current Object Template Group"),
-            item("DeleteTemplateItem1", "Delete Current Template Group Item")};
+            item("CreateNewLibPage1", "Insert Object Template Group...", &TMainForm::CreateNewLibPage1Click),
+            item("DeleteLibPage1", "Delete Object Template Group...", &TMainForm::DeleteLibPage1Click), sep(),
+            item("Add1", "Add Page BackImage To Current Object Template Group", &TMainForm::Add1Click),
+            item("SaveObjectToLib1", "Add Selected Object To Current Object Template Group",
+                 &TMainForm::SaveObjectToLib1Click),
+            item("DeleteTemplateItem1", "Delete Current Template Group Item", &TMainForm::DeleteTemplateItem1Click)};
 }
 
 QList<MenuEntry> helpMenu()
@@ -447,7 +449,7 @@ void TMainForm::buildMenus()
     fillMenu(this, PopupMenu2, sizeItems(), QStringLiteral("_PopupMenu2"));
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item")},
+    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", &TMainForm::DeleteTemplateItem1Click)},
              QStringLiteral("_PopupMenu4"));
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
@@ -673,11 +675,8 @@ void TMainForm::buildPanes()
     ScrollBox4 = new QScrollArea(this);
     ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
     ScrollBox4->setWidgetResizable(true);
-    ListView1 = new QListWidget;
+    ListView1 = new TTemplateListView;
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setViewMode(QListView::IconMode);
-    ListView1->setIconSize(QSize(64, 48));
-    ListView1->setDragEnabled(true);
     ListView1->setToolTip(QStringLiteral("Drag the item to the current page"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView1, &QWidget::customContextMenuRequested, this,
@@ -728,18 +727,7 @@ void TMainForm::FormCreate()
     state.SubPageNames.clear();
     d.loadSettings(state.DesignerFolder);
 
-    // Object-template groups: one tab per entry of "Option/Objects",
-    // sorted; the library itself is filled by the template library.
-    const QDir objects(QDir(state.DesignerFolder).filePath(QStringLiteral("Option/Objects")));
-    QStringList groups = objects.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    groups.sort();
-    for (const QString &g : groups) {
-        auto *tab = new QWidget;
-        tab->setObjectName(g);
-        auto *l = new QVBoxLayout(tab);
-        l->setContentsMargins(0, 0, 0, 0);
-        PageControl2->addTab(tab, g);
-    }
+    buildObjectLibrary();
 
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
@@ -778,9 +766,7 @@ void TMainForm::FormShow()
     setWindowTitle(QStringLiteral("Menuloom"));
     if (PageControl2->count() > 0) {
         PageControl2->setCurrentIndex(0);
-        if (auto *l = PageControl2->widget(0)->layout())
-            l->addWidget(ScrollBox4);
-        ScrollBox4->show();
+        ShowObjectLibraryPage(PageControl2, 0);
     }
     clearPages();
     RestoreStandardHints();

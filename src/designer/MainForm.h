@@ -5,6 +5,7 @@
 // its first showing shows the splash and opens the project of the last CD
 // root (or the wizard), and closing it ends the designer.
 #include "designer/EditForm.h"
+#include "designer/ObjectLibrary.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
@@ -37,6 +38,7 @@ class TInspector;
 class TMover;
 class TResizer;
 class TCustomhint;
+class TTempForm;
 struct A_CForm;
 struct LoadedProject;
 
@@ -201,6 +203,26 @@ public:
     // Options edits it together with the project header.
     TCustomhint *CustomHint = nullptr;
 
+    // ---- Object-template library ----
+    // The records of the group listed last.
+    QList<mt_ObjectBack> ObjectTemplateEntries;
+    int LastIconIndex = -1;
+    TTempForm *TempForm = nullptr; // the off-screen form of the thumbnails
+    // The group a library tab stands for (its data, not its caption).
+    QString objectGroupOfTab(int index) const;
+    // One tab per group folder, the first group listed.
+    void buildObjectLibrary();
+    void ListObjectTemplates(const QString &group, const QStringList &names);
+    void FillObjectLibrary(QListWidget *list, const QString &group);
+    void ShowObjectLibraryPage(QTabWidget *tabs, int index);
+    void PageControl2Change();
+    // The first free name for `object` in `group`; empty when none is left.
+    QString NewTemplateName(const QString &group, const QWidget *object) const;
+    bool WriteObjectTemplate(const QString &path, const QWidget *object);
+    // Stores `object` in the shown group with its thumbnail; false (after
+    // one error box where something failed) when nothing was stored.
+    bool SaveObjectToLibrary(QWidget *object);
+    QImage MakeObjectThumbnail(const QWidget *object);
     // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
     enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
     // Runs one save command step by step; it stops at the first step that
@@ -313,6 +335,12 @@ public slots:
     void HomePage1Click();
     void Exit1Click();
     void PopupMenu1Popup();
+    // The object-template library.
+    void CreateNewLibPage1Click();
+    void DeleteLibPage1Click();
+    void Add1Click();
+    void SaveObjectToLib1Click();
+    void DeleteTemplateItem1Click();
     // Edit commands.
     void Copy2Click();
     void Paste2Click();

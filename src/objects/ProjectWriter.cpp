@@ -129,14 +129,15 @@ bool blankValue(const PropertyTable &table, const QByteArray &name, TextValue *v
     }
 }
 
-void applyStoredRules(const QObject *object, const PropertyTable &table, const StoredControl &rule, TextObject &tree)
+void applyStoredRules(const QObject *object, const PropertyTable &table, const StoredControl &rule,
+                      const StoredTextRules &rules, TextObject &tree)
 {
     QString text;
     TextValue blank;
-    if (rule.text != StoredControl::Text::None && readPropertyText(object, table, rule.textProperty, &text)
+    if (rules.blankEmptyText && rule.text != StoredControl::Text::None && readPropertyText(object, table, rule.textProperty, &text)
         && isBlankText(text) && blankValue(table, rule.textProperty, &blank))
         setTreeProperty(tree, table, rule.textProperty, std::move(blank));
-    if (rule.designFlag)
+    if (rules.designFlag && rule.designFlag)
         setTreeProperty(tree, table, "DDesign", TextValue::makeIdentifier("True"));
     if (rule.withoutChildren)
         tree.children.clear();
@@ -149,7 +150,7 @@ QString objectLabel(const QObject *object)
 
 } // namespace
 
-bool storedObjectText(const QObject *object, QByteArray *text, QString *error)
+bool storedObjectText(const QObject *object, QByteArray *text, QString *error, const StoredTextRules &rules)
 {
     if (!object)
         return fail(error, QStringLiteral("No object to store"));
@@ -167,7 +168,7 @@ bool storedObjectText(const QObject *object, QByteArray *text, QString *error)
     if (!info || !info->table || !componentToTree(object, &tree))
         return fail(error, QStringLiteral("The object %1 cannot be stored").arg(objectLabel(object)));
     if (const StoredControl *rule = storedControlOf(object))
-        applyStoredRules(object, *info->table, *rule, tree);
+        applyStoredRules(object, *info->table, *rule, rules, tree);
     *text = writeComponentText(tree);
     return true;
 }

@@ -27,8 +27,17 @@ class QObject;
 struct A_CForm;
 struct ProjectHeader;
 
+// Which of the project's stored-text fix-ups the text of an object gets.
+// Object templates take the text as it is: no blank for an empty caption
+// and no DDesign switch; child blocks and hand-made blocks stay as above.
+struct StoredTextRules {
+    bool blankEmptyText = true;
+    bool designFlag = true;
+};
+
 // The component text of one page object as it is stored.
-bool storedObjectText(const QObject *object, QByteArray *text, QString *error);
+bool storedObjectText(const QObject *object, QByteArray *text, QString *error,
+                      const StoredTextRules &rules = StoredTextRules());
 // The inflated text of a page's object file.
 bool pageObjectFileText(const PageSurface &page, QByteArray *text, QString *error);
 // The header's component text (a TCustomHintLabel named "ProjectOptions").

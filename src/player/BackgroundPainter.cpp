@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -23,15 +24,11 @@ Rgb splitColour(TColor c)
     return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
 }
 
-void putPixel(QImage &image, qint64 x, qint64 y, QRgb colour)
-{
-    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
-        reinterpret_cast<QRgb *>(image.scanLine(int(y)))[x] = colour;
-}
-
 // A one-pixel line from `from` towards `to`; `to` itself is not painted.
 // One pixel per step along the longer axis; on the other axis the ideal
-// position is rounded, halves towards the start point.
+// position is rounded, halves towards the start point: step k lands at
+// (2 k minor + major - 1) div (2 major), kept here as a running quotient
+// and remainder so that no step divides.
 void drawLine(QImage &image, QPoint from, QPoint to, QRgb colour)
 {
     const qint64 dx = std::llabs(qint64(to.x()) - from.x());
@@ -40,12 +37,31 @@ void drawLine(QImage &image, QPoint from, QPoint to, QRgb colour)
     const int sy = to.y() < from.y() ? -1 : 1;
     const qint64 major = std::max(dx, dy);
     const qint64 minor = std::min(dx, dy);
+    if (major == 0)
+        return;
+    const qint64 w = image.width();
+    const qint64 h = image.height();
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const qint64 twiceMajor = 2 * major;
+    qint64 offset = (major - 1) / twiceMajor; // always 0
+    qint64 rest = (major - 1) % twiceMajor;
     for (qint64 k = 0; k < major; ++k) {
-        const qint64 offset = (2 * k * minor + major - 1) / (2 * major);
-        if (dx >= dy)
-            putPixel(image, from.x() + sx * k, from.y() + sy * offset, colour);
-        else
-            putPixel(image, from.x() + sx * offset, from.y() + sy * k, colour);
+        qint64 x, y;
+        if (dx >= dy) {
+            x = from.x() + sx * k;
+            y = from.y() + sy * offset;
+        } else {
+            x = from.x() + sx * offset;
+            y = from.y() + sy * k;
+        }
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+        rest += 2 * minor;
+        if (rest >= twiceMajor) {
+            rest -= twiceMajor;
+            ++offset;
+        }
     }
 }
 
@@ -68,9 +84,10 @@ void fillSpan(QImage &image, qint64 y, qint64 x0, qint64 x1, QRgb colour)
         return;
     x0 = std::max<qint64>(x0, 0);
     x1 = std::min<qint64>(x1, image.width() - 1);
+    if (x0 > x1)
+        return;
     auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
-    for (qint64 x = x0; x <= x1; ++x)
-        line[x] = colour;
+    std::fill(line + x0, line + x1 + 1, colour);
 }
 
 // A wide pen covers, across the outline, the pixels from half its width
@@ -212,6 +229,22 @@ void paintGradient(QImage &target, TColor startColour, TColor endColour, int cod
         target.fill(colourOfLowBytes(startColour));
         return;
     }
+    // Codes 3, 4, 7 and 8 draw full-height columns: their colours are
+    // worked out once as one row, which is then copied into every row
+    // (only where a band reached, so the rest keeps what it held).
+    const bool columns = code == 3 || code == 4 || code == 7 || code == 8;
+    std::vector<QRgb> columnColour;
+    std::vector<char> columnReached;
+    if (columns) {
+        columnColour.assign(size_t(w), 0);
+        columnReached.assign(size_t(w), 0);
+    }
+    auto paintColumn = [&](int x, QRgb pen) {
+        if (x >= 0 && x < w) {
+            columnColour[size_t(x)] = pen;
+            columnReached[size_t(x)] = 1;
+        }
+    };
     for (int i = 0; i <= c; ++i) {
         const double g = double(i) / c;        // share of the far colour
         const double rest = double(c - i) / c; // share of the near colour
@@ -222,21 +255,21 @@ void paintGradient(QImage &target, TColor startColour, TColor endColour, int cod
         switch (code) {
         case 1:
         case 2:
-            drawLine(target, QPoint(0, i), QPoint(w, i), pen);
+            fillSpan(target, i, 0, w - 1, pen);
             break;
         case 3:
         case 4:
-            drawLine(target, QPoint(i, 0), QPoint(i, h), pen);
+            paintColumn(i, pen);
             break;
         case 5:
         case 6:
-            drawLine(target, QPoint(0, i), QPoint(w, i), pen);
-            drawLine(target, QPoint(0, h - 1 - i), QPoint(w, h - 1 - i), pen);
+            fillSpan(target, i, 0, w - 1, pen);
+            fillSpan(target, h - 1 - i, 0, w - 1, pen);
             break;
         case 7:
         case 8:
-            drawLine(target, QPoint(i, 0), QPoint(i, h), pen);
-            drawLine(target, QPoint(w - 1 - i, 0), QPoint(w - 1 - i, h), pen);
+            paintColumn(i, pen);
+            paintColumn(w - 1 - i, pen);
             break;
         case 9:
         case 10: {
@@ -259,6 +292,19 @@ void paintGradient(QImage &target, TColor startColour, TColor endColour, int cod
         default:
             drawEllipseOutline(target, centredBox(w, h, 1.414 * g), bands.penWidth, pen);
             break;
+        }
+    }
+    if (columns) {
+        const bool all = std::all_of(columnReached.begin(), columnReached.end(), [](char r) { return r != 0; });
+        for (int y = 0; y < h; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(target.scanLine(y));
+            if (all) {
+                std::copy(columnColour.begin(), columnColour.end(), line);
+                continue;
+            }
+            for (int x = 0; x < w; ++x)
+                if (columnReached[size_t(x)])
+                    line[x] = columnColour[size_t(x)];
         }
     }
 }

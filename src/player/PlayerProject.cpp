@@ -20,20 +20,12 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Error");
 
 // The top-level blocks of a page's stored (compressed) object file; no
-// bytes give no blocks.
+// bytes give no blocks. The player needs the lines of hand-made blocks
+// only. Without `blocks` the file is only checked, and nothing of it kept.
 bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
                   ProjectError *error)
 {
-    blocks->clear();
-    if (stored.isEmpty())
-        return true;
-    QByteArray text;
-    QString reason;
-    if (!inflateStream(stored, &text, &reason)) {
-        *error = ProjectError{fileName, 0, reason};
-        return false;
-    }
-    return parseObjectFile(text, fileName, blocks, error);
+    return readStoredObjectFile(stored, fileName, blocks, error, ObjectFileReading{false, true});
 }
 
 // The keys that act on the main window, in block order, while the page's
@@ -170,36 +162,41 @@ bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const 
     AppState &state = appState();
     state.PackedFiles.clear();
     QList<QByteArray> lines;
-    std::vector<mt_Exe> packed;
+    std::vector<TFileinfo> packed;
     QString reason;
-    if (!ExtractPackedProject(file, lines, packed, false, &reason)) {
+    // The packed files are read where they lie, only those that a page
+    // names; nothing else of the packed data is read or kept.
+    auto failExtract = [&](const QString &why) {
         // The player reads itself through a link such as /proc/self/exe:
         // the error names the file the link points at.
         const QFileInfo info(path);
         const QString shown = info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
-        return fail(ProjectError{shown, 0, reason});
-    }
+        return fail(ProjectError{shown, 0, why});
+    };
+    if (!OpenPackedProject(file, lines, packed, &reason))
+        return failExtract(reason);
     Loaded loaded;
     ProjectError error;
     if (!parseProjectText(joinLines(lines), m_policy, &loaded.project, &error))
         return fail(error);
     // Each page takes the packed file named exactly like its TabName out of
-    // the packed files; the list is walked from its end.
+    // the packed files; the list is walked from its end, so of two such
+    // files the first in the index is the one kept.
     for (const ParsedPage &page : loaded.project.pages) {
-        QByteArray data;
         const QString tab = page.values.record.TabName;
+        std::optional<TFileinfo> taken;
         for (size_t i = packed.size(); i-- > 0;) {
-            if (packed[i].FileName == tab) {
-                data = packed[i].Data;
+            if (decode1252(packed[i].FileName) == tab) {
+                taken = packed[i];
                 packed.erase(packed.begin() + qsizetype(i));
             }
         }
+        QByteArray data;
+        if (taken && !ReadPackedEntry(file, *taken, &data, &reason))
+            return failExtract(reason);
         loaded.objectData.push_back(data);
     }
-    if (!load(mainWindow, loaded))
-        return false;
-    state.PackedFiles = std::move(packed);
-    return true;
+    return load(mainWindow, loaded);
 }
 
 bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
@@ -211,14 +208,17 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         return fail(error);
     for (size_t i = 0; i < loaded.project.pages.size(); ++i) {
         const QString tab = loaded.project.pages[i].values.record.TabName;
-        std::vector<ObjectBlock> blocks;
-        if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error))
-            return fail(error);
+        // The main page is read whole and its objects made; any other page
+        // is only checked now and read when it is first opened.
         std::optional<PreparedObjects> prepared;
         if (tab == pagetab::MainPage) {
+            std::vector<ObjectBlock> blocks;
             prepared.emplace();
-            if (!prepareObjects(blocks, tab, &*prepared, &error))
+            if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error) ||
+                !prepareObjects(blocks, tab, &*prepared, &error))
                 return fail(error);
+        } else if (!objectBlocks(loaded.objectData[i], tab, nullptr, &error)) {
+            return fail(error);
         }
         loaded.mainObjects.push_back(std::move(prepared));
     }

@@ -6,7 +6,21 @@
 
 #include "storage/TextBytes.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
+
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr auto kHexValue = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = static_cast<signed char>(c >= '0' && c <= '9' ? c - '0'
+                                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                              : -1);
+    return table;
+}();
 
 struct Token {
     enum class Kind { End, Symbol, Integer, Float, String, Char };
@@ -25,7 +39,10 @@ bool sameWord(QByteArrayView a, const char *b) { return a.compare(QByteArrayView
 
 class Parser {
 public:
-    Parser(QByteArrayView text, int firstLine) : m_text(text), m_line(firstLine) {}
+    Parser(QByteArrayView text, int firstLine, bool keepBinary)
+        : m_text(text), m_line(firstLine), m_keepBinary(keepBinary)
+    {
+    }
 
     bool parse(TextObject *object, TextError *error)
     {
@@ -398,45 +415,82 @@ private:
     }
 
     // Hexadecimal digits in either case up to "}", line breaks allowed.
+    // The bytes go straight into one buffer of the size the digits before
+    // the "}" allow; without `m_keepBinary` they are only checked.
     bool parseBinary(TextValue *v)
     {
         v->type = TextValue::Type::Binary;
+        const char *const base = m_text.data();
+        const char *p = base + m_pos;
+        const char *const end = base + m_text.size();
+        const char *const close = static_cast<const char *>(std::memchr(p, '}', size_t(end - p)));
+        if (!close)
+            return binaryWithoutEnd();
+        char *out = nullptr;
+        if (m_keepBinary) {
+            v->bytes = QByteArray((close - p) / 2, Qt::Uninitialized);
+            out = v->bytes.data();
+        }
+        char *const first = out;
         int high = -1;
-        for (;;) {
-            skipBlanks();
-            if (atEnd())
-                return fail(m_line, QStringLiteral("The binary value has no end"));
-            const char c = m_text[m_pos++];
-            if (c == '}')
-                break;
-            const int h = hexDigitValue(c);
-            if (h < 0)
+        for (; p < close; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            const int h = kHexValue[c];
+            if (h >= 0) {
+                if (high < 0) {
+                    high = h;
+                } else {
+                    if (out)
+                        *out++ = char(high * 16 + h);
+                    high = -1;
+                }
+                continue;
+            }
+            if (c == '\n') {
+                ++m_line;
+            } else if (c == '\r') {
+                if (p + 1 >= end || p[1] != '\n')
+                    ++m_line;
+            } else if (c > ' ') {
+                m_pos = p + 1 - base;
                 return fail(m_line, QStringLiteral("Invalid binary value"));
-            if (high < 0) {
-                high = h;
-            } else {
-                v->bytes += char(high * 16 + h);
-                high = -1;
             }
         }
+        m_pos = close + 1 - base;
+        if (m_keepBinary)
+            v->bytes.truncate(out - first);
         if (high >= 0)
             return fail(m_line, QStringLiteral("Invalid binary value"));
         return next();
     }
 
+    // A binary value that no "}" closes: the first byte that is neither a
+    // digit nor a blank is the error, else the end of the text.
+    bool binaryWithoutEnd()
+    {
+        for (;;) {
+            skipBlanks();
+            if (atEnd())
+                return fail(m_line, QStringLiteral("The binary value has no end"));
+            if (hexDigitValue(m_text[m_pos++]) < 0)
+                return fail(m_line, QStringLiteral("Invalid binary value"));
+        }
+    }
+
     QByteArrayView m_text;
     qsizetype m_pos = 0;
     int m_line;
+    bool m_keepBinary = true;
     Token m_tok;
     TextError m_error;
 };
 
 } // namespace
 
-bool parseComponentText(QByteArrayView text, TextObject *object, TextError *error, int firstLine)
+bool parseComponentText(QByteArrayView text, TextObject *object, TextError *error, int firstLine, bool keepBinary)
 {
     TextObject parsed;
-    Parser parser(text, firstLine);
+    Parser parser(text, firstLine, keepBinary);
     if (!parser.parse(&parsed, error))
         return false;
     if (object)

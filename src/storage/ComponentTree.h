@@ -67,4 +67,7 @@ constexpr int kMaxTextDepth = 64;
 QByteArray writeComponentText(const TextObject &object, int level = 0);
 // Parses one object block; false with the line and the reason on any error.
 // Blanks and line breaks after the block's "end" are allowed, nothing else.
-bool parseComponentText(QByteArrayView text, TextObject *object, TextError *error, int firstLine = 1);
+// Without `keepBinary` binary values are checked but their bytes are not
+// kept (they read as empty), for a check that builds nothing large.
+bool parseComponentText(QByteArrayView text, TextObject *object, TextError *error, int firstLine = 1,
+                        bool keepBinary = true);

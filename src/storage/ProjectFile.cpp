@@ -245,6 +245,30 @@ bool parseBlock(const QList<QByteArray> &lines, int firstLine, const QString &fi
     return true;
 }
 
+// The same for a block's text as it lies in its file. The text is parsed
+// where it lies unless it holds event lines, which are blanked in a copy.
+bool parseBlockText(QByteArrayView text, int firstLine, const QString &file, bool keepBinary, TextObject *tree,
+                    ProjectError *error)
+{
+    bool events = false;
+    for (qsizetype at = 0, n = text.size(); at < n && !events;) {
+        qsizetype end = at;
+        while (end < n && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        events = trimmed(text.sliced(at, end - at)).startsWith("On");
+        at = end + 1;
+    }
+    TextError textError;
+    const bool parsed = events ? parseComponentText(withoutEventLines(splitLines(text)), tree, &textError, firstLine, keepBinary)
+                               : parseComponentText(text, tree, &textError, firstLine, keepBinary);
+    if (!parsed)
+        return fail(error, file, textError.line, textError.message);
+    const ClassInfo *info = findClass(tree->className);
+    if (!info || !info->table || !info->create)
+        return fail(error, file, tree->line, QStringLiteral("Class %1 not found").arg(QString::fromLatin1(tree->className)));
+    return true;
+}
+
 bool parseHeader(const QList<QByteArray> &lines, qsizetype start, qsizetype end, ParsedProject *project,
                  ProjectError *error)
 {
@@ -447,36 +471,63 @@ bool readProjectFile(QByteArrayView compressed, const ReaderPolicy &policy, Pars
 }
 
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
-                     ProjectError *error)
+                     ProjectError *error, const ObjectFileReading &how)
 {
-    const QList<QByteArray> lines = splitLines(text);
+    // The lines are looked at where they lie in the text; a block's text is
+    // handed to the parser as it stands, copied only when it holds event
+    // lines to blank out.
     std::vector<ObjectBlock> parsed;
     const QString noEnd = QStringLiteral("The object has no end");
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray &line = lines[i];
+    const char *const base = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = -1;      // line index of the open block's "object" line
+    qsizetype startAt = 0;     // and its offset
+    QByteArrayView startLine;  // and the line itself
+    qsizetype index = 0;
+    qsizetype at = 0;
+    while (at < n) {
+        qsizetype lineEnd = at;
+        while (lineEnd < n && base[lineEnd] != '\r' && base[lineEnd] != '\n')
+            ++lineEnd;
+        const QByteArrayView line(base + at, lineEnd - at);
         if (line.startsWith("object")) {
             if (start >= 0)
                 return fail(error, fileName, int(start + 1), noEnd);
-            start = i;
+            start = index;
+            startAt = at;
+            startLine = line;
         } else if (line.startsWith("end") && start >= 0) {
+            const QByteArrayView blockText(base + startAt, lineEnd - startAt);
             ObjectBlock b;
-            b.lines = lines.mid(start, i - start + 1);
             b.firstLine = int(start + 1);
-            const QByteArray &header = b.lines.first();
-            b.className = trimmed(QByteArrayView(header).sliced(header.indexOf(':') + 1)).toByteArray();
+            b.className = trimmed(startLine.sliced(startLine.indexOf(':') + 1)).toByteArray();
             b.kind = kindOf(b.className);
-            if (b.kind == BlockKind::Component && !parseBlock(b.lines, b.firstLine, fileName, &b.tree, error))
+            if (b.kind != BlockKind::Component || how.componentLines)
+                b.lines = splitLines(blockText);
+            if (b.kind == BlockKind::Component
+                && !parseBlockText(blockText, b.firstLine, fileName, how.binaryData, &b.tree, error))
                 return false;
             parsed.push_back(std::move(b));
             start = -1;
         }
+        // Past the line end: CR LF, CR or LF.
+        at = lineEnd;
+        if (at < n && base[at] == '\r')
+            ++at;
+        if (at < n && base[at] == '\n')
+            ++at;
+        ++index;
     }
     if (start >= 0)
         return fail(error, fileName, int(start + 1), noEnd);
     if (blocks)
         *blocks = std::move(parsed);
     return true;
+}
+
+bool checkObjectFile(QByteArrayView text, const QString &fileName, ProjectError *error)
+{
+    return parseObjectFile(text, fileName, nullptr, error, ObjectFileReading{false, false});
 }
 
 bool isPageFileName(const QString &tabName)

@@ -150,8 +150,23 @@ struct ObjectBlock {
 // unindented line beginning "end". False with the first error: a block
 // that breaks the component text syntax or names a class that is not
 // registered, or a block without its "end".
+// `how` may leave out what a reader does not need.
+struct ObjectFileReading {
+    bool componentLines = true; // the lines of component blocks too (hand-made blocks always keep theirs)
+    bool binaryData = true;     // the bytes of binary values (else checked, and left empty)
+};
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
-                     ProjectError *error);
+                     ProjectError *error, const ObjectFileReading &how = {});
+// The same from a page object file as stored (compressed), read in one
+// pass in little memory: the result and every error are those of
+// inflateStream followed by parseObjectFile (an inflate error names the
+// file, line 0). Without `blocks` the file is only checked. Keeps lines of
+// component blocks only when `how` asks, which costs the whole text.
+bool readStoredObjectFile(QByteArrayView stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
+                          ProjectError *error, const ObjectFileReading &how = {});
+// Checks a page object file as parseObjectFile does, with all its errors,
+// keeping nothing: no lines, no picture data.
+bool checkObjectFile(QByteArrayView text, const QString &fileName, ProjectError *error);
 
 // The whole content of a file; false with the reason when it cannot be read
 // or is larger than any compressed project file can be.

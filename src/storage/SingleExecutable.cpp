@@ -130,7 +130,8 @@ bool listProjectFiles(const QString &folder, QList<Listed> *files, QString *erro
     return true;
 }
 
-// Appends the whole file at `path` to `out`; returns its size or -1.
+// Appends the file at `path` to `out` in blocks, so that memory stays
+// bounded whatever its size; returns its size or -1.
 qint64 appendFile(const QString &path, QSaveFile &out, QString *error)
 {
     QFile in(path);
@@ -138,16 +139,24 @@ qint64 appendFile(const QString &path, QSaveFile &out, QString *error)
         fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, in.errorString()));
         return -1;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, in.errorString()));
-        return -1;
+    constexpr qint64 Block = qint64(1) << 20;
+    QByteArray block(Block, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = in.read(block.data(), Block);
+        if (n < 0 || in.error() != QFileDevice::NoError) {
+            fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, in.errorString()));
+            return -1;
+        }
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n) {
+            fail(error, QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
+            return -1;
+        }
+        total += n;
     }
-    if (out.write(bytes) != bytes.size()) {
-        fail(error, QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
-        return -1;
-    }
-    return bytes.size();
+    return total;
 }
 
 bool buildInto(const QDir &root, QString *error)
@@ -276,40 +285,89 @@ bool ExtractPackedProject(const QString &path, QList<QByteArray> &lines, std::ve
     return fail(error, QStringLiteral("\"%1\": %2").arg(path, why));
 }
 
-bool ExtractPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector<mt_Exe> &packedFiles,
-                          bool designerMode, QString *error)
+namespace {
+
+bool readEntry(QIODevice &file, const TFileinfo &e, QByteArray *bytes, QString *error)
+{
+    if (e.Size > MaxCompressedSize)
+        return fail(error, QStringLiteral("The packed file \"%1\" is larger than %2 MiB")
+                               .arg(decode1252(e.FileName))
+                               .arg(MaxCompressedSize >> 20));
+    if (readAt(file, e.Offset, e.Size, bytes))
+        return true;
+    return fail(error, QStringLiteral("The packed file \"%1\" cannot be read").arg(decode1252(e.FileName)));
+}
+
+} // namespace
+
+bool ReadPackedEntry(QIODevice &file, const TFileinfo &entry, QByteArray *bytes, QString *error)
+{
+    return readEntry(file, entry, bytes, error);
+}
+
+namespace {
+
+// The trailer, the index checked against the file, and the packed
+// "autorun.pro", which must not mark a folder project.
+bool openIndex(QIODevice &file, TFileindex *index, QString *error)
 {
     if (!HasPackTrailer(file))
         return fail(error, QStringLiteral("The file holds no packed project"));
-    TFileindex index;
-    if (!ReadPackIndex(file, index))
+    if (!ReadPackIndex(file, *index))
         return fail(error, QStringLiteral("The packed index cannot be read"));
-    if (!checkIndex(index, file.size() - pack::IndexSize - pack::TrailerSize, error))
+    if (!checkIndex(*index, file.size() - pack::IndexSize - pack::TrailerSize, error))
         return false;
-
-    auto readEntry = [&](const TFileinfo &e, QByteArray *bytes) {
-        if (e.Size > MaxCompressedSize)
-            return fail(error, QStringLiteral("The packed file \"%1\" is larger than %2 MiB")
-                                   .arg(decode1252(e.FileName))
-                                   .arg(MaxCompressedSize >> 20));
-        if (readAt(file, e.Offset, e.Size, bytes))
-            return true;
-        return fail(error, QStringLiteral("The packed file \"%1\" cannot be read").arg(decode1252(e.FileName)));
-    };
-
-    for (int i = 0; i < index.Count; ++i) {
-        const TFileinfo &e = index.Files[size_t(i)];
+    for (int i = 0; i < index->Count; ++i) {
+        const TFileinfo &e = index->Files[size_t(i)];
         if (!isNamed(e.FileName, "autorun.pro"))
             continue;
         QByteArray marker;
-        if (!readEntry(e, &marker))
+        if (!readEntry(file, e, &marker, error))
             return false;
         // "1" marks a folder save; only a single-executable save ("2") packs
         // a project that belongs to the executable.
         if (splitLines(marker) == QList<QByteArray>{"1"})
             return fail(error, QStringLiteral("The packed project is marked as a folder project"));
     }
+    return true;
+}
 
+} // namespace
+
+bool OpenPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector<TFileinfo> &entries,
+                       QString *error)
+{
+    TFileindex index;
+    if (!openIndex(file, &index, error))
+        return false;
+    QList<QByteArray> projectLines;
+    std::vector<TFileinfo> others;
+    for (int i = 0; i < index.Count; ++i) {
+        const TFileinfo &e = index.Files[size_t(i)];
+        if (isNamed(e.FileName, "autorun.pro") || isNamed(e.FileName, "autorun.exe"))
+            continue;
+        if (!isNamed(e.FileName, "autorun.bin")) {
+            others.push_back(e);
+            continue;
+        }
+        QByteArray bytes;
+        QList<QByteArray> inflated;
+        if (!readEntry(file, e, &bytes, error) || !inflateLines(bytes, e.FileName, &inflated, error))
+            return false;
+        projectLines += inflated;
+    }
+    lines += projectLines;
+    for (TFileinfo &e : others)
+        entries.push_back(std::move(e));
+    return true;
+}
+
+bool ExtractPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector<mt_Exe> &packedFiles,
+                          bool designerMode, QString *error)
+{
+    TFileindex index;
+    if (!openIndex(file, &index, error))
+        return false;
     // Everything is collected first and handed over only when all is read.
     QList<QByteArray> projectLines;
     std::vector<mt_Exe> records;
@@ -318,7 +376,7 @@ bool ExtractPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector
         if (isNamed(e.FileName, "autorun.pro") || isNamed(e.FileName, "autorun.exe"))
             continue;
         QByteArray bytes;
-        if (!readEntry(e, &bytes))
+        if (!readEntry(file, e, &bytes, error))
             return false;
         const bool isProject = isNamed(e.FileName, "autorun.bin");
         QList<QByteArray> inflated;

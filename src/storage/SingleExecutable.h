@@ -82,3 +82,14 @@ bool ExtractPackedProject(const QString &path, QList<QByteArray> &lines,
 bool ExtractPackedProject(QIODevice &file, QList<QByteArray> &lines,
                           std::vector<mt_Exe> &packedFiles, bool designerMode,
                           QString *error = nullptr);
+
+// What the player reads of a single executable at start: the index is
+// checked and the packed "autorun.pro" and "autorun.bin" read as the
+// extractor reads them; of every other packed file only its entry is
+// appended to `entries`, in entry order, to be read when it is needed
+// (ReadPackedEntry). Fails as the extractor does; then `lines` and
+// `entries` are left as they were.
+bool OpenPackedProject(QIODevice &file, QList<QByteArray> &lines, std::vector<TFileinfo> &entries,
+                       QString *error = nullptr);
+// The bytes of one packed file, as packed, read from where its entry says.
+bool ReadPackedEntry(QIODevice &file, const TFileinfo &entry, QByteArray *bytes, QString *error = nullptr);

@@ -124,7 +124,7 @@ qsizetype lineEndsIn(const char *bytes, qsizetype n, bool afterCr)
 // One pass over a zlib stream. Without `out` it only measures: the size,
 // the line ends and whether the stream is whole, in constant memory.
 bool inflatePass(QByteArrayView data, QByteArray *out, qsizetype maxSize, qsizetype maxLines,
-                 qsizetype *size, QString *error)
+                 qsizetype *size, QString *error, const InflateSink *sink = nullptr, bool *stopped = nullptr)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -159,6 +159,12 @@ bool inflatePass(QByteArrayView data, QByteArray *out, qsizetype maxSize, qsizet
         }
         if (out)
             out->append(chunk, n);
+        if (sink && n > 0 && !(*sink)(QByteArrayView(chunk, n))) {
+            inflateEnd(&zs);
+            if (stopped)
+                *stopped = true;
+            return false;
+        }
         produced += n;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0)
             break; // input ended before the stream did
@@ -190,6 +196,15 @@ bool inflateStream(QByteArrayView data, QByteArray *out, QString *error, qsizety
         return false;
     *out = std::move(result);
     return true;
+}
+
+bool inflateStreamTo(QByteArrayView data, const InflateSink &sink, QString *error, bool *stopped, qsizetype maxSize,
+                     qsizetype maxLines)
+{
+    qsizetype size = 0;
+    if (stopped)
+        *stopped = false;
+    return inflatePass(data, nullptr, maxSize, maxLines, &size, error, &sink, stopped);
 }
 
 int hexDigitValue(char c)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // Every byte maps to one code point and back. The five bytes that the code
 // page leaves unassigned (81 8D 8F 90 9D) map to U+0081 and so on.
 QString decode1252(QByteArrayView bytes);
@@ -42,6 +44,17 @@ inline constexpr qsizetype MaxCompressedSize = MaxInflatedSize + (qsizetype(1) <
 // stream that is refused never takes more memory than its own bytes.
 bool inflateStream(QByteArrayView data, QByteArray *out, QString *error = nullptr,
                    qsizetype maxSize = MaxInflatedSize, qsizetype maxLines = MaxInflatedLines);
+
+// One pass over a zlib stream in constant memory: each piece of what it
+// inflates to is handed to `sink` as it comes, and the stream is checked as
+// inflateStream checks it, with the same limits and reasons. What the sink
+// was given before a failure is not to be trusted. A sink that answers
+// false stops the pass: the result is then false, `stopped` (if given) is
+// set and `error` is left alone.
+using InflateSink = std::function<bool(QByteArrayView piece)>;
+bool inflateStreamTo(QByteArrayView data, const InflateSink &sink, QString *error = nullptr,
+                     bool *stopped = nullptr, qsizetype maxSize = MaxInflatedSize,
+                     qsizetype maxLines = MaxInflatedLines);
 
 // The value of one hexadecimal digit of either case, or -1.
 int hexDigitValue(char c);

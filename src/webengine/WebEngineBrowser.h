@@ -1,8 +1,5 @@
 #pragma once
-// The browser engine of the player's live browsers: a QWebEngineView whose
-// page asks the browser object before it follows any navigation that a
-// page starts (links, scripts, forms, redirects), so that link orders are
-// seen before anything loads.
+// Setting up the browser engine of the player's live browsers.
 
 // Sets up the engine's process before the application object exists: the
 // shared OpenGL contexts it needs, software rendering (a menu needs no GPU,
@@ -10,6 +7,10 @@
 // the sandbox switched off, since the engine refuses to start a sandbox as
 // root. Flags the user has set already are kept.
 void prepareWebEngine();
+// The same without the shared contexts: the flags and the sandbox switch.
+void setEngineFlags();
 
-// Makes the engine the factory of browser views.
+// Makes the engine, linked into the program, the factory of browser views
+// (the tests do this; the program loads it on first use instead, see
+// EmbeddedWebEngine.h).
 void installWebEngineBrowsers();

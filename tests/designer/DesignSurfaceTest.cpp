@@ -6,6 +6,7 @@
 #include "designer/EditForm.h"
 #include "designer/GridForm.h"
 #include "designer/MainForm.h"
+#include "designer/ObjectLibrary.h"
 #include "designer/Resizer.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ObjectFactory.h"
@@ -352,15 +353,17 @@ TEST_F(DesignSurface, TheBandSelectsTheSameObjectsDrawnEitherWay)
     EXPECT_EQ(designer().editor.InspectedControl.data(), page());
 }
 
-QByteArray labelTemplate()
+// A label template "Label001" in the library group "Texts" of `designerFolder`.
+void writeLabelTemplate(const QString &designerFolder)
 {
     auto *label = LoaderSample::label(QStringLiteral("Fancy"), QStringLiteral("From the library"));
     label->common.CommentName = QStringLiteral("Whatever");
-    QByteArray text;
+    const QString group = objectGroupFolder(designerFolder, QStringLiteral("Texts"));
+    ASSERT_TRUE(QDir().mkpath(group));
     QString error;
-    EXPECT_TRUE(storedObjectText(label, &text, &error)) << error.toStdString();
+    EXPECT_TRUE(writeObjectTemplateFile(QDir(group).filePath(QStringLiteral("Label001")), label, &error))
+        << error.toStdString();
     delete label;
-    return text;
 }
 
 TEST_F(DesignSurface, OnlyTheLibrarysOwnDragTypeIsAcceptedAndADropLandsOnTheGrid)
@@ -382,7 +385,8 @@ TEST_F(DesignSurface, OnlyTheLibrarysOwnDragTypeIsAcceptedAndADropLandsOnTheGrid
     EXPECT_EQ(page()->objects().size(), 2);
 
     QMimeData ours;
-    ours.setData(QLatin1String(kObjectTemplateMimeType), labelTemplate());
+    writeLabelTemplate(folder.path());
+    ours.setData(QLatin1String(kObjectTemplateMimeType), templateDragData(QStringLiteral("Texts"), QStringLiteral("Label001")));
     EXPECT_TRUE(enter(&ours));
     QDropEvent drop(QPointF(103, 95), Qt::CopyAction, &ours, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);

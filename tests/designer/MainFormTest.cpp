@@ -260,19 +260,23 @@ TEST_F(MainFormTest, AnUndecodablePictureIsToldOnceAndTheProjectStillOpens)
     EXPECT_EQ(read->Picture().stored().fileBytes, QByteArray("not a PNG"));
 }
 
-TEST_F(MainFormTest, OneTemplateTabPerEntryOfTheObjectLibraryInNameOrder)
+TEST_F(MainFormTest, OneTemplateTabPerGroupFolderSortedWithoutRegardToCase)
 {
     const QDir objects(QDir(folder.path()).filePath(QStringLiteral("Option/Objects")));
     ASSERT_TRUE(QDir().mkpath(objects.filePath(QStringLiteral("Buttons"))));
-    ASSERT_TRUE(QDir().mkpath(objects.filePath(QStringLiteral("Arrows"))));
+    ASSERT_TRUE(QDir().mkpath(objects.filePath(QStringLiteral("arrows"))));
+    ASSERT_TRUE(QDir().mkpath(objects.filePath(QStringLiteral("R&D"))));
+    // A plain file in the library folder is no group.
     QFile stray(objects.filePath(QStringLiteral("notes")));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     start();
-    QStringList tabs;
+    QStringList groups;
     for (int i = 0; i < form->PageControl2->count(); ++i)
-        tabs << form->PageControl2->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{"Arrows", "Buttons", "notes"}));
+        groups << form->objectGroupOfTab(i);
+    EXPECT_EQ(groups, (QStringList{"arrows", "Buttons", "R&D"}));
+    // The caption shows the ampersand; the group is the tab's data.
+    EXPECT_EQ(form->PageControl2->tabText(2), QStringLiteral("R&&D"));
     EXPECT_EQ(form->PageControl2->currentIndex(), 0);
     EXPECT_EQ(form->ScrollBox4->parentWidget(), form->PageControl2->widget(0));
     EXPECT_TRUE(form->ScrollBox4->isVisible());

@@ -1,5 +1,6 @@
 #include "player/BackgroundPainter.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -282,6 +283,96 @@ TEST(BackgroundPainter, UnknownPictureStyleDrawsNothingAndStillNoGradient)
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(image.pixel(x, y), kWhite) << style;
+    }
+}
+
+// Every gradient at a few awkward sizes over a patterned image, as hashes of
+// the pixels the per-pixel painter once gave: the row-filling painter must
+// give the same pixels, also where no band reaches (the pattern stays).
+TEST(BackgroundPainter, GradientsKeepTheirPixelsExactly)
+{
+    const struct {
+        int code, w, h;
+        const char *sha1Start;
+    } cases[] = {
+        {0, 7, 5, "bab287652224bb40"},
+        {0, 2, 300, "a5a6ec576b04810d"},
+        {0, 101, 77, "651f2a208498cde7"},
+        {0, 628, 418, "b2e30401841e96f0"},
+        {1, 7, 5, "824c086908cf17ca"},
+        {1, 2, 300, "bc18b070b913dffc"},
+        {1, 101, 77, "deb756c235abaa88"},
+        {1, 628, 418, "ca1d131e73b4a989"},
+        {2, 7, 5, "98ba2e5c41d7d9f4"},
+        {2, 2, 300, "193844671ae8d1fc"},
+        {2, 101, 77, "8f7dfdd988341af7"},
+        {2, 628, 418, "bac52945e5a0f7ab"},
+        {3, 7, 5, "a6408b0c8fb98673"},
+        {3, 2, 300, "23c8fc7cee26a0c4"},
+        {3, 101, 77, "435acbf2c2a6fdd0"},
+        {3, 628, 418, "b5367e8794450b18"},
+        {4, 7, 5, "8137680f3a0d4026"},
+        {4, 2, 300, "a97e8cd94596ef3d"},
+        {4, 101, 77, "fcba16108a72e7fd"},
+        {4, 628, 418, "a813fcc741531e53"},
+        {5, 7, 5, "5dccff874da93679"},
+        {5, 2, 300, "7e3b1920673be56e"},
+        {5, 101, 77, "882b3eb2a7c515e0"},
+        {5, 628, 418, "31f60d567eed7e98"},
+        {6, 7, 5, "c4339f61e3c9733e"},
+        {6, 2, 300, "39b6047b57585fb9"},
+        {6, 101, 77, "422ad24f15756d2c"},
+        {6, 628, 418, "52ea005ef66a35e3"},
+        {7, 7, 5, "99766a2cc72e4141"},
+        {7, 2, 300, "a5a6ec576b04810d"},
+        {7, 101, 77, "17df66f090849aa8"},
+        {7, 628, 418, "5eb03e2ad76f058c"},
+        {8, 7, 5, "8e702517c5e14c91"},
+        {8, 2, 300, "a5a6ec576b04810d"},
+        {8, 101, 77, "29d91d2b7848014c"},
+        {8, 628, 418, "0cfd47cef0e58ce4"},
+        {9, 7, 5, "ddc1370c80765a22"},
+        {9, 2, 300, "d6e31f64b3f5ff45"},
+        {9, 101, 77, "c009d1b3ee30ac48"},
+        {9, 628, 418, "b12ebc94c5d701b8"},
+        {10, 7, 5, "c49f3ce1af229898"},
+        {10, 2, 300, "741ae657968babaa"},
+        {10, 101, 77, "6830309e95840d8c"},
+        {10, 628, 418, "40fa6c9045d15b75"},
+        {11, 7, 5, "b057e581ea1a98f1"},
+        {11, 2, 300, "1b7df804aab9443d"},
+        {11, 101, 77, "7c04f685bf6aa569"},
+        {11, 628, 418, "a000575154353fdc"},
+        {12, 7, 5, "e16bf94d8bd7071a"},
+        {12, 2, 300, "2675763575ee6c79"},
+        {12, 101, 77, "8f5fc5169cda1ff0"},
+        {12, 628, 418, "fea3454c7e6e74c5"},
+        {13, 7, 5, "a9ff314aaef3f783"},
+        {13, 2, 300, "da7efb0a9be20c4a"},
+        {13, 101, 77, "38564c5a5ddddbdf"},
+        {13, 628, 418, "3f555439c43edc54"},
+        {14, 7, 5, "36fd8f436a99cfd5"},
+        {14, 2, 300, "a5a6ec576b04810d"},
+        {14, 101, 77, "75814e096329edb6"},
+        {14, 628, 418, "38e46bea98d778f0"},
+        {15, 7, 5, "bab287652224bb40"},
+        {15, 2, 300, "da7efb0a9be20c4a"},
+        {15, 101, 77, "d1c2bbb0e673ceeb"},
+        {15, 628, 418, "0a9954b641d8cf74"},
+        {16, 7, 5, "bab287652224bb40"},
+        {16, 2, 300, "a5a6ec576b04810d"},
+        {16, 101, 77, "f88dae71b27224ea"},
+        {16, 628, 418, "9db6b8a66d46c09e"},
+    };
+    for (const auto &c : cases) {
+        QImage image(c.w, c.h, QImage::Format_RGB32);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                image.setPixel(x, y, qRgb((x * 37) & 255, (y * 91) & 255, ((x + y) * 13) & 255));
+        paintGradient(image, 0x00C08010, 0x00204080, c.code);
+        const QByteArray bytes(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16), QByteArray(c.sha1Start))
+            << "code " << c.code << " at " << c.w << " x " << c.h;
     }
 }
 

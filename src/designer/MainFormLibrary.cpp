@@ -1,0 +1,329 @@
+// The main window's object-template library: the group tabs, the listing
+// of a group, storing objects and the page's background picture as
+// templates, and deleting items and groups.
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/MainForm.h"
+#include "designer/ObjectThumbnails.h"
+#include "designer/SmallDialogs.h"
+#include "designer/TemplateListView.h"
+#include "objects/ImageBase.h"
+#include "platform/Colors.h"
+#include "platform/Picture.h"
+#include "platform/Seams.h"
+#include "storage/Folders.h"
+#include "storage/ProjectModel.h"
+#include "storage/StoredPath.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void information(QWidget *parent, const QString &text)
+{
+    seams::messageBoxes().show(text, QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok,
+                               parent);
+}
+
+void error(QWidget *parent, const QString &text)
+{
+    seams::messageBoxes().show(text, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, parent);
+}
+
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    return seams::messageBoxes().show(text, QStringLiteral("Information"), seams::Icon::Information,
+                                      seams::Buttons::YesNo, parent) == seams::Answer::Yes;
+}
+
+QString libraryFolder() { return objectLibraryFolder(designer().designerFolder); }
+
+// A tab's caption shows the name as it is: an ampersand is no mnemonic.
+QString tabCaption(const QString &group)
+{
+    QString caption = group;
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The thumbnail of a template when it is exactly 64 x 48, else null.
+QPixmap listedThumbnail(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return QPixmap();
+    QImageReader reader(path, "BMP");
+    const QImage image = reader.read();
+    if (image.size() != QSize(kThumbnailWidth, kThumbnailHeight))
+        return QPixmap();
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QString TMainForm::objectGroupOfTab(int index) const
+{
+    if (index < 0 || index >= PageControl2->count())
+        return QString();
+    return PageControl2->tabBar()->tabData(index).toString();
+}
+
+void TMainForm::buildObjectLibrary()
+{
+    if (!TempForm)
+        TempForm = new TTempForm(this);
+    TempForm->setWindowFlags(Qt::Window);
+    const QSignalBlocker quiet(PageControl2);
+    for (const QString &group : ListFolderEntries(libraryFolder())) {
+        if (!isPlainName(group))
+            continue;
+        auto *tab = new QWidget;
+        auto *l = new QVBoxLayout(tab);
+        l->setContentsMargins(0, 0, 0, 0);
+        const int index = PageControl2->addTab(tab, tabCaption(group));
+        PageControl2->tabBar()->setTabData(index, group);
+    }
+    ObjectTemplateEntries.clear();
+    if (PageControl2->count() > 0)
+        FillObjectLibrary(ListView1, objectGroupOfTab(0));
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            PageControl2Change();
+    }, Qt::UniqueConnection);
+}
+
+void TMainForm::ListObjectTemplates(const QString &group, const QStringList &names)
+{
+    ObjectTemplateEntries.clear();
+    const QString folder = objectGroupFolder(designer().designerFolder, group);
+    for (const QString &name : names)
+        ObjectTemplateEntries.append({group, name, QDir(folder).filePath(name)});
+}
+
+void TMainForm::FillObjectLibrary(QListWidget *list, const QString &group)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    const QString folder = objectGroupFolder(designer().designerFolder, group);
+    ListObjectTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
+    LastIconIndex = -1;
+    for (const mt_ObjectBack &e : std::as_const(ObjectTemplateEntries)) {
+        auto *item = new QListWidgetItem(e.ItemName, list);
+        item->setData(kTemplateGroupRole, e.GroupName);
+        item->setData(kTemplateItemRole, e.ItemName);
+        const QPixmap picture = listedThumbnail(QDir(folder).filePath(QStringLiteral("ICONS/") + e.ItemName));
+        if (!picture.isNull()) {
+            item->setIcon(QIcon(picture));
+            ++LastIconIndex;
+        }
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void TMainForm::ShowObjectLibraryPage(QTabWidget *tabs, int index)
+{
+    if (index < 0 || index >= tabs->count())
+        return;
+    if (index == tabs->currentIndex()) {
+        if (QLayout *l = tabs->widget(index)->layout())
+            l->addWidget(ScrollBox4);
+        ScrollBox4->show();
+    }
+    FillObjectLibrary(ListView1, objectGroupOfTab(index));
+}
+
+void TMainForm::PageControl2Change()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowObjectLibraryPage(PageControl2, PageControl2->currentIndex());
+    QApplication::restoreOverrideCursor();
+}
+
+QString TMainForm::NewTemplateName(const QString &group, const QWidget *object) const
+{
+    return newTemplateName(TemplateTypeWord(GetObjectKind(object)), group, ObjectTemplateEntries,
+                           objectGroupFolder(designer().designerFolder, group));
+}
+
+bool TMainForm::WriteObjectTemplate(const QString &path, const QWidget *object)
+{
+    QString reason;
+    if (writeObjectTemplateFile(path, object, &reason))
+        return true;
+    error(this, QStringLiteral("The template file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
+QImage TMainForm::MakeObjectThumbnail(const QWidget *object)
+{
+    if (!TempForm)
+        TempForm = new TTempForm(this);
+    return makeObjectThumbnail(TempForm, object);
+}
+
+bool TMainForm::SaveObjectToLibrary(QWidget *object)
+{
+    // Without a group there is no tab to take the name from.
+    const QString group = objectGroupOfTab(PageControl2->currentIndex());
+    const QString folder = objectGroupFolder(designer().designerFolder, group);
+    if (!object || folder.isEmpty())
+        return false;
+    const QString word = TemplateTypeWord(GetObjectKind(object));
+    if (word.isEmpty())
+        return false;
+    const QString name = NewTemplateName(group, object);
+    if (name.isEmpty()) {
+        error(this, QStringLiteral("All the names %1001 to %1999 are in use in the template group %2.").arg(word, group));
+        return false;
+    }
+    QImage thumbnail = MakeObjectThumbnail(object);
+    const QString icons = QDir(folder).filePath(QStringLiteral("ICONS"));
+    QString reason;
+    if (!QFileInfo(icons).isDir() && !ForceFolder(icons, &reason)) {
+        error(this, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(icons), reason));
+        return false;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (!WriteObjectTemplate(path, object))
+        return false;
+    {
+        QPainter p(&thumbnail);
+        p.setPen(toQColor(Colors::clBtnFace));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, kThumbnailWidth - 1, kThumbnailHeight - 1);
+    }
+    const QString iconPath = QDir(icons).filePath(name);
+    if (!thumbnail.save(iconPath, "BMP")) {
+        // The template goes again, so the library stays as it was.
+        QFile::remove(path);
+        error(this, QStringLiteral("The thumbnail file %1 cannot be written.").arg(QDir::toNativeSeparators(iconPath)));
+        return false;
+    }
+    ++LastIconIndex;
+    ObjectTemplateEntries.append({group, name, path});
+    auto *item = new QListWidgetItem(name, ListView1);
+    item->setData(kTemplateGroupRole, group);
+    item->setData(kTemplateItemRole, name);
+    item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+    return true;
+}
+
+void TMainForm::SaveObjectToLib1Click()
+{
+    if (!currentPageForm())
+        return;
+    if (QObject *frame = designer().editor.SelectedItem.data())
+        if (auto *object = qobject_cast<QWidget *>(framedObject(frame)))
+            SaveObjectToLibrary(object);
+}
+
+void TMainForm::Add1Click()
+{
+    TEditForm *page = currentPageForm();
+    if (!page)
+        return;
+    if (!page->BackImage || page->BackImage->Picture().isEmpty()) {
+        information(this, QStringLiteral("The BackImage of current page is none!"));
+        return;
+    }
+    SaveObjectToLibrary(page->BackImage);
+}
+
+void TMainForm::DeleteTemplateItem1Click()
+{
+    QListWidgetItem *item = nullptr;
+    for (int i = ListView1->count() - 1; i >= 0 && !item; --i)
+        if (ListView1->item(i)->isSelected())
+            item = ListView1->item(i);
+    if (!item)
+        return;
+    const QString group = item->data(kTemplateGroupRole).toString();
+    const QString name = item->data(kTemplateItemRole).toString();
+    for (int i = ObjectTemplateEntries.size() - 1; i >= 0; --i) {
+        const mt_ObjectBack &e = ObjectTemplateEntries[i];
+        if (e.GroupName != group || e.ItemName != name)
+            continue;
+        if (!askYesNo(this, QStringLiteral("Delete template group item of ") + name + QStringLiteral(" ?")))
+            return;
+        const QString folder = objectGroupFolder(designer().designerFolder, group);
+        const QString path = folder.isEmpty() || !isPlainName(name) ? QString() : QDir(folder).filePath(name);
+        if (!path.isEmpty() && QFileInfo(path).isFile() && !QFile::remove(path)) {
+            error(this, QStringLiteral("The template file %1 cannot be deleted.").arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        delete item;
+        ObjectTemplateEntries.removeAt(i);
+        return;
+    }
+}
+
+void TMainForm::CreateNewLibPage1Click()
+{
+    TObjectGroupForm *ask = dialogs().objectGroup();
+    if (!ask->AskGroupName())
+        return;
+    const QString group = ask->GroupName;
+    // Checked again here: only a plain name may become a folder.
+    const QString folder = objectGroupFolder(designer().designerFolder, group);
+    if (folder.isEmpty()) {
+        error(this, QStringLiteral("\"%1\" cannot name a template group.").arg(group));
+        return;
+    }
+    if (QFileInfo::exists(folder)) {
+        information(this, QStringLiteral("The object group had been created!"));
+        return;
+    }
+    QString reason;
+    if (!ForceFolder(folder, &reason)) {
+        error(this, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder), reason));
+        return;
+    }
+    auto *tab = new QWidget;
+    auto *l = new QVBoxLayout(tab);
+    l->setContentsMargins(0, 0, 0, 0);
+    const QSignalBlocker quiet(PageControl2);
+    const int index = PageControl2->addTab(tab, tabCaption(group));
+    PageControl2->tabBar()->setTabData(index, group);
+    PageControl2->setCurrentIndex(index);
+    PageControl2Change();
+}
+
+void TMainForm::DeleteLibPage1Click()
+{
+    const int index = PageControl2->currentIndex();
+    if (index < 0)
+        return;
+    const QString group = objectGroupOfTab(index);
+    if (PageControl2->count() <= 2) {
+        information(this, QStringLiteral("Don\"t delete template group of ") + group + QStringLiteral(" ?"));
+        return;
+    }
+    if (!askYesNo(this, QStringLiteral("Delete template group of ") + group + QStringLiteral(" ?")))
+        return;
+    const QString folder = objectGroupFolder(designer().designerFolder, group);
+    // Only the group's own folder inside the library goes, and only to the
+    // trash: when the trash refuses, the folder and its tab stay.
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        if (!staysInside(libraryFolder(), folder) || !moveFolderToTrash(folder)) {
+            error(this, QStringLiteral("The folder %1 cannot be moved to the trash.").arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+    }
+    ListView1->clear();
+    for (int i = ObjectTemplateEntries.size() - 1; i >= 0; --i)
+        if (ObjectTemplateEntries[i].GroupName == group)
+            ObjectTemplateEntries.removeAt(i);
+    ScrollBox4->hide();
+    ScrollBox4->setParent(this);
+    const QSignalBlocker quiet(PageControl2);
+    delete PageControl2->widget(index);
+    PageControl2->setCurrentIndex(0);
+    PageControl2Change();
+}
