@@ -24,10 +24,10 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[2]);
 
     TMyCDB cdb;
-    cdb.OnShowMessage = [](TMyCDB *, const QString &text, int) {
+    QObject::connect(&cdb, &TMyCDB::OnShowMessage, [](const QString &text, quint8) {
         std::printf("%s\n", text.toLocal8Bit().constData());
         std::fflush(stdout);
-    };
+    });
     QElapsedTimer planning;
     planning.start();
     cdb.NewImage(600000, 20000);

@@ -108,7 +108,18 @@ QString displayPath(const std::string &native)
     return QString::fromUtf8(native.data(), qsizetype(native.size()));
 }
 
-TMyCDB::TMyCDB(QObject *parent) : QObject(parent), m_lister(&realFolderLister())
+TMyCDB::TMyCDB(QObject *parent) : TMySCSIDevice(parent), m_lister(&realFolderLister())
+{
+    init();
+}
+
+TMyCDB::TMyCDB(burner::AspiBinding &binding, QObject *parent)
+    : TMySCSIDevice(binding, parent), m_lister(&realFolderLister())
+{
+    init();
+}
+
+void TMyCDB::init()
 {
     WritePostGap = true;
     ResetImage();
@@ -131,19 +142,6 @@ void TMyCDB::SetCacheSize(int value)
 void TMyCDB::postToOwner(std::function<void()> fn)
 {
     QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
-}
-
-void TMyCDB::ShowMessage(const QString &text, int kind)
-{
-    if (QThread::currentThread() == thread()) {
-        if (OnShowMessage)
-            OnShowMessage(this, text, kind);
-        return;
-    }
-    postToOwner([this, text, kind] {
-        if (OnShowMessage)
-            OnShowMessage(this, text, kind);
-    });
 }
 
 void TMyCDB::skipLine(const QString &reason, const std::string &path)

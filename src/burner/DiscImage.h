@@ -4,6 +4,7 @@
 #pragma once
 
 #include "burner/FolderLister.h"
+#include "burner/ScsiDevice.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -83,7 +84,7 @@ inline int64_t SectorsOf(int64_t bytes) { return (bytes + SectorSize - 1) / Sect
 
 class TCacheThread;
 
-class TMyCDB : public QObject {
+class TMyCDB : public burner::TMySCSIDevice {
     Q_OBJECT
 public:
     using TAddFileEvent = std::function<void(TMyCDB *, const std::string &FullPath,
@@ -96,6 +97,8 @@ public:
     using TNotifyEvent = std::function<void(TMyCDB *)>;
 
     explicit TMyCDB(QObject *parent = nullptr);
+    // A burner on the given binding (tests pass one over simulated drives).
+    explicit TMyCDB(burner::AspiBinding &binding, QObject *parent = nullptr);
     ~TMyCDB() override;
 
     // Published settings of the image.
@@ -109,8 +112,6 @@ public:
     bool PerformOPC = false;
     bool WritePostGap = true;
     QString ISOFileName;
-    bool UnderrunProtection = true;
-    bool DoDebug = false;
 
     int CacheSize() const { return m_cacheSize; }
     void SetCacheSize(int value);
@@ -121,7 +122,6 @@ public:
     TAddDirEvent OnCreateDir;
     TWriteDoneEvent OnWriteCd;
     TNotifyEvent OnTrack;
-    TShowMessageEvent OnShowMessage;
 
     // Boot settings.
     bool Bootable = false;
@@ -135,12 +135,6 @@ public:
     void setLister(FolderLister *lister) { m_lister = lister ? lister : &realFolderLister(); }
     FolderLister &lister() const { return *m_lister; }
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-
-    // The lock that the reader and the writer share (the device's lock).
-    std::mutex &DeviceLock() { return m_deviceLock; }
-
-    // Log lines; from a worker thread they are delivered on the owner's thread.
-    void ShowMessage(const QString &text, int kind);
 
     // The image.
     bool NewImage(int MaxFiles, int MaxDirs);
@@ -184,6 +178,20 @@ public:
     bool PlanLayout(bool ForIsoFile);
     bool BuildStructures(bool ForIsoFile);
     bool PrepareImage(bool ForIsoFile) { return PlanLayout(ForIsoFile); }
+    // Disc planning: set while a burn plans, so that the plan asks the drive
+    // where the session starts; PlanError says why a burn must not go on.
+    bool Burning = false;
+    QString PlanError;
+    bool GetNextWritableAddress();
+    int ReadVolumeSpaceSize();
+    // Session import: SessionNo 255 is the newest session, Dir nil the root.
+    bool ImportSession(std::uint8_t SessionNo, TDEntry *Dir);
+    // Reads one 2048-byte sector of the disc; false when it cannot.
+    using SectorReader = std::function<bool(std::uint32_t lba, std::uint8_t *buffer)>;
+    // The session whose descriptors start at start + 16, read through read.
+    bool ImportVolume(const SectorReader &read, std::uint32_t start, TDEntry *Dir);
+    bool ImportJolietDir(int Extent, int Size, TDEntry *Dir);
+    bool ImportIsoDir(int Extent, int Size, TDEntry *Dir);
     QByteArray StructureStream;
     QByteArray DescriptorCopy; // 65,537 bytes: system area and descriptors, FFh beyond
     bool BuiltForIsoFile = false;
@@ -204,6 +212,17 @@ public:
     void postToOwner(std::function<void()> fn);
 
 private:
+    void init();
+    struct ImportState {
+        std::uint64_t volumeEnd = 0;
+        QSet<std::uint32_t> visited;
+        int depth = 0;
+        bool full = false;
+    };
+    bool importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, bool joliet);
+    void importSkip(const QString &name);
+    ImportState m_import;
+    SectorReader m_importReader;
     void freeEntries();
     QString shortNameFor(TDEntry *dir, const QString &longName, bool isDir) const;
     int addFolderRec(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
@@ -220,7 +239,6 @@ private:
     std::vector<TFEntry *> m_fileTable;
     QHash<QString, TDEntry *> m_dirsByPath;
     FolderLister *m_lister;
-    std::mutex m_deviceLock;
 };
 
 // Display text of a native path (its bytes as UTF-8, invalid ones replaced).

@@ -214,9 +214,34 @@ bool TMyCDB::PlanLayout(bool ForIsoFile)
     if (BootImage.empty() || !bootFileSize(BootImage, bootSize))
         Bootable = false;
     SessionStart = 0;
-    // The disc path asks the drive for its next writable address; an ISO
-    // file always starts at sector 0.
-    (void)ForIsoFile;
+    PlanError.clear();
+    // A disc session starts where the drive will write next; an ISO file
+    // always starts at sector 0.
+    if (!ForIsoFile) {
+        CurrentMediaKind = GetMediaKind();
+        if (Burning) {
+            const bool ok = GetNextWritableAddress();
+            if (!ok)
+                ShowMessage(QStringLiteral("--- ") + QStringLiteral("ERROR GETTING NEXT WRITABLE ADDRESS"), 0);
+            if (SessionStart > int64_t(0xFF000000u))
+                SessionStart = 0;
+            // Starting at 0 on a disc that holds data, or under the sectors
+            // that imported entries still point to, would overwrite them.
+            bool hasFixed = false;
+            int64_t fixedEnd = 0;
+            for (const TFEntry *f : m_fileTable)
+                if (f->FixedExtent) {
+                    hasFixed = true;
+                    fixedEnd = std::max(fixedEnd, int64_t(f->IsoExtent) + SectorsOf(f->IsoSize));
+                }
+            // An unknown start is only safe on a blank disc.
+            bool nonBlank = hasFixed;
+            if (!ok && !nonBlank)
+                nonBlank = !ReadDiscInfo() || (DiscInfo[2] & 0x03) != 0;
+            if ((!ok && nonBlank) || SessionStart < fixedEnd)
+                PlanError = QStringLiteral("ERROR GETTING NEXT WRITABLE ADDRESS");
+        }
+    }
 
     // One order for both path tables: breadth first, so by parent number,
     // and among the children of one parent by IsoName bytes.

@@ -2,7 +2,13 @@
 #include "burner/CacheThread.h"
 #include "burner/DiscImage.h"
 
+#include "burner/BurnerClock.h"
+#include "burner/BurnerEvent.h"
+
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cmath>
 
 #include <memory>
 #include <thread>
@@ -117,6 +123,373 @@ void CacheReady(TMyCDB *cdb)
         cdb->OnWriteCd(cdb, reason);
 }
 
+
+using namespace burner;
+
+QString writerError(const TMyCDB *cdb)
+{
+    return QStringLiteral("WRITER ERROR [") + cdb->LastError + QStringLiteral("]");
+}
+
+// A failed command is worth repeating only when the drive said it was busy
+// or gave valid sense that it is not ready yet (or nothing more specific);
+// a transport error or a time-out has no sense and fails at once.
+bool retryable(const TMyCDB *cdb)
+{
+    if (cdb->TargetBusy)
+        return true;
+    const std::uint8_t code = cdb->LastSense[0] & 0x7F;
+    if (code != 0x70 && code != 0x71)
+        return false;
+    return cdb->LastSense[12] == 0x04 || cdb->LastSense[12] == 0x00;
+}
+
+bool notReady(const TMyCDB *cdb)
+{
+    const std::uint8_t code = cdb->LastSense[0] & 0x7F;
+    return (code == 0x70 || code == 0x71) && cdb->LastSense[12] == 0x04;
+}
+
+constexpr long long FormatWaitMs = 2LL * 3600 * 1000;
+constexpr long long OtherWaitMs = 30LL * 60 * 1000;
+
+// Reads the disc information every stepMs while the drive says an operation
+// is in progress; false when that is still so after limitMs.
+bool waitWhileInProgress(TMyCDB *cdb, long long stepMs, long long limitMs)
+{
+    BurnerClock &clock = burnerClock();
+    const long long until = clock.nowMs() + limitMs;
+    for (;;) {
+        if (cdb->ReadDiscInfo() || !notReady(cdb))
+            return true;
+        if (clock.nowMs() >= until)
+            return false;
+        clock.sleepMs(stepMs);
+    }
+}
+
+bool isDvdRw(std::uint16_t kind)
+{
+    return kind == MediaDvdRwRestricted || kind == MediaDvdRwSequential;
+}
+
+QString thousands(unsigned v)
+{
+    QLocale c(QLocale::English, QLocale::UnitedStates);
+    return c.toString(v);
+}
+
+QString writeSpeedText(std::uint16_t kind, unsigned s)
+{
+    const QString kb = QStringLiteral("X (") + thousands(s) + QStringLiteral(" KB/s)");
+    if (kind >= 5 && kind <= 11)
+        return QString::number(s / 1385.0, 'f', 1) + kb;
+    return QString::number(std::llround(s / 176.4)) + kb;
+}
+
+// The closing commands of a finished session by medium; false when one of
+// them failed for good.
+bool closeSession(TMyCDB *cdb, std::uint16_t kind, int n)
+{
+    // A close sent while the one before still runs is repeated once a
+    // second while the drive says it is busy.
+    auto ex = [cdb](bool immed, int function, int track) {
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (cdb->CloseTrackSessionEx(immed, std::uint8_t(function), 0, 0, std::uint8_t(track)))
+                return true;
+            if (!cdb->TargetBusy && !notReady(cdb))
+                return false;
+            burnerClock().sleepMs(1000);
+        }
+        return false;
+    };
+    switch (kind) {
+    case MediaDvdPlusR:
+        return ex(false, 1, n) && ex(false, 2, 255);
+    case MediaDvdPlusRDl:
+        return ex(false, 1, n) && (cdb->FinalizeDisc ? ex(false, 6, 0) : ex(false, 2, 0));
+    case MediaDvdR:
+        return ex(true, 1, n) && ex(true, 1, n + 1) && ex(true, 2, n + 2);
+    case MediaDvdRwRestricted:
+    case MediaDvdRwSequential:
+        return ex(true, 2, 0);
+    case MediaDvdPlusRw:
+        // Drives differ in what they take here; the session is found through
+        // the descriptor copy at sector 0 either way, so a refusal is no
+        // failure.
+        ex(false, 3, 255);
+        return true;
+    default:
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (ex(cdb->CloseSessionImmediate, 2, 0))
+                return true;
+            const bool busy = cdb->TargetBusy || notReady(cdb);
+            if (!busy)
+                return ex(cdb->CloseSessionImmediate, 2, 0);
+            burnerClock().sleepMs(1000);
+        }
+        return false;
+    }
+}
+
+void resetDrive(TMyCDB *cdb)
+{
+    cdb->SetWriteParameters(false, false, 1, false);
+    cdb->SetCdSpeed(cdb->GetMaxReadSpeed(), 2);
+    cdb->RezeroUnit();
+    cdb->PreventAllowRemoval(true);
+    cdb->LoadEject(false);
+    cdb->RezeroUnit();
+    cdb->TestUnitReady(5000);
+}
+
+// The writer in disc mode: prepares the drive, writes the queue's blocks in
+// sector order from SessionStart, synchronises, closes and resets.
+void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
+{
+    cdb->BytesWritten = 0;
+    const int64_t cap = cdb->SectorsToWrite() * SectorSize;
+    std::vector<char> buffer(TCacheThread::MaxBlockBytes);
+    BurnerClock &clock = burnerClock();
+    auto stop = [cache](const QString &reason) {
+        cache->SetStopReason(reason);
+        cache->Abort();
+    };
+
+    std::uint32_t bl = 0, fl = 0;
+    const bool bufferQueries = cdb->ReadBufferCapacity(bl, fl);
+    int queries = 5;
+    const std::uint16_t kind = cdb->CurrentMediaKind = cdb->GetMediaKind();
+    cdb->LoadEject(false);
+    if (kind != MediaDvdPlusRw)
+        cdb->RezeroUnit();
+    cdb->SetCdSpeed(cdb->ReadSpeed, cdb->WriteSpeed());
+    cdb->WaitUntilReady(10000, 1000);
+    const bool finalize = cdb->FinalizeDisc;
+    cdb->FinalizeDisc = true;
+    cdb->SetWriteParameters(cdb->TestWrite, cdb->UnderrunProtection, kind, true);
+    cdb->FinalizeDisc = finalize;
+    const uint32_t start = uint32_t(cdb->SessionStart);
+    const int64_t sectors = cdb->SectorsToWrite();
+    if (kind == MediaDvdR || isDvdRw(kind) || kind == MediaDvdPlusRw || kind == MediaDvdPlusR
+        || kind == MediaDvdPlusRDl) {
+        const auto rs = std::uint32_t(cdb->ReadSpeed / 1385.0 * 1440.25);
+        const auto ws = std::uint32_t(cdb->WriteSpeed() / 1385.0 * 1440.25);
+        cdb->SetStreamingPerformance(start, std::uint32_t(start + sectors), rs, ws, 1000, 1000);
+    }
+    const int track = cdb->SessionCount() + 1;
+    if (kind == MediaDvdR) {
+        static const std::uint8_t perf[28] = {0,    0,    0,    0,    0,    0,    0,
+                                              0,    0,    0x23, 0x12, 0x7F, 0,    0,
+                                              0xAB, 0xBD, 0,    0,    0x03, 0xE8, 0,
+                                              0,    0x05, 0x8A, 0,    0,    0x03, 0xE8};
+        cdb->SetStreaming(perf, sizeof perf);
+        cdb->SendDvdTimeStamp();
+        cdb->ReserveTrack(std::uint32_t((sectors + 31) / 32 * 32));
+        cdb->WaitUntilReady(10000, 1000);
+    }
+    if (kind != MediaDvdRam && !cdb->TestWrite && cdb->PerformOPC)
+        cdb->PerformOpc();
+    cdb->ShowMessage(QStringLiteral("--- ")
+                         + QStringLiteral("STARTING WRITE PROCESS ON %1 AT %2")
+                               .arg(QString::fromLatin1(MediaKindNames[kind & 15]),
+                                    writeSpeedText(kind, cdb->GetCurrentWriteSpeed())),
+                     1);
+
+    bool finish = true; // whether the finishing steps run
+    if (cdb->TestWrite && !cdb->CanTestWrite(kind)) {
+        // The drive would write for real: nothing is sent.
+        stop(QStringLiteral("TEST WRITE NOT SUPPORTED BY DRIVE OR MEDIUM"));
+        finish = false;
+    } else if (cdb->TestWrite) {
+        cdb->ShowMessage(QStringLiteral("--- ") + QStringLiteral("TEST/DUMMY WRITE"), 1);
+    }
+
+    int c = 0;
+    if (finish) {
+        // TakeBlock holds the device lock itself.
+        c = cache->TakeBlock(buffer.data());
+        if (c == -1)
+            c = cache->WaitBlock(buffer.data());
+    }
+    bool descriptorFailed = false;
+    const bool overwritable =
+        kind == MediaDvdRam || kind == MediaDvdRwRestricted || kind == MediaDvdPlusRw;
+    if (finish && c > 0 && overwritable) {
+        // A new session on an overwritable disc is only found through the
+        // descriptors at sector 16 of the disc.
+        const auto n = std::uint16_t(c / 2048);
+        auto writeCopy = [&] {
+            return cdb->Write10(0, n, 0, std::uint32_t(c), cdb->DescriptorCopy.constData());
+        };
+        bool ok = writeCopy();
+        if (!ok && kind == MediaDvdPlusRw && cdb->LastSense[12] == 0x30) {
+            static const std::uint8_t list[12] = {0, 0x82, 0, 8, 0, 0x23, 0x05, 0x40, 0x98, 0, 0, 0};
+            if (cdb->FormatUnit(0x11, list, 12) && !waitWhileInProgress(cdb, 2000, FormatWaitMs)) {
+                stop(writerError(cdb));
+                finish = false;
+            }
+            if (finish)
+                ok = writeCopy();
+        }
+        if (finish && ok)
+            cdb->SynchronizeCache(1800000, false);
+        else if (finish && !retryable(cdb)) {
+            stop(writerError(cdb));
+            descriptorFailed = true;
+        }
+    }
+
+    int64_t offset = 0;
+    while (finish && !descriptorFailed && c != 0) {
+        if (kind != MediaCdR && kind != MediaCdRw)
+            c = TCacheThread::MaxBlockBytes;
+        if (c > 0) {
+            cdb->BytesWritten = std::min(cdb->BytesWritten.load() + c, cap);
+            if (bufferQueries && --queries == 0) {
+                queries = 5;
+                cdb->ReadBufferCapacity(bl, fl);
+            }
+            bool written = false;
+            for (int tries = 0; !written; ++tries) {
+                if (AbortRequested) {
+                    stop(QStringLiteral("OPERATION ABORTED BY USER"));
+                    break;
+                }
+                if (cdb->Write10(std::uint32_t(start + offset), std::uint16_t(c / 2048), 0,
+                                 std::uint32_t(c), buffer.data())) {
+                    offset += c / 2048;
+                    written = true;
+                } else if (!retryable(cdb)) {
+                    stop(writerError(cdb));
+                    break;
+                } else if (tries + 1 >= 10000) {
+                    stop(QStringLiteral("WRITER BUSY/BUFFER FULL"));
+                    break;
+                } else {
+                    clock.sleepMs(600);
+                }
+            }
+            if (!written)
+                break;
+        }
+        if (AbortRequested) {
+            stop(QStringLiteral("OPERATION ABORTED BY USER"));
+            break;
+        }
+        c = cache->WaitBlock(buffer.data());
+        if (!cache->StopReason().isEmpty())
+            break;
+    }
+    if (AbortRequested)
+        cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
+
+    if (finish) {
+        if (kind != MediaDvdRam)
+            cdb->ReadBufferCapacity(bl, fl);
+        cdb->postToOwner([cdb] {
+            if (cdb->OnTrack)
+                cdb->OnTrack(cdb);
+        });
+        bool synced;
+        if (kind == MediaDvdR || isDvdRw(kind)) {
+            synced = cdb->SynchronizeCache(1800000, true);
+            cdb->DeviceFreeBufferSize = cdb->DeviceBufferSize;
+            const long long until = clock.nowMs() + OtherWaitMs;
+            bool ready = cdb->ReadDiscInfo();
+            while (!ready && clock.nowMs() < until) {
+                const std::uint32_t step = cdb->DeviceBufferSize / 960;
+                cdb->DeviceFreeBufferSize -= std::min(step, cdb->DeviceFreeBufferSize);
+                clock.sleepMs(1000);
+                ready = cdb->ReadDiscInfo();
+            }
+            synced = synced && ready;
+        } else {
+            synced = cdb->SynchronizeCache(120000, false) || cdb->SynchronizeCache(120000, true);
+        }
+        cdb->DeviceBufferSize = 0;
+        cdb->DeviceFreeBufferSize = 0;
+        if (!synced && cache->StopReason().isEmpty())
+            stop(writerError(cdb));
+        if (cache->StopReason().isEmpty()) {
+            if (!cdb->TestWrite && kind != MediaDvdRam && cdb->FinalizeTrack) {
+                if (kind != MediaDvdR)
+                    cdb->SetWriteParameters(cdb->TestWrite, cdb->UnderrunProtection, kind,
+                                            cdb->FinalizeDisc);
+                if (!closeSession(cdb, kind, track))
+                    stop(writerError(cdb));
+            }
+        }
+        if (cache->StopReason().isEmpty()) {
+            cdb->WaitUntilReady(240000, 5000);
+            if (kind != MediaDvdRam)
+                cdb->ReadBufferCapacity(bl, fl);
+            resetDrive(cdb);
+        }
+    }
+    cdb->EndText = cache->StopReason(); // read under the device lock
+    cache->WaitFor();
+    cdb->SetSptiCloseAfterCommand(true);
+    cdb->postToOwner([cdb] {
+        CacheThread.reset();
+        FireWriteDone(cdb);
+    });
+}
+
+// Ends a burn that never reached the writer.
+void endBeforeWriter(TMyCDB *cdb, const QString &reason)
+{
+    cdb->EndText = reason;
+    cdb->postToOwner([cdb] {
+        CacheThread.reset();
+        FireWriteDone(cdb);
+    });
+}
+
+// Everything of a burn after the window's call: formatting, planning,
+// building, filling the cache and writing, on a thread of its own.
+void BurnWorker(TMyCDB *cdb)
+{
+    const std::uint16_t probed = cdb->GetMediaKind();
+    const int blockSize = probed == MediaCdR || probed == MediaCdRw ? 55296 : 65536;
+    cdb->CurrentMediaKind = probed;
+    if (isDvdRw(cdb->CurrentMediaKind)) {
+        static const std::uint8_t seq[12] = {0, 0xA2, 0, 8, 0, 0, 0x03, 0xE8, 0x54, 0, 0, 0x10};
+        static const std::uint8_t ro[12] = {0, 0x82, 0, 8, 0, 0, 0, 0, 0x4C, 0, 0, 0x10};
+        static const std::uint8_t again[12] = {0, 0x82, 0, 8, 0, 0, 0, 0, 0x54, 0, 0, 0x10};
+        const std::uint8_t *list = cdb->CurrentMediaKind == MediaDvdRwSequential ? seq : ro;
+        if (!cdb->FormatUnit(0x11, list, 12))
+            cdb->FormatUnit(0x11, again, 12);
+        if (!waitWhileInProgress(cdb, 5000, FormatWaitMs)) {
+            endBeforeWriter(cdb, writerError(cdb));
+            return;
+        }
+    }
+    cdb->Burning = true;
+    cdb->PlanLayout(false);
+    cdb->BuildStructures(false);
+    cdb->Burning = false;
+    if (!cdb->PlanError.isEmpty()) {
+        endBeforeWriter(cdb, cdb->PlanError);
+        return;
+    }
+    TCacheThread::Params params = TCacheThread::paramsOf(*cdb, blockSize);
+    cdb->StructureStream.clear();
+    auto full = std::make_shared<BurnerEvent>();
+    auto cache = std::make_unique<TCacheThread>(std::move(params), cdb->DeviceLock,
+                                                [full] { full->set(); });
+    TCacheThread *reader = cache.get();
+    cdb->postToOwner([c = cache.release()]() mutable { CacheThread.reset(c); });
+    while (!full->waitReal(100)) {
+    }
+    if (!reader->CacheFull() || !reader->StopReason().isEmpty()) {
+        const QString reason = reader->StopReason();
+        reader->WaitFor();
+        endBeforeWriter(cdb, reason);
+        return;
+    }
+    DiscWriterExecute(cdb, reader);
+}
 } // namespace
 
 bool BurnRunning()
@@ -136,7 +509,7 @@ void SaveIsoImage(TMyCDB *Cdb, const QString &FileName)
     AbortRequested = false;
     TCacheThread::Params params = TCacheThread::paramsOf(*Cdb, 65536);
     Cdb->StructureStream.clear(); // the reader owns it now and frees it once queued
-    CacheThread = std::make_unique<TCacheThread>(std::move(params), Cdb->DeviceLock(), [Cdb] {
+    CacheThread = std::make_unique<TCacheThread>(std::move(params), Cdb->DeviceLock, [Cdb] {
         Cdb->postToOwner([Cdb] { CacheReady(Cdb); });
     });
 }
@@ -146,4 +519,19 @@ void AbortBurn(TMyCDB *Cdb)
     AbortRequested = true;
     if (CacheThread && BurnCdb == Cdb)
         CacheThread->Abort();
+}
+
+bool BurnDisc(TMyCDB *Cdb)
+{
+    if (Running)
+        return false;
+    if (WriteThread.joinable())
+        WriteThread.join();
+    Running = true;
+    BurnCdb = Cdb;
+    AbortRequested = false;
+    Cdb->BytesWritten = 0;
+    Cdb->EndText.clear();
+    WriteThread = std::thread([Cdb] { BurnWorker(Cdb); });
+    return true;
 }

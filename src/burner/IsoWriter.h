@@ -10,6 +10,11 @@ class TMyCDB;
 // writer starts when the queue is first full. The end arrives through
 // OnWriteCd on cdb's thread: an empty text on success.
 void SaveIsoImage(TMyCDB *Cdb, const QString &FileName);
+// Starts a burn of the filled image onto the selected drive and returns at
+// once: a worker formats a DVD-RW, plans for the disc, builds the structures,
+// fills the cache and writes. False when an operation is running already.
+// The end arrives through OnWriteCd on cdb's thread.
+bool BurnDisc(TMyCDB *Cdb);
 // Asks a running save to stop; it ends with "OPERATION ABORTED BY USER".
 void AbortBurn(TMyCDB *Cdb);
 // Whether a save is running (from its start to its OnWriteCd).

@@ -120,6 +120,13 @@ void TMySCSIDevice::ShowMessage(const QString &Message, std::uint8_t mType)
     raise([this, Message, mType] { emit OnShowMessage(Message, mType); });
 }
 
+void TMySCSIDevice::RebindAspi()
+{
+    binding_.RebindAspi();
+    if (binding_.AspiBound() && HaId != NoAddress)
+        Inquiry();
+}
+
 void TMySCSIDevice::EraseDone(bool WithError)
 {
     raise([this, WithError] { emit OnEraseDone(WithError); });

@@ -118,6 +118,8 @@ public:
     void EnterDeviceLock() { DeviceLock.lock(); }
     void LeaveDeviceLock() { DeviceLock.unlock(); }
     void SetSptiCloseAfterCommand(bool On);
+    // Binds the request layer afresh and probes the selected drive again.
+    void RebindAspi();
 
     // The erase code tells the device that its thread runs and how far it
     // has come; EraseDone raises OnEraseDone on the GUI thread.

@@ -10,6 +10,7 @@
 #include "designer/GridForm.h"
 #include "designer/InfoForms.h"
 #include "designer/NewProjectForm.h"
+#include "designer/SelectPageForm.h"
 #include "designer/SaveChangeForm.h"
 #include "designer/SavingForm.h"
 #include "designer/ObjectSizeForm.h"
@@ -39,6 +40,7 @@ T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *nam
 }
 } // namespace
 
+TSelectPageForm *DesignerDialogs::selectPage() { return makeOnce(m_selectPage, m_owner, m_made, "TSelectPageForm"); }
 TSplashForm *DesignerDialogs::splash() { return makeOnce(m_splash, m_owner, m_made, "TSplashForm"); }
 TAboutForm *DesignerDialogs::about() { return makeOnce(m_about, m_owner, m_made, "TAboutForm"); }
 TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m_made, "TInfoNewForm"); }
@@ -111,6 +113,8 @@ bool DesignerDialogs::create(const QString &className)
         return spareEditForm();
     if (className == QLatin1String("TAutoRunForm"))
         return spareAutoRunForm();
+    if (className == QLatin1String("TSelectPageForm"))
+        return selectPage();
     if (className == QLatin1String("TNewProjectForm"))
         return newProject();
     if (className == QLatin1String("TAboutForm"))

@@ -25,6 +25,7 @@ class TCreateFolderForm;
 class TCopyFileForm;
 class TObjectGroupForm;
 class TDesignColorForm;
+class TSelectPageForm;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -51,6 +52,7 @@ public:
     TCopyFileForm *copyFile();
     TObjectGroupForm *objectGroup();
     TDesignColorForm *designColor();
+    TSelectPageForm *selectPage();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -81,6 +83,7 @@ private:
     QPointer<TCopyFileForm> m_copyFile;
     QPointer<TObjectGroupForm> m_objectGroup;
     QPointer<TDesignColorForm> m_designColor;
+    QPointer<TSelectPageForm> m_selectPage;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };

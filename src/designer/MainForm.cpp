@@ -392,6 +392,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildToolBars();
     buildPanes();
     wireEditCommands();
+    wireNewPageCommands();
     wireGeometryCommands();
     setDesignSurfaceHost(this);
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };

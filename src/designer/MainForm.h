@@ -4,6 +4,7 @@
 // object-template pane and the status bar. Its creation reads the settings,
 // its first showing shows the splash and opens the project of the last CD
 // root (or the wizard), and closing it ends the designer.
+#include "designer/BlankPage.h"
 #include "designer/EditForm.h"
 #include "designer/ObjectLibrary.h"
 #include "inspector/ValueListEditor.h"
@@ -377,6 +378,17 @@ public slots:
     // do nothing.
     void Pending();
 
+    // ---- New pages and new projects (BlankPage.cpp, NewPageCommands.cpp,
+    // NewProjectCommands.cpp) ----
+    // A blank page with the fixed defaults, its tab appended (not made
+    // active); the creator decides timing, selection and whether the
+    // design area moves onto the new tab.
+    A_CForm *AddBlankPage(const BlankPageNames &names, BlankPageCreator creator);
+    // "Add Page": the New Page dialog.
+    void AddPage1Click();
+    // "New Project...": the save question, then the reset wizard.
+    void New2Click();
+
 signals:
     // The first showing has finished: the project is open or the wizard
     // has been answered.
@@ -405,6 +417,7 @@ private:
     // Binds the edit and geometry commands to their items and starts the
     // key preview.
     void wireEditCommands();
+    void wireNewPageCommands();
     void wireGeometryCommands();
     // The selected frames of the current page, in frame order.
     QList<TMover *> selectedFrames() const;

@@ -86,7 +86,8 @@ struct LogRecorder {
     QStringList lines;
     void attach(TMyCDB &cdb)
     {
-        cdb.OnShowMessage = [this](TMyCDB *, const QString &t, int) { lines << t; };
+        QObject::connect(&cdb, &TMyCDB::OnShowMessage,
+                         [this](const QString &t, quint8) { lines << t; });
     }
 };
 

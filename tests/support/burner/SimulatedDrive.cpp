@@ -158,6 +158,7 @@ void SimulatedDrive::insertBlank(SimMedium medium, std::uint32_t capacityBlocks)
     capacity_ = capacityBlocks ? capacityBlocks : defaultCapacity(medium);
     sessions_.clear();
     store_.clear();
+    highestWritten_ = -1;
     finalized_ = false;
     page05Valid_ = false;
     busyUntil_ = 0;
@@ -196,6 +197,7 @@ bool SimulatedDrive::loadIsoAsClosedSession(const QString &path, SimMedium mediu
         QByteArray s = iso.mid(qsizetype(b) * BlockSize, BlockSize);
         s.resize(BlockSize, '\0');
         store_[b] = s;
+        highestWritten_ = b;
     }
     sessions_.clear();
     SimSession s;
@@ -244,9 +246,9 @@ bool SimulatedDrive::dumpImage(const QString &path) const
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    if (store_.empty())
+    if (highestWritten_ < 0)
         return true;
-    const std::uint32_t last = store_.rbegin()->first;
+    const auto last = std::uint32_t(highestWritten_);
     const QByteArray zero(BlockSize, '\0');
     for (std::uint32_t b = 0; b <= last; ++b) {
         const auto it = store_.find(b);
@@ -1109,8 +1111,17 @@ SimulatedDrive::Reply SimulatedDrive::write10(const std::uint8_t *cdb, const std
             return Reply::check(5, 0x63, 0x00);
         track->written += blocks;
     }
-    for (std::uint32_t b = 0; b < blocks; ++b)
-        store_[lba + b] = QByteArray(reinterpret_cast<const char *>(buf) + b * BlockSize, BlockSize);
+    // Zero sectors read back as zeros without being kept, so that a full
+    // erase of a large disc stays small.
+    for (std::uint32_t b = 0; b < blocks; ++b) {
+        const char *data = reinterpret_cast<const char *>(buf) + b * BlockSize;
+        static const char zeros[BlockSize] = {};
+        highestWritten_ = std::max<std::int64_t>(highestWritten_, lba + b);
+        if (std::memcmp(data, zeros, BlockSize) == 0)
+            store_.erase(lba + b);
+        else
+            store_[lba + b] = QByteArray(data, BlockSize);
+    }
     addToBuffer(length);
     return Reply::good();
 }
@@ -1188,6 +1199,7 @@ SimulatedDrive::Reply SimulatedDrive::blank(const std::uint8_t *cdb, std::uint32
         medium_ = SimMedium::DvdRwSequential;
     sessions_.clear();
     store_.clear();
+    highestWritten_ = -1;
     finalized_ = false;
     openNewSession();
     return longOperation(cdb[1] & 0x10, config_.blankMs, 0x07, timeoutMs);
@@ -1207,6 +1219,7 @@ SimulatedDrive::Reply SimulatedDrive::formatUnit(const std::uint8_t *cdb, const 
              && medium_ != SimMedium::DvdRwRestricted)
         return Reply::check(5, 0x30, 0x06);
     store_.clear();
+    highestWritten_ = -1;
     sessions_.clear();
     SimSession s;
     s.tracks.push_back({0, 0, 0, true});

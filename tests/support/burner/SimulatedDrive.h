@@ -211,6 +211,7 @@ private:
     std::vector<SimSession> sessions_;
     bool finalized_ = false;
     std::map<std::uint32_t, QByteArray> store_;
+    std::int64_t highestWritten_ = -1; // zero sectors are not kept in store_
 
     QByteArray page05_;
     bool page05Valid_ = false;

@@ -1,0 +1,318 @@
+// Importing an earlier session from a simulated disc and burning the next
+// one over it; damaged directory records.
+#include "DeviceFixture.h"
+#include "ImageTestSupport.h"
+#include "burner/ImageAdding.h"
+#include "burner/IsoWriter.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtEndian>
+
+#include <functional>
+
+namespace burner {
+namespace {
+
+class Import : public DeviceFixture {
+protected:
+    QTemporaryDir tmp;
+    std::unique_ptr<TMyCDB> cdb;
+    SimulatedDrive *drive = nullptr;
+    QStringList lines;
+    QString endText;
+    bool ended = false;
+
+    void start(SimMedium medium)
+    {
+        qputenv("TZ", "UTC");
+        drive = &addDrive({}, medium);
+        binding = std::make_unique<AspiBinding>([r = rig] { return SimulatedRig::rigOf(r); },
+                                                std::make_unique<NoAspiManagerLoader>());
+        cdb = std::make_unique<TMyCDB>(*binding);
+        QObject::connect(cdb.get(), &TMyCDB::OnShowMessage,
+                         [this](const QString &m, quint8) { lines << m; });
+        cdb->InitAspi(true, QString());
+        ASSERT_EQ(cdb->DeviceList.size(), 1);
+        cdb->SelectDevice(cdb->DeviceList.value(0));
+        cdb->Now = frozenTime;
+        cdb->NewImage(60000, 2000);
+        cdb->OnWriteCd = [this](TMyCDB *, const QString &e) {
+            endText = e;
+            ended = true;
+        };
+    }
+    // Session 1: our own save of a small folder, patched by edit, as the
+    // closed first session of the disc.
+    void firstSession(const std::function<void(QByteArray &)> &edit = {})
+    {
+        const QString folder = tmp.filePath("one");
+        writeFile(folder + "/Old Document.txt", pattern(3000, 4));
+        writeFile(folder + "/Docs/Long File Name Number One.bin", pattern(9000, 5));
+        writeFile(folder + "/Docs/Long File Name Number Two.bin", pattern(100, 6));
+        TMyCDB iso;
+        iso.Now = frozenTime;
+        iso.NewImage(60000, 2000);
+        addFolderItems(iso, folder.toStdString());
+        bool done = false;
+        iso.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
+        SaveIsoImage(&iso, tmp.filePath("one.iso"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        if (edit) {
+            QFile f(tmp.filePath("one.iso"));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray data = f.readAll();
+            edit(data);
+            f.seek(0);
+            f.write(data);
+        }
+        ASSERT_TRUE(drive->loadIsoAsClosedSession(tmp.filePath("one.iso"), SimMedium::CdR));
+    }
+    bool burn()
+    {
+        ended = false;
+        if (!BurnDisc(cdb.get()))
+            return false;
+        return QTest::qWaitFor([this] { return ended; }, 20000);
+    }
+    // The Joliet tree of the newest session as seen by a fresh import.
+    QString treeOnDisc()
+    {
+        TMyCDB reader(*binding);
+        reader.SelectDevice(cdb->DeviceList.value(0));
+        reader.NewImage(60000, 2000);
+        EXPECT_TRUE(reader.ImportSession(255, nullptr));
+        return dumpTree(reader);
+    }
+};
+
+// The offset in data of the Joliet record named name (UCS-2 big-endian).
+int jolietRecord(const QByteArray &data, const QString &name)
+{
+    QByteArray id;
+    for (QChar ch : name)
+        id += char(ch.unicode() >> 8), id += char(ch.unicode() & 0xFF);
+    const int at = data.indexOf(id);
+    return at < 0 ? -1 : at - 33;
+}
+
+TEST_F(Import, NewestSessionIsTakenOverWithLongNamesAndKeepsItsSectors)
+{
+    start(SimMedium::CdR);
+    firstSession();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    EXPECT_TRUE(lines.contains("--- IMPORTING SESSION # 1"));
+    const TFEntry *old = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
+    ASSERT_NE(old, nullptr);
+    EXPECT_TRUE(old->FixedExtent);
+    EXPECT_TRUE(old->SourcePath.empty());
+    const TDEntry *docs = cdb->FindDir("\\DOCS");
+    ASSERT_NE(docs, nullptr);
+    const TFEntry *one = cdb->FindEntry(const_cast<TDEntry *>(docs), "Long File Name Number One.bin");
+    const TFEntry *two = cdb->FindEntry(const_cast<TDEntry *>(docs), "Long File Name Number Two.bin");
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->IsoName, two->IsoName);
+    EXPECT_LE(one->IsoName.size(), 12);
+
+    writeFile(tmp.filePath("two/New Folder/new.txt"), pattern(4000, 7));
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    const int oldExtent = old->IsoExtent;
+    ASSERT_TRUE(burn());
+    EXPECT_EQ(endText, "");
+    const std::uint32_t start = std::uint32_t(cdb->SessionStart);
+    EXPECT_GT(start, std::uint32_t(oldExtent));
+    for (const SimLogEntry &e : drive->log()) {
+        if (e.opcode() == 0x2A)
+            EXPECT_GE(qFromBigEndian<std::uint32_t>(e.cdb.constData() + 2), start);
+    }
+
+    const QString tree = treeOnDisc();
+    EXPECT_TRUE(tree.contains("Old Document.txt")) << tree.toStdString();
+    EXPECT_TRUE(tree.contains("Long File Name Number Two.bin"));
+    EXPECT_TRUE(tree.contains("new.txt"));
+    QByteArray oldData;
+    for (int i = 0; i < 2; ++i)
+        oldData += drive->sector(std::uint32_t(oldExtent + i));
+    EXPECT_EQ(oldData.left(3000), pattern(3000, 4));
+}
+
+TEST_F(Import, ReplaceFileDecidesWhetherANewFileTakesTheImportedPlace)
+{
+    for (bool replace : {false, true}) {
+        cdb.reset();
+        reset();
+        start(SimMedium::CdR);
+        firstSession();
+        cdb->ReplaceFile = replace;
+        ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+        writeFile(tmp.filePath("two/Old Document.txt"), pattern(50, 9));
+        addFolderItems(*cdb, tmp.filePath("two").toStdString());
+        const TFEntry *e = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->FixedExtent, !replace) << replace;
+    }
+}
+
+TEST_F(Import, NothingToImportOnABlankDisc)
+{
+    start(SimMedium::CdR);
+    EXPECT_FALSE(cdb->ImportSession(255, nullptr));
+    EXPECT_EQ(cdb->EntryCount(), 0);
+}
+
+struct Damage {
+    const char *what;
+    std::function<void(QByteArray &, int)> apply; // at the record of "Old Document.txt"
+};
+
+TEST_F(Import, DamagedRecordsAreSkippedAndTheBurnStillSucceeds)
+{
+    const QList<Damage> cases = {
+        {"length below identifier", [](QByteArray &d, int r) { d[r] = char(40); }},
+        {"identifier length 0", [](QByteArray &d, int r) { d[r + 32] = 0; }},
+        {"identifier past the record", [](QByteArray &d, int r) { d[r + 32] = char(250); }},
+        {"extent beyond the disc",
+         [](QByteArray &d, int r) { qToLittleEndian<std::uint32_t>(0x7FFFFFF0u, d.data() + r + 2); }},
+        {"huge length",
+         [](QByteArray &d, int r) { qToLittleEndian<std::uint32_t>(0xFFFFFFF0u, d.data() + r + 10); }},
+        {"multi-extent", [](QByteArray &d, int r) { d[r + 25] = char(0x80); }},
+        {"directory pointing at its parent",
+         [](QByteArray &d, int r) {
+             // The record becomes a directory whose extent is the root's.
+             const int root = r - (r % 2048);
+             d[r + 25] = 0x02;
+             qToLittleEndian<std::uint32_t>(std::uint32_t(root / 2048), d.data() + r + 2);
+             qToLittleEndian<std::uint32_t>(2048, d.data() + r + 10);
+         }},
+        {"invalid date", [](QByteArray &d, int r) { d[r + 19] = 13; d[r + 20] = 40; }},
+    };
+    for (const Damage &c : cases) {
+        cdb.reset();
+        reset();
+        lines.clear();
+        start(SimMedium::CdR);
+        firstSession([&](QByteArray &d) {
+            const int r = jolietRecord(d, "Old Document.txt");
+            ASSERT_GT(r, 0);
+            c.apply(d, r);
+        });
+        cdb->ImportSession(255, nullptr);
+        if (QByteArray(c.what) == "invalid date") {
+            const TFEntry *e = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
+            ASSERT_NE(e, nullptr);
+            int y, m, dd, h, mi, s, cs;
+            decodeDateTime(e->FileDate, y, m, dd, h, mi, s, cs);
+            EXPECT_EQ(y, 1900);
+        } else {
+            EXPECT_EQ(cdb->FindEntry(cdb->RootDir, "Old Document.txt"), nullptr) << c.what;
+            EXPECT_FALSE(lines.filter("--- ERROR IMPORTING SESSION, SKIPPING").isEmpty()) << c.what;
+        }
+        writeFile(tmp.filePath("two/new.txt"), "new");
+        addFolderItems(*cdb, tmp.filePath("two").toStdString());
+        ASSERT_TRUE(burn()) << c.what;
+        EXPECT_EQ(endText, "") << c.what;
+    }
+}
+
+TEST_F(Import, ThreeSessionsAndTheNewestIsImported)
+{
+    start(SimMedium::CdR);
+    firstSession();
+    for (int session = 2; session <= 3; ++session) {
+        cdb->ResetImage();
+        ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+        EXPECT_TRUE(lines.contains(QStringLiteral("--- IMPORTING SESSION # %1").arg(session - 1)));
+        writeFile(tmp.filePath(QStringLiteral("s%1/file%1.txt").arg(session)), pattern(100, session));
+        addFolderItems(*cdb, tmp.filePath(QStringLiteral("s%1").arg(session)).toStdString());
+        ASSERT_TRUE(burn());
+        ASSERT_EQ(endText, "");
+    }
+    cdb->ResetImage();
+    lines.clear();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    EXPECT_TRUE(lines.contains("--- IMPORTING SESSION # 3"));
+    EXPECT_NE(cdb->FindEntry(cdb->RootDir, "file2.txt"), nullptr);
+    EXPECT_NE(cdb->FindEntry(cdb->RootDir, "file3.txt"), nullptr);
+    EXPECT_NE(cdb->FindEntry(cdb->RootDir, "Old Document.txt"), nullptr);
+}
+
+TEST_F(Import, EmptiedImportedFolderIsRemoved)
+{
+    start(SimMedium::CdR);
+    firstSession();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    TDEntry *docs = cdb->FindDir("\\DOCS");
+    ASSERT_NE(docs, nullptr);
+    while (docs->FirstChild)
+        cdb->RemoveChild(docs, docs->FirstChild);
+    cdb->RemoveEmptyDirs();
+    EXPECT_EQ(cdb->FindDir("\\DOCS"), nullptr);
+}
+
+TEST_F(Import, SessionOnADvdPlusRwIsFoundThroughTheDescriptorCopy)
+{
+    start(SimMedium::DvdPlusRw);
+    writeFile(tmp.filePath("one/Old Document.txt"), pattern(3000, 4));
+    addFolderItems(*cdb, tmp.filePath("one").toStdString());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "");
+
+    cdb->ResetImage();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    const TFEntry *old = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
+    ASSERT_NE(old, nullptr);
+    const int oldExtent = old->IsoExtent;
+    writeFile(tmp.filePath("two/new.txt"), pattern(100, 8));
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "");
+    EXPECT_GT(cdb->SessionStart, oldExtent);
+    const QString tree = treeOnDisc();
+    EXPECT_TRUE(tree.contains("Old Document.txt")) << tree.toStdString();
+    EXPECT_TRUE(tree.contains("new.txt"));
+    EXPECT_EQ(drive->sector(std::uint32_t(oldExtent)).left(2048), pattern(3000, 4).left(2048));
+}
+
+// Session 1 made by other tools that write Joliet.
+TEST_F(Import, SessionsOfOtherToolsAreImported)
+{
+    const QList<QStringList> tools = {{"xorriso", "-as", "mkisofs", "-J"}, {"genisoimage", "-J"}};
+    for (const QStringList &tool : tools) {
+        const QString exe = QStandardPaths::findExecutable(tool.first());
+        if (exe.isEmpty())
+            continue;
+        cdb.reset();
+        reset();
+        start(SimMedium::CdR);
+        const QString folder = tmp.filePath("tool");
+        writeFile(folder + "/A Long Name For An Old File.txt", pattern(5000, 11));
+        writeFile(folder + "/Sub Folder/inner.bin", pattern(7000, 12));
+        const QString iso = tmp.filePath(tool.first() + ".iso");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(exe, tool.mid(1) + QStringList{"-quiet", "-o", iso, folder});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        ASSERT_TRUE(drive->loadIsoAsClosedSession(iso, SimMedium::CdR));
+        ASSERT_TRUE(cdb->ImportSession(255, nullptr)) << tool.first().toStdString();
+        const TFEntry *old = cdb->FindEntry(cdb->RootDir, "A Long Name For An Old File.txt");
+        ASSERT_NE(old, nullptr) << dumpTree(*cdb).toStdString();
+        const int oldExtent = old->IsoExtent;
+        writeFile(tmp.filePath("add/added.txt"), pattern(10, 13));
+        addFolderItems(*cdb, tmp.filePath("add").toStdString());
+        ASSERT_TRUE(burn());
+        ASSERT_EQ(endText, "");
+        const QString tree = treeOnDisc();
+        EXPECT_TRUE(tree.contains("A Long Name For An Old File.txt")) << tree.toStdString();
+        EXPECT_TRUE(tree.contains("inner.bin"));
+        EXPECT_TRUE(tree.contains("added.txt"));
+        QByteArray data;
+        for (int i = 0; i < 3; ++i)
+            data += drive->sector(std::uint32_t(oldExtent + i));
+        EXPECT_EQ(data.left(5000), pattern(5000, 11));
+    }
+}
+
+} // namespace
+} // namespace burner
