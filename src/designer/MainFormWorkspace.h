@@ -30,6 +30,11 @@ public:
     int objectListIndex() override;
     void setObjectListIndex(int index) override;
     void RefillObjectCombo() override;
+    PageSurface *pageSurface() override;
+    void setPageTabCaption(const QString &caption) override;
+    void refreshPageWindow(const QString *borderStyle) override;
+    void repaintPageBackground() override;
+    void ShowPageShadow(bool show) override;
 
 private:
     TMainForm *m_form;

@@ -1,6 +1,8 @@
 #include "inspector/Inspector.h"
 
+#include "inspector/ActionRows.h"
 #include "inspector/InspectorWorkspace.h"
+#include "inspector/PageRows.h"
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
@@ -58,6 +60,18 @@ TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QOb
         ValueEditValidate(col, row, key, value);
     };
     ValueEdit->onEnter = [this] { ValueEditEnter(); };
+
+    rows.pageRows = pageRowList(workspace);
+    installActionRows(*this, workspace);
+}
+
+void TInspector::replaceShownRows(int row, const RowList &specs)
+{
+    for (int i = 0; i < specs.size(); ++i) {
+        const int at = row - 1 + i; // grid rows count from 1
+        if (at >= 0 && at < m_shown.size())
+            m_shown[at] = specs[i];
+    }
 }
 
 TInspector::~TInspector()
@@ -101,7 +115,9 @@ void TInspector::fill(const RowList &rows, const RowTarget &target)
         const int row = ValueEdit->insertRow(spec.key, spec.value ? spec.value(target) : QString());
         ValueListEditor::ItemProp prop;
         prop.Style = spec.style;
-        if (spec.list)
+        if (spec.listRule)
+            prop.PickList = spec.listRule(target, m_lists);
+        else if (spec.list)
             prop.PickList = m_lists.*spec.list;
         else if (spec.projectList == ProjectList::SubPageNames)
             prop.PickList = m_ws->SubPageNames();

@@ -62,6 +62,10 @@ public:
     static bool isNumericRow(const QString &key);
     // The row descriptions the grid was last filled from.
     const RowList &shownRows() const { return m_shown; }
+    const RowTarget &shownTarget() const { return m_shownTarget; }
+    // Replaces the descriptions of shown rows from grid row `row` on, after
+    // the rows were reshaped in place.
+    void replaceShownRows(int row, const RowList &specs);
 
 private:
     void fill(const RowList &rows, const RowTarget &target);

@@ -52,6 +52,8 @@ struct RowSpec {
     ValueListEditor::EditStyle style = ValueListEditor::EditStyle::Simple;
     QStringList PickLists::*list = nullptr;    // a shared list, or
     ProjectList projectList = ProjectList::None; // one of the project's lists
+    // Chooses the list by target when set (overrides the two above).
+    std::function<QStringList(const RowTarget &, const PickLists &)> listRule;
     bool readOnly = false;
     std::function<bool(const RowTarget &)> readOnlyRule; // overrides readOnly when set
     ApplyWhen when = ApplyWhen::EveryChange;

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QObject;
+class PageSurface;
 class QWidget;
 struct A_CForm;
 
@@ -49,4 +50,17 @@ public:
     virtual int objectListIndex() = 0;
     virtual void setObjectListIndex(int index) = 0;
     virtual void RefillObjectCombo() = 0;
+
+    // ---- The current page's window, for the page rows ----
+    // The page window as readers see it (caption, colour, size, pictures),
+    // or null.
+    virtual PageSurface *pageSurface() { return nullptr; }
+    virtual void setPageTabCaption(const QString &caption) { (void)caption; }
+    // Runs the window's shape and background work once, with a new border
+    // style first when one is given.
+    virtual void refreshPageWindow(const QString *borderStyle) { (void)borderStyle; }
+    // Repaints the page's background from its record and the grid settings.
+    virtual void repaintPageBackground() {}
+    // Draws (or hides) the page's shadow behind its window.
+    virtual void ShowPageShadow(bool show) { (void)show; }
 };

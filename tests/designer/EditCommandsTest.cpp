@@ -506,7 +506,7 @@ TEST_F(EditCommands, NoEditKeyReachesTheObjectsWhileTheInspectorHasTheFocus)
     form->Copy2Click();
     // A cell being edited in the inspector.
     form->ValueEdit->show();
-    form->ValueEdit->insertRow(QStringLiteral("Caption"), QStringLiteral("abc"));
+    form->ValueEdit->setCurrentRow(form->ValueEdit->insertRow(QStringLiteral("Caption"), QStringLiteral("abc")));
     form->ValueEdit->cellEditor()->setFocus();
     QWidget *cell = QApplication::focusWidget();
     ASSERT_TRUE(cell);

@@ -95,6 +95,8 @@ protected:
         inspector->rows.objectRows.insert(QStringLiteral("TMLabel"), rows);
         inspector->rows.pageRows = {{.key = QStringLiteral("PageName"),
                                      .value = [](const RowTarget &t) { return t.page->PageName; }}};
+        // Only the test's own rows: no action rows after them.
+        inspector->rows.actionRows = nullptr;
     }
 
     TEditForm *page() const { return form->currentPageForm(); }

@@ -1,0 +1,312 @@
+#include "inspector/PageRows.h"
+
+#include "inspector/InspectorWorkspace.h"
+#include "objects/ImageBase.h"
+#include "objects/PageSurface.h"
+#include "platform/Picture.h"
+#include "storage/ProjectModel.h"
+#include "storage/ValueText.h"
+
+#include <QWidget>
+
+#include <climits>
+
+namespace {
+
+using Style = ValueListEditor::EditStyle;
+
+QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+bool textBool(const QString &text) { return text == QLatin1String("True"); }
+
+bool continuingPage(const A_CForm *page)
+{
+    return page && (page->TabName == QLatin1String("SplashPage") || page->TabName == QLatin1String("ExitPage"));
+}
+
+QString invalidNumber(const QString &v) { return QStringLiteral("\" ") + v + QStringLiteral("\" is invalidation!"); }
+
+ApplyOutcome keep(const QString &stored)
+{
+    ApplyOutcome o;
+    o.writeBack = stored;
+    return o;
+}
+
+RowSpec row(const char *key, std::function<QString(const RowTarget &)> value)
+{
+    RowSpec r;
+    r.key = QString::fromLatin1(key);
+    r.value = std::move(value);
+    return r;
+}
+
+RowSpec booleanRow(const char *key, bool A_CForm::*field, std::function<void(const RowTarget &)> after = {})
+{
+    RowSpec r = row(key, [field](const RowTarget &t) { return boolText(t.page->*field); });
+    r.style = Style::PickList;
+    r.list = &PickLists::BooleanNames;
+    r.readOnly = true;
+    r.apply = [field, after](const RowTarget &t, const QString &v) {
+        t.page->*field = textBool(v);
+        if (after)
+            after(t);
+        return ApplyOutcome{};
+    };
+    return r;
+}
+
+// A numeric row applied on validation: a non-number is reported and the
+// stored value comes back; `accept` decides a whole number.
+RowSpec numberRow(const char *key, std::function<int(const RowTarget &)> stored,
+                  std::function<bool(const RowTarget &, int)> accept)
+{
+    RowSpec r = row(key, [stored](const RowTarget &t) { return QString::number(stored(t)); });
+    r.when = ApplyWhen::ValidationOnly;
+    r.apply = [stored, accept](const RowTarget &t, const QString &v) {
+        int n = 0;
+        if (!pageWholeNumber(v, &n)) {
+            ApplyOutcome o = keep(QString::number(stored(t)));
+            o.message = invalidNumber(v);
+            return o;
+        }
+        if (!accept(t, n))
+            return keep(QString::number(stored(t)));
+        return ApplyOutcome{};
+    };
+    return r;
+}
+
+RowSpec editorRow(const char *key, std::function<QString(const RowTarget &)> value)
+{
+    RowSpec r = row(key, std::move(value));
+    r.style = Style::Ellipsis;
+    r.readOnly = true;
+    r.when = ApplyWhen::ByEditor;
+    return r;
+}
+
+QString pictureText(PageSurface *surface, SpecialPicture which, const char *placeholder)
+{
+    TImage *image = surface ? surface->specialPicture(which) : nullptr;
+    if (!image || image->Picture().isEmpty())
+        return QString::fromLatin1(placeholder);
+    return QLatin1Char('[') + image->Picture().graphicClass() + QLatin1Char(']');
+}
+
+} // namespace
+
+bool pageWholeNumber(const QString &text, int *value)
+{
+    return parseInteger(text.toLatin1(), value) && text.toLatin1() == text.toUtf8();
+}
+
+RowList pageRowList(InspectorWorkspace *ws)
+{
+    RowList rows;
+    auto surface = [ws] { return ws->pageSurface(); };
+    auto window = [ws] { return ws->pageWindow(); };
+
+    RowSpec name = row("Page name", [](const RowTarget &t) { return t.page->PageName; });
+    name.apply = [ws](const RowTarget &t, const QString &v) {
+        for (const auto &other : appState().PageList) {
+            if (other.get() != t.page && other->PageName == v) {
+                ApplyOutcome o = keep(t.page->PageName);
+                o.message = QStringLiteral("The pagename \" ") + v + QStringLiteral("\" already exists!");
+                return o;
+            }
+        }
+        t.page->PageName = v;
+        ws->setPageTabCaption(v);
+        ws->setStatusText(v + QStringLiteral(" Properties"));
+        // A renamed sub page is offered under its new name.
+        appState().rebuildSubPageNames();
+        return ApplyOutcome{};
+    };
+    rows << name;
+
+    RowSpec caption = row("Caption", [surface](const RowTarget &) {
+        PageSurface *s = surface();
+        return s ? s->pageCaption() : QString();
+    });
+    caption.apply = [surface](const RowTarget &, const QString &v) {
+        if (PageSurface *s = surface())
+            s->setPageCaption(v);
+        return ApplyOutcome{};
+    };
+    rows << caption;
+
+    rows << editorRow("PageIcon", [surface](const RowTarget &) {
+        return pictureText(surface(), SpecialPicture::PageIconImage, "[Defaut]");
+    });
+
+    RowSpec shape = row("PageShape", [](const RowTarget &t) { return t.page->PageShape; });
+    shape.style = Style::PickList;
+    shape.list = &PickLists::PageShapeNames;
+    shape.readOnly = true;
+    shape.apply = [ws](const RowTarget &t, const QString &v) {
+        t.page->PageShape = v;
+        ws->refreshPageWindow(nullptr);
+        return ApplyOutcome{};
+    };
+    rows << shape;
+
+    rows << editorRow("ShapeImage", [surface](const RowTarget &) {
+        return pictureText(surface(), SpecialPicture::ShapeImage, "[Defaut]");
+    });
+
+    RowSpec border = row("BorderStyle", [](const RowTarget &t) { return t.page->BorderStyle; });
+    border.style = Style::PickList;
+    border.list = &PickLists::PageBorderStyleNames;
+    border.readOnly = true;
+    border.apply = [ws](const RowTarget &t, const QString &v) {
+        t.page->BorderStyle = v;
+        ws->refreshPageWindow(&v);
+        return ApplyOutcome{};
+    };
+    rows << border;
+
+    RowSpec stay = row("Staytime(s)", [](const RowTarget &t) { return QString::number(t.page->Staytime); });
+    stay.readOnlyRule = [](const RowTarget &t) { return !continuingPage(t.page); };
+    stay.apply = [](const RowTarget &t, const QString &v) {
+        int n = 0;
+        if (!pageWholeNumber(v, &n) || n < 0)
+            return keep(QString::number(t.page->Staytime));
+        t.page->Staytime = n;
+        return ApplyOutcome{};
+    };
+    rows << stay;
+
+    RowSpec click = booleanRow("ClickContinue", &A_CForm::ClickContinue);
+    click.listRule = [](const RowTarget &t, const PickLists &lists) {
+        return continuingPage(t.page) ? lists.BooleanNames : QStringList();
+    };
+    rows << click;
+
+    rows << editorRow("BackColor", [surface](const RowTarget &t) {
+        PageSurface *s = surface();
+        return ColorToString(s ? s->pageColor() : t.page->BackColor);
+    });
+    rows << editorRow("BackImage", [surface](const RowTarget &) {
+        return pictureText(surface(), SpecialPicture::BackImage, "[None]");
+    });
+
+    auto styleRow = [ws](const char *key, QString A_CForm::*field, QStringList PickLists::*list) {
+        RowSpec r = row(key, [field](const RowTarget &t) { return t.page->*field; });
+        r.style = Style::PickList;
+        r.list = list;
+        r.readOnly = true;
+        r.apply = [ws, field](const RowTarget &t, const QString &v) {
+            t.page->*field = v;
+            ws->repaintPageBackground();
+            return ApplyOutcome{};
+        };
+        return r;
+    };
+    rows << styleRow("BackImageStyle", &A_CForm::BackImageStyle, &PickLists::BackImageStyleNames);
+    rows << styleRow("GradualStyle", &A_CForm::GradualStyle, &PickLists::PageGradualStyleNames);
+    rows << editorRow("GradualColor", [](const RowTarget &t) { return ColorToString(t.page->GradualColor); });
+
+    RowSpec transparent = booleanRow("TransparentColor", &A_CForm::TransparentColor, [surface](const RowTarget &t) {
+        if (PageSurface *s = surface())
+            s->setPageTransparentColor(t.page->TransparentColor);
+    });
+    transparent.value = [surface](const RowTarget &t) {
+        PageSurface *s = surface();
+        return boolText(s ? s->pageTransparentColor() : t.page->TransparentColor);
+    };
+    rows << transparent;
+    rows << editorRow("TransparentColorValue", [surface](const RowTarget &t) {
+        PageSurface *s = surface();
+        return ColorToString(s ? s->pageTransparentColorValue() : t.page->TransparentColorValue);
+    });
+
+    rows << booleanRow("Shadow", &A_CForm::Shadow, [ws](const RowTarget &t) { ws->ShowPageShadow(t.page->Shadow); });
+    rows << editorRow("Shadow Color", [](const RowTarget &t) { return ColorToString(t.page->ShadowColor); });
+
+    auto shadowNumber = [ws](const char *key, int A_CForm::*field, int low, int high) {
+        return numberRow(
+            key, [field](const RowTarget &t) { return t.page->*field; },
+            [ws, field, low, high](const RowTarget &t, int n) {
+                if (n < low || n > high)
+                    return false;
+                if (n != t.page->*field) {
+                    t.page->*field = n;
+                    ws->ShowPageShadow(t.page->Shadow);
+                }
+                return true;
+            });
+    };
+    rows << shadowNumber("Shadow OffsetX", &A_CForm::ShadowXoff, INT_MIN, INT_MAX);
+    rows << shadowNumber("Shadow OffsetY", &A_CForm::ShadowYoff, INT_MIN, INT_MAX);
+    rows << shadowNumber("Shadow Alpha(%)", &A_CForm::ShadowAlpha, 1, 100);
+
+    auto fadeNumber = [](const char *key, int A_CForm::*field, int low, int high) {
+        return numberRow(
+            key, [field](const RowTarget &t) { return t.page->*field; },
+            [field, low, high](const RowTarget &t, int n) {
+                if (n < low || n > high)
+                    return false;
+                t.page->*field = n;
+                return true;
+            });
+    };
+    rows << booleanRow("FadeIn", &A_CForm::FadeIn);
+    rows << fadeNumber("FadeInDelay(ms)", &A_CForm::FadeInDelay, INT_MIN, INT_MAX);
+    rows << fadeNumber("FadeInStep(%)", &A_CForm::FadeInStep, 1, 100);
+    rows << booleanRow("FadeOut", &A_CForm::FadeOut);
+    rows << fadeNumber("FadeOutDelay(ms)", &A_CForm::FadeOutDelay, INT_MIN, INT_MAX);
+    rows << fadeNumber("FadeOutStep(%)", &A_CForm::FadeOutStep, 1, 100);
+
+    RowSpec cursor = row("Cursor", [](const RowTarget &t) {
+        return t.page->CursorFile.trimmed().isEmpty() ? QString() : t.page->CursorFile;
+    });
+    cursor.style = Style::Ellipsis;
+    cursor.apply = [](const RowTarget &t, const QString &v) {
+        t.page->CursorFile = v;
+        return ApplyOutcome{};
+    };
+    rows << cursor;
+
+    RowSpec hint = row("Hint", [](const RowTarget &t) { return t.page->CursorHint; });
+    hint.apply = [](const RowTarget &t, const QString &v) {
+        t.page->CursorHint = v;
+        return ApplyOutcome{};
+    };
+    rows << hint;
+    rows << booleanRow("ShowHint", &A_CForm::CursorShowHint);
+
+    RowSpec left = row("Left", [window](const RowTarget &) {
+        QWidget *w = window();
+        return QString::number(w ? w->x() : 0);
+    });
+    left.readOnly = true;
+    rows << left;
+    RowSpec top = row("Top", [window](const RowTarget &) {
+        QWidget *w = window();
+        return QString::number(w ? w->y() : 0);
+    });
+    top.readOnly = true;
+    rows << top;
+
+    auto sizeRow = [surface](const char *key, bool height) {
+        return numberRow(
+            key,
+            [surface, height](const RowTarget &) {
+                PageSurface *s = surface();
+                return s ? (height ? s->pageHeight() : s->pageWidth()) : 0;
+            },
+            [surface, height](const RowTarget &, int n) {
+                PageSurface *s = surface();
+                if (!s)
+                    return true;
+                if (height && n != s->pageHeight())
+                    s->setPageHeight(n);
+                else if (!height && n != s->pageWidth())
+                    s->setPageWidth(n);
+                return true;
+            });
+    };
+    rows << sizeRow("Height", true);
+    rows << sizeRow("Width", false);
+    return rows;
+}
