@@ -1,4 +1,5 @@
 #include "designer/MainForm.h"
+#include "designer/ValueEditors.h"
 #include "designer/TemplateListView.h"
 
 #include "designer/DesignerContext.h"

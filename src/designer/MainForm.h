@@ -36,6 +36,7 @@ class QToolButton;
 class MainFormWorkspace;
 class TEditForm;
 class TInspector;
+class TValueEditors;
 class TMover;
 class TResizer;
 class TCustomhint;
@@ -139,6 +140,9 @@ public:
     void ComboBox1Click();
     // The property inspector; these forward to it.
     TInspector *inspector() const { return m_inspector.get(); }
+    // The inspector's "..." editors.
+    TValueEditors *valueEditors() const { return m_valueEditors.get(); }
+    void ValueEditEditButtonClick();
     void BuildPickLists();
     void ShowPageProperties(A_CForm *page);
     void ShowObjectProperties(TMover *frame);
@@ -433,6 +437,7 @@ private:
     // Declared in this order so that the inspector goes before what it sees.
     std::unique_ptr<MainFormWorkspace> m_workspace;
     std::unique_ptr<TInspector> m_inspector;
+    std::unique_ptr<TValueEditors> m_valueEditors;
     // While a page is cloned: the source of each copy, in clipboard order.
     QList<QWidget *> m_cloneSources;
 };

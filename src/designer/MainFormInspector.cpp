@@ -2,17 +2,21 @@
 // places its grid and the "Multi - Selected" label in the inspector pane,
 // forwards the inspector's operations and lets it see the workspace.
 #include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
 #include "designer/MainFormWorkspace.h"
 #include "designer/Resizer.h"
+#include "designer/ValueEditors.h"
 #include "inspector/Inspector.h"
 #include "objects/ObjectList.h"
+#include "platform/Picture.h"
 #include "storage/ProjectModel.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +35,16 @@ void TMainForm::placeInspector(QWidget *body, QVBoxLayout *layout)
     Label1 = m_inspector->Label1;
     Label1->setParent(body);
     layout->addWidget(Label1, 1);
+    m_valueEditors = std::make_unique<TValueEditors>(m_workspace.get(), m_inspector.get(), this);
+    m_valueEditors->folderDialog = [this] { return m_dialogs->copyFile(); };
+    m_valueEditors->setCdIcon = [this](const TPictureValue *picture) {
+        if (Image2)
+            Image2->setPixmap(picture ? picture->pixmap() : QPixmap());
+    };
+    ValueEdit->onEditButtonClick = [this] { ValueEditEditButtonClick(); };
 }
+
+void TMainForm::ValueEditEditButtonClick() { m_valueEditors->ValueEditEditButtonClick(); }
 
 void TMainForm::BuildPickLists() { m_inspector->BuildPickLists(); }
 

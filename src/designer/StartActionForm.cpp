@@ -1,5 +1,6 @@
 #include "designer/StartActionForm.h"
 
+#include "designer/CdFiles.h"
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/FolderForms.h"
@@ -98,24 +99,6 @@ const char *clickArgumentProperty(const QObject *object)
             if (object->inherits(a.className))
                 return a.property;
     return nullptr;
-}
-
-bool copyFileTo(const QString &source, const QString &target, QString *error)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot open the file \"%1\".").arg(QDir::toNativeSeparators(source));
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (in.error() != QFileDevice::NoError || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-        !out.commit()) {
-        *error = QStringLiteral("Cannot copy the file \"%1\" to \"%2\".")
-                     .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target));
-        return false;
-    }
-    return true;
 }
 
 TStartAction::TStartAction(QWidget *parent)
@@ -290,43 +273,14 @@ void TStartAction::Button3Click()
     const QString root = designer().settings.DefaultPath;
     TCopyFileForm *folders = folderForm();
     if (Label2->text() == QLatin1String("Folder")) {
-        if (!folders->SelectFolder(root, QStringLiteral("2")))
-            return;
-        const QString stored = toStored(root, folders->SelectedFolder);
-        if (stored.isEmpty()) {
-            seams::messageBoxes().show(QStringLiteral("Please choose a folder inside the CD-ROM base folder."),
-                                       QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok,
-                                       this);
-            return;
-        }
-        Edit1->setText(stored);
+        QString stored;
+        if (ChooseCdFolder(this, root, folders, &stored))
+            Edit1->setText(stored);
         return;
     }
-    QString file;
-    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), root, QString(), &file))
-        return;
-    const QString stored = toStored(root, file);
-    if (!stored.isEmpty()) {
-        Edit1->setText(stored);
-        return;
-    }
-    if (seams::messageBoxes().show(QStringLiteral("File not In CdRom Directory, copy it?"), QStringLiteral("Information"),
-                                   seams::Icon::Information, seams::Buttons::OkCancel, this) != seams::Answer::Ok)
-        return;
-    if (!folders->SelectFolder(root, QStringLiteral("1")))
-        return;
-    if (toStored(root, folders->SelectedFolder).isEmpty()) {
-        seams::messageBoxes().show(QStringLiteral("Please choose a folder inside the CD-ROM base folder."),
-                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, this);
-        return;
-    }
-    const QString target = QDir(folders->SelectedFolder).filePath(QFileInfo(file).fileName());
-    QString error;
-    if (!copyFileTo(file, target, &error)) {
-        seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, this);
-        return;
-    }
-    Edit1->setText(toStored(root, target));
+    CdFileChoice choice;
+    if (ChooseCdFile(this, root, QString(), QString(), folders, &choice))
+        Edit1->setText(choice.stored);
 }
 
 void TStartAction::Button1Click()

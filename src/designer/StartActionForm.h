@@ -38,10 +38,6 @@ const ActionFieldRule *actionFieldRule(const QString &action);
 // not write.
 const char *clickArgumentProperty(const QObject *object);
 
-// Reads `source` whole and writes it to `target`, replacing a file there.
-// False with a message naming the file when either step fails.
-bool copyFileTo(const QString &source, const QString &target, QString *error);
-
 class TStartAction : public QDialog {
     Q_OBJECT
 public:

@@ -4,11 +4,24 @@
 // install a fake that answers from a list.
 #include "storage/Types.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace seams {
+
+// File filters are passed as the program writes them: description and
+// pattern pairs joined by "|" ("Bitmaps (*.bmp)|*.bmp"), a pattern list
+// separated by ";". Patterns match names without regard to case, so
+// "*.Htm" finds "a.htm".
+struct FileFilterEntry {
+    QString description;
+    QStringList patterns;
+};
+QList<FileFilterEntry> parseFileFilter(const QString &filter);
+bool filterPatternsMatch(const QStringList &patterns, const QString &fileName);
 
 class CommonDialogs {
 public:
@@ -17,12 +30,20 @@ public:
     // shows every file. True with the chosen path.
     virtual bool openFile(QWidget *parent, const QString &title, const QString &startFolder,
                           const QString &filter, QString *chosen) = 0;
+    // A file name to save under, starting in `startFolder` (a path there
+    // presets the name). The dialog asks nothing about existing files.
+    virtual bool saveFile(QWidget *parent, const QString &title, const QString &startFolder,
+                          const QString &filter, QString *chosen) = 0;
     // An existing folder, starting in `startFolder`.
     virtual bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
                               QString *chosen) = 0;
     // A colour, starting on `initial`.
     virtual bool chooseColor(QWidget *parent, TColor initial, TColor *chosen) = 0;
-    // A font, starting on `initial`; the colour of the font is kept.
+    // The desktop's colour dialog: one instance, fully expanded, that opens
+    // on the colour it had last.
+    virtual bool pickSystemColor(QWidget *parent, TColor *chosen) = 0;
+    // A font with its colour (face, style, size, underline, strike-out,
+    // colour), starting on `initial`; the colour of the font is kept.
     virtual bool chooseFont(QWidget *parent, const TFontValue &initial, TFontValue *chosen) = 0;
 };
 

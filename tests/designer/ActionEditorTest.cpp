@@ -333,16 +333,21 @@ TEST_F(ActionEditor, ASiblingSharingTheRootsPrefixIsOutsideAndIsCopiedIntoTheCho
     editor->LoadAction(0, QStringLiteral("Play Sound"), QStringLiteral("\\before"), QString(), false);
     fakes.common.files = {sibling};
     answerFolderDialog(QDir(root).filePath(QStringLiteral("media")));
+    fakes.boxes.answers = {seams::Answer::Ok, seams::Answer::Yes};
     QTest::mouseClick(editor->Button3, Qt::LeftButton);
-    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    ASSERT_EQ(fakes.boxes.shown.size(), 2);
     EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("File not In CdRom Directory, copy it?"));
     EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(fakes.boxes.shown[0].buttons, seams::Buttons::OkCancel);
+    // Another file of that name is replaced only when the author says so.
+    EXPECT_EQ(fakes.boxes.shown[1].text,
+              QStringLiteral("OK to overwrite %1").arg(QDir(root).filePath(QStringLiteral("media/x.txt"))));
+    EXPECT_EQ(fakes.boxes.shown[1].buttons, seams::Buttons::YesNo);
     EXPECT_EQ(folders->Label1->text(), QStringLiteral("Copy file to CD-ROM base Folder"));
     EXPECT_EQ(editor->Edit1->text(), QStringLiteral("\\media\\x.txt"));
     QFile copied(QDir(root).filePath(QStringLiteral("media/x.txt")));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copied.readAll(), QByteArray("sibling bytes")); // overwritten
+    EXPECT_EQ(copied.readAll(), QByteArray("sibling bytes")); // overwritten after Yes
 }
 
 TEST_F(ActionEditor, CancellingTheCopyQuestionOrTheFolderLeavesTheField)

@@ -12,6 +12,25 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &star
     return true;
 }
 
+bool FakeCommonDialogs::saveFile(QWidget *, const QString &, const QString &startFolder, const QString &filter,
+                                 QString *chosen)
+{
+    calls << QStringLiteral("save %1 [%2]").arg(startFolder, filter);
+    if (saveFiles.isEmpty())
+        return false;
+    *chosen = saveFiles.takeFirst();
+    return true;
+}
+
+bool FakeCommonDialogs::pickSystemColor(QWidget *, TColor *chosen)
+{
+    calls << QStringLiteral("syscolor");
+    if (colors.isEmpty())
+        return false;
+    *chosen = colors.takeFirst();
+    return true;
+}
+
 bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &, const QString &startFolder, QString *chosen)
 {
     calls << QStringLiteral("folder ") + startFolder;

@@ -12,15 +12,21 @@ namespace seams {
 
 class FakeCommonDialogs : public CommonDialogs {
 public:
-    // "file <start> [<filter>]", "folder <start>", "color <initial>", "font <name>".
+    // "file <start> [<filter>]", "save <start> [<filter>]", "folder <start>",
+    // "color <initial>", "syscolor", "font <name>".
     QStringList calls;
     QList<QString> files;
     QList<QString> folders;
+    QList<QString> saveFiles; // answers of saveFile
     QList<TColor> colors;
     QList<TFontValue> fonts;
 
     bool openFile(QWidget *parent, const QString &title, const QString &startFolder, const QString &filter,
                   QString *chosen) override;
+    bool saveFile(QWidget *parent, const QString &title, const QString &startFolder, const QString &filter,
+                  QString *chosen) override;
+    // Answers from `colors`, like chooseColor.
+    bool pickSystemColor(QWidget *parent, TColor *chosen) override;
     bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
                       QString *chosen) override;
     bool chooseColor(QWidget *parent, TColor initial, TColor *chosen) override;
