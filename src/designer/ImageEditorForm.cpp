@@ -90,7 +90,7 @@ TImageEditorForm::TImageEditorForm(QWidget *parent)
     Label1 = new QLabel(QStringLiteral("[None]"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(212, 233);
-    Label1->resize(128, 16);
+    Label1->resize(200, 16);
     auto button = [this](const char *caption, int x, int y, int w) {
         auto *b = new QPushButton(QString::fromLatin1(caption), this);
         b->setGeometry(x, y, w, 25);

@@ -172,6 +172,9 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     Ruler = new QLabel(panel2);
     Ruler->setObjectName(QStringLiteral("Ruler"));
     Ruler->setFixedHeight(22);
+    // The ticks run past the edge; they never widen the window.
+    Ruler->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Ruler->setMinimumWidth(1);
     QFont rf(QStringLiteral("Arial"));
     rf.setPixelSize(9);
     Ruler->setFont(rf);
@@ -239,6 +242,8 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
 
     installEventFilter(this);
     Editor->installEventFilter(this);
+    // The text keeps 6 pixels from either side of the editor.
+    Editor->document()->setDocumentMargin(6);
     Editor->viewport()->installEventFilter(this);
     BuildRuler();
     SelectionChange();
@@ -271,7 +276,6 @@ void TRichTextBoxForm::showEvent(QShowEvent *event)
 void TRichTextBoxForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    Editor->document()->setDocumentMargin(6);
     RulerLine->resize(Ruler->width() - 2 * RulerLine->x(), 2);
     SelectionChange();
 }

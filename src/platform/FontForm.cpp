@@ -64,15 +64,20 @@ TFontForm::TFontForm(QWidget *parent)
     Sample->setMinimumSize(200, 60);
     Sample->setFrameShape(QFrame::StyledPanel);
 
-    grid->addWidget(new QLabel(QStringLiteral("&Font:"), this), 0, 0);
+    auto caption = [this](const char *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromLatin1(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(caption("&Font:", FontName), 0, 0);
     grid->addWidget(FontName, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Font st&yle:"), this), 0, 1);
+    grid->addWidget(caption("Font st&yle:", FontStyle), 0, 1);
     grid->addWidget(FontStyle, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Size:"), this), 0, 2);
+    grid->addWidget(caption("&Size:", FontSize), 0, 2);
     grid->addWidget(FontSize, 1, 2);
     grid->addWidget(Underline, 2, 0);
     grid->addWidget(StrikeOut, 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("&Color:"), this), 4, 0);
+    grid->addWidget(caption("&Color:", FontColor), 4, 0);
     grid->addWidget(FontColor, 5, 0);
     grid->addWidget(Sample, 2, 1, 4, 2);
     auto *buttons = new QDialogButtonBox(this);
