@@ -112,6 +112,8 @@ bool TInspector::isNumericRow(const QString &key)
 void TInspector::fill(const RowList &rows, const RowTarget &target)
 {
     for (const RowSpec &spec : rows) {
+        if (spec.present && !spec.present(target))
+            continue;
         const int row = ValueEdit->insertRow(spec.key, spec.value ? spec.value(target) : QString());
         ValueListEditor::ItemProp prop;
         prop.Style = spec.style;
