@@ -14,6 +14,8 @@ namespace {
 
 using Style = ValueListEditor::EditStyle;
 
+std::string s(const QString &text) { return text.toStdString(); }
+
 struct GoldenRow {
     QString key, style, readOnly, list, value;
 };
@@ -60,6 +62,8 @@ struct Placement {
     bool actions;
 };
 
+void PrintTo(const Placement &p, std::ostream *os) { *os << p.className; }
+
 const Placement placements[] = {
     {"TMLabel", 1, 14, 0, 0, 25, true},     {"TMALabel", 11, 9, 20, 0, 46, true},
     {"TMALinkLabel", 12, 8, 19, 45, 74, true}, {"TMText", 15, 9, 20, 0, 46, true},
@@ -96,40 +100,40 @@ TEST_P(ObjectRowsGolden, FreshObjectShowsItsTable)
         const GoldenRow &g = golden[i];
         const ValueListEditor::ItemProp prop = grid()->itemProp(row);
         SCOPED_TRACE(QStringLiteral("row %1 %2").arg(row).arg(g.key).toStdString());
-        EXPECT_EQ(grid()->key(row), g.key);
-        EXPECT_EQ(styleName(prop.Style), g.style);
-        EXPECT_EQ(prop.ReadOnly ? QStringLiteral("yes") : QStringLiteral("no"), g.readOnly);
+        EXPECT_EQ(s(grid()->key(row)), s(g.key));
+        EXPECT_EQ(s(styleName(prop.Style)), s(g.style));
+        EXPECT_EQ(prop.ReadOnly ? "yes" : "no", s(g.readOnly));
         if (g.list == QLatin1String("-")) {
             EXPECT_TRUE(prop.PickList.isEmpty()) << prop.PickList.join(',').toStdString();
         } else {
             ASSERT_TRUE(lists.contains(g.list)) << g.list.toStdString();
-            EXPECT_EQ(prop.PickList, *lists.value(g.list));
+            EXPECT_EQ(s(prop.PickList.join('|')), s(lists.value(g.list)->join('|')));
         }
-        EXPECT_EQ(grid()->value(row), g.value);
+        EXPECT_EQ(s(grid()->value(row)), s(g.value));
     }
     // The kind's rows end with the position rows; then come the action
     // rows, or nothing.
     if (p.actions) {
         ASSERT_GT(grid()->propertyCount(), golden.size());
-        EXPECT_EQ(grid()->key(golden.size() + 1), QStringLiteral("Click Action"));
+        EXPECT_EQ(s(grid()->key(golden.size() + 1)), "Click Action");
     } else {
         EXPECT_EQ(grid()->propertyCount(), golden.size());
     }
 
     // The groups in their places.
-    EXPECT_EQ(grid()->key(1), QStringLiteral("Name"));
-    EXPECT_EQ(grid()->key(p.interaction), QStringLiteral("Cursor"));
-    EXPECT_EQ(grid()->key(p.interaction + 10), QStringLiteral("MouseUpSoundType"));
+    EXPECT_EQ(s(grid()->key(1)), "Name");
+    EXPECT_EQ(s(grid()->key(p.interaction)), "Cursor");
+    EXPECT_EQ(s(grid()->key(p.interaction + 10)), "MouseUpSoundType");
     if (p.effect) {
-        EXPECT_EQ(grid()->key(p.effect), QStringLiteral("BackColor"));
-        EXPECT_EQ(grid()->key(p.position - 1 - (p.hot ? 29 : 0)), QStringLiteral("Texture Picture"));
+        EXPECT_EQ(s(grid()->key(p.effect)), "BackColor");
+        EXPECT_EQ(s(grid()->key(p.position - 1 - (p.hot ? 29 : 0))), "Texture Picture");
     }
     if (p.hot) {
-        EXPECT_EQ(grid()->key(p.hot), QStringLiteral("Hot_BackColor"));
-        EXPECT_EQ(grid()->key(p.hot + 28), QStringLiteral("Hot_Texture Picture"));
+        EXPECT_EQ(s(grid()->key(p.hot)), "Hot_BackColor");
+        EXPECT_EQ(s(grid()->key(p.hot + 28)), "Hot_Texture Picture");
     }
-    EXPECT_EQ(grid()->key(p.position), QStringLiteral("Left"));
-    EXPECT_EQ(grid()->key(p.position + 3), QStringLiteral("Width"));
+    EXPECT_EQ(s(grid()->key(p.position)), "Left");
+    EXPECT_EQ(s(grid()->key(p.position + 3)), "Width");
     EXPECT_EQ(golden.size(), p.position + 3);
 }
 
