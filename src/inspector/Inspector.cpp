@@ -2,6 +2,7 @@
 
 #include "inspector/ActionRows.h"
 #include "inspector/InspectorWorkspace.h"
+#include "inspector/ObjectRows.h"
 #include "inspector/PageRows.h"
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
@@ -63,6 +64,7 @@ TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QOb
 
     rows.pageRows = pageRowList(workspace);
     installActionRows(*this, workspace);
+    installObjectRows(*this, workspace);
 }
 
 void TInspector::replaceShownRows(int row, const RowList &specs)
