@@ -4,9 +4,7 @@
 // changed and validated either through the grid's own calls or with real
 // key events in the value cell.
 #include "inspector/Inspector.h"
-#include "inspector/InputRows.h"
 #include "inspector/MediaRows.h"
-#include "inspector/PictureRows.h"
 
 #include "FakeSeams.h"
 #include "InspectorTestSupport.h"
@@ -35,17 +33,6 @@ public:
         layout->addWidget(ws.edit2);
         inspector = std::make_unique<TInspector>(&ws, &state);
         inspector->BuildPickLists();
-        // TEMP until the kinds are in the shared tables.
-        const QList<std::pair<const char *, RowList>> kinds{
-            {"TMImage", imageRows(&ws)},         {"TMRichTextBox", richTextRows(&ws)},
-            {"TMBevel", bevelRows(&ws)},         {"TMEdit", editRows(&ws)},
-            {"TMMemo", memoRows(&ws)},           {"TMCheckBox", checkBoxRows(&ws)},
-            {"TMRadioButton", radioButtonRows(&ws)}, {"TMAvi", aviRows(&ws)},
-            {"TMPHtml", htmlRows(&ws)},          {"TMSlideShow", slideShowRows(&ws)},
-            {"TMMediaPlayer", mediaPlayerRows(&ws)}, {"TMPFlash", flashRows(&ws)}};
-        for (const auto &[name, list] : kinds)
-            inspector->rows.objectRows.insert(QString::fromLatin1(name), list);
-        installBrowserStyleSwitch(*inspector, &ws);
         inspector->ValueEdit->setMinimumSize(280, 600);
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();

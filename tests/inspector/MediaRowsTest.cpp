@@ -12,6 +12,7 @@
 
 #include "AviSamples.h"
 #include "KindRowsFixture.h"
+#include "ObjectRowsTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -403,5 +404,68 @@ TEST_F(MediaRows, ThePaneOfASlideShowIsWrittenToTheBuildFolder)
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/inspector-slideshow.png")));
 }
+
+} // namespace
+
+// ---- The kinds without the common interaction rows ----
+
+namespace {
+
+struct OwnTable {
+    const char *className;
+    int code;
+    int position; // the grid row of "Left"
+};
+
+void PrintTo(const OwnTable &t, std::ostream *os) { *os << t.className; }
+
+class OwnRowTables : public ObjectRowsTest, public ::testing::WithParamInterface<OwnTable> {};
+
+// A fresh object of the kind shows exactly its hand-written table and
+// nothing after its position rows: these kinds have no action rows.
+TEST_P(OwnRowTables, FreshObjectShowsItsTable)
+{
+    const OwnTable &t = GetParam();
+    QFile file(QStringLiteral(MENULOOM_FIXTURES "/inspector/objects/") + QString::fromLatin1(t.className) +
+               QStringLiteral(".rows"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QWidget *object = makeSelected(t.code);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(std::string(object->metaObject()->className()), t.className);
+    QHash<QString, QStringList> lists;
+    for (const auto &[name, list] : inspector->lists().all())
+        lists.insert(QString::fromLatin1(name), *list);
+    const auto style = [](ValueListEditor::EditStyle s) {
+        return s == ValueListEditor::EditStyle::Ellipsis ? "ellipsis"
+               : s == ValueListEditor::EditStyle::PickList ? "picklist"
+                                                           : "simple";
+    };
+    int row = 0;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(f.size(), 5) << line.toStdString();
+        ++row;
+        ASSERT_LE(row, grid()->propertyCount()) << "missing " << f[0].toStdString();
+        SCOPED_TRACE(f[0].toStdString());
+        const ValueListEditor::ItemProp prop = grid()->itemProp(row);
+        EXPECT_EQ(grid()->key(row).toStdString(), f[0].toStdString());
+        EXPECT_EQ(style(prop.Style), f[1].toStdString());
+        EXPECT_EQ(prop.ReadOnly ? "yes" : "no", f[2].toStdString());
+        EXPECT_EQ(prop.PickList.join('|').toStdString(),
+                  (f[3] == QLatin1String("-") ? QString() : lists.value(f[3]).join('|')).toStdString());
+        EXPECT_EQ(grid()->value(row).toStdString(), f[4].toStdString());
+    }
+    EXPECT_EQ(row, grid()->propertyCount());
+    EXPECT_EQ(grid()->key(t.position).toStdString(), "Left");
+    EXPECT_EQ(grid()->key(t.position + 3).toStdString(), "Width");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OwnRowTables,
+                         ::testing::Values(OwnTable{"TMAvi", 9, 9}, OwnTable{"TMPHtml", 7, 4},
+                                           OwnTable{"TMPFlash", 20, 4}),
+                         [](const auto &info) { return std::string(info.param.className); });
 
 } // namespace

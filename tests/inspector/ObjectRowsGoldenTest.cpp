@@ -69,6 +69,11 @@ const Placement placements[] = {
     {"TMALinkLabel", 12, 8, 19, 45, 74, true}, {"TMText", 15, 9, 20, 0, 46, true},
     {"TMScrollText", 8, 14, 25, 0, 50, true}, {"TMButton", 2, 9, 0, 0, 20, true},
     {"TMImageButton", 3, 17, 0, 0, 28, true},
+    {"TMImage", 4, 8, 0, 0, 19, true},       {"TMRichTextBox", 6, 9, 0, 0, 20, true},
+    {"TMEdit", 13, 17, 0, 0, 28, true},      {"TMMemo", 14, 9, 0, 0, 20, true},
+    {"TMCheckBox", 17, 12, 0, 0, 23, true},  {"TMRadioButton", 16, 12, 0, 0, 23, true},
+    {"TMMediaPlayer", 5, 7, 0, 0, 18, true}, {"TMSlideShow", 18, 15, 0, 0, 26, true},
+    {"TMBevel", 21, 10, 0, 0, 21, true},
 };
 
 class ObjectRowsGolden : public ObjectRowsTest, public ::testing::WithParamInterface<Placement> {};
