@@ -129,7 +129,7 @@ public:
 
 using Reader = std::function<QString(QWidget *)>;
 
-struct ApplyCase {
+struct KindApplyCase {
     const char *name;
     const char *className;
     const char *key;
@@ -141,7 +141,7 @@ struct ApplyCase {
     const char *message; // the box shown, or ""
 };
 
-inline void PrintTo(const ApplyCase &c, std::ostream *os) { *os << c.name; }
+inline void PrintTo(const KindApplyCase &c, std::ostream *os) { *os << c.name; }
 
 template <class T, class F> Reader reader(F f)
 {
@@ -152,7 +152,7 @@ inline QString num(int n) { return QString::number(n); }
 
 // Each case: a new object of the class, selected; the row changed as a
 // whole and, when `validated`, validated.
-class ApplyRows : public KindRowsFixture, public ::testing::WithParamInterface<ApplyCase> {
+class KindApplyRows : public KindRowsFixture, public ::testing::WithParamInterface<KindApplyCase> {
 public:
     QWidget *make(const QString &cls);
 };

@@ -76,7 +76,7 @@ TEST(BevelTexts, AnUnknownTextGivesTheFirstValue)
 
 } // namespace
 
-QWidget *ApplyRows::make(const QString &cls)
+QWidget *KindApplyRows::make(const QString &cls)
 {
     const QHash<QString, std::function<QWidget *()>> kinds{
         {"TMImage", [this] { return place<TMImage>("TMImage"); }},
@@ -97,9 +97,9 @@ QWidget *ApplyRows::make(const QString &cls)
 
 // What a row does to the object and the cell; none of these moves the
 // object.
-TEST_P(ApplyRows, StoreHoldAndWriteBack)
+TEST_P(KindApplyRows, StoreHoldAndWriteBack)
 {
-    const ApplyCase &c = GetParam();
+    const KindApplyCase &c = GetParam();
     QWidget *object = make(QString::fromLatin1(c.className));
     const QPoint at = object->pos();
     select(object);
@@ -127,58 +127,58 @@ const auto penWidth = reader<TMBevel>([](TMBevel *b) { return num(b->Pen()->Widt
 const auto richBorder = [](QWidget *w) { return num(asPageObject(w)->kept.BorderWidth); };
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, ApplyRows,
+    Kinds, KindApplyRows,
     ::testing::Values(
         // Position rows: a text that is no whole number, on validation.
-        ApplyCase{"MemoLeftMessage", "TMMemo", "Left", "1.5", true, left, "20", "20", "\" 1.5\" is invalidation!"},
-        ApplyCase{"RichLeftMessage", "TMRichTextBox", "Left", "1.5", true, left, "20", "20",
+        KindApplyCase{"MemoLeftMessage", "TMMemo", "Left", "1.5", true, left, "20", "20", "\" 1.5\" is invalidation!"},
+        KindApplyCase{"RichLeftMessage", "TMRichTextBox", "Left", "1.5", true, left, "20", "20",
                   "\" 1.5\" is invalidation!"},
-        ApplyCase{"EditLeftSilent", "TMEdit", "Left", "1.5", true, left, "20", "20", ""},
-        ApplyCase{"ImageLeftSilent", "TMImage", "Left", "1.5", true, left, "20", "20", ""},
-        ApplyCase{"BevelLeftSilent", "TMBevel", "Left", "1.5", true, left, "20", "20", ""},
-        ApplyCase{"CheckLeftSilent", "TMCheckBox", "Left", "x", true, left, "20", "20", ""},
-        ApplyCase{"LeftWaitsForValidation", "TMMemo", "Left", "1.5", false, left, "20", "1.5", ""},
+        KindApplyCase{"EditLeftSilent", "TMEdit", "Left", "1.5", true, left, "20", "20", ""},
+        KindApplyCase{"ImageLeftSilent", "TMImage", "Left", "1.5", true, left, "20", "20", ""},
+        KindApplyCase{"BevelLeftSilent", "TMBevel", "Left", "1.5", true, left, "20", "20", ""},
+        KindApplyCase{"CheckLeftSilent", "TMCheckBox", "Left", "x", true, left, "20", "20", ""},
+        KindApplyCase{"LeftWaitsForValidation", "TMMemo", "Left", "1.5", false, left, "20", "1.5", ""},
         // Typed numbers applied at every change, held to their bounds; the
         // cell keeps what was typed.
-        ApplyCase{"TabOrderHigh", "TMEdit", "TabOrder", "40000", false, tabOrder, "32767", "40000", ""},
-        ApplyCase{"TabOrderLow", "TMCheckBox", "TabOrder", "-5", false, tabOrder, "-1", "-5", ""},
-        ApplyCase{"TabOrderRadio", "TMRadioButton", "TabOrder", "7", false, tabOrder, "7", "7", ""},
-        ApplyCase{"TabOrderLetter", "TMEdit", "TabOrder", "4a", false, tabOrder, "0", "0", ""},
-        ApplyCase{"RetryTimeLow", "TMEdit", "RetryTime", "-3", false,
+        KindApplyCase{"TabOrderHigh", "TMEdit", "TabOrder", "40000", false, tabOrder, "32767", "40000", ""},
+        KindApplyCase{"TabOrderLow", "TMCheckBox", "TabOrder", "-5", false, tabOrder, "-1", "-5", ""},
+        KindApplyCase{"TabOrderRadio", "TMRadioButton", "TabOrder", "7", false, tabOrder, "7", "7", ""},
+        KindApplyCase{"TabOrderLetter", "TMEdit", "TabOrder", "4a", false, tabOrder, "0", "0", ""},
+        KindApplyCase{"RetryTimeLow", "TMEdit", "RetryTime", "-3", false,
                   reader<TMEdit>([](TMEdit *e) { return num(e->RetryTime); }), "0", "-3", ""},
-        ApplyCase{"MaxLengthZero", "TMEdit", "MaxLength", "0", false,
+        KindApplyCase{"MaxLengthZero", "TMEdit", "MaxLength", "0", false,
                   reader<TMEdit>([](TMEdit *e) { return num(e->MaxLength()); }), "0", "0", ""},
-        ApplyCase{"MaxLengthEmptied", "TMEdit", "MaxLength", "", false,
+        KindApplyCase{"MaxLengthEmptied", "TMEdit", "MaxLength", "", false,
                   reader<TMEdit>([](TMEdit *e) { return num(e->MaxLength()); }), "0", "0", ""},
-        ApplyCase{"RichBorderNegative", "TMRichTextBox", "BorderWidth", "-3", false, richBorder, "0", "-3", ""},
-        ApplyCase{"RichBorderLoneMinus", "TMRichTextBox", "BorderWidth", "-", false, richBorder, "0", "0", ""},
-        ApplyCase{"RichBorderNoUpperBound", "TMRichTextBox", "BorderWidth", "900", false, richBorder, "900", "900",
+        KindApplyCase{"RichBorderNegative", "TMRichTextBox", "BorderWidth", "-3", false, richBorder, "0", "-3", ""},
+        KindApplyCase{"RichBorderLoneMinus", "TMRichTextBox", "BorderWidth", "-", false, richBorder, "0", "0", ""},
+        KindApplyCase{"RichBorderNoUpperBound", "TMRichTextBox", "BorderWidth", "900", false, richBorder, "900", "900",
                   ""},
         // The bevel's outline width waits for validation and takes no
         // negative width.
-        ApplyCase{"BevelWidthChangeOnly", "TMBevel", "BorderWidth", "4", false, penWidth, "1", "4", ""},
-        ApplyCase{"BevelWidthValidated", "TMBevel", "BorderWidth", "4", true, penWidth, "4", "4", ""},
-        ApplyCase{"BevelWidthNegative", "TMBevel", "BorderWidth", "-2", true, penWidth, "1", "-2", ""},
-        ApplyCase{"BevelWidthLetter", "TMBevel", "BorderWidth", "w", true, penWidth, "1", "1", ""},
-        ApplyCase{"BevelRaised", "TMBevel", "Style", "Raised", false,
+        KindApplyCase{"BevelWidthChangeOnly", "TMBevel", "BorderWidth", "4", false, penWidth, "1", "4", ""},
+        KindApplyCase{"BevelWidthValidated", "TMBevel", "BorderWidth", "4", true, penWidth, "4", "4", ""},
+        KindApplyCase{"BevelWidthNegative", "TMBevel", "BorderWidth", "-2", true, penWidth, "1", "-2", ""},
+        KindApplyCase{"BevelWidthLetter", "TMBevel", "BorderWidth", "w", true, penWidth, "1", "1", ""},
+        KindApplyCase{"BevelRaised", "TMBevel", "Style", "Raised", false,
                   reader<TMBevel>([](TMBevel *b) { return BevelStyleToText(b->Style()); }), "Raised", "Raised", ""},
-        ApplyCase{"BevelFill", "TMBevel", "FillStyle", "GradientBottomTop", false,
+        KindApplyCase{"BevelFill", "TMBevel", "FillStyle", "GradientBottomTop", false,
                   reader<TMBevel>([](TMBevel *b) { return num(int(b->FillStyle())); }), "9", "GradientBottomTop",
                   ""},
-        ApplyCase{"BevelBorderColor", "TMBevel", "BorderColor", "clRed", false,
+        KindApplyCase{"BevelBorderColor", "TMBevel", "BorderColor", "clRed", false,
                   reader<TMBevel>([](TMBevel *b) { return ColorToString(b->Pen()->Color()); }), "clRed", "clRed",
                   ""},
         // Words.
-        ApplyCase{"CheckAlignmentCenter", "TMCheckBox", "Alignment", "Center", false,
+        KindApplyCase{"CheckAlignmentCenter", "TMCheckBox", "Alignment", "Center", false,
                   reader<TMCheckBox>([](TMCheckBox *b) { return AlignmentToText(b->Alignment()); }), "Center",
                   "Center", ""},
-        ApplyCase{"EditCharCase", "TMEdit", "CharCase", "UpperCase", false,
+        KindApplyCase{"EditCharCase", "TMEdit", "CharCase", "UpperCase", false,
                   reader<TMEdit>([](TMEdit *e) { return CharCaseToText(e->CharCase()); }), "UpperCase", "UpperCase", ""},
-        ApplyCase{"MemoScrollBars", "TMMemo", "ScrollBars", "Both", false,
+        KindApplyCase{"MemoScrollBars", "TMMemo", "ScrollBars", "Both", false,
                   reader<TMMemo>([](TMMemo *m) { return ScrollStyleToText(m->ScrollBars()); }), "Both", "Both", ""},
-        ApplyCase{"CheckNeedCheck", "TMCheckBox", "NeedCheck", "False", false,
+        KindApplyCase{"CheckNeedCheck", "TMCheckBox", "NeedCheck", "False", false,
                   reader<TMCheckBox>([](TMCheckBox *b) { return BoolToText(b->NeedCheck); }), "False", "False", ""},
-        ApplyCase{"EditFailedText", "TMEdit", "FailedInformation", "Go away", false,
+        KindApplyCase{"EditFailedText", "TMEdit", "FailedInformation", "Go away", false,
                   reader<TMEdit>([](TMEdit *e) { return e->FailedInformation; }), "Go away", "Go away", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
