@@ -11,6 +11,11 @@
 #include "objects/MyImageButton.h"
 #include "objects/MyLabel.h"
 
+#include "platform/Picture.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <functional>
 
 namespace {
@@ -299,6 +304,56 @@ TEST_F(ObjectRowsTest, ImageButtonLayoutAndStyleRepaintOnlyWhenChanged)
     EXPECT_EQ(button->ButtonLayout(), TImageButtonLayout::bbsImageTop);
     EXPECT_GE(counter.paints, 1);
     button->removeEventFilter(&counter);
+}
+
+// ---- What the comment, text and picture rows show ----
+
+TEST_F(ObjectRowsTest, TextAndPictureRowsShowWhetherTheyHoldSomething)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString jpeg = dir.filePath(QStringLiteral("c.jpg")), bitmap = dir.filePath(QStringLiteral("n.bmp"));
+    ASSERT_TRUE(image.save(jpeg) && image.save(bitmap));
+
+    QWidget *label = make(okLabel);
+    asPageObject(label)->common.CommentText = QStringLiteral(" \t\r\n ");
+    select(label);
+    EXPECT_EQ(cellText(QStringLiteral("CommentText")), QStringLiteral("[None]"));
+    asPageObject(label)->common.CommentText = QStringLiteral("  .");
+    TPictureValue picture;
+    ASSERT_TRUE(picture.loadFromFile(jpeg));
+    asPageObject(label)->SetGraphicComment(picture);
+    select(label);
+    EXPECT_EQ(cellText(QStringLiteral("CommentText")), QStringLiteral("[Text]"));
+    EXPECT_EQ(cellText(QStringLiteral("GraphicComment")), QStringLiteral("[TJPEGImage]"));
+
+    auto *text = static_cast<TAAText *>(make(okText));
+    text->Text()->Lines = {QString(), QStringLiteral("   ")};
+    auto *scrolling = static_cast<TAAScrollText *>(make(okScrollText));
+    scrolling->Text()->Lines = {QString(), QStringLiteral("  x")};
+    select(text);
+    EXPECT_EQ(cellText(QStringLiteral("Text")), QStringLiteral("[None]"));
+    select(scrolling);
+    EXPECT_EQ(cellText(QStringLiteral("Text")), QStringLiteral("[Text]"));
+
+    auto *button = imageButton(make(okImageButton));
+    ASSERT_TRUE(picture.loadFromFile(bitmap));
+    button->SetImageNormal(picture);
+    select(button);
+    EXPECT_EQ(cellText(QStringLiteral("NormalImage")), QStringLiteral("[TBitmap]"));
+    EXPECT_EQ(cellText(QStringLiteral("HotImage")), QStringLiteral("[None]"));
+    EXPECT_EQ(cellText(QStringLiteral("MouseDownImage")), QStringLiteral("[None]"));
+}
+
+// A stored fade delay beyond 31 bits shows as the unsigned number it is.
+TEST_F(ObjectRowsTest, FadeDelayShowsUnsigned)
+{
+    auto *label = static_cast<TAALinkLabel *>(make(okALinkLabel));
+    label->HotLink()->FadeDelay = -1;
+    select(label);
+    EXPECT_EQ(cellText(QStringLiteral("Hot_FadeDelay")), QStringLiteral("4294967295"));
 }
 
 } // namespace
