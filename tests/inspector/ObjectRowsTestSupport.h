@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,30 @@ protected:
         change(key, text);
         validate(key);
     }
+    // Clicks the row's value cell, which makes it current and edits it.
+    void clickRow(const QString &key)
+    {
+        const int row = rowOf(key);
+        ASSERT_GT(row, 0) << key.toStdString();
+        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
+        grid()->table()->scrollTo(index);
+        const QRect cell = grid()->table()->visualRect(index);
+        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(grid()->row(), row);
+    }
+    // Picks an entry of the row's drop-down with the mouse.
+    void pick(const QString &key, const QString &entry)
+    {
+        clickRow(key);
+        grid()->openDropDown();
+        QListWidget *list = grid()->dropDown();
+        ASSERT_TRUE(list && list->isVisible());
+        const auto items = list->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << entry.toStdString();
+        list->scrollToItem(items.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    }
+    QLineEdit *cell() const { return grid()->cellEditor(); }
     QStringList messages() const
     {
         QStringList texts;
