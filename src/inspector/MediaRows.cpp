@@ -344,8 +344,12 @@ void switchBrowserStyle(TInspector &inspector, InspectorWorkspace *ws)
             grid->setKey(next, v);
             grid->setEditStyle(next, v == QLatin1String("WebSite") ? Style::Simple : Style::Ellipsis);
             grid->setReadOnly(next, false);
-            if (auto *html = qobject_cast<TMyPHtmlG *>(control))
+            if (auto *html = qobject_cast<TMyPHtmlG *>(control)) {
                 html->SetFiles(QString());
+                // The placeholder would go on showing the target it no
+                // longer has; without one it shows the object's name.
+                showBrowserCaption(*html);
+            }
             grid->setValue(next, QString());
             grid->update();
         }

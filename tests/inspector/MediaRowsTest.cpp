@@ -339,8 +339,10 @@ TEST_F(MediaRows, ABrowserTargetRowFollowsItsStyle)
 TEST_F(MediaRows, SwitchingFromFileToWebSiteRenamesAndEmptiesTheTarget)
 {
     auto *html = place<TMPHtml>(QStringLiteral("TMPHtml"));
+    html->common.CommentName = QStringLiteral("Browser1");
     html->SetStyle(QStringLiteral("File"));
     html->SetFiles(QStringLiteral("\\index.htm"));
+    html->SetCaption(html->Files());
     select(html);
     ASSERT_EQ(grid()->key(3), QStringLiteral("File"));
     ASSERT_EQ(grid()->key(4), QStringLiteral("Left"));
@@ -353,6 +355,7 @@ TEST_F(MediaRows, SwitchingFromFileToWebSiteRenamesAndEmptiesTheTarget)
     EXPECT_EQ(grid()->itemProp(3).Style, ValueListEditor::EditStyle::Simple);
     EXPECT_FALSE(grid()->itemProp(3).ReadOnly);
     EXPECT_EQ(html->Files(), QString());
+    EXPECT_EQ(html->Caption(), QStringLiteral("Browser1"));
     EXPECT_EQ(ws.comboIndex, 1);
     EXPECT_EQ(grid()->propertyCount(), 7);
 
