@@ -132,17 +132,18 @@ TEST_F(MediaRows, EachKeyTypedIntoAnIntervalIsApplied)
 
 TEST_F(MediaRows, WidthReachesObjectAndFrameWhenEnterIsReleased)
 {
-    auto *show = place<TMSlideShow>(QStringLiteral("TMSlideShow"));
+    auto *show = place<TMSlideShow>(QStringLiteral("TMSlideShow"), QRect(20, 20, 180, 180));
     FakeFrame *frame = frameOf(show);
     select(show);
     clickRow(QStringLiteral("Width"));
     cell()->selectAll();
-    QTest::keyClicks(cell(), QStringLiteral("150"));
-    EXPECT_EQ(show->width(), 120);
+    QTest::keyClicks(cell(), QStringLiteral("120"));
+    EXPECT_EQ(show->width(), 180);
     QTest::keyPress(cell(), Qt::Key_Return);
-    EXPECT_EQ(show->width(), 120);
+    EXPECT_EQ(show->width(), 180);
+    EXPECT_EQ(frame->bounds.width(), 180);
     QTest::keyRelease(cell(), Qt::Key_Return);
-    EXPECT_EQ(show->width(), 150);
+    EXPECT_EQ(show->width(), 120);
     EXPECT_EQ(frame->bounds, show->geometry());
     EXPECT_EQ(grid()->row(), rowOf(QStringLiteral("Width")));
 }
