@@ -282,8 +282,6 @@ template <class F> IntSetter effectIntSetter(EffectAccessor params, F write)
     };
 }
 
-using BoolField = bool (*)(const EffectParams &, bool *set);
-
 // The font-effect rows that the plain and the hot group share, with the
 // key prefix `p` ("" or "Hot_").
 void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &params)

@@ -154,8 +154,9 @@ TEST_P(ApplyTable, RowReachesTheObject)
     EXPECT_EQ(s(messages().join(QLatin1Char('|'))), c.message);
     // Only a position row that took a number moves the object, and its
     // frame then has the object's bounds.
-    if (object->geometry() != before)
+    if (object->geometry() != before) {
         EXPECT_EQ(frameOf(object)->bounds, object->geometry());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ApplyTable, ::testing::ValuesIn(applyCases),
