@@ -5,6 +5,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
+#include "designer/FolderForms.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
 #include "designer/PageTemplates.h"
@@ -355,10 +356,12 @@ TEST_F(NewProject, RefusedFinishKeepsTheWizardOpenAndChangesNothing)
 
 TEST_F(NewProject, CancelAndTheCloseBoxKeepAProjectOrLeaveOneBlankMainPage)
 {
+    enum class Way { CancelButton, CloseBox, Escape };
     const struct {
         bool withProject;
-        bool closeBox;
-    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+        Way way;
+    } cases[] = {{true, Way::CancelButton}, {true, Way::CloseBox},   {true, Way::Escape},
+                 {false, Way::CancelButton}, {false, Way::CloseBox}, {false, Way::Escape}};
     for (const auto &c : cases) {
         TearDown();
         SetUp();
@@ -368,12 +371,13 @@ TEST_F(NewProject, CancelAndTheCloseBoxKeepAProjectOrLeaveOneBlankMainPage)
             type(w->Edit1, newCd);
             click(w->CheckBox13);
             type(w->Edit2, QStringLiteral("Other"));
-            if (c.closeBox)
-                w->close();
-            else
-                click(w->Button8);
+            switch (c.way) {
+            case Way::CancelButton: click(w->Button8); break;
+            case Way::CloseBox: w->close(); break;
+            case Way::Escape: QTest::keyClick(w->Edit2, Qt::Key_Escape); break;
+            }
         });
-        const std::string what = std::string(c.withProject ? "project" : "empty") + (c.closeBox ? " close box" : " Cancel");
+        const std::string what = std::string(c.withProject ? "project " : "empty ") + std::to_string(int(c.way));
         EXPECT_FALSE(wizard->isVisible()) << what;
         EXPECT_EQ(appState().ProjectOptions.Caption, QStringLiteral("Old Title")) << what;
         EXPECT_EQ(designer().settings.DefaultPath, oldCd) << what;
@@ -421,18 +425,44 @@ TEST_F(NewProject, ProjectOptionsFromTheWizardFillTheTitleBoxOnly)
     EXPECT_FALSE(designer().editor.ProjectModified);
 }
 
-TEST_F(NewProject, SelectFolderUsesTheCommonPickerTitledSelectDirectory)
+TEST_F(NewProject, SelectFolderUsesTheCommonPickerAndCreateFolderItsDialog)
 {
     start(true);
     fakes.common.folders << newCd;
-    newProject([&](TNewProjectForm *w) {
+    const QString made = QDir(newCd).filePath(QStringLiteral("made"));
+    QStringList ran;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        ran << name;
+        if (auto *create = qobject_cast<TCreateFolderForm *>(dialog)) {
+            // The dialog made the folder and says so.
+            QDir().mkpath(made);
+            create->FolderPath = made;
+            create->Accepted = true;
+            return int(QDialog::Accepted);
+        }
+        auto *w = qobject_cast<TNewProjectForm *>(dialog);
+        if (!w)
+            return 0;
+        w->show();
         click(w->Button9);
         EXPECT_EQ(w->Edit1->text(), newCd);
         click(w->Button9); // cancelled: the box keeps its text
         EXPECT_EQ(w->Edit1->text(), newCd);
+        click(w->Button10);
+        EXPECT_EQ(w->Edit1->text(), made);
+        // A folder typed afterwards is what Finish checks.
+        type(w->Edit1, QDir(newCd).filePath(QStringLiteral("typed")));
+        click(w->Button7);
+        EXPECT_TRUE(w->isVisible());
         click(w->Button8);
-    });
+        w->hide();
+        return w->result();
+    };
+    form->action(QStringLiteral("New2"))->trigger();
     EXPECT_EQ(fakes.common.titles, (QStringList{"Select Directory", "Select Directory"}));
+    EXPECT_EQ(ran, (QStringList{"NewProjectForm", "CreateFolderForm"}));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("The CD-ROM Base folder does not exists!"));
 }
 
 TEST_F(NewProject, ChoicesStayBetweenShowingsAndNewProjectResetsThem)
