@@ -95,11 +95,12 @@ TNewProjectForm::TNewProjectForm(QWidget *parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setViewMode(QListView::IconMode);
     ListView1->setIconSize(QSize(128, 128));
+    ListView1->setGridSize(QSize(144, 156));
     ListView1->setMovement(QListView::Static);
     ListView1->setResizeMode(QListView::Adjust);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setToolTip(QStringLiteral("Double Click the item"));
-    ListView1->setMinimumSize(420, 180);
+    ListView1->setMinimumSize(640, 180);
     ListView1->hide();
 
     const char *blankNames[] = {"CheckBox2", "CheckBox4", "CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"};
