@@ -358,5 +358,7 @@ void TInspector::ValueEditEnter()
 void TInspector::ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas)
 {
     const GridRows cells = gridRowsOf(*ValueEdit);
-    paintCell(canvas, col, cells, row, decorate(cells, row, col, cellContextFor(m_ws)));
+    // The key column depends on the texts alone.
+    const CellContext context = col == 1 ? cellContextFor(m_ws) : CellContext{};
+    paintCell(canvas, col, cells, row, decorate(cells, row, col, context));
 }

@@ -87,6 +87,8 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_edit = new QLineEdit(m_editorBox);
     m_edit->setObjectName(QStringLiteral("ValueEditText"));
     m_edit->setFrame(false);
+    // The editor covers its whole cell, so the drawing beneath stays hidden.
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_edit->installEventFilter(this);
     box->addWidget(m_edit, 1);
     m_button = new QToolButton(m_editorBox);
