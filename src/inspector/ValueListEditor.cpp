@@ -23,7 +23,7 @@ namespace {
 constexpr int MaxChangeDepth = 32;
 } // namespace
 
-// The grid draws its cells and its title row itself, so that what drawCell
+// The grid draws its cells and its title row itself, so that what onDrawCell
 // paints over lies on a known drawing: the text at two pixels from the
 // cell's left and top edges, on the cell's background.
 class ValueListEditorCells {

@@ -21,7 +21,7 @@
 //   - editButton when the "..." button of the current row is pressed.
 // Each cell, the title row's too, is drawn by the grid first (its text two
 // pixels from the left and top edges, on the cell's background) and then
-// handed to drawCell, which may paint over it.
+// handed to onDrawCell, which may paint over it.
 // Handlers may write to the grid; the changes they make raise nested
 // events at once.
 #include <QChar>
@@ -50,7 +50,7 @@ public:
         QStringList PickList;
         bool ReadOnly = false;
     };
-    // A cell as the grid has just drawn it, for drawCell to paint over.
+    // A cell as the grid has just drawn it, for onDrawCell to paint over.
     struct DrawCanvas {
         QPainter *painter = nullptr;
         QRect rect;            // the cell, in the painter's coordinates
@@ -141,7 +141,7 @@ protected:
 
 private:
     friend class ValueListEditorCells;
-    // The grid's own drawing of a cell, then drawCell.
+    // The grid's own drawing of a cell, then onDrawCell.
     void drawGridCell(QPainter *painter, const QRect &rect, int col, int row, bool selected) const;
     struct Row {
         QString key, value;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableWidget>
@@ -435,6 +436,24 @@ TEST_F(CellPaintTest, SwatchGreyedRowTitleIndentAndDefaultCursor)
     EXPECT_EQ(image.copy(first.left() + 2, first.top(), 16, 16).convertToFormat(QImage::Format_RGB32), icon);
 }
 
+TEST_F(CellPaintTest, GridHandsEveryCellWithItsOwnColours)
+{
+    fill(withTitle({{QStringLiteral("Caption"), QStringLiteral("a")}, {QStringLiteral("Width"), QStringLiteral("9")}}));
+    grid.setCurrentRow(2);
+    QHash<std::pair<int, int>, QColor> brushes;
+    grid.onDrawCell = [&](int col, int row, const ValueListEditor::DrawCanvas &canvas) {
+        brushes.insert({col, row}, canvas.brush);
+        EXPECT_EQ(canvas.valueColumnWidth, grid.table()->columnWidth(1));
+    };
+    render();
+    EXPECT_EQ(brushes.value({0, 0}), toQColor(Colors::clBtnFace)); // the title row
+    EXPECT_EQ(brushes.value({1, 0}), toQColor(Colors::clBtnFace));
+    EXPECT_EQ(brushes.value({0, 1}), toQColor(Colors::clWindow));
+    EXPECT_EQ(brushes.value({1, 1}), toQColor(Colors::clWindow));
+    EXPECT_EQ(brushes.value({0, 2}), toQColor(Colors::clWindow));
+    EXPECT_EQ(brushes.value({1, 2}), toQColor(Colors::clHighlight)); // the current cell
+}
+
 // ---- Through the inspector, against a fake workspace ----
 
 class InspectorCellsTest : public ::testing::Test {
@@ -556,6 +575,17 @@ TEST_F(InspectorCellsTest, WhiteLabelFontGetsASilverPreviewAndTheSelectionStays)
     const int width = grid()->table()->columnWidth(1);
     const QRect font = cell(rowOf(QStringLiteral("Font")), 1);
     EXPECT_EQ(image.pixelColor(font.left() + width - 6, font.top() + font.height() / 2), QColor(Qt::white));
+    const QFontMetrics metrics(grid()->table()->font());
+    const QRect name(font.left() + 2, font.top() + 2, metrics.horizontalAdvance(QStringLiteral("MS")),
+                     metrics.height());
+    int silver = 0, whiteInk = 0;
+    for (int x = name.left(); x <= name.right(); ++x)
+        for (int y = name.top(); y <= name.bottom(); ++y) {
+            silver += image.pixelColor(x, y) == toQColor(Colors::clSilver);
+            whiteInk += image.pixelColor(x, y) == QColor(Qt::white);
+        }
+    EXPECT_GT(silver, 0);   // behind the white name
+    EXPECT_GT(whiteInk, 0); // the name itself
     // Swap the label's fonts: a white Font makes the whole box silver.
     TFontValue plain = label->Font();
     plain.Color = Colors::clWhite;
@@ -578,8 +608,8 @@ TEST_F(InspectorCellsTest, WhiteLabelFontGetsASilverPreviewAndTheSelectionStays)
 
 TEST_F(InspectorCellsTest, ScreenshotsOfPageRowsAndAnActionlessObject)
 {
-    // The page's rows through the real fill (values from a fake surface are
-    // not needed for the look; the keys and the action rows are real).
+    // The page's rows with the keys of the real page rows and a few
+    // values of our own.
     GridRows rows = pageRows(QStringLiteral("Exit/Close"));
     grid()->beginUpdate();
     grid()->clearRows();
