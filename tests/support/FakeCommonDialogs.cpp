@@ -2,9 +2,10 @@
 
 namespace seams {
 
-bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &startFolder, const QString &filter,
+bool FakeCommonDialogs::openFile(QWidget *, const QString &title, const QString &startFolder, const QString &filter,
                                  QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("file %1 [%2]").arg(startFolder, filter);
     if (files.isEmpty())
         return false;
@@ -12,9 +13,10 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &star
     return true;
 }
 
-bool FakeCommonDialogs::saveFile(QWidget *, const QString &, const QString &startFolder, const QString &filter,
+bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString &startFolder, const QString &filter,
                                  QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("save %1 [%2]").arg(startFolder, filter);
     if (saveFiles.isEmpty())
         return false;
@@ -31,8 +33,9 @@ bool FakeCommonDialogs::pickSystemColor(QWidget *, TColor *chosen)
     return true;
 }
 
-bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &, const QString &startFolder, QString *chosen)
+bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &title, const QString &startFolder, QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("folder ") + startFolder;
     if (folders.isEmpty())
         return false;

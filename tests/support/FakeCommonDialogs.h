@@ -15,6 +15,8 @@ public:
     // "file <start> [<filter>]", "save <start> [<filter>]", "folder <start>",
     // "color <initial>", "syscolor", "font <name>".
     QStringList calls;
+    // The title each file or folder dialog was given, in call order.
+    QStringList titles;
     QList<QString> files;
     QList<QString> folders;
     QList<QString> saveFiles; // answers of saveFile
