@@ -11,6 +11,7 @@
 #include "designer/TextForm.h"
 #include "designer/ValueEditors.h"
 #include "inspector/Inspector.h"
+#include "inspector/ObjectRows.h"
 #include "objects/ImageBase.h"
 #include "objects/MyBevel.h"
 #include "objects/MyHtml.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +401,37 @@ TEST_F(ValueEditors, TheMediaPlayerKeepsThePathAsChosenAndThePageItsCursor)
     };
     press({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}, {"Folder", "\\old"}}, 6);
     EXPECT_EQ(rowText(6), QStringLiteral("\\"));
+}
+
+TEST_F(ValueEditors, TheGridsButtonOnTheBevelsOwnRowsReachesTheEditors)
+{
+    inspector->rows.objectRows = objectRowTables(&ws);
+    auto *bevel = select<TMBevel>("TMBevel");
+    inspector->ShowObjectProperties(ws.frames.last());
+    ValueListEditor *grid = inspector->ValueEdit;
+    grid->onEditButtonClick = [this] { editors->ValueEditEditButtonClick(); };
+    grid->resize(300, 800);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+    auto rowOf = [grid](const QString &key) {
+        for (int r = 1; r <= grid->propertyCount(); ++r)
+            if (grid->key(r) == key)
+                return r;
+        return -1;
+    };
+    for (auto [key, property, color] : {std::tuple{"FillColor", "StartColor", TColor(0x0000FF)},
+                                       std::tuple{"GradualColor", "EndColor", TColor(0x00FF00)}}) {
+        SCOPED_TRACE(key);
+        const int row = rowOf(QString::fromLatin1(key));
+        ASSERT_GT(row, 0);
+        grid->setCurrentRow(row);
+        EXPECT_EQ(state.InspectorRow, row);
+        answerColor(color);
+        QTest::mouseClick(grid->cellButton(), Qt::LeftButton);
+        EXPECT_EQ(text(bevel, property), ColorToString(color));
+        EXPECT_EQ(grid->value(row), ColorToString(color));
+    }
+    grid->hide();
 }
 
 } // namespace
