@@ -145,12 +145,12 @@ QString pictureText(const TPictureValue *picture, const char *none = "[None]")
 
 QString textRowText(const QString &text) { return text.isEmpty() ? QStringLiteral("[None]") : QStringLiteral("[Text]"); }
 
-// An auto-sizing object is drawn at once and its frame takes its new bounds.
+// An auto-sizing object is drawn at once and its frame takes its new bounds
+// (the object's setters have sized it already).
 void followAutoSize(EditContext &c)
 {
     if (!c.object || readText(c.object, QStringLiteral("AutoSize")) != QLatin1String("True"))
         return;
-    c.object->adjustSize();
     c.object->repaint();
     if (c.frame)
         c.ws->frameFollowControl(c.frame);

@@ -136,13 +136,17 @@ public:
     }
     bool pickSystemColor(QWidget *parent, TColor *chosen) override
     {
-        // One dialog for the whole program: it opens on the colour it had
-        // when it was last closed.
+        // One dialog for the whole program, owned by no window so that it
+        // lives as long as the program: it opens on the colour it had when
+        // it was last closed.
+        (void)parent;
         if (!m_colorDialog) {
-            m_colorDialog = new QColorDialog(parent);
+            // Never freed before the end: a widget must not outlive the
+            // application object in a static's destructor.
+            m_colorDialog = new QColorDialog;
             m_colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+            m_colorDialog->setWindowModality(Qt::ApplicationModal);
         }
-        m_colorDialog->setParent(parent, m_colorDialog->windowFlags());
         if (m_colorDialog->exec() != QDialog::Accepted)
             return false;
         *chosen = fromQColor(m_colorDialog->currentColor());
