@@ -9,6 +9,8 @@
 #include "designer/TextForm.h"
 #include "inspector/Inspector.h"
 #include "inspector/InspectorWorkspace.h"
+#include "inspector/ObjectRows.h"
+#include "objects/BaseControls.h"
 #include "objects/ImageBase.h"
 #include "objects/MyRichTextBox.h"
 #include "objects/PageSurface.h"
@@ -145,12 +147,15 @@ QString pictureText(const TPictureValue *picture, const char *none = "[None]")
 
 QString textRowText(const QString &text) { return text.isEmpty() ? QStringLiteral("[None]") : QStringLiteral("[Text]"); }
 
-// An auto-sizing object is drawn at once and its frame takes its new bounds
-// (the object's setters have sized it already).
+// An auto-sizing object takes its new size and is drawn at once, and its
+// frame takes the new bounds. A plain label is measured here; the other
+// kinds size themselves in their setters.
 void followAutoSize(EditContext &c)
 {
     if (!c.object || readText(c.object, QStringLiteral("AutoSize")) != QLatin1String("True"))
         return;
+    if (auto *label = qobject_cast<TLabel *>(c.object))
+        adjustLabelBounds(label);
     c.object->repaint();
     if (c.frame)
         c.ws->frameFollowControl(c.frame);

@@ -202,6 +202,10 @@ TEST_F(ValueEditors, FontRowsCopyTheirFontsAndOnlyFontRewritesTheRow)
     TFontValue own;
     own.Name = QStringLiteral("Arial");
     label->SetFont(own);
+    label->SetCaption(QStringLiteral("Some caption"));
+    ASSERT_TRUE(writePropertyText(label, "AutoSize", QStringLiteral("True")));
+    adjustLabelBounds(label);
+    const QRect small = label->geometry();
     // Cancelled: "Font" shows the object's face, "HotFont" keeps its text.
     press({{"Font", "typed"}, {"HotFont", "hot"}}, 1);
     EXPECT_EQ(rowText(1), QStringLiteral("Arial"));
@@ -217,6 +221,9 @@ TEST_F(ValueEditors, FontRowsCopyTheirFontsAndOnlyFontRewritesTheRow)
     state.InspectorRow = 1;
     editors->ValueEditEditButtonClick();
     EXPECT_EQ(rowText(1), QStringLiteral("Impact"));
+    // The auto-sized label grew with its font, and its frame followed.
+    EXPECT_EQ(ws.frames.last()->bounds, label->geometry());
+    EXPECT_GT(label->width(), small.width());
     EXPECT_EQ(label->Font(), chosen);
     EXPECT_EQ(label->FontOut(), chosen);
     EXPECT_NE(label->FontIn(), chosen);
