@@ -1,4 +1,6 @@
 #include "designer/MainForm.h"
+#include "designer/PageTemplates.h"
+#include "designer/ConvertForm.h"
 #include "designer/TemplateListView.h"
 
 #include "designer/DesignerContext.h"
@@ -394,6 +396,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     wireEditCommands();
     wireNewPageCommands();
     wireGeometryCommands();
+    wirePageTemplateCommands();
     setDesignSurfaceHost(this);
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
     installSaveChangesPrompt();
@@ -402,6 +405,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    if (&pageTemplates() == m_pageTemplates.get())
+        setDefaultPageTemplates(nullptr);
     removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
@@ -754,7 +759,8 @@ void TMainForm::FormShow()
     DesignerContext &d = designer();
     if (m_converter) {
         // The template converter runs alone and ends the program.
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        const int code = runConverterMode(m_dialogs->convert());
+        QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
         return;
     }
     seams::dialogs().run(m_dialogs->splash(), QStringLiteral("SplashForm"));
@@ -1559,7 +1565,7 @@ void TMainForm::PreviewPage2Click()
     RefreshDesignerState();
 }
 
-void TMainForm::Template1Click() { Pending(); }
+void TMainForm::Template1Click() { openConverter(); }
 
 void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }
 
