@@ -2,6 +2,7 @@
 // through the dialog seam: "Add Current" and the template it writes, the
 // three readers, "Load From Template..." on broken templates, delete and
 // rename, and a New Page made from a stored template.
+#include "designer/ConvertForm.h"
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
@@ -216,7 +217,11 @@ TEST_F(PageTemplateForm, AddCurrentWritesTheGoldenTemplateAndItsThumbnail)
     const QRgb face = form->dialogs().pageGroup()->palette().color(QPalette::Button).rgb();
     EXPECT_EQ(thumb.pixel(0, 0), face);
     EXPECT_EQ(thumb.pixel(127, 64), face);
-    EXPECT_EQ(thumb.pixel(64, 10), qRgb(255, 255, 255)); // above the 128 x 85 picture at y 21
+    EXPECT_EQ(thumb.pixel(64, 10), qRgb(255, 255, 255)); // above the 128 x 85 picture at y 22
+    EXPECT_EQ(thumb.pixel(4, 100), qRgb(0xE8, 0xEC, 0xF0)); // the page's own colour, no grid dot
+    const QString shot = QStringLiteral(MENULOOM_SHOT_DIR "/page-template-thumbnail.png");
+    QDir().mkpath(QFileInfo(shot).absolutePath());
+    thumb.save(shot);
     // Grid and design outlines come back.
     EXPECT_TRUE(designer().settings.DisplayGrid);
     for (TMover *m : page()->Resizer1->Movers)
@@ -395,6 +400,44 @@ TEST_F(PageTemplateForm, DeleteFreesTheNameAndAMissingGroupIsMade)
     });
     EXPECT_TRUE(QFileInfo::exists(QDir(groupFolder(QStringLiteral("Exit Page"))).filePath(QStringLiteral("001"))));
     EXPECT_TRUE(QFileInfo(QDir(groupFolder(QStringLiteral("Exit Page"))).filePath(QStringLiteral("ICONS"))).isDir());
+}
+
+TEST_F(PageTemplateForm, AFullGroupRefusesAddCurrentWithOneBox)
+{
+    QDir().mkpath(groupFolder());
+    for (int n = 1; n <= 999; ++n) {
+        QFile f(QDir(groupFolder()).filePath(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    runDialog(QStringLiteral("PageGroup1"), [&](TPageGroupForm *d) {
+        EXPECT_FALSE(d->Button2->isVisible());
+        EXPECT_TRUE(d->Button4->isVisible());
+        EXPECT_EQ(d->ListView1->count(), 999);
+        click(d->Button4);
+        EXPECT_EQ(d->ListView1->count(), 999);
+        click(d->Button1);
+    });
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("ICONS"))));
+}
+
+TEST_F(PageTemplateForm, TheHiddenTemplateItemOpensTheConverterWithBothButtons)
+{
+    bool shown = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *c = qobject_cast<TConvertForm *>(dialog);
+        EXPECT_TRUE(c);
+        EXPECT_EQ(name, QStringLiteral("ConvertForm"));
+        if (c) {
+            c->show();
+            shown = c->Button1->isVisible() && c->Button2->isVisible() && c->windowTitle() == "Convert Template";
+            c->hide();
+        }
+        return 0;
+    };
+    form->action(QStringLiteral("Template1"))->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PageTemplateForm, RenameKeepsTheOldNameUnlessTheNewOneIsFree)
