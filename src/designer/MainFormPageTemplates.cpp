@@ -66,6 +66,21 @@ public:
     {
         return m_main->AddPageFromTemplate(templatePath, caption, tabName) != nullptr;
     }
+    bool readable(const QString &templatePath, QString *error) override
+    {
+        bool found = false;
+        PageTemplateData data;
+        ProjectError problem;
+        if (!readPageTemplate(templatePath, ReaderPolicy::pageTemplateAdd(), &found, &data, &problem)) {
+            if (error)
+                *error = problem.message();
+            return false;
+        }
+        if (!found && error)
+            *error = QFileInfo(templatePath).isFile() ? QStringLiteral("the file holds no page")
+                                                      : QStringLiteral("the file does not exist");
+        return found;
+    }
 
 private:
     TMainForm *m_main;
