@@ -7,6 +7,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/NewProjectForm.h"
 #include "designer/PageGroupForm.h"
 #include "designer/PageTemplates.h"
 #include "designer/Resizer.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <cstring>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -494,11 +497,45 @@ TEST_F(PageTemplateForm, RenameKeepsTheOldNameUnlessTheNewOneIsFree)
     EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("001"))));
 }
 
-TEST_F(PageTemplateForm, ANewSubPageFromAStoredTemplateSavesAndReadsBackEqual)
+TEST_F(PageTemplateForm, TheWizardsMainPageAndANewSubPageFromATemplateSaveAndReadBackEqual)
 {
     fillPage();
     const auto original = objectTexts(*page());
     addCurrent();
+    QFile player(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
+    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
+    player.write("player");
+    player.close();
+
+    // The wizard: a new CD root, its main page from the template 001.
+    const QString newCd = QDir(folder.path()).filePath(QStringLiteral("new disc"));
+    QDir().mkpath(newCd);
+    designer().editor.ProjectModified = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
+        auto *w = qobject_cast<TNewProjectForm *>(dialog);
+        if (!w)
+            return 0;
+        w->show();
+        w->Edit1->setFocus();
+        w->Edit1->selectAll();
+        QTest::keyClick(w->Edit1, Qt::Key_Backspace);
+        QTest::keyClicks(w->Edit1, newCd);
+        QListWidget *list = w->ListView1;
+        EXPECT_EQ(list->count(), 1);
+        if (list->count() > 0) {
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        click(w->Button7);
+        w->hide();
+        return w->result();
+    };
+    form->action(QStringLiteral("New2"))->trigger();
+    ASSERT_EQ(appState().PageList.size(), 1u);
+    EXPECT_EQ(appState().PageList[0]->TabName, QStringLiteral("MainPage"));
+    EXPECT_EQ(appState().PageList[0]->PageName, QStringLiteral("MainPage"));
+
     // New Page: "Sub Page", "Select From Template..", the template 001.
     fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
         if (auto *s = qobject_cast<TSelectPageForm *>(dialog)) {
@@ -519,13 +556,8 @@ TEST_F(PageTemplateForm, ANewSubPageFromAStoredTemplateSavesAndReadsBackEqual)
         }
         return 0;
     };
-    const size_t pages = appState().PageList.size();
-    QFile player(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
-    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-    player.write("player");
-    player.close();
     form->action(QStringLiteral("AddPage1"))->trigger();
-    ASSERT_EQ(appState().PageList.size(), pages + 1);
+    ASSERT_EQ(appState().PageList.size(), 2u);
     A_CForm *sub = appState().PageList.back().get();
     EXPECT_TRUE(sub->TabName.startsWith(QStringLiteral("SubPage")));
     EXPECT_EQ(record(), sub);
@@ -535,16 +567,18 @@ TEST_F(PageTemplateForm, ANewSubPageFromAStoredTemplateSavesAndReadsBackEqual)
     LoadedProject loaded;
     ProjectError error;
     std::vector<std::unique_ptr<TEditForm>> forms;
-    ASSERT_TRUE(loadProjectFolder(QDir(cd).filePath(QStringLiteral("AutoRunSrc")), ReaderPolicy::designerFolder(),
+    ASSERT_TRUE(loadProjectFolder(QDir(newCd).filePath(QStringLiteral("AutoRunSrc")), ReaderPolicy::designerFolder(),
                                   [&](A_CForm &) -> PageSurface * {
                                       forms.push_back(std::make_unique<TEditForm>());
                                       return forms.back().get();
                                   },
                                   &loaded, &error))
         << error.message().toStdString();
-    ASSERT_EQ(loaded.pages.size(), pages + 1);
-    EXPECT_EQ(loaded.pages.back()->TabName, sub->TabName);
-    EXPECT_EQ(objectTexts(*forms.back()), original);
+    ASSERT_EQ(loaded.pages.size(), 2u);
+    EXPECT_EQ(loaded.pages[0]->TabName, QStringLiteral("MainPage"));
+    EXPECT_EQ(loaded.pages[1]->TabName, sub->TabName);
+    EXPECT_EQ(objectTexts(*forms[0]), original);
+    EXPECT_EQ(objectTexts(*forms[1]), original);
 }
 
 } // namespace
