@@ -42,6 +42,9 @@ TConvertForm::TConvertForm(QWidget *parent)
     Button1 = new QPushButton(QStringLiteral("To Text"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(328, 8, 75, 25);
+    // Centred on the desktop.
+    const QRect screen = seams::screen().geometry();
+    move(screen.center() - QPoint(width() / 2, height() / 2));
     connect(Button1, &QPushButton::clicked, this, &TConvertForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TConvertForm::Button2Click);
 }

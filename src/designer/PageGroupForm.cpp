@@ -104,7 +104,7 @@ void TPageGroupForm::placeButtons()
     PageControl1->setGeometry(0, 13, std::max(0, width() - column), std::max(0, height() - 13));
     Panel3->setGeometry(width() - column, 13, column, std::max(0, height() - 13));
     const int left = column - Button1->width() - 10;
-    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5, Button6})
+    for (QPushButton *b : {Button1, Button2, Button6, Button4, Button5})
         b->move(left, b->y());
 }
 
