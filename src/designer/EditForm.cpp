@@ -327,6 +327,10 @@ void TEditForm::repaintBackground()
 
 void TEditForm::ApplyPageShape(const QString &pageShape)
 {
+    struct Done {
+        TEditForm *form;
+        ~Done() { emit form->pageShapeApplied(); }
+    } done{this};
     m_shapeRegion = QRegion();
     A_CForm *page = pageRecord();
     const bool shadow = page && page->Shadow;

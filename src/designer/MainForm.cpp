@@ -15,8 +15,10 @@
 #include "objects/ImageBase.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ProjectReader.h"
+#include "player/PageShadowPicture.h"
 #include "player/BackgroundPainter.h"
 #include "platform/Colors.h"
+#include "platform/Picture.h"
 #include "platform/Numbers.h"
 #include "storage/PropertyTable.h"
 #include "platform/Seams.h"
@@ -1292,24 +1294,13 @@ void TMainForm::ShowPageShadow(bool show)
         Image5->hide();
         return;
     }
-    const QColor area = DesignArea->palette().color(QPalette::Window);
-    const QColor shadow = toQColor(page->ShadowColor);
-    const int alpha = page->ShadowAlpha;
-    auto mix = [alpha](int a, int b) { return roundHalfEven((a * (100 - alpha) + b * alpha) / 100.0); };
-    const QColor colour(mix(area.red(), shadow.red()), mix(area.green(), shadow.green()),
-                        mix(area.blue(), shadow.blue()));
+    // The overlay covers the page window with its frame; the shape region
+    // lies in the client area, inside the frame.
     const QRect outer = form->geometry().marginsAdded(form->frameMargins());
-    QImage picture(outer.size(), QImage::Format_RGB32);
-    if (page->PageShape == QLatin1String("ShapeImageStretch") || page->PageShape == QLatin1String("ShapeImageNormal")) {
-        picture.fill(area);
-        if (!form->shapeRegion().isEmpty()) {
-            QPainter p(&picture);
-            p.setClipRegion(form->shapeRegion().translated(form->frameMargins().left(), form->frameMargins().top()));
-            p.fillRect(picture.rect(), colour);
-        }
-    } else {
-        picture.fill(colour);
-    }
+    const QImage picture = pageShadowPicture(
+        outer.size(), DesignArea->palette().color(QPalette::Window), toQColor(page->ShadowColor), page->ShadowAlpha,
+        page->PageShape, !form->ShapeImage->Picture().isEmpty(),
+        form->shapeRegion().translated(form->frameMargins().left(), form->frameMargins().top()));
     ScrollBox6->setGeometry(DesignArea->rect());
     ScrollBox6->lower();
     Image5->setPixmap(QPixmap::fromImage(picture));
