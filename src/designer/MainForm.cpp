@@ -1200,13 +1200,15 @@ void TMainForm::ComboBox1Click()
     TResizer *resizer = currentResizer();
     if (item.className == QLatin1String("TForm")) {
         ValueEdit->show();
-        d.editor.SelectingObject = true;
-        ShowPageProperties(d.editor.CurrentPage);
-        d.editor.SelectingObject = false;
+        // The selection goes before the fill: the action rows name their
+        // key by the selected item, and a page's rows take "Start Action".
         if (resizer)
             for (TMover *m : std::as_const(resizer->Movers))
                 m->Selected = false;
         d.editor.SelectedItem = nullptr;
+        d.editor.SelectingObject = true;
+        ShowPageProperties(d.editor.CurrentPage);
+        d.editor.SelectingObject = false;
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         d.editor.InspectedControl = d.editor.CurrentPage ? d.editor.CurrentPage->PageForm.data() : nullptr;
     } else {
@@ -1217,10 +1219,10 @@ void TMainForm::ComboBox1Click()
                     continue;
                 }
                 m->Selected = true;
+                d.editor.SelectedItem = m; // before the fill: its action row is "Click Action"
                 d.editor.SelectingObject = true;
                 ShowObjectProperties(m);
                 d.editor.SelectingObject = false;
-                d.editor.SelectedItem = m;
                 d.editor.PreviousInspectedControl = d.editor.InspectedControl;
                 d.editor.InspectedControl = m->Control.data();
             }

@@ -2,6 +2,7 @@
 
 #include "inspector/ImageList2.h"
 
+#include <QAbstractItemView>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -92,9 +93,16 @@ void ObjectListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
 
 QSize ObjectListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(17);
-    return s;
+    // As wide as what is drawn, so the hidden part of the text does not
+    // widen the list.
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const qsizetype bracket = text.indexOf(QLatin1Char('['));
+    const qsizetype end = bracket < 0 ? -1 : text.indexOf(QLatin1Char(']'), bracket);
+    const QString prefix = bracket < 0 ? QString() : text.left(bracket);
+    const QString kind = end < 0 ? QString() : text.mid(bracket, end - bracket + 1).trimmed();
+    const QFontMetrics measure = m_measure ? QFontMetrics(m_measure->font()) : option.fontMetrics;
+    const ObjectItemLayout at = objectItemLayout(0, 16, measure.horizontalAdvance(prefix));
+    return QSize(at.kindX + option.fontMetrics.horizontalAdvance(kind) + 4, 17);
 }
 
 ObjectCombo::ObjectCombo(QWidget *parent)
@@ -106,6 +114,13 @@ void ObjectCombo::setMeasureLabel(const QLabel *label)
 {
     m_measure = label;
     update();
+}
+
+void ObjectCombo::showPopup()
+{
+    QComboBox::showPopup();
+    if (QWidget *popup = view()->window(); popup && popup != window())
+        popup->resize(width(), popup->height());
 }
 
 void ObjectCombo::paintEvent(QPaintEvent *)
