@@ -229,6 +229,11 @@ TEST_F(ObjectSelector, FindsAnObjectWhoseDisplayNameHoldsTheMarker)
     choose(item);
     EXPECT_EQ(selectedFlags(), (QList<bool>{false, true, false, false}));
     EXPECT_EQ(designer().editor.SelectedItem, frame("Label2"));
+
+    // Selected on the design surface, it is found in the list as well.
+    choose(0);
+    QTest::mouseClick(frame("Label2"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(combo()->currentIndex(), item);
 }
 
 TEST_F(ObjectSelector, ChangesNothingWhileTheWindowCloses)
@@ -293,6 +298,7 @@ TEST_F(ObjectSelector, DrawsIconNameAndGreyKindInTheListAndInTheBox)
     // The closed box shows the chosen item the same way: its kind in grey.
     choose(itemOf(QStringLiteral("Button1")));
     const QImage box = combo()->grab().toImage();
+    box.save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("object-selector-box.png")));
     EXPECT_FALSE(columnsWith(box, grey, box.rect()).isEmpty());
 }
 
