@@ -226,23 +226,26 @@ TEST_F(PageWindowRefresh, OnScreenAShapedPageCastsItsShadowOnTheDesignArea)
     record()->ShadowAlpha = 50;
     ASSERT_TRUE(page()->ShapeImage->Picture().setStored(discPicture(60, 40)));
     pick(QStringLiteral("PageShape"), QStringLiteral("ShapeImageStretch"));
-    QApplication::processEvents();
-    QTest::qWait(100);
     const QRect shown = outer().translated(-20, -20).adjusted(0, 0, 60, 60);
     const QPoint topLeft = form->DesignArea->mapToGlobal(shown.topLeft());
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, topLeft.x(), topLeft.y(), shown.width(), shown.height())
-                            .toImage();
-    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
-    ASSERT_TRUE(shot.save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("page-shadow.png"))));
     const QPoint origin = outer().topLeft() - shown.topLeft();
     const QPoint inner = origin + QPoint(page()->frameMargins().left(), page()->frameMargins().top());
+    const int right = page()->width() + page()->frameMargins().right() + 2;
+    QImage shot;
+    // Shot again until the server has drawn the shadow.
+    QTest::qWaitFor([&] {
+        shot = QGuiApplication::primaryScreen()
+                   ->grabWindow(0, topLeft.x(), topLeft.y(), shown.width(), shown.height())
+                   .toImage();
+        return (shot.pixel(inner + QPoint(right, 100 + 9)) & 0xFFFFFF) != 0xFFFFFFu;
+    });
+    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
+    ASSERT_TRUE(shot.save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("page-shadow.png"))));
     // The page's own orange in the middle of the disc.
     EXPECT_EQ(shot.pixel(inner + QPoint(150, 100)) & 0xFFFFFF, qRgb(255, 192, 0) & 0xFFFFFF);
     // Right of the page's frame the shadow of the disc's right edge shows
     // grey (50 per cent black on white); above it the shadow is cut away
     // and the white design area shows.
-    const int right = page()->width() + page()->frameMargins().right() + 2;
     EXPECT_EQ(shot.pixel(inner + QPoint(right, 100 + 9)) & 0xFFFFFF, qRgb(127, 127, 127) & 0xFFFFFF);
     EXPECT_EQ(shot.pixel(inner + QPoint(right, 20)) & 0xFFFFFF, 0xFFFFFFu);
 }
