@@ -2,9 +2,10 @@
 
 namespace seams {
 
-bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &startFolder, const QString &filter,
+bool FakeCommonDialogs::openFile(QWidget *, const QString &title, const QString &startFolder, const QString &filter,
                                  QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("file %1 [%2]").arg(startFolder, filter);
     if (files.isEmpty())
         return false;
@@ -12,8 +13,9 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &star
     return true;
 }
 
-bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &, const QString &startFolder, QString *chosen)
+bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &title, const QString &startFolder, QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("folder ") + startFolder;
     if (folders.isEmpty())
         return false;

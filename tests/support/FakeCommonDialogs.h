@@ -14,6 +14,8 @@ class FakeCommonDialogs : public CommonDialogs {
 public:
     // "file <start> [<filter>]", "folder <start>", "color <initial>", "font <name>".
     QStringList calls;
+    // The title each file or folder dialog was given, in call order.
+    QStringList titles;
     QList<QString> files;
     QList<QString> folders;
     QList<TColor> colors;
