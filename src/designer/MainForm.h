@@ -77,6 +77,7 @@ public:
     QLabel *Image1 = nullptr;           // the design area's picture
     QWidget *ScrollBox6 = nullptr;
     QLabel *Image5 = nullptr;           // the page-shadow overlay
+    QLabel *Label3 = nullptr;           // hidden: measures the object list's names
     QWidget *Panel5 = nullptr;          // the object-template pane
     QTabWidget *PageControl2 = nullptr; // one tab per template group
     QScrollArea *ScrollBox4 = nullptr;
