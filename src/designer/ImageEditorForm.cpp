@@ -25,7 +25,7 @@ void TPicturePreview::paintEvent(QPaintEvent *)
     const QRect r = placedPictureRect(size(), m_picture->size(), Stretch, Center);
     const QImage img = m_picture->image();
     if (img.isNull()) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setPen(QPen(Qt::darkGray, 1));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         return;
     }

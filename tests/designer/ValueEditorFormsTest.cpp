@@ -292,6 +292,72 @@ TEST_F(ImageEditor, LoadSaveAsClearAndOk)
     EXPECT_FALSE(start.isEmpty());
 }
 
+// An enhanced metafile of a header and an end record, its frame 26.46 mm
+// square (100 pixels at 96 dots per inch).
+QByteArray emf()
+{
+    QByteArray b;
+    auto put32 = [&b](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&b](quint16 v) {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+    };
+    put32(1);
+    put32(108);
+    for (int v : {0, 0, 100, 100})
+        put32(v);
+    for (int v : {0, 0, 2646, 2646})
+        put32(v);
+    b += " EMF";
+    put32(0x10000);
+    put32(128);
+    put32(2);
+    put16(1);
+    put16(0);
+    for (int i = 0; i < 3; ++i)
+        put32(0);
+    for (int v : {1024, 768, 320, 240})
+        put32(v);
+    for (int i = 0; i < 3; ++i)
+        put32(0);
+    put32(320000);
+    put32(240000);
+    for (quint32 v : {14u, 20u, 0u, 16u, 20u})
+        put32(v);
+    return b;
+}
+
+TEST_F(ImageEditor, AMetafileShowsAsAnEmptyFrameOfItsSize)
+{
+    writeFile(path("drawing.emf"), emf());
+    fakes.common.files = {path("drawing.emf")};
+    fakes.common.saveFiles = {path("again.emf")};
+    fakes.dialogs.script = [&](QWidget *, const QString &) {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+        EXPECT_TRUE(form.Label1->text().startsWith(QStringLiteral("[TMetafile] "))) << form.Label1->text().toStdString();
+        EXPECT_TRUE(form.Button2->isEnabled());
+        // Nothing of the picture is drawn but the frame around its size.
+        const QImage shown = form.Image1->grab().toImage();
+        const QSize size = form.Image1->picture()->size();
+        EXPECT_FALSE(size.isEmpty());
+        const QRect frame = placedPictureRect(form.Image1->size(), size, false, true);
+        EXPECT_NE(shown.pixelColor(frame.topLeft()), shown.pixelColor(frame.center()));
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        return 1;
+    };
+    ASSERT_TRUE(form.EditPicture(nullptr, 1));
+    EXPECT_EQ(fakes.common.calls.last(),
+              QStringLiteral("save  [All(*.wmf;*.emf)|*.wmf;*.emf|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf]"));
+    QFile saved(path("again.emf"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), emf());
+}
+
 TEST(ImageEditorFilters, SaveFilterByKind)
 {
     EXPECT_EQ(TImageEditorForm::saveFilter(QStringLiteral("TBitmap")), QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
