@@ -1,5 +1,6 @@
 #include "designer/DesignerDialogs.h"
 
+#include "burner/window/CDWriterForm.h"
 #include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
 #include "designer/ExeFileForm.h"
@@ -55,6 +56,7 @@ TObjectSizeForm *DesignerDialogs::objectSize()
 TSaveChangeForm *DesignerDialogs::saveChange() { return makeOnce(m_saveChange, m_owner, m_made, "TSaveChangeForm"); }
 TExeFileForm *DesignerDialogs::exeFile() { return makeOnce(m_exeFile, m_owner, m_made, "TExeFileForm"); }
 TPublishForm *DesignerDialogs::publish() { return makeOnce(m_publish, m_owner, m_made, "TPublishForm"); }
+TCDWriterForm *DesignerDialogs::cdWriter() { return makeOnce(m_cdWriter, m_owner, m_made, "TCDWriterForm"); }
 
 TSavingForm *DesignerDialogs::saving()
 {
@@ -125,6 +127,8 @@ bool DesignerDialogs::create(const QString &className)
         return grid();
     if (className == QLatin1String("TExeFileForm"))
         return exeFile();
+    if (className == QLatin1String("TCDWriterForm"))
+        return cdWriter();
     if (className == QLatin1String("TPublishForm"))
         return publish();
     if (className == QLatin1String("TSaveChangeForm"))

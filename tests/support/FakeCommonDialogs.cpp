@@ -12,6 +12,16 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &star
     return true;
 }
 
+bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString &startPath, const QString &filter,
+                                 const QString &defaultSuffix, QString *chosen)
+{
+    calls << QStringLiteral("save %1|%2|%3|%4").arg(title, startPath, filter, defaultSuffix);
+    if (saveFiles.isEmpty())
+        return false;
+    *chosen = saveFiles.takeFirst();
+    return true;
+}
+
 bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &, const QString &startFolder, QString *chosen)
 {
     calls << QStringLiteral("folder ") + startFolder;
