@@ -270,8 +270,12 @@ SimDriveConfig cdR8467()
 
 TEST_F(Writer, SpeedsAreTheOnesTheDriveAppliesEachOnce)
 {
+    // The lines read the same under a locale with other separators.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     addDrive(cdR8467());
     open();
+    QLocale::setDefault(before);
     QStringList speeds;
     for (int i = 0; i < form->ComSpeed->count(); ++i)
         speeds << form->ComSpeed->itemText(i);
@@ -600,6 +604,63 @@ TEST_F(Writer, EjectLogsWhetherTheDriveTookIt)
     ASSERT_TRUE(idle());
     EXPECT_EQ(lines().last(), QStringLiteral("--- EJECT MEDIUM COMMAND FAILED."));
     expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, LoadAndReadyLogWhatTheDriveSaid)
+{
+    SimulatedDrive &drive = addDrive();
+    open();
+    form->Button7Click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- DRIVE IS READY"));
+    drive.removeMedium();
+    form->Button7Click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- DRIVE IS NOT READY "));
+    form->Button5Click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- LOAD MEDIUM COMMAND DONE."));
+    expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, TheHiddenEraseButtonsAskFirstAndEraseOnlyWhatCanBeErased)
+{
+    struct Case {
+        SimMedium medium;
+        bool full;
+        const char *box;
+        const char *caption;
+        bool erased;
+    };
+    for (const Case c :
+         {Case{SimMedium::CdR, false, "Disc is not Erasable", "Error", false},
+          Case{SimMedium::CdR, true, "Disc is not Erasable", "Error", false},
+          Case{SimMedium::CdRw, false, "All Data on the CD will be lost", "Want to Quick Erase the Disc ?", true},
+          Case{SimMedium::CdRw, true, "All Data on the CD will be lost",
+               "Want to Complete Erase the Disc ? (may take 10-70 mins)", true}}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        addDrive({}, c.medium);
+        open();
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::Yes};
+        const int beeps = fakes.sound.beeps;
+        c.full ? form->Button4Click() : form->Button3Click();
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(fakes.boxes.shown.size(), 1) << c.caption;
+        EXPECT_EQ(fakes.boxes.shown[0].text, QLatin1String(c.box));
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QLatin1String(c.caption));
+        if (c.erased) {
+            ASSERT_TRUE(waitLogged(QStringLiteral("--- ERASE PROCESS DONE"))) << form->Memo1->toPlainText().toStdString();
+            EXPECT_EQ(fakes.sound.beeps, beeps + 1);
+            EXPECT_FALSE(form->Timer1->isActive());
+            EXPECT_EQ(drives[0]->countOf(0xA1), 1); // BLANK
+        } else {
+            EXPECT_EQ(drives[0]->countOf(0xA1), 0);
+        }
+        expectNothingOnTheGuiThread();
+    }
 }
 
 TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
