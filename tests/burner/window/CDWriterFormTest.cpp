@@ -67,14 +67,21 @@ private:
     std::set<std::thread::id> seen;
 };
 
+// Threads that carry the program's own name: those the burner starts. Qt
+// names its own (the thread pool's, for one), which come and go by
+// themselves.
 int threadCount()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    return -1;
+    auto comm = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    };
+    const QByteArray own = comm(QStringLiteral("/proc/self/comm"));
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        n += comm(tasks.filePath(task) + QStringLiteral("/comm")) == own ? 1 : 0;
+    return n;
 }
 
 class Writer : public ::testing::Test {
@@ -414,8 +421,13 @@ TEST_F(Writer, BurnsTheFolderAsItsIsoAndRefusesToCloseMeanwhile)
 
     // Every close while the burn runs is refused: the title bar, Escape.
     QList<bool> closedDuringBurn;
+    QList<int> progress;
     QObject::connect(form->Memo1, &QPlainTextEdit::textChanged, [&] {
         if (form->Memo1->toPlainText().endsWith(QLatin1String("--- FINALIZING TRACK")) && closedDuringBurn.isEmpty()) {
+            // Every sector has gone to the drive: a tick of the timer
+            // shows the bar full and keeps the timer going.
+            form->Timer1Timer();
+            progress << form->pcd->value() << form->pcd->maximum() << form->Timer1->isActive();
             closedDuringBurn << form->close();
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(form.get(), &escape);
@@ -426,6 +438,10 @@ TEST_F(Writer, BurnsTheFolderAsItsIsoAndRefusesToCloseMeanwhile)
     click(form->Button1);
     ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
     EXPECT_EQ(closedDuringBurn, (QList<bool>{false, false}));
+    ASSERT_EQ(progress.size(), 3);
+    EXPECT_GT(progress[1], 0);
+    EXPECT_EQ(progress[0], progress[1]);
+    EXPECT_EQ(progress[2], 1);
     EXPECT_TRUE(logged(QStringLiteral("--- STARTING BURNCD ON ") + form->CD->DeviceId));
     EXPECT_TRUE(logged(QStringLiteral("--- FINALIZING TRACK")));
     EXPECT_EQ(lines().last(), QStringLiteral(" "));
@@ -462,6 +478,7 @@ TEST_F(Writer, BurnsTheFolderAsItsIsoAndRefusesToCloseMeanwhile)
     // thread behind.
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
+    EXPECT_GT(threadCount(), before); // the device worker, at least
     form.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 5000))
         << threadCount() << " threads, " << before << " before";
