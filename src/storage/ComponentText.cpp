@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 // ------------------------------------------------------------ object to tree
@@ -53,7 +54,36 @@ void addProperty(std::vector<TextProperty> &out, const QByteArray &name, TextVal
     out.push_back(std::move(p));
 }
 
-void writeTable(const QObject *object, const PropertyTable &table, const QByteArray &prefix,
+// A value equal to its declared default is normally left out, so the reader
+// keeps what the constructor gave. Where the constructor gives something
+// else (a label is made transparent, its declared default is opaque), that
+// would lose the value: it is written when it differs from what a freshly
+// made object of the class holds. The fresh object is made only when such a
+// value is met; `fresh` gives it (or the matching sub-object), or null.
+using FreshObject = std::function<const QObject *()>;
+
+bool isWritten(const FreshObject &freshObject, const PropertyRef &ref, const PropertyValue &v)
+{
+    if (leafIsWritten(*ref.leaf, v))
+        return true;
+    if (!ref.leaf->hasDefault)
+        return false;
+    const QObject *fresh = freshObject();
+    if (!fresh)
+        return false;
+    switch (ref.leaf->kind) {
+    case PropertyKind::Integer:
+    case PropertyKind::Boolean:
+    case PropertyKind::Enumeration:
+    case PropertyKind::Set:
+    case PropertyKind::Color:
+        return readLeaf(fresh, ref).number != v.number;
+    default:
+        return false;
+    }
+}
+
+void writeTable(const QObject *object, const FreshObject &fresh, const PropertyTable &table, const QByteArray &prefix,
                 std::vector<TextProperty> &out)
 {
     for (const PropertyDescriptor &d : table.entries()) {
@@ -66,14 +96,20 @@ void writeTable(const QObject *object, const PropertyTable &table, const QByteAr
             for (const PropertyDescriptor &field : fontFieldDescriptors()) {
                 ref.leaf = &field;
                 const PropertyValue v = readLeaf(object, ref);
-                if (leafIsWritten(field, v))
+                if (isWritten(fresh, ref, v))
                     addProperty(out, prefix + d.name + '.' + field.name, leafToText(field, v));
             }
             break;
         }
         case PropertyKind::SubObject:
             if (const QObject *sub = d.subObject ? d.subObject(object) : nullptr)
-                writeTable(sub, *d.subTable, prefix + d.name + '.', out);
+                writeTable(
+                    sub,
+                    [&fresh, &d]() -> const QObject * {
+                        const QObject *f = fresh();
+                        return f ? d.subObject(f) : nullptr;
+                    },
+                    *d.subTable, prefix + d.name + '.', out);
             break;
         case PropertyKind::Collection: {
             TextValue t;
@@ -82,7 +118,8 @@ void writeTable(const QObject *object, const PropertyTable &table, const QByteAr
             for (int i = 0; i < n; ++i) {
                 TextItem item;
                 if (const QObject *o = d.collection.item(object, i))
-                    writeTable(o, *d.subTable, QByteArray(), item.properties);
+                    writeTable(o, [] { return static_cast<const QObject *>(nullptr); }, *d.subTable, QByteArray(),
+                               item.properties);
                 t.collection.push_back(std::move(item));
             }
             addProperty(out, prefix + d.name, std::move(t));
@@ -92,7 +129,7 @@ void writeTable(const QObject *object, const PropertyTable &table, const QByteAr
             PropertyRef ref;
             ref.leaf = &d;
             const PropertyValue v = readLeaf(object, ref);
-            if (leafIsWritten(d, v))
+            if (isWritten(fresh, ref, v))
                 addProperty(out, prefix + d.storedName(), leafToText(d, v));
             break;
         }
@@ -107,7 +144,16 @@ bool objectToTree(const QObject *object, TextObject *tree, int depth)
         return false;
     tree->name = encode1252(object->objectName());
     tree->className = info->name;
-    writeTable(object, *info->table, QByteArray(), tree->properties);
+    std::unique_ptr<QObject> fresh;
+    bool made = false;
+    const FreshObject freshObject = [&]() -> const QObject * {
+        if (!made) {
+            made = true;
+            fresh.reset(info->create ? info->create() : nullptr);
+        }
+        return fresh.get();
+    };
+    writeTable(object, freshObject, *info->table, QByteArray(), tree->properties);
     if (info->children)
         for (const QObject *child : info->children(object)) {
             TextObject t;
