@@ -92,12 +92,13 @@ TCDWriterForm::TCDWriterForm(burner::AspiBinding &binding, QWidget *parent)
 
 TCDWriterForm::~TCDWriterForm()
 {
-    // The end events must not reach a window that is going away.
+    // The job under way finishes first; then the end events must not reach
+    // a window that is going away.
+    m_worker.stop();
     CD->OnWriteCd = nullptr;
     CD->OnTrack = nullptr;
     CD->OnCreateFile = nullptr;
     disconnect(CD.get(), nullptr, this, nullptr);
-    m_worker.stop();
     if (m_running && BurnRunning()) {
         // A burn or save still running is stopped; its threads end on
         // their own and post their end to the burner, which is still here.

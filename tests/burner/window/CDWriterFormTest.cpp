@@ -484,6 +484,28 @@ TEST_F(Writer, BurnsTheFolderAsItsIsoAndRefusesToCloseMeanwhile)
         << threadCount() << " threads, " << before << " before";
 }
 
+TEST_F(Writer, DestroyedDuringABurnItStopsTheBurnAndLeavesNoThread)
+{
+    addDrive();
+    writeFile(folder() + "/Data/big.bin", pattern(2000000, 2));
+    const int before = threadCount();
+    open();
+    bool scheduled = false;
+    QObject::connect(form->Memo1, &QPlainTextEdit::textChanged, [&] {
+        // Just before the burn starts: the window goes right after.
+        if (!scheduled && form->Memo1->toPlainText().contains(QLatin1String("--- STARTING BURNCD ON"))) {
+            scheduled = true;
+            QTimer::singleShot(0, [&] { form.reset(); });
+        }
+    });
+    fakes.boxes.answers = {seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form; }, 20000));
+    EXPECT_FALSE(BurnRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 5000))
+        << threadCount() << " threads, " << before << " before";
+}
+
 TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
 {
     addDrive();
