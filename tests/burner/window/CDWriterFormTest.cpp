@@ -506,6 +506,33 @@ TEST_F(Writer, DestroyedDuringABurnItStopsTheBurnAndLeavesNoThread)
         << threadCount() << " threads, " << before << " before";
 }
 
+TEST_F(Writer, AbortStopsTheBurnWithItsReason)
+{
+    addDrive();
+    writeFile(folder() + "/readme.txt", "x");
+    QFile big(folder() + "/big.bin");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(20 * 1024 * 1024));
+    big.close();
+    open();
+    bool clicked = false;
+    QObject::connect(form->Memo1, &QPlainTextEdit::textChanged, [&] {
+        if (!clicked && form->Memo1->toPlainText().contains(QLatin1String("--- STARTING BURNCD ON"))) {
+            clicked = true;
+            QTimer::singleShot(0, [&] {
+                EXPECT_TRUE(form->Button8->isVisible());
+                click(form->Button8);
+                EXPECT_FALSE(form->Button8->isVisible());
+            });
+        }
+    });
+    fakes.boxes.answers = {seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS DONE WITH ERROR")));
+    EXPECT_TRUE(logged(QStringLiteral("--- OPERATION ABORTED BY USER")));
+    EXPECT_TRUE(form->Button1->isEnabled());
+    EXPECT_TRUE(form->close());
+}
+
 TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
 {
     addDrive();
