@@ -1,16 +1,25 @@
 #include "app/DesignerScript.h"
 
+#include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/NewProjectForm.h"
 #include "platform/PlayerRunning.h"
+#include "platform/Seams.h"
+#include "storage/ProjectModel.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -41,6 +50,108 @@ void clickPage(TMainForm *main, const QPoint &at)
     settle(50);
 }
 
+// A left click in the middle of a button, as the window system delivers it.
+void clickButton(QAbstractButton *button)
+{
+    const QPointF local(button->width() / 2.0, button->height() / 2.0);
+    const QPointF global = button->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    settle(20);
+}
+
+void key(QWidget *target, int code, Qt::KeyboardModifiers modifiers, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Replaces the text of a box by typing: select all, erase, then each
+// character.
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    key(edit, Qt::Key_A, Qt::ControlModifier);
+    key(edit, Qt::Key_Backspace, Qt::NoModifier);
+    for (const QChar c : text)
+        key(edit, 0, Qt::NoModifier, QString(c));
+    settle(20);
+}
+
+// Takes the next showing of the new-project wizard and works through the
+// queued "wizard" steps in it; every other dialog goes to the runner that
+// was installed before.
+class WizardSteps : public seams::DialogRunner {
+public:
+    explicit WizardSteps(seams::DialogRunner &next) : m_next(next) {}
+    QList<QList<QByteArray>> steps;
+    int run(QWidget *dialog, const QString &name) override
+    {
+        auto *wizard = qobject_cast<TNewProjectForm *>(dialog);
+        if (!wizard || steps.isEmpty())
+            return m_next.run(dialog, name);
+        std::printf("dialog: %s\n", name.toUtf8().constData());
+        wizard->show();
+        settle(50);
+        const QList<QList<QByteArray>> taken = std::exchange(steps, {});
+        for (const QList<QByteArray> &words : taken) {
+            const QByteArray verb = words.value(1);
+            const QString rest = QString::fromUtf8(words.mid(2).join(' '));
+            if (verb == "folder") {
+                typeInto(wizard->Edit1, rest);
+            } else if (verb == "title") {
+                typeInto(wizard->Edit2, rest);
+            } else if (verb == "check") {
+                if (auto *box = wizard->findChild<QAbstractButton *>(rest))
+                    clickButton(box);
+                else
+                    std::printf("script: no box %s\n", rest.toUtf8().constData());
+            } else if (verb == "finish") {
+                clickButton(wizard->Button7);
+            } else if (verb == "cancel") {
+                clickButton(wizard->Button8);
+            }
+            if (!wizard->isVisible())
+                break;
+        }
+        // A wizard the steps left open is closed by its close box.
+        if (wizard->isVisible())
+            wizard->close();
+        std::fflush(stdout);
+        return wizard->result();
+    }
+
+    seams::DialogRunner &next() { return m_next; }
+
+private:
+    seams::DialogRunner &m_next;
+};
+
+const char *boolText(bool b) { return b ? "True" : "False"; }
+
+// One line per page of the project, with the settings a blank page gets.
+void printPages()
+{
+    for (const auto &p : appState().PageList) {
+        const auto *form = qobject_cast<const TEditForm *>(p->PageForm.data());
+        std::printf("page: %s | %s | %s | Staytime %d ClickContinue %s Selected %s | FadeIn %s %d %d FadeOut %s %d %d"
+                    " | Shadow %s %d %d %d %d | %s %s %s %s %s %s\n",
+                    p->TabName.toUtf8().constData(), p->PageName.toUtf8().constData(),
+                    form ? form->pageCaption().toUtf8().constData() : "", p->Staytime, boolText(p->ClickContinue),
+                    boolText(p->Selected), boolText(p->FadeIn), p->FadeInDelay, p->FadeInStep, boolText(p->FadeOut),
+                    p->FadeOutDelay, p->FadeOutStep, boolText(p->Shadow), int(p->ShadowColor), p->ShadowXoff,
+                    p->ShadowYoff, p->ShadowAlpha, p->BackImageStyle.toUtf8().constData(),
+                    p->GradualStyle.toUtf8().constData(), p->StartAction.toUtf8().constData(),
+                    p->Closeb.toUtf8().constData(), p->PageShape.toUtf8().constData(),
+                    p->BorderStyle.toUtf8().constData());
+    }
+    std::printf("title: %s\n", appState().ProjectOptions.Caption.toUtf8().constData());
+}
+
 } // namespace
 
 bool runDesignerScript(TMainForm *main)
@@ -54,6 +165,8 @@ bool runDesignerScript(TMainForm *main)
         return true;
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
+    WizardSteps wizard(seams::dialogs());
+    seams::setDialogs(&wizard);
     for (const QByteArray &raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
@@ -89,6 +202,10 @@ bool runDesignerScript(TMainForm *main)
             char answer[16];
             if (!std::fgets(answer, sizeof answer, stdin))
                 answer[0] = 0;
+        } else if (verb == "wizard" && words.size() >= 2) {
+            wizard.steps.append(words);
+        } else if (verb == "pages") {
+            printPages();
         } else if (verb == "unset" && words.size() == 2) {
             qunsetenv(words[1].constData());
         } else {
@@ -100,6 +217,7 @@ bool runDesignerScript(TMainForm *main)
             break;
         }
     }
+    seams::setDialogs(&wizard.next());
     std::fflush(stdout);
     return true;
 }

@@ -14,6 +14,17 @@
 //                        input: the test asks the window system meanwhile
 //   unset <VARIABLE>     removes a variable from the environment that the
 //                        programs it starts inherit
+//   wizard <step>        queued for the next showing of the new-project
+//                        wizard, which then prints "dialog: NewProjectForm"
+//                        and takes the queued steps in order: "folder
+//                        <path>" and "title <text>" type into the folder
+//                        and title boxes, "check <BoxName>" clicks a box,
+//                        "finish" and "cancel" click those buttons; a
+//                        wizard still open afterwards is closed by its
+//                        close box
+//   pages                prints one "page: " line per page of the project
+//                        (names, caption and the settings a blank page
+//                        gets) and the title as "title: <title>"
 // An unknown step prints "script: <step>" and ends the run.
 class TMainForm;
 

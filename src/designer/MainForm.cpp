@@ -805,7 +805,7 @@ void TMainForm::OpenWizard(const QString &cdRoot)
 {
     TNewProjectForm *wizard = m_dialogs->newProject();
     wizard->Edit1->setText(cdRoot);
-    seams::dialogs().run(wizard, QStringLiteral("NewProjectForm"));
+    wizard->askNewProject();
 }
 
 bool TMainForm::FormCloseQuery()

@@ -37,6 +37,7 @@ class MainFormWorkspace;
 class TEditForm;
 class TInspector;
 class TMover;
+class TProjectOptionsForm;
 class TResizer;
 class TCustomhint;
 class TTempForm;
@@ -388,6 +389,9 @@ public slots:
     void AddPage1Click();
     // "New Project...": the save question, then the reset wizard.
     void New2Click();
+    // Project Options filled from the project header, ready to be shown;
+    // the menu command and the wizard share it.
+    TProjectOptionsForm *loadProjectOptions();
 
 signals:
     // The first showing has finished: the project is open or the wizard

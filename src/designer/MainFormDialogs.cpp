@@ -59,7 +59,7 @@ void TMainForm::ClickAction1Click()
     RefreshDesignerState();
 }
 
-void TMainForm::Projectoption1Click()
+TProjectOptionsForm *TMainForm::loadProjectOptions()
 {
     if (!CustomHint) {
         CustomHint = new TCustomhint(this);
@@ -69,7 +69,12 @@ void TMainForm::Projectoption1Click()
     TProjectOptionsForm *form = m_dialogs->projectOptions();
     form->restoreStandardHints = [this] { RestoreStandardHints(); };
     form->LoadOptions(appState().ProjectOptions, *CustomHint);
-    form->askOptions();
+    return form;
+}
+
+void TMainForm::Projectoption1Click()
+{
+    loadProjectOptions()->askOptions();
     RefreshDesignerState();
 }
 

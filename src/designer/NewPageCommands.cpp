@@ -1,5 +1,6 @@
 // The "Add Page" commands: the menu item, the tool button and the page
-// tabs' menu open the New Page dialog.
+// tabs' menu open the New Page dialog; "New Project..." and its tool
+// button open the new-project wizard.
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
 #include "designer/SelectPageForm.h"
@@ -14,8 +15,12 @@ void TMainForm::wireNewPageCommands()
             disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
             connect(a, &QAction::triggered, this, &TMainForm::AddPage1Click);
         }
+    for (const QString &name : {QStringLiteral("New2"), QStringLiteral("ToolButtonNew")})
+        for (QAction *a : findChildren<QAction *>(name)) {
+            disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
+            connect(a, &QAction::triggered, this, &TMainForm::New2Click);
+        }
 }
 
 void TMainForm::AddPage1Click() { m_dialogs->selectPage()->ShowAddPage(); }
 
-void TMainForm::New2Click() {}

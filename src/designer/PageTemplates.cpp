@@ -1,5 +1,16 @@
 #include "designer/PageTemplates.h"
 
+#include <QFileInfo>
+
+bool PageTemplates::readable(const QString &templatePath, QString *error)
+{
+    if (QFileInfo(templatePath).isFile())
+        return true;
+    if (error)
+        *error = QStringLiteral("the file does not exist");
+    return false;
+}
+
 namespace {
 class NoPageTemplates : public PageTemplates {
 public:

@@ -23,6 +23,10 @@ public:
     // Adds a page from the template file with this caption and TabName;
     // false (and nothing added) when the template does not read.
     virtual bool addPage(const QString &templatePath, const QString &caption, const QString &tabName) = 0;
+    // Whether the template file reads as a page template, checked before
+    // anything is changed; false with the reason. Without a reader of its
+    // own a library only asks that the file be there.
+    virtual bool readable(const QString &templatePath, QString *error);
 };
 
 // The library in use; the stand-in until one is installed.

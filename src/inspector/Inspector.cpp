@@ -1,6 +1,7 @@
 #include "inspector/Inspector.h"
 
 #include "inspector/ActionRows.h"
+#include "inspector/CellDrawing.h"
 #include "inspector/InspectorWorkspace.h"
 #include "inspector/PageRows.h"
 #include "objects/PageObject.h"
@@ -60,6 +61,9 @@ TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QOb
         ValueEditValidate(col, row, key, value);
     };
     ValueEdit->onEnter = [this] { ValueEditEnter(); };
+    ValueEdit->onDrawCell = [this](int col, int row, const ValueListEditor::DrawCanvas &canvas) {
+        ValueEditDrawCell(col, row, canvas);
+    };
 
     rows.pageRows = pageRowList(workspace);
     installActionRows(*this, workspace);
@@ -87,6 +91,7 @@ TInspector::~TInspector()
         ValueEdit->onStringsChange = nullptr;
         ValueEdit->onValidate = nullptr;
         ValueEdit->onEnter = nullptr;
+        ValueEdit->onDrawCell = nullptr;
     }
     if (Label1 && !Label1->parent())
         delete Label1.data();
@@ -348,4 +353,12 @@ void TInspector::ValueEditEnter()
     if (QWidget *sink = m_ws->Edit2())
         sink->setFocus();
     showInformation(QStringLiteral("The object is Locked, that can not change any propertys."));
+}
+
+void TInspector::ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas)
+{
+    const GridRows cells = gridRowsOf(*ValueEdit);
+    // The key column depends on the texts alone.
+    const CellContext context = col == 1 ? cellContextFor(m_ws) : CellContext{};
+    paintCell(canvas, col, cells, row, decorate(cells, row, col, context));
 }

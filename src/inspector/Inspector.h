@@ -52,6 +52,9 @@ public:
     void ValueEditStringsChange();
     void ValueEditValidate(int col, int row, const QString &key, const QString &value);
     void ValueEditEnter();
+    // Paints the icons, swatches, font previews, greyed rows and the
+    // default cursor over the grid's drawing of a cell; changes nothing.
+    void ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas);
 
     // Rows of the other parts of the inspector, run from the change handler.
     std::function<void()> rebuildActionRows; // "Start Action" / "Click Action" changed

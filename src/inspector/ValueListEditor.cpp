@@ -1,5 +1,7 @@
 #include "inspector/ValueListEditor.h"
 
+#include "platform/Colors.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -9,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -19,12 +23,47 @@ namespace {
 constexpr int MaxChangeDepth = 32;
 } // namespace
 
+// The grid draws its cells and its title row itself, so that what onDrawCell
+// paints over lies on a known drawing: the text at two pixels from the
+// cell's left and top edges, on the cell's background.
+class ValueListEditorCells {
+public:
+    class Delegate : public QStyledItemDelegate {
+    public:
+        Delegate(const ValueListEditor *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+        void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+        {
+            m_grid->drawGridCell(painter, option.rect, index.column(), index.row() + 1,
+                                 option.state.testFlag(QStyle::State_Selected));
+        }
+
+    private:
+        const ValueListEditor *m_grid;
+    };
+
+    class Header : public QHeaderView {
+    public:
+        Header(const ValueListEditor *grid, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid) {}
+
+    protected:
+        void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+        {
+            m_grid->drawGridCell(painter, rect, logicalIndex, 0, false);
+        }
+
+    private:
+        const ValueListEditor *m_grid;
+    };
+};
+
 ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new QTableWidget(0, 2, this);
     m_table->setObjectName(QStringLiteral("ValueEditTable"));
+    m_table->setHorizontalHeader(new ValueListEditorCells::Header(this, m_table));
+    m_table->setItemDelegate(new ValueListEditorCells::Delegate(this, m_table));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     m_table->setColumnWidth(0, 151);
     m_table->setColumnWidth(1, 108);
@@ -48,6 +87,8 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_edit = new QLineEdit(m_editorBox);
     m_edit->setObjectName(QStringLiteral("ValueEditText"));
     m_edit->setFrame(false);
+    // The editor covers its whole cell, so the drawing beneath stays hidden.
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_edit->installEventFilter(this);
     box->addWidget(m_edit, 1);
     m_button = new QToolButton(m_editorBox);
@@ -89,6 +130,7 @@ ValueListEditor::~ValueListEditor()
     onValidate = nullptr;
     onEnter = nullptr;
     onEditButtonClick = nullptr;
+    onDrawCell = nullptr;
     m_edit->removeEventFilter(this);
     m_list->removeEventFilter(this);
 }
@@ -485,4 +527,51 @@ void ValueListEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeEditor();
+}
+
+void ValueListEditor::drawGridCell(QPainter *painter, const QRect &rect, int col, int row, bool selected) const
+{
+    const bool title = row == 0;
+    QString text;
+    if (title) {
+        if (const QTableWidgetItem *item = m_table->horizontalHeaderItem(col))
+            text = item->text();
+    } else if (validRow(row)) {
+        text = col == 0 ? m_rows[row - 1].key : m_rows[row - 1].value;
+    }
+    DrawCanvas canvas;
+    canvas.painter = painter;
+    canvas.rect = rect;
+    canvas.font = m_table->font();
+    canvas.valueColumnWidth = m_table->columnWidth(1);
+    if (title) {
+        canvas.brush = toQColor(Colors::clBtnFace);
+        canvas.fontColor = toQColor(Colors::clBtnText);
+    } else if (selected) {
+        canvas.brush = toQColor(Colors::clHighlight);
+        canvas.fontColor = toQColor(Colors::clHighlightText);
+    } else {
+        canvas.brush = toQColor(Colors::clWindow);
+        canvas.fontColor = toQColor(Colors::clWindowText);
+    }
+
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(rect, canvas.brush);
+    if (title) {
+        // A raised fixed cell: light top and left edges, a shadow below and
+        // on the right.
+        painter->setPen(toQColor(Colors::clBtnHighlight));
+        painter->drawLine(rect.topLeft(), rect.topRight());
+        painter->drawLine(rect.topLeft(), rect.bottomLeft());
+        painter->setPen(toQColor(Colors::clBtnShadow));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+    }
+    painter->setFont(canvas.font);
+    painter->setPen(canvas.fontColor);
+    painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    if (onDrawCell)
+        onDrawCell(col, row, canvas);
+    painter->restore();
 }

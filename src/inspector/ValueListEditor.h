@@ -19,10 +19,16 @@
 //   - keyUp(key) for each released key;
 //   - enter when the focus comes into the grid;
 //   - editButton when the "..." button of the current row is pressed.
+// Each cell, the title row's too, is drawn by the grid first (its text two
+// pixels from the left and top edges, on the cell's background) and then
+// handed to onDrawCell, which may paint over it.
 // Handlers may write to the grid; the changes they make raise nested
 // events at once.
 #include <QChar>
+#include <QColor>
+#include <QFont>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +37,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QTableWidget;
 class QToolButton;
 
@@ -42,6 +49,15 @@ public:
         EditStyle Style = EditStyle::Simple;
         QStringList PickList;
         bool ReadOnly = false;
+    };
+    // A cell as the grid has just drawn it, for onDrawCell to paint over.
+    struct DrawCanvas {
+        QPainter *painter = nullptr;
+        QRect rect;            // the cell, in the painter's coordinates
+        QColor brush;          // the background the grid chose (selection included)
+        QColor fontColor;      // the text colour the grid chose
+        QFont font;            // the grid's font
+        int valueColumnWidth = 0;
     };
     struct GridRect {
         int Left = -1, Top = -1, Right = -1, Bottom = -1;
@@ -103,6 +119,8 @@ public:
     std::function<void(int col, int row, const QString &key, const QString &value)> onValidate;
     std::function<void()> onEnter;
     std::function<void()> onEditButtonClick;
+    // Grid row 0 is the title row.
+    std::function<void(int col, int row, const DrawCanvas &canvas)> onDrawCell;
 
     // ---- Parts, for placement and tests ----
     QTableWidget *table() const { return m_table; }
@@ -122,6 +140,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class ValueListEditorCells;
+    // The grid's own drawing of a cell, then onDrawCell.
+    void drawGridCell(QPainter *painter, const QRect &rect, int col, int row, bool selected) const;
     struct Row {
         QString key, value;
         ItemProp prop;

@@ -2,9 +2,10 @@
 
 namespace seams {
 
-bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &startFolder, const QString &filter,
+bool FakeCommonDialogs::openFile(QWidget *, const QString &title, const QString &startFolder, const QString &filter,
                                  QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("file %1 [%2]").arg(startFolder, filter);
     if (files.isEmpty())
         return false;
@@ -15,6 +16,7 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &, const QString &star
 bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString &startPath, const QString &filter,
                                  const QString &defaultSuffix, QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("save %1|%2|%3|%4").arg(title, startPath, filter, defaultSuffix);
     if (saveFiles.isEmpty())
         return false;
@@ -22,8 +24,9 @@ bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString 
     return true;
 }
 
-bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &, const QString &startFolder, QString *chosen)
+bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &title, const QString &startFolder, QString *chosen)
 {
+    titles << title;
     calls << QStringLiteral("folder ") + startFolder;
     if (folders.isEmpty())
         return false;

@@ -15,6 +15,8 @@ public:
     // "file <start> [<filter>]", "save <title>|<start>|<filter>|<suffix>",
     // "folder <start>", "color <initial>", "font <name>".
     QStringList calls;
+    // The title each file or folder dialog was given, in call order.
+    QStringList titles;
     QList<QString> files;
     // The answers of saveFile, separate from those of openFile.
     QList<QString> saveFiles;
