@@ -197,8 +197,13 @@ void TImageEditorForm::Button2Click()
     if (shown.isEmpty())
         return;
     QString file;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(),
-                                         saveFilter(shown.graphicClass()), &file))
+    // A name typed without an extension takes the first one of the filter.
+    const QString filter = saveFilter(shown.graphicClass());
+    const QList<seams::FileFilterEntry> entries = seams::parseFileFilter(filter);
+    const QString suffix = entries.isEmpty() || entries[0].patterns.isEmpty()
+                               ? QString()
+                               : entries[0].patterns[0].section(QLatin1Char('.'), -1);
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), filter, suffix, &file))
         return;
     QString error;
     if (!shown.saveToFile(file, &error))

@@ -478,7 +478,8 @@ void TRichTextBoxForm::FileOpenCmdExecute()
 bool TRichTextBoxForm::FileSaveAsCmdExecute()
 {
     QString file;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), saveFilter(), &file))
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), saveFilter(),
+                                         QStringLiteral("rtf"), &file))
         return false;
     if (QFileInfo::exists(file) &&
         seams::messageBoxes().show(QStringLiteral("OK to overwrite %1").arg(file), QStringLiteral("Confirm"),

@@ -152,7 +152,8 @@ void TTextForm::Button4Click()
 void TTextForm::Button5Click()
 {
     QString file;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), fileFilter(), &file))
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), fileFilter(),
+                                         QStringLiteral("txt"), &file))
         return;
     QSaveFile out(file);
     const QByteArray bytes = encode1252(linesText(memoLines()));

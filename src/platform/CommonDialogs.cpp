@@ -54,14 +54,16 @@ namespace {
 // steer) that shows the descriptions exactly as given and filters by their
 // patterns without regard to case.
 bool runFileDialog(QWidget *parent, const QString &title, const QString &startFolder, const QString &filter,
-                   bool save, QString *chosen)
+                   bool save, QString *chosen, const QString &defaultSuffix = QString())
 {
     QFileDialog dialog(parent, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save)
+    if (save) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(defaultSuffix);
+    }
     const QFileInfo start(startFolder);
     if (start.isDir())
         dialog.setDirectory(startFolder);
@@ -112,10 +114,19 @@ public:
     {
         return runFileDialog(parent, title, startFolder, filter, false, chosen);
     }
-    bool saveFile(QWidget *parent, const QString &title, const QString &startFolder, const QString &filter,
-                  QString *chosen) override
+    bool saveFile(QWidget *parent, const QString &title, const QString &startPath, const QString &filter,
+                  const QString &defaultSuffix, QString *chosen) override
     {
-        return runFileDialog(parent, title, startFolder, filter, true, chosen);
+        if (filter.contains(QLatin1Char('|')))
+            return runFileDialog(parent, title, startPath, filter, true, chosen, defaultSuffix);
+        QFileDialog dialog(parent, title, startPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        *chosen = dialog.selectedFiles().constFirst();
+        return true;
     }
     bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
                       QString *chosen) override

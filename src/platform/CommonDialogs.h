@@ -15,7 +15,7 @@ namespace seams {
 // File filters are passed as the program writes them: description and
 // pattern pairs joined by "|" ("Bitmaps (*.bmp)|*.bmp"), a pattern list
 // separated by ";". Patterns match names without regard to case, so
-// "*.Htm" finds "a.htm".
+// "*.Htm" finds "a.htm". A filter without "|" is in Qt's own form.
 struct FileFilterEntry {
     QString description;
     QStringList patterns;
@@ -30,10 +30,11 @@ public:
     // shows every file. True with the chosen path.
     virtual bool openFile(QWidget *parent, const QString &title, const QString &startFolder,
                           const QString &filter, QString *chosen) = 0;
-    // A file name to save under, starting in `startFolder` (a path there
-    // presets the name). The dialog asks nothing about existing files.
-    virtual bool saveFile(QWidget *parent, const QString &title, const QString &startFolder,
-                          const QString &filter, QString *chosen) = 0;
+    // A file name to save under, starting at `startPath` (a folder or a
+    // file); `defaultSuffix` (without the dot) is added to a name typed
+    // without one. True with the chosen path.
+    virtual bool saveFile(QWidget *parent, const QString &title, const QString &startPath,
+                          const QString &filter, const QString &defaultSuffix, QString *chosen) = 0;
     // An existing folder, starting in `startFolder`.
     virtual bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
                               QString *chosen) = 0;

@@ -267,7 +267,7 @@ TEST_F(ImageEditor, LoadSaveAsClearAndOk)
     ASSERT_GE(fakes.common.calls.size(), 3);
     EXPECT_EQ(fakes.common.calls[0], QStringLiteral("file  [%1]").arg(TImageEditorForm::openFilter(1)));
     EXPECT_EQ(fakes.common.calls[2],
-              QStringLiteral("save  [Portable Network Graphics (*.png)|*.png]"));
+              QStringLiteral("save Save As||Portable Network Graphics (*.png)|*.png|png"));
 
     // Opened on that picture: Clear then OK gives true and no picture;
     // Cancel after Clear gives false.
@@ -352,7 +352,7 @@ TEST_F(ImageEditor, AMetafileShowsAsAnEmptyFrameOfItsSize)
     };
     ASSERT_TRUE(form.EditPicture(nullptr, 1));
     EXPECT_EQ(fakes.common.calls.last(),
-              QStringLiteral("save  [All(*.wmf;*.emf)|*.wmf;*.emf|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf]"));
+              QStringLiteral("save Save As||All(*.wmf;*.emf)|*.wmf;*.emf|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|wmf"));
     QFile saved(path("again.emf"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), emf());
@@ -429,7 +429,7 @@ TEST(TextEditor, AlignmentCancelAndTheTextFiles)
     EXPECT_FALSE(form.EditLines({QStringLiteral("a"), QStringLiteral("b")}, 2));
     EXPECT_EQ(form.EditedText, before);
     EXPECT_EQ(fakes.common.calls, (QStringList{QStringLiteral("file  [Text File  (*.txt)|*.txt]"),
-                                               QStringLiteral("save  [Text File  (*.txt)|*.txt]")}));
+                                               QStringLiteral("save Save As||Text File  (*.txt)|*.txt|txt")}));
     QFile saved(out);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("one\r\ntwo\r\n"));

@@ -13,11 +13,11 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &title, const QString 
     return true;
 }
 
-bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString &startFolder, const QString &filter,
-                                 QString *chosen)
+bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString &startPath, const QString &filter,
+                                 const QString &defaultSuffix, QString *chosen)
 {
     titles << title;
-    calls << QStringLiteral("save %1 [%2]").arg(startFolder, filter);
+    calls << QStringLiteral("save %1|%2|%3|%4").arg(title, startPath, filter, defaultSuffix);
     if (saveFiles.isEmpty())
         return false;
     *chosen = saveFiles.takeFirst();

@@ -12,21 +12,22 @@ namespace seams {
 
 class FakeCommonDialogs : public CommonDialogs {
 public:
-    // "file <start> [<filter>]", "save <start> [<filter>]", "folder <start>",
-    // "color <initial>", "syscolor", "font <name>".
+    // "file <start> [<filter>]", "save <title>|<start>|<filter>|<suffix>",
+    // "folder <start>", "color <initial>", "syscolor", "font <name>".
     QStringList calls;
     // The title each file or folder dialog was given, in call order.
     QStringList titles;
     QList<QString> files;
+    // The answers of saveFile, separate from those of openFile.
+    QList<QString> saveFiles;
     QList<QString> folders;
-    QList<QString> saveFiles; // answers of saveFile
     QList<TColor> colors;
     QList<TFontValue> fonts;
 
     bool openFile(QWidget *parent, const QString &title, const QString &startFolder, const QString &filter,
                   QString *chosen) override;
-    bool saveFile(QWidget *parent, const QString &title, const QString &startFolder, const QString &filter,
-                  QString *chosen) override;
+    bool saveFile(QWidget *parent, const QString &title, const QString &startPath, const QString &filter,
+                  const QString &defaultSuffix, QString *chosen) override;
     // Answers from `colors`, like chooseColor.
     bool pickSystemColor(QWidget *parent, TColor *chosen) override;
     bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
