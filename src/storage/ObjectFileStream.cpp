@@ -157,6 +157,7 @@ private:
                 m_inBinary = true;
                 m_high = -1;
                 m_value.clear();
+                m_used = 0;
                 binaryDigits(l, i + 1);
                 return;
             }
@@ -183,22 +184,35 @@ private:
         const char *p = l.data() + from;
         const char *const end = l.data() + l.size();
         // Room for every byte the rest of the line can hold, grown
-        // geometrically; written through a pointer and cut back after.
-        const qsizetype had = m_value.size();
+        // geometrically; the value's size is its room, `m_used` what is
+        // written, and it is cut back once at its end.
         char *out = nullptr;
         if (m_keepBinary) {
-            const qsizetype room = had + (end - p) / 2 + 1;
-            if (m_value.capacity() < room)
-                m_value.reserve(std::max<qsizetype>(2 * m_value.capacity(), room + 4096));
-            m_value.resize(room);
-            out = m_value.data() + had;
+            const qsizetype room = m_used + (end - p) / 2 + 1;
+            if (m_value.size() < room)
+                m_value.resize(std::max<qsizetype>(2 * m_value.size(), room + 4096));
+            out = m_value.data() + m_used;
         }
         char *const first = out;
         auto keep = [&] {
             if (m_keepBinary)
-                m_value.truncate(had + (out - first));
+                m_used += out - first;
         };
         for (; p < end; ++p) {
+            // Whole pairs of digits, as nearly every line holds them.
+            if (m_high < 0) {
+                while (end - p >= 2) {
+                    const int h = kHex[static_cast<unsigned char>(p[0])];
+                    const int low = kHex[static_cast<unsigned char>(p[1])];
+                    if ((h | low) < 0)
+                        break;
+                    if (out)
+                        *out++ = char(h * 16 + low);
+                    p += 2;
+                }
+                if (p == end)
+                    break;
+            }
             const unsigned char c = static_cast<unsigned char>(*p);
             const int h = kHex[c];
             if (h >= 0) {
@@ -216,9 +230,11 @@ private:
                     return;
                 }
                 m_inBinary = false;
+                m_value.truncate(m_used);
                 m_value.squeeze(); // the room grown ahead is given back
                 m_binaries.push_back(std::move(m_value));
                 m_value = QByteArray();
+                m_used = 0;
                 m_text += '}';
                 componentText(l, p + 1 - l.data());
                 return;
@@ -237,6 +253,7 @@ private:
     bool m_inBinary = false;
     int m_high = -1;
     QByteArray m_value;
+    qsizetype m_used = 0;
     QByteArray m_carry;
     QByteArray m_text;
     std::vector<QByteArray> m_binaries;

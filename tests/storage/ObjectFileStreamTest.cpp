@@ -85,6 +85,8 @@ TEST_F(ObjectFileStream, GivesWhatTheWholeTextGives)
         {"a stray byte in a picture", QByteArray(good).replace("\r\n    " + sampleBytes(1000, 1).toHex().toUpper().mid(64, 64),
                                                             "\r\n    " + sampleBytes(1000, 1).toHex().toUpper().mid(64, 62) + "GG")},
         {"an odd number of digits", QByteArray(good).replace("0A0b0C}", "0A0b0}")},
+        {"blanks between the digits of a byte", QByteArray(good).replace("0A0b0C}", "0 A0\tb 0C }")},
+        {"one digit before the brace after whole bytes", QByteArray(good).replace("0A0b0C}", "0A0b0C0}")},
         {"a picture line at the margin", QByteArray(good).replace("\r\n    " + sampleBytes(33, 2).toHex().toUpper().left(64),
                                                                "\r\n" + sampleBytes(33, 2).toHex().toUpper().left(64))},
         {"a picture without its brace", QByteArray(good).replace("0A0b0C}", "0A0b0C")},
