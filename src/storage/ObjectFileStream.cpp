@@ -24,6 +24,10 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -289,6 +293,71 @@ void binaryValues(TextObject &o, std::vector<TextValue *> *out)
         binaryValues(child, out);
 }
 
+// Inflates `stored` on a thread of its own while this thread hands the
+// pieces, in the order and sizes they come, to `take`: the inflating and
+// the scanning of a large file overlap. The result, the reason and
+// `stopped` are those of inflateStreamTo with `take` as its sink. Small
+// files are inflated here.
+bool inflateAlongside(QByteArrayView stored, const InflateSink &take, QString *reason, bool *stopped)
+{
+    constexpr qsizetype AlongsideFrom = qsizetype(1) << 20;
+    constexpr size_t MaxWaiting = 64; // pieces of at most 16 KB
+    *stopped = false;
+    if (stored.size() < AlongsideFrom)
+        return inflateStreamTo(stored, take, reason, stopped);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> waiting;
+    bool done = false;
+    bool cancelled = false;
+    bool inflated = false;
+    QString why;
+    std::thread inflater([&] {
+        bool unused = false;
+        inflated = inflateStreamTo(
+            stored,
+            [&](QByteArrayView piece) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return waiting.size() < MaxWaiting || cancelled; });
+                if (cancelled)
+                    return false;
+                waiting.emplace_back(piece.data(), piece.size());
+                changed.notify_all();
+                return true;
+            },
+            &why, &unused);
+        std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    while (true) {
+        QByteArray piece;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !waiting.empty() || done; });
+            if (waiting.empty())
+                break;
+            piece = std::move(waiting.front());
+            waiting.pop_front();
+            changed.notify_all();
+        }
+        if (!take(piece)) {
+            *stopped = true;
+            std::lock_guard lock(mutex);
+            cancelled = true;
+            changed.notify_all();
+            break;
+        }
+    }
+    inflater.join();
+    if (*stopped)
+        return false;
+    if (!inflated && reason)
+        *reason = why;
+    return inflated;
+}
+
 bool plainRoad(QByteArrayView stored, const QString &fileName, std::vector<ObjectBlock> *blocks, ProjectError *error,
                const ObjectFileReading &how)
 {
@@ -316,7 +385,7 @@ bool readStoredObjectFile(QByteArrayView stored, const QString &fileName, std::v
     Skeleton skeleton(keepBinary);
     QString reason;
     bool stopped = false;
-    if (!inflateStreamTo(stored, [&](QByteArrayView piece) { return skeleton.take(piece); }, &reason, &stopped)) {
+    if (!inflateAlongside(stored, [&](QByteArrayView piece) { return skeleton.take(piece); }, &reason, &stopped)) {
         if (stopped)
             return plainRoad(stored, fileName, blocks, error, how);
         *error = ProjectError{fileName, 0, reason};
