@@ -1,4 +1,6 @@
 #include "designer/DesignerDialogs.h"
+#include "designer/ConvertForm.h"
+#include "designer/PageGroupForm.h"
 
 #include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
@@ -41,6 +43,8 @@ T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *nam
 } // namespace
 
 TSelectPageForm *DesignerDialogs::selectPage() { return makeOnce(m_selectPage, m_owner, m_made, "TSelectPageForm"); }
+TPageGroupForm *DesignerDialogs::pageGroup() { return makeOnce(m_pageGroup, m_owner, m_made, "TPageGroupForm"); }
+TConvertForm *DesignerDialogs::convert() { return makeOnce(m_convert, m_owner, m_made, "TConvertForm"); }
 TSplashForm *DesignerDialogs::splash() { return makeOnce(m_splash, m_owner, m_made, "TSplashForm"); }
 TAboutForm *DesignerDialogs::about() { return makeOnce(m_about, m_owner, m_made, "TAboutForm"); }
 TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m_made, "TInfoNewForm"); }
@@ -115,6 +119,10 @@ bool DesignerDialogs::create(const QString &className)
         return spareAutoRunForm();
     if (className == QLatin1String("TSelectPageForm"))
         return selectPage();
+    if (className == QLatin1String("TPageGroupForm"))
+        return pageGroup();
+    if (className == QLatin1String("TConvertForm"))
+        return convert();
     if (className == QLatin1String("TNewProjectForm"))
         return newProject();
     if (className == QLatin1String("TAboutForm"))

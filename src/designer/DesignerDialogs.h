@@ -26,6 +26,8 @@ class TCopyFileForm;
 class TObjectGroupForm;
 class TDesignColorForm;
 class TSelectPageForm;
+class TPageGroupForm;
+class TConvertForm;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -53,6 +55,8 @@ public:
     TObjectGroupForm *objectGroup();
     TDesignColorForm *designColor();
     TSelectPageForm *selectPage();
+    TPageGroupForm *pageGroup();
+    TConvertForm *convert();
     // The spare page of the start-up, never shown.
     TEditForm *spareEditForm();
     // The spare page window of the start-up, never shown.
@@ -84,6 +88,8 @@ private:
     QPointer<TObjectGroupForm> m_objectGroup;
     QPointer<TDesignColorForm> m_designColor;
     QPointer<TSelectPageForm> m_selectPage;
+    QPointer<TPageGroupForm> m_pageGroup;
+    QPointer<TConvertForm> m_convert;
     QPointer<TEditForm> m_spareEditForm;
     QPointer<TAutoRunForm> m_spareAutoRunForm;
 };

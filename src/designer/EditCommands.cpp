@@ -6,6 +6,7 @@
 
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
+#include "designer/ObjectSelector.h"
 #include "designer/Resizer.h"
 #include "objects/Cloning.h"
 #include "objects/ImageBase.h"
@@ -549,20 +550,9 @@ void TMainForm::SetDesignSound(bool on)
 
 // ---- Object list entries ----
 
-QString TMainForm::ComboItemName(const QString &text)
-{
-    const int open = text.indexOf(QLatin1String("::<::"));
-    const int close = text.indexOf(QLatin1String("::>::"));
-    if (open < 0 || close < open + 5)
-        return QString();
-    return text.mid(open + 5, close - open - 5).trimmed();
-}
+QString TMainForm::ComboItemName(const QString &text) { return objectItemParts(text).name; }
 
-QString TMainForm::ComboItemClassName(const QString &text)
-{
-    const int close = text.indexOf(QLatin1String("::>::"));
-    return close < 0 ? QString() : text.mid(close + 5).trimmed();
-}
+QString TMainForm::ComboItemClassName(const QString &text) { return objectItemParts(text).className.trimmed(); }
 
 QString TMainForm::ComboItemCommentName(const QString &text)
 {

@@ -2,6 +2,7 @@
 
 #include "designer/DesignerContext.h"
 #include "designer/ObjectLibrary.h"
+#include "designer/ObjectSelector.h"
 #include "designer/Resizer.h"
 #include "objects/HandMadeBlocks.h"
 #include "objects/ImageBase.h"
@@ -34,15 +35,9 @@
 namespace {
 DesignSurfaceHost *g_host = nullptr;
 
-// The component name of an object-list entry: between "::<::" and "::>::".
-QString entryComponentName(const QString &entry)
-{
-    const int start = entry.indexOf(QLatin1String("::<::"));
-    const int end = entry.indexOf(QLatin1String("::>::"));
-    if (start < 0 || end < start)
-        return QString();
-    return entry.mid(start + 5, end - start - 5);
-}
+// The component name of an object-list entry, read after the entry's last
+// "::<::" (an author's display name may hold the markers).
+QString entryComponentName(const QString &entry) { return objectItemParts(entry).name; }
 } // namespace
 
 void setDesignSurfaceHost(DesignSurfaceHost *host) { g_host = host; }
@@ -327,6 +322,10 @@ void TEditForm::repaintBackground()
 
 void TEditForm::ApplyPageShape(const QString &pageShape)
 {
+    struct Done {
+        TEditForm *form;
+        ~Done() { emit form->pageShapeApplied(); }
+    } done{this};
     m_shapeRegion = QRegion();
     A_CForm *page = pageRecord();
     const bool shadow = page && page->Shadow;

@@ -140,6 +140,10 @@ public:
     // A drop of an object template's lines at `at`.
     void ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoint at);
 
+signals:
+    // The shape work ran: the region was built again (or cleared).
+    void pageShapeApplied();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

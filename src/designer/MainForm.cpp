@@ -1,4 +1,6 @@
 #include "designer/MainForm.h"
+#include "designer/PageTemplates.h"
+#include "designer/ConvertForm.h"
 #include "designer/TemplateListView.h"
 
 #include "designer/DesignerContext.h"
@@ -8,6 +10,7 @@
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
 #include "designer/MainFormWorkspace.h"
+#include "designer/ObjectSelector.h"
 #include "inspector/Inspector.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SplashForm.h"
@@ -15,8 +18,10 @@
 #include "objects/ImageBase.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ProjectReader.h"
+#include "player/PageShadowPicture.h"
 #include "player/BackgroundPainter.h"
 #include "platform/Colors.h"
+#include "platform/Picture.h"
 #include "platform/Numbers.h"
 #include "storage/PropertyTable.h"
 #include "platform/Seams.h"
@@ -315,68 +320,11 @@ void fillMenu(TMainForm *form, QMenu *menu, const QList<MenuEntry> &entries, con
     }
 }
 
-// The object list's entries: the class's icon, the display name and the
-// bracketed kind word in grey.
-class ObjectListDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QString entry = index.data(Qt::DisplayRole).toString();
-        const int bracket = entry.indexOf(QLatin1Char('['));
-        const QString name = bracket >= 0 ? entry.left(bracket) : entry;
-        QString kind;
-        if (bracket >= 0) {
-            const int close = entry.indexOf(QLatin1Char(']'), bracket);
-            kind = entry.mid(bracket, close >= 0 ? close - bracket + 1 : -1);
-        }
-        if (option.state & QStyle::State_Selected)
-            p->fillRect(option.rect, option.palette.highlight());
-        const QRect icon(option.rect.left() + 1, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
-        const QIcon glyph = QApplication::style()->standardIcon(
-            entry.endsWith(QLatin1String("::>::TForm")) ? QStyle::SP_FileIcon : QStyle::SP_FileDialogDetailedView);
-        glyph.paint(p, icon);
-        QRect text = option.rect.adjusted(20, 0, 0, 0);
-        p->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
-                                                        : option.palette.text().color());
-        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
-        text.setLeft(text.left() + option.fontMetrics.horizontalAdvance(name) + 4);
-        p->setPen(QColor(0x80, 0x80, 0x80));
-        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, kind);
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setHeight(17);
-        return s;
-    }
-};
-
 // Keeps a tool button from showing its caption as a hint: it has none.
 class NoHint : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
-};
-
-// The object list shows the entry's own text (name and kind) in its box.
-class ObjectCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText.clear();
-        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        const QString entry = currentText();
-        const int bracket = entry.indexOf(QLatin1Char('['));
-        p.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignVCenter, bracket >= 0 ? entry.left(bracket) : entry);
-    }
 };
 
 } // namespace
@@ -394,6 +342,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     wireEditCommands();
     wireNewPageCommands();
     wireGeometryCommands();
+    wirePageTemplateCommands();
     setDesignSurfaceHost(this);
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
     installSaveChangesPrompt();
@@ -402,6 +351,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    if (&pageTemplates() == m_pageTemplates.get())
+        setDefaultPageTemplates(nullptr);
     removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
@@ -614,7 +565,7 @@ void TMainForm::buildPanes()
     top->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = new ObjectCombo(Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setItemDelegate(new ObjectListDelegate(ComboBox1));
+    ComboBox1->setFixedSize(265, 23);
     ComboBox1->setMaxVisibleItems(16);
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
     top->addWidget(ComboBox1);
@@ -662,6 +613,12 @@ void TMainForm::buildPanes()
     Image5 = new QLabel(ScrollBox6);
     Image5->setObjectName(QStringLiteral("Image5"));
     Image5->hide();
+    // A hidden label whose font measures the names in the object list.
+    Label3 = new QLabel(DesignArea);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->hide();
+    ComboBox1->setItemDelegate(new ObjectListDelegate(Label3, ComboBox1));
+    static_cast<ObjectCombo *>(ComboBox1)->setMeasureLabel(Label3);
     ScrollBox1->setWidget(DesignArea);
     ScrollBox1->hide();
 
@@ -754,7 +711,8 @@ void TMainForm::FormShow()
     DesignerContext &d = designer();
     if (m_converter) {
         // The template converter runs alone and ends the program.
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        const int code = runConverterMode(m_dialogs->convert());
+        QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
         return;
     }
     seams::dialogs().run(m_dialogs->splash(), QStringLiteral("SplashForm"));
@@ -1244,37 +1202,36 @@ void TMainForm::ComboBox1Click()
         RefreshDesignerState();
         return;
     }
-    const QString entry = ComboBox1->currentText();
-    const int open = entry.indexOf(QLatin1String("::<::"));
-    const int close = entry.indexOf(QLatin1String("::>::"));
-    const QString component = open >= 0 && close > open ? entry.mid(open + 5, close - open - 5) : QString();
-    const QString className = close >= 0 ? entry.mid(close + 5) : QString();
+    const ObjectItemParts item = objectItemParts(ComboBox1->currentText());
     TResizer *resizer = currentResizer();
-    if (className == QLatin1String("TForm")) {
+    if (item.className == QLatin1String("TForm")) {
         ValueEdit->show();
-        d.editor.SelectingObject = true;
-        ShowPageProperties(d.editor.CurrentPage);
-        d.editor.SelectingObject = false;
+        // The selection goes before the fill: the action rows name their
+        // key by the selected item, and a page's rows take "Start Action".
         if (resizer)
             for (TMover *m : std::as_const(resizer->Movers))
                 m->Selected = false;
+        d.editor.SelectedItem = nullptr;
+        d.editor.SelectingObject = true;
+        ShowPageProperties(d.editor.CurrentPage);
+        d.editor.SelectingObject = false;
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         d.editor.InspectedControl = d.editor.CurrentPage ? d.editor.CurrentPage->PageForm.data() : nullptr;
-    } else if (resizer) {
-        TMover *match = nullptr;
-        for (TMover *m : std::as_const(resizer->Movers)) {
-            const bool same = m->Control && m->Control->objectName() == component;
-            m->Selected = same;
-            if (same && !match)
-                match = m;
-        }
-        if (match) {
-            d.editor.SelectingObject = true;
-            ShowObjectProperties(match);
-            d.editor.SelectingObject = false;
-            d.editor.SelectedItem = match;
-            d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-            d.editor.InspectedControl = match->Control.data();
+    } else {
+        if (resizer) {
+            for (TMover *m : std::as_const(resizer->Movers)) {
+                if (m->ControlName != item.name) {
+                    m->Selected = false;
+                    continue;
+                }
+                m->Selected = true;
+                d.editor.SelectedItem = m; // before the fill: its action row is "Click Action"
+                d.editor.SelectingObject = true;
+                ShowObjectProperties(m);
+                d.editor.SelectingObject = false;
+                d.editor.PreviousInspectedControl = d.editor.InspectedControl;
+                d.editor.InspectedControl = m->Control.data();
+            }
         }
         ValueEdit->show();
     }
@@ -1292,24 +1249,13 @@ void TMainForm::ShowPageShadow(bool show)
         Image5->hide();
         return;
     }
-    const QColor area = DesignArea->palette().color(QPalette::Window);
-    const QColor shadow = toQColor(page->ShadowColor);
-    const int alpha = page->ShadowAlpha;
-    auto mix = [alpha](int a, int b) { return roundHalfEven((a * (100 - alpha) + b * alpha) / 100.0); };
-    const QColor colour(mix(area.red(), shadow.red()), mix(area.green(), shadow.green()),
-                        mix(area.blue(), shadow.blue()));
+    // The overlay covers the page window with its frame; the shape region
+    // lies in the client area, inside the frame.
     const QRect outer = form->geometry().marginsAdded(form->frameMargins());
-    QImage picture(outer.size(), QImage::Format_RGB32);
-    if (page->PageShape == QLatin1String("ShapeImageStretch") || page->PageShape == QLatin1String("ShapeImageNormal")) {
-        picture.fill(area);
-        if (!form->shapeRegion().isEmpty()) {
-            QPainter p(&picture);
-            p.setClipRegion(form->shapeRegion().translated(form->frameMargins().left(), form->frameMargins().top()));
-            p.fillRect(picture.rect(), colour);
-        }
-    } else {
-        picture.fill(colour);
-    }
+    const QImage picture = pageShadowPicture(
+        outer.size(), DesignArea->palette().color(QPalette::Window), toQColor(page->ShadowColor), page->ShadowAlpha,
+        page->PageShape, !form->ShapeImage->Picture().isEmpty(),
+        form->shapeRegion().translated(form->frameMargins().left(), form->frameMargins().top()));
     ScrollBox6->setGeometry(DesignArea->rect());
     ScrollBox6->lower();
     Image5->setPixmap(QPixmap::fromImage(picture));
@@ -1559,7 +1505,7 @@ void TMainForm::PreviewPage2Click()
     RefreshDesignerState();
 }
 
-void TMainForm::Template1Click() { Pending(); }
+void TMainForm::Template1Click() { openConverter(); }
 
 void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }
 

@@ -7,6 +7,7 @@
 #include "designer/BlankPage.h"
 #include "designer/EditForm.h"
 #include "designer/ObjectLibrary.h"
+#include "designer/PageTemplateLibrary.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
@@ -76,6 +77,7 @@ public:
     QLabel *Image1 = nullptr;           // the design area's picture
     QWidget *ScrollBox6 = nullptr;
     QLabel *Image5 = nullptr;           // the page-shadow overlay
+    QLabel *Label3 = nullptr;           // hidden: measures the object list's names
     QWidget *Panel5 = nullptr;          // the object-template pane
     QTabWidget *PageControl2 = nullptr; // one tab per template group
     QScrollArea *ScrollBox4 = nullptr;
@@ -257,6 +259,27 @@ public:
     // the designer's folder.
     QString playerProgram() const;
 
+    // ---- Page-template library (MainFormPageTemplates.cpp) ----
+    // The records of the page group listed last.
+    QList<mt_PageBack> PageTemplateEntries;
+    void ListPageTemplates(const QString &group, const QStringList &names);
+    // Replaces the settings and objects of the current page from a
+    // template, keeping the page's names and tab. The template is read and
+    // checked first: a missing one or one without a page block changes
+    // nothing; a broken one shows one error box and changes nothing. True
+    // when the page was replaced.
+    bool LoadPageFromTemplate(const QString &path);
+    // Appends a page made from a template with this caption and TabName
+    // (also its PageName); not made current. Null when the template is
+    // missing, has no page block or does not read (then after one error
+    // box).
+    A_CForm *AddPageFromTemplate(const QString &path, const QString &caption, const QString &tabName);
+    // "Load From Template..." and "Page Templates Group...".
+    void GetPage1Click();
+    void PageGroup1Click();
+    // "Template" of the Help menu: the template converter.
+    void openConverter();
+
     // ---- Preview (PreviewPage.cpp) ----
     // Shows the current page in a fresh page window at design time,
     // modally, and frees it again.
@@ -423,6 +446,7 @@ private:
     void wireEditCommands();
     void wireNewPageCommands();
     void wireGeometryCommands();
+    void wirePageTemplateCommands();
     // The selected frames of the current page, in frame order.
     QList<TMover *> selectedFrames() const;
     // Frees one frame's object and frame, with its object list entry.
@@ -439,4 +463,7 @@ private:
     std::unique_ptr<TInspector> m_inspector;
     // While a page is cloned: the source of each copy, in clipboard order.
     QList<QWidget *> m_cloneSources;
+    // The designer's page-template library as the wizard and the New Page
+    // dialog use it.
+    std::unique_ptr<class PageTemplates> m_pageTemplates;
 };

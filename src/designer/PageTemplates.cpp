@@ -20,8 +20,10 @@ public:
 };
 
 NoPageTemplates g_none;
-PageTemplates *g_current = &g_none;
+PageTemplates *g_current = nullptr;
+PageTemplates *g_default = nullptr;
 } // namespace
 
-PageTemplates &pageTemplates() { return *g_current; }
-void setPageTemplates(PageTemplates *templates) { g_current = templates ? templates : &g_none; }
+PageTemplates &pageTemplates() { return g_current ? *g_current : g_default ? *g_default : g_none; }
+void setPageTemplates(PageTemplates *templates) { g_current = templates; }
+void setDefaultPageTemplates(PageTemplates *templates) { g_default = templates; }

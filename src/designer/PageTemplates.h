@@ -29,6 +29,9 @@ public:
     virtual bool readable(const QString &templatePath, QString *error);
 };
 
-// The library in use; the stand-in until one is installed.
+// The library in use: the one set with setPageTemplates (tests put theirs
+// there), else the designer's own (set by its main window), else the
+// stand-in.
 PageTemplates &pageTemplates();
 void setPageTemplates(PageTemplates *templates);
+void setDefaultPageTemplates(PageTemplates *templates);

@@ -3,6 +3,7 @@
 #include "inspector/ActionRows.h"
 #include "inspector/CellDrawing.h"
 #include "inspector/InspectorWorkspace.h"
+#include "inspector/ObjectRows.h"
 #include "inspector/PageRows.h"
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
@@ -67,6 +68,7 @@ TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QOb
 
     rows.pageRows = pageRowList(workspace);
     installActionRows(*this, workspace);
+    installObjectRows(*this, workspace);
 }
 
 void TInspector::replaceShownRows(int row, const RowList &specs)
@@ -117,6 +119,8 @@ bool TInspector::isNumericRow(const QString &key)
 void TInspector::fill(const RowList &rows, const RowTarget &target)
 {
     for (const RowSpec &spec : rows) {
+        if (spec.present && !spec.present(target))
+            continue;
         const int row = ValueEdit->insertRow(spec.key, spec.value ? spec.value(target) : QString());
         ValueListEditor::ItemProp prop;
         prop.Style = spec.style;

@@ -58,6 +58,8 @@ struct RowSpec {
     std::function<bool(const RowTarget &)> readOnlyRule; // overrides readOnly when set
     ApplyWhen when = ApplyWhen::EveryChange;
     std::function<ApplyOutcome(const RowTarget &, const QString &text)> apply;
+    // Whether the row is shown for this target; unset: always.
+    std::function<bool(const RowTarget &)> present;
 };
 
 using RowList = QList<RowSpec>;

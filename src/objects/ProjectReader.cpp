@@ -11,6 +11,7 @@
 #include "storage/TextBytes.h"
 #include "platform/Picture.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 PreparedObjects::PreparedObjects() = default;
@@ -28,16 +29,32 @@ bool fail(ProjectError *error, const QString &file, int line, const QString &rea
 }
 
 // The page picture an object stands for, if any: a TImage with one of the
-// four names, compared as the policy says.
+// four names, compared as the policy says. The page-template readers take
+// some names exactly and of any class.
 bool specialPictureOf(const QObject *object, const ReaderPolicy &policy, SpecialPicture *which)
 {
-    if (storedClassName(object).compare("TImage", Qt::CaseInsensitive) != 0 || !qobject_cast<const TImage *>(object))
-        return false;
+    const bool isImage =
+        storedClassName(object).compare("TImage", Qt::CaseInsensitive) == 0 && qobject_cast<const TImage *>(object);
     const QString name = object->objectName();
     for (SpecialPicture w : {SpecialPicture::BackImage, SpecialPicture::ShapeImage, SpecialPicture::ShapeImageBmp,
                              SpecialPicture::PageIconImage}) {
-        const bool exact = policy.specialPictureNames == SpecialPictureNames::PlayerNames
-            && (w == SpecialPicture::BackImage || w == SpecialPicture::PageIconImage);
+        bool exact = false;
+        bool anyClass = false;
+        switch (policy.specialPictureNames) {
+        case SpecialPictureNames::AllUpperCased:
+            break;
+        case SpecialPictureNames::PlayerNames:
+            exact = w == SpecialPicture::BackImage || w == SpecialPicture::PageIconImage;
+            break;
+        case SpecialPictureNames::TemplateLoadNames:
+            exact = anyClass = w == SpecialPicture::PageIconImage;
+            break;
+        case SpecialPictureNames::TemplateAddNames:
+            exact = anyClass = w == SpecialPicture::BackImage || w == SpecialPicture::PageIconImage;
+            break;
+        }
+        if (!isImage && !anyClass)
+            continue;
         if (name.compare(specialPictureName(w), exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
             *which = w;
             return true;
@@ -72,11 +89,13 @@ void fixUp(QObject *object, const StoredControl &rule, const ReaderPolicy &polic
     }
 }
 
-void addToNameList(const QObject *object, const StoredControl &rule, A_CForm *record)
+void addToNameList(const QObject *object, const StoredControl &rule, const ReaderPolicy &policy, A_CForm *record)
 {
     const PageObject *po = asPageObject(object);
     if (!po)
         return;
+    if (policy.richTextInTextNames && objectKindOf(object) == okRichText)
+        record->TextObjectNames << po->common.CommentName;
     switch (rule.nameList) {
     case StoredControl::NameList::Text:
         record->TextObjectNames << po->common.CommentName;
@@ -104,8 +123,11 @@ bool placeComponent(PageSurface &page, std::unique_ptr<QObject> object, const Re
 {
     SpecialPicture which;
     if (specialPictureOf(object.get(), policy, &which)) {
-        if (which != SpecialPicture::ShapeImageBmp || policy.loadShapeImageBmp)
-            page.takeSpecialPicture(which, *qobject_cast<const TImage *>(object.get()));
+        // An object of another class under a picture's name is taken as
+        // that picture and holds none.
+        const auto *image = qobject_cast<const TImage *>(object.get());
+        if (image && (which != SpecialPicture::ShapeImageBmp || policy.loadShapeImageBmp))
+            page.takeSpecialPicture(which, *image);
         return false;
     }
     auto *widget = qobject_cast<QWidget *>(object.get());
@@ -204,7 +226,7 @@ void placeObjects(PageSurface &page, PreparedObjects &prepared, const ReaderPoli
         if (p.show)
             p.widget->show();
         if (p.rule && record && policy.fillNameLists)
-            addToNameList(p.widget, *p.rule, record);
+            addToNameList(p.widget, *p.rule, policy, record);
     }
     if (QWidget *w = page.pageWidget())
         w->update();
@@ -274,5 +296,56 @@ bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const 
         loaded.pages.push_back(std::move(record));
     }
     *project = std::move(loaded);
+    return true;
+}
+
+bool readPageTemplate(const QString &path, const ReaderPolicy &policy, bool *found, PageTemplateData *data,
+                      ProjectError *error)
+{
+    *found = false;
+    const QString fileName = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isFile())
+        return true;
+    QByteArray stored;
+    QString reason;
+    if (!readWholeFile(path, &stored, &reason))
+        return fail(error, fileName, 0, reason);
+    QByteArray text;
+    if (!inflateStream(stored, &text, &reason))
+        return fail(error, fileName, 0, reason);
+    // The page block: the first AA 55 line and the first 55 AA after it.
+    const QList<QByteArray> lines = splitLines(text);
+    qsizetype start = -1;
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (start < 0 && lines[i] == QByteArrayView("\xAA\x55"))
+            start = i;
+        else if (start >= 0 && lines[i] == QByteArrayView("\x55\xAA")) {
+            end = i;
+            break;
+        }
+    }
+    if (start < 0 || end < 0)
+        return true;
+    ParsedProject parsed;
+    // Only the block is parsed, so no other marker before it counts; line
+    // numbers are put back to the file's.
+    if (!parseProjectText(joinLines(lines.mid(start, end - start + 1)), policy, &parsed, error)) {
+        if (error) {
+            error->file = fileName;
+            if (error->line > 0)
+                error->line += int(start);
+        }
+        return false;
+    }
+    if (parsed.pages.empty())
+        return true;
+    PageTemplateData made;
+    made.page = std::move(parsed.pages.front());
+    std::vector<ObjectBlock> blocks;
+    if (!parseObjectFile(text, fileName, &blocks, error) || !prepareObjects(blocks, fileName, &made.objects, error))
+        return false;
+    *data = std::move(made);
+    *found = true;
     return true;
 }

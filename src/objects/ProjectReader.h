@@ -85,3 +85,18 @@ struct LoadedProject {
 // does not read.
 bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const PageMaker &makePage,
                        LoadedProject *project, ProjectError *error);
+
+// A page template: its page block and its objects, read and checked, not
+// placed yet.
+struct PageTemplateData {
+    ParsedPage page;
+    PreparedObjects objects;
+};
+// Reads a page template file whole: the page block from the first AA 55
+// line to the first 55 AA line after it, then the objects of the same file.
+// A file that does not exist or has no such block is no error: true with
+// `found` false. False with the first error (naming the template's file
+// name and the line) when the file cannot be read, does not inflate, or a
+// key or object does not read.
+bool readPageTemplate(const QString &path, const ReaderPolicy &policy, bool *found, PageTemplateData *data,
+                      ProjectError *error);

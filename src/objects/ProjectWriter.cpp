@@ -141,6 +141,11 @@ void applyStoredRules(const QObject *object, const PropertyTable &table, const S
         setTreeProperty(tree, table, "DDesign", TextValue::makeIdentifier("True"));
     if (rule.withoutChildren)
         tree.children.clear();
+    const int kind = objectKindOf(object);
+    if (rules.imagePlayGif && kind == okImage)
+        setTreeProperty(tree, table, "PlayGif", TextValue::makeIdentifier("True"));
+    if (rules.richTextDesignFlag && kind == okRichText)
+        setTreeProperty(tree, table, "DDesign", TextValue::makeIdentifier("True"));
 }
 
 QString objectLabel(const QObject *object)
@@ -173,7 +178,7 @@ bool storedObjectText(const QObject *object, QByteArray *text, QString *error, c
     return true;
 }
 
-bool pageObjectFileText(const PageSurface &page, QByteArray *text, QString *error)
+bool pageObjectFileText(const PageSurface &page, QByteArray *text, QString *error, const StoredTextRules &rules)
 {
     QList<QByteArray> blocks;
     for (SpecialPicture which : {SpecialPicture::BackImage, SpecialPicture::PageIconImage, SpecialPicture::ShapeImage}) {
@@ -188,11 +193,39 @@ bool pageObjectFileText(const PageSurface &page, QByteArray *text, QString *erro
     }
     for (const QWidget *object : page.objects()) {
         QByteArray block;
-        if (!storedObjectText(object, &block, error))
+        if (!storedObjectText(object, &block, error, rules))
             return false;
         blocks << block;
     }
     *text = objectFileText(blocks);
+    return true;
+}
+
+PageBlockValues pageBlockValuesOf(const A_CForm &record, const PageSurface &surface)
+{
+    PageBlockValues values;
+    values.record = record;
+    values.Caption = surface.pageCaption();
+    values.Width = surface.pageWidth();
+    values.Height = surface.pageHeight();
+    values.record.BackColor = surface.pageColor();
+    values.record.TransparentColor = surface.pageTransparentColor();
+    values.record.TransparentColorValue = surface.pageTransparentColorValue();
+    return values;
+}
+
+bool pageTemplateText(const PageBlockValues &values, const PageSurface &page, QByteArray *text, QString *error)
+{
+    StoredTextRules rules;
+    rules.imagePlayGif = true;
+    rules.richTextDesignFlag = true;
+    QByteArray objects;
+    if (!pageObjectFileText(page, &objects, error, rules))
+        return false;
+    QList<QByteArray> lines{QByteArray("\xAA\x55")};
+    lines << pageKeyLines(values);
+    lines << QByteArray("\x55\xAA");
+    *text = joinLines(lines) + objects;
     return true;
 }
 
@@ -227,15 +260,7 @@ bool buildProjectFiles(const std::vector<std::unique_ptr<A_CForm>> &pages, const
             return fail(error, QStringLiteral("Two pages have the tab name \"%1\"").arg(tab));
         tabNames.insert(tab.toCaseFolded());
 
-        PageBlockValues values;
-        values.record = *page;
-        values.Caption = surface->pageCaption();
-        values.Width = surface->pageWidth();
-        values.Height = surface->pageHeight();
-        values.record.BackColor = surface->pageColor();
-        values.record.TransparentColor = surface->pageTransparentColor();
-        values.record.TransparentColorValue = surface->pageTransparentColorValue();
-        blocks.push_back(std::move(values));
+        blocks.push_back(pageBlockValuesOf(*page, *surface));
 
         QByteArray objects;
         QString why;

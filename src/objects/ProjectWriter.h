@@ -25,6 +25,7 @@
 class PageSurface;
 class QObject;
 struct A_CForm;
+struct PageBlockValues;
 struct ProjectHeader;
 
 // Which of the project's stored-text fix-ups the text of an object gets.
@@ -33,13 +34,24 @@ struct ProjectHeader;
 struct StoredTextRules {
     bool blankEmptyText = true;
     bool designFlag = true;
+    // Page templates store images with PlayGif True and rich texts with
+    // DDesign True.
+    bool imagePlayGif = false;
+    bool richTextDesignFlag = false;
 };
 
 // The component text of one page object as it is stored.
 bool storedObjectText(const QObject *object, QByteArray *text, QString *error,
                       const StoredTextRules &rules = StoredTextRules());
 // The inflated text of a page's object file.
-bool pageObjectFileText(const PageSurface &page, QByteArray *text, QString *error);
+bool pageObjectFileText(const PageSurface &page, QByteArray *text, QString *error,
+                        const StoredTextRules &rules = StoredTextRules());
+// The inflated text of a page template: the AA 55 line, the 36 key lines of
+// `values`, the 55 AA line, then the page's objects as the object file
+// holds them (with the template's PlayGif and DDesign rules).
+bool pageTemplateText(const PageBlockValues &values, const PageSurface &page, QByteArray *text, QString *error);
+// The key values of a page: its record with what its window holds.
+PageBlockValues pageBlockValuesOf(const A_CForm &record, const PageSurface &surface);
 // The header's component text (a TCustomHintLabel named "ProjectOptions").
 QByteArray projectHeaderText(const ProjectHeader &header);
 

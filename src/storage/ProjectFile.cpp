@@ -411,6 +411,66 @@ ReaderPolicy ReaderPolicy::playerFolder()
 
 ReaderPolicy ReaderPolicy::playerExecutable() { return playerFolder(); }
 
+ReaderPolicy ReaderPolicy::pageTemplateLoad()
+{
+    // The keys go onto the current page's record by the caller; the parse
+    // itself starts from nothing and makes no StartAction fix.
+    return {.pageDefaults = PageDefaults::None,
+            .noneForEmptyStartAction = false,
+            .specialPictureNames = SpecialPictureNames::TemplateLoadNames,
+            .clearDesignFlags = true,
+            .fillNameLists = true,
+            .richTextInTextNames = true};
+}
+
+ReaderPolicy ReaderPolicy::pageTemplateAdd()
+{
+    return {.pageDefaults = PageDefaults::ShapeAndBorder,
+            .noneForEmptyStartAction = false,
+            .specialPictureNames = SpecialPictureNames::TemplateAddNames,
+            .loadShapeImageBmp = true,
+            .clearDesignFlags = true,
+            .fillNameLists = true};
+}
+
+ReaderPolicy ReaderPolicy::pageTemplatePreview()
+{
+    return {.pageDefaults = PageDefaults::None,
+            .specialPictureNames = SpecialPictureNames::PlayerNames,
+            .loadShapeImageBmp = true,
+            .liveBrowserAndFlash = true};
+}
+
+bool copyPageKey(QByteArrayView key, const PageBlockValues &from, PageBlockValues *to)
+{
+    const KeyDef *k = findKey(key);
+    if (!k)
+        return false;
+    switch (k->kind) {
+    case KeyKind::Text:
+        to->record.*k->text = from.record.*k->text;
+        break;
+    case KeyKind::Number:
+    case KeyKind::NumberReadAsColour:
+    case KeyKind::Colour:
+        to->record.*k->number = from.record.*k->number;
+        break;
+    case KeyKind::Flag:
+        to->record.*k->flag = from.record.*k->flag;
+        break;
+    case KeyKind::Caption:
+        to->Caption = from.Caption;
+        break;
+    case KeyKind::Width:
+        to->Width = from.Width;
+        break;
+    case KeyKind::Height:
+        to->Height = from.Height;
+        break;
+    }
+    return true;
+}
+
 bool ParsedPage::hasKey(QByteArrayView key) const
 {
     for (const PageKeyLine &k : keys)

@@ -71,6 +71,12 @@ enum class PageDefaults {
 enum class SpecialPictureNames {
     AllUpperCased, // the four names compared without regard to case
     PlayerNames,   // "BackImage" and "PageIconImage" exactly, the shape pictures without regard to case
+    // Page templates read onto the current page: "PageIconImage" exactly and
+    // of any class, the other three without regard to case.
+    TemplateLoadNames,
+    // Page templates read into a new page: "BackImage" and "PageIconImage"
+    // exactly and of any class, the shape pictures without regard to case.
+    TemplateAddNames,
 };
 struct ReaderPolicy {
     PageDefaults pageDefaults = PageDefaults::None;
@@ -89,11 +95,18 @@ struct ReaderPolicy {
     bool clearDesignFlags = false;
     // The page's comment-name lists are filled (designer).
     bool fillNameLists = false;
+    // A rich text's comment name goes into the text-object names too.
+    bool richTextInTextNames = false;
 
     static ReaderPolicy designerFolder();
     static ReaderPolicy designerExecutable();
     static ReaderPolicy playerFolder();
     static ReaderPolicy playerExecutable();
+    // The three readers of page templates: onto the current page, into a
+    // new page, and into a preview window.
+    static ReaderPolicy pageTemplateLoad();
+    static ReaderPolicy pageTemplateAdd();
+    static ReaderPolicy pageTemplatePreview();
 };
 
 // One key line that names one of the 36 keys.
@@ -112,6 +125,10 @@ struct ParsedPage {
     std::vector<PageKeyLine> keys; // the known keys, in block order
     bool hasKey(QByteArrayView key) const;
 };
+
+// Sets the field that `key` names in `to` from the same field of `from`;
+// false for a name that is not one of the 36 keys.
+bool copyPageKey(QByteArrayView key, const PageBlockValues &from, PageBlockValues *to);
 
 struct ParsedProject {
     bool hasHeader = false;

@@ -47,6 +47,19 @@ QList<qint64> processesOf(const QString &program)
     return pids;
 }
 
+// Whether a process named "autorun.exe" runs anywhere on the machine: the
+// designer refuses a test run while one does, whoever started it.
+bool anyPlayerRunning()
+{
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "autorun.exe")
+            return true;
+    }
+    return false;
+}
+
 QString windowTree()
 {
     QProcess x;
@@ -84,6 +97,13 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
                      "pause\n"
                      "command SaveSingleExecutableandRun1\n");
     }
+
+    // Another program's player would make the first test run refused and
+    // the second one taken: start only once none runs.
+    QElapsedTimer quiet;
+    quiet.start();
+    while (anyPlayerRunning() && quiet.elapsed() < 60000)
+        QThread::msleep(200);
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -139,7 +159,7 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
     EXPECT_EQ(lines.filter(QStringLiteral("box:")),
               QStringList{QStringLiteral("box: Information: Saving Or Running ...")})
         << output.toStdString();
-    EXPECT_EQ(players.size(), 1);
+    EXPECT_EQ(players.size(), 1) << output.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("\"Sample menu [Running]\""))) << tree.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("autoruntemp.exe"))));

@@ -163,6 +163,13 @@ public:
     {
         const int row = rowOf(key);
         ASSERT_GT(row, 0) << key.toStdString();
+        // The offscreen platform activates every window it shows, the
+        // drop-down too, and does not hand the activation back when the
+        // drop-down hides; a window system keeps the grid's window active.
+        // Without this a cell could not take the focus again once a refill
+        // had moved it to the focus sink.
+        if (QApplication::activeWindow() != &window)
+            QApplication::setActiveWindow(&window);
         const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
         grid()->table()->scrollTo(index);
         const QRect cell = grid()->table()->visualRect(index);
@@ -551,6 +558,35 @@ TEST(PageWholeNumber, AcceptsDecimalAndDollarHex)
     EXPECT_EQ(v, 31);
     for (const char *bad : {"", " ", "1.5", "12a", "0x10"})
         EXPECT_FALSE(pageWholeNumber(QString::fromLatin1(bad), &v)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+// One flow through both delayed refills: the grid's rows keep taking clicks
+// and typing after each.
+TEST_F(PageActionRowsTest, ClicksReachTheRowsAfterEachDelayedRefill)
+{
+    label->common.ClickAction = QStringLiteral("Jump");
+    label->common.Files.clear();
+    selectLabel();
+    const int row = rowOf(QStringLiteral("Click Action"));
+    pick(QStringLiteral("Click Action"), QStringLiteral("Send Email"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->propertyCount() == row + 3; }, 2000));
+    clickRow(QStringLiteral("Email"));
+    QTest::keyClicks(cell(), QStringLiteral("a@b"));
+    EXPECT_EQ(label->common.Files, QStringLiteral("a@b"));
+
+    mainPage->StartAction = QStringLiteral("Jump");
+    showPage(mainPage);
+    const int pageRow = rowOf(QStringLiteral("Start Action"));
+    pick(QStringLiteral("Start Action"), QStringLiteral("Visit Website"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->propertyCount() == pageRow + 3; }, 2000));
+    clickRow(QStringLiteral("Website"));
+    QTest::keyClicks(cell(), QStringLiteral("x.org"));
+    EXPECT_EQ(mainPage->Files, QStringLiteral("x.org"));
+    EXPECT_EQ(label->common.Files, QStringLiteral("a@b"));
 }
 
 } // namespace

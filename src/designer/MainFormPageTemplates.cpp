@@ -1,0 +1,283 @@
+// The page-template library in the main window: the three commands that
+// open the Page Template dialog, the two designer readers of templates,
+// and the library as the wizard and the New Page dialog use it.
+#include "designer/MainForm.h"
+
+#include "designer/DesignerContext.h"
+#include "designer/ConvertForm.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/EditForm.h"
+#include "designer/PageGroupForm.h"
+#include "designer/PageTemplates.h"
+#include "designer/Resizer.h"
+#include "objects/ImageBase.h"
+#include "objects/ProjectReader.h"
+#include "platform/Picture.h"
+#include "platform/Seams.h"
+#include "storage/ProjectModel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+class DesignerPageTemplates : public PageTemplates {
+public:
+    explicit DesignerPageTemplates(TMainForm *main)
+        : m_main(main)
+    {
+    }
+    QList<PageTemplateEntry> list(const QString &group) override
+    {
+        const QString folder = pageGroupFolder(appState().DesignerFolder, group);
+        m_main->ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
+        QList<PageTemplateEntry> entries;
+        for (const mt_PageBack &e : std::as_const(m_main->PageTemplateEntries)) {
+            PageTemplateEntry entry{e.GroupName, e.ItemName, QImage()};
+            const QString thumb = pageThumbnailPath(folder, e.ItemName);
+            if (QFileInfo(thumb).isFile()) {
+                const QImage image(thumb, "BMP");
+                if (image.size() == QSize(128, 128))
+                    entry.thumbnail = image;
+            }
+            entries << entry;
+        }
+        return entries;
+    }
+    bool choose(int kind, int mode, PageTemplateEntry *chosen) override
+    {
+        TPageGroupForm *form = m_main->dialogs().pageGroup();
+        form->showChooserButtons(true);
+        if (!form->ChoosePageTemplate(kind, mode))
+            return false;
+        chosen->group = form->ChosenTemplate.GroupName;
+        chosen->name = form->ChosenTemplate.ItemName;
+        chosen->thumbnail = QImage();
+        return true;
+    }
+    bool addPage(const QString &templatePath, const QString &caption, const QString &tabName) override
+    {
+        return m_main->AddPageFromTemplate(templatePath, caption, tabName) != nullptr;
+    }
+    bool readable(const QString &templatePath, QString *error) override
+    {
+        bool found = false;
+        PageTemplateData data;
+        ProjectError problem;
+        if (!readPageTemplate(templatePath, ReaderPolicy::pageTemplateAdd(), &found, &data, &problem)) {
+            if (error)
+                *error = problem.message();
+            return false;
+        }
+        if (!found && error)
+            *error = QFileInfo(templatePath).isFile() ? QStringLiteral("the file holds no page")
+                                                      : QStringLiteral("the file does not exist");
+        return found;
+    }
+
+private:
+    TMainForm *m_main;
+};
+
+void errorBox(const ProjectError &error, QWidget *parent)
+{
+    seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok,
+                               parent);
+}
+
+// Centred in the design area when it is smaller, frame included.
+void centreInArea(TEditForm *form, const QSize &area)
+{
+    const QSize outer = form->size().grownBy(form->frameMargins());
+    const int left = outer.width() < area.width() ? (area.width() - outer.width()) / 2 : 0;
+    const int top = outer.height() < area.height() ? (area.height() - outer.height()) / 2 : 0;
+    form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
+}
+
+// The objects placed on a page get their selection frames.
+void registerFrames(TEditForm *form, const QList<QWidget *> &before, A_CForm *record)
+{
+    for (QWidget *object : form->objects())
+        if (!before.contains(object))
+            registerPageObject(form->Resizer1, object, record, FrameOrigin::Other, false);
+    form->restack();
+}
+
+} // namespace
+
+void TMainForm::wirePageTemplateCommands()
+{
+    m_pageTemplates = std::make_unique<DesignerPageTemplates>(this);
+    setDefaultPageTemplates(m_pageTemplates.get());
+    auto wire = [this](const QString &name, void (TMainForm::*handler)()) {
+        for (QAction *a : findChildren<QAction *>(name)) {
+            disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
+            connect(a, &QAction::triggered, this, handler);
+        }
+    };
+    wire(QStringLiteral("GetPage1"), &TMainForm::GetPage1Click);
+    wire(QStringLiteral("ToolButtonGetPage"), &TMainForm::GetPage1Click);
+    wire(QStringLiteral("PageGroup1"), &TMainForm::PageGroup1Click);
+}
+
+void TMainForm::ListPageTemplates(const QString &group, const QStringList &names)
+{
+    PageTemplateEntries.clear();
+    const QString folder = pageGroupFolder(appState().DesignerFolder, group);
+    for (const QString &name : names)
+        PageTemplateEntries << mt_PageBack{group, name, pageTemplatePath(folder, name)};
+}
+
+bool TMainForm::LoadPageFromTemplate(const QString &path)
+{
+    DesignerContext &d = designer();
+    A_CForm *page = d.editor.CurrentPage;
+    TEditForm *form = page ? qobject_cast<TEditForm *>(page->PageForm.data()) : nullptr;
+    if (!form)
+        return false;
+    // Read and checked whole before the page is touched.
+    const ReaderPolicy policy = ReaderPolicy::pageTemplateLoad();
+    bool found = false;
+    PageTemplateData data;
+    ProjectError error;
+    if (!readPageTemplate(path, policy, &found, &data, &error)) {
+        errorBox(error, this);
+        return false;
+    }
+    if (!found)
+        return false;
+
+    form->AllowClose = true;
+    form->closePage();
+    ClearPage();
+    Image5->hide();
+    DesignArea->update();
+
+    // The page keeps its names and tab; the other keys come from the
+    // template, on a page that starts as "Normal" and "Single".
+    PageBlockValues values;
+    values.record = *page;
+    values.record.PageShape = QStringLiteral("Normal");
+    values.record.BorderStyle = QStringLiteral("Single");
+    for (const PageKeyLine &k : data.page.keys)
+        if (k.key != "PageName" && k.key != "TabName")
+            copyPageKey(k.key, data.page.values, &values);
+    if (values.record.StartAction.trimmed().isEmpty()) {
+        values.record.StartAction = QStringLiteral("None");
+        values.record.Files.clear();
+        values.record.Parameter.clear();
+        values.record.Closeb = QStringLiteral("False");
+    }
+    *page = values.record;
+    page->TextObjectNames.clear();
+    page->ImageObjectNames.clear();
+    ParsedPage windowKeys = data.page;
+    windowKeys.values = values;
+    applyWindowKeys(*form, windowKeys);
+    form->setBorderWord(page->BorderStyle);
+    centreInArea(form, ScrollBox1->viewport()->size());
+
+    const QList<QWidget *> before = form->objects();
+    placeObjects(*form, data.objects, policy, page);
+    registerFrames(form, before, page);
+    d.editor.ProjectModified = true;
+    PageControl1Change();
+    return true;
+}
+
+A_CForm *TMainForm::AddPageFromTemplate(const QString &path, const QString &caption, const QString &tabName)
+{
+    const ReaderPolicy policy = ReaderPolicy::pageTemplateAdd();
+    bool found = false;
+    PageTemplateData data;
+    ProjectError error;
+    if (!readPageTemplate(path, policy, &found, &data, &error)) {
+        errorBox(error, this);
+        return nullptr;
+    }
+    if (!found)
+        return nullptr;
+
+    auto record = std::make_unique<A_CForm>(data.page.values.record);
+    record->PageName = tabName;
+    record->TabName = tabName;
+    // "FormBorderStyle" sets the record's word only; the form takes the
+    // last "BorderStyle" (or the default).
+    QString formBorder = record->BorderStyle;
+    for (const QByteArray &line : std::as_const(data.page.lines)) {
+        const QByteArray t = line.trimmed();
+        const qsizetype eq = t.indexOf('=');
+        if (eq > 0 && t.first(eq).trimmed() == "FormBorderStyle")
+            record->BorderStyle = QString::fromLatin1(t.sliced(eq + 1).trimmed());
+        else if (eq > 0 && t.first(eq).trimmed() == "BorderStyle")
+            record->BorderStyle = QString::fromLatin1(t.sliced(eq + 1).trimmed());
+    }
+
+    auto *form = new TEditForm(DesignArea);
+    form->hide();
+    form->setWindowIcon(windowIcon());
+    record->PageForm = form;
+    A_CForm *page = record.get();
+    appState().PageList.push_back(std::move(record));
+    applyWindowKeys(*form, data.page);
+    form->setPageCaption(caption);
+    form->setBorderWord(formBorder);
+    centreInArea(form, ScrollBox1->viewport()->size());
+    placeObjects(*form, data.objects, policy, page);
+    registerFrames(form, {}, page);
+    if (form->PageIconImage && !form->PageIconImage->Picture().isEmpty())
+        form->setWindowIcon(QIcon(form->PageIconImage->Picture().pixmap()));
+
+    auto *tab = new QWidget;
+    tab->setObjectName(tabName);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl1->blockSignals(true);
+    PageControl1->addTab(tab, tabName);
+    PageControl1->blockSignals(false);
+    DesignerContext &d = designer();
+    d.editor.InspectorCol = 0;
+    d.editor.InspectorRow = 1;
+    d.editor.InspectorFilling = true;
+    return page;
+}
+
+void TMainForm::GetPage1Click()
+{
+    DesignerContext &d = designer();
+    A_CForm *page = d.editor.CurrentPage;
+    if (page && currentPageForm()) {
+        TPageGroupForm *dialog = m_dialogs->pageGroup();
+        dialog->showChooserButtons(true);
+        dialog->setNamesEditable(false);
+        if (dialog->ChoosePageTemplate(pageKindOfTabName(page->TabName), 2))
+            LoadPageFromTemplate(dialog->ChosenTemplate.FilePath);
+    }
+    RefreshDesignerState();
+}
+
+void TMainForm::PageGroup1Click()
+{
+    if (ComboBox1->count() > 0) {
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1Click();
+    }
+    TPageGroupForm *dialog = m_dialogs->pageGroup();
+    dialog->showManagerButtons();
+    dialog->ChoosePageTemplate(0, 3);
+}
+
+void TMainForm::openConverter()
+{
+    TConvertForm *form = m_dialogs->convert();
+    form->Button1->show();
+    form->Button2->show();
+    seams::dialogs().run(form, QStringLiteral("ConvertForm"));
+}

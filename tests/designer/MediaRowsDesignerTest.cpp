@@ -1,0 +1,171 @@
+// The browser's and the slide show's rows in the real designer: the
+// browser-style switch renames the target row in the grid and keeps the
+// object list's entry through its refills; a slide show's width typed with
+// Enter moves its frame; a renamed slide show is what the action rows of
+// another object offer.
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/MainForm.h"
+#include "designer/Resizer.h"
+#include "inspector/Inspector.h"
+#include "inspector/MediaRows.h"
+#include "objects/MyHtml.h"
+#include "objects/MySlideShow.h"
+#include "objects/ObjectClasses.h"
+#include "storage/ProjectModel.h"
+
+#include "../player/LoaderSample.h"
+#include "FakeSeams.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignerMediaRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+        LoaderSample sample;
+        SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
+                                          500, 400);
+        TMLabel *label = SampleProject::label(QStringLiteral("Label1"), QStringLiteral("Go"), QRect(10, 10, 60, 20));
+        label->common.ClickAction = QStringLiteral("Play");
+        main.addObject(label);
+        auto *html = new TMPHtml;
+        html->setObjectName(QStringLiteral("Browser1"));
+        html->common.CommentName = QStringLiteral("Browser1");
+        html->SetStyle(QStringLiteral("File"));
+        html->SetFiles(QStringLiteral("\\index.htm"));
+        html->setGeometry(100, 10, 200, 120);
+        main.addObject(html);
+        auto *show = new TMSlideShow;
+        show->setObjectName(QStringLiteral("SlideShow1"));
+        show->common.CommentName = QStringLiteral("SlideShow1");
+        show->setGeometry(100, 200, 180, 150);
+        main.addObject(show);
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+        ini.close();
+
+        form = std::make_unique<TMainForm>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(page());
+        page()->Resizer1->SnaptoGrid = false;
+        browserSwitchStats() = {};
+    }
+    void TearDown() override
+    {
+        form.reset();
+        resetDesigner();
+        resetAppState();
+    }
+
+    TEditForm *page() const { return form->currentPageForm(); }
+    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
+    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
+    ValueListEditor *grid() const { return form->ValueEdit; }
+    int rowOf(const QString &key) const
+    {
+        for (int r = 1; r < grid()->rowCount(); ++r)
+            if (grid()->key(r) == key)
+                return r;
+        return -1;
+    }
+    void clickValue(const QString &key)
+    {
+        const int row = rowOf(key);
+        ASSERT_GT(row, 0) << key.toStdString();
+        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
+        grid()->table()->scrollTo(index);
+        const QRect cell = grid()->table()->visualRect(index);
+        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(grid()->row(), row);
+    }
+    void typeInto(const QString &key, const QString &text)
+    {
+        clickValue(key);
+        grid()->cellEditor()->selectAll();
+        QTest::keyClicks(grid()->cellEditor(), text);
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DesignerMediaRows, BrowserStyleSwitchRenamesTheTargetRow)
+{
+    QTest::mouseClick(frame("Browser1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(grid()->key(2), QStringLiteral("Browser Style"));
+    ASSERT_EQ(grid()->key(3), QStringLiteral("File"));
+    EXPECT_EQ(grid()->value(3), QStringLiteral("\\index.htm"));
+    EXPECT_EQ(grid()->key(4), QStringLiteral("Left"));
+    const int index = form->ComboBox1->currentIndex();
+    const int items = form->ComboBox1->count();
+    ASSERT_GT(index, 0);
+
+    clickValue(QStringLiteral("Browser Style"));
+    grid()->setValue(2, QStringLiteral("WebSite"));
+    auto *html = static_cast<TMPHtml *>(object("Browser1"));
+    EXPECT_EQ(html->Style(), QStringLiteral("WebSite"));
+    EXPECT_EQ(html->Files(), QString());
+    EXPECT_EQ(grid()->key(3), QStringLiteral("WebSite"));
+    EXPECT_EQ(grid()->value(3), QString());
+    EXPECT_EQ(grid()->itemProp(3).Style, ValueListEditor::EditStyle::Simple);
+    EXPECT_EQ(form->ComboBox1->currentIndex(), index);
+    EXPECT_EQ(form->ComboBox1->count(), items);
+    EXPECT_EQ(browserSwitchStats().stopped, 0);
+
+    typeInto(QStringLiteral("WebSite"), QStringLiteral("www.x.org"));
+    EXPECT_EQ(html->Files(), QStringLiteral("www.x.org"));
+    EXPECT_EQ(html->Caption(), QStringLiteral("www.x.org"));
+}
+
+TEST_F(DesignerMediaRows, SlideShowWidthAndRename)
+{
+    QTest::mouseClick(frame("SlideShow1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(grid()->key(26), QStringLiteral("Left"));
+    auto *show = static_cast<TMSlideShow *>(object("SlideShow1"));
+    typeInto(QStringLiteral("Width"), QStringLiteral("150"));
+    EXPECT_EQ(show->width(), 180);
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
+    EXPECT_EQ(show->width(), 150);
+    EXPECT_EQ(frame("SlideShow1")->geometry(), show->geometry());
+
+    A_CForm *record = designer().editor.CurrentPage;
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(record->MediaObjectNames.contains(QStringLiteral("SlideShow1")));
+    typeInto(QStringLiteral("Name"), QStringLiteral("Photos"));
+    EXPECT_TRUE(record->MediaObjectNames.contains(QStringLiteral("Photos")));
+    EXPECT_FALSE(record->MediaObjectNames.contains(QStringLiteral("SlideShow1")));
+
+    QTest::mouseClick(frame("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    const int target = rowOf(QStringLiteral("ObjectName"));
+    ASSERT_GT(target, 0);
+    EXPECT_TRUE(grid()->itemProp(target).PickList.contains(QStringLiteral("Photos")));
+}
+
+} // namespace

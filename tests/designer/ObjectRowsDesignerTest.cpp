@@ -1,0 +1,135 @@
+// The object rows in the real designer: a label's own rows fill the grid,
+// a rename reaches the page's text list, the frame and the object list
+// (which keeps its selected entry), the enter sound reaches the frame, and
+// a validated width moves the frame with the label.
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/MainForm.h"
+#include "designer/Resizer.h"
+#include "inspector/Inspector.h"
+#include "objects/MyLabel.h"
+#include "objects/ObjectClasses.h"
+#include "storage/ProjectModel.h"
+
+#include "../player/LoaderSample.h"
+#include "FakeSeams.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignerObjectRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+        LoaderSample sample;
+        SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
+                                          400, 300);
+        main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("One"), QRect(10, 10, 100, 20)));
+        main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Two"), QRect(10, 80, 100, 20)));
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+        ini.close();
+
+        form = std::make_unique<TMainForm>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(page());
+        page()->Resizer1->SnaptoGrid = false;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        resetDesigner();
+        resetAppState();
+    }
+
+    TEditForm *page() const { return form->currentPageForm(); }
+    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
+    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
+    ValueListEditor *grid() const { return form->ValueEdit; }
+    int rowOf(const QString &key) const
+    {
+        for (int r = 1; r < grid()->rowCount(); ++r)
+            if (grid()->key(r) == key)
+                return r;
+        return -1;
+    }
+    void clickValue(const QString &key)
+    {
+        const int row = rowOf(key);
+        ASSERT_GT(row, 0) << key.toStdString();
+        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
+        grid()->table()->scrollTo(index);
+        const QRect cell = grid()->table()->visualRect(index);
+        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(grid()->row(), row);
+    }
+    void typeInto(const QString &key, const QString &text)
+    {
+        clickValue(key);
+        grid()->cellEditor()->selectAll();
+        QTest::keyClicks(grid()->cellEditor(), text);
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DesignerObjectRows, RenameSoundAndWidthOfALabel)
+{
+    QTest::mouseClick(frame("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(grid()->key(1), QStringLiteral("Name"));
+    EXPECT_EQ(grid()->key(25), QStringLiteral("Left"));
+    EXPECT_EQ(grid()->value(2), QStringLiteral("One"));
+
+    A_CForm *record = designer().editor.CurrentPage;
+    ASSERT_TRUE(record);
+    const int listIndex = form->ComboBox1->currentIndex();
+    typeInto(QStringLiteral("Name"), QStringLiteral("Title"));
+    auto *label = static_cast<TMLabel *>(object("Label1"));
+    EXPECT_EQ(label->common.CommentName, QStringLiteral("Title"));
+    EXPECT_EQ(frame("Label1")->CommentName, QStringLiteral("Title"));
+    EXPECT_TRUE(record->TextObjectNames.contains(QStringLiteral("Title")));
+    EXPECT_FALSE(record->TextObjectNames.contains(QStringLiteral("Label1")));
+    EXPECT_EQ(form->ComboBox1->currentIndex(), listIndex);
+    EXPECT_TRUE(form->ComboBox1->currentText().startsWith(QStringLiteral("Title")))
+        << form->ComboBox1->currentText().toStdString();
+
+    clickValue(QStringLiteral("MouseEnterSoundType"));
+    grid()->setValue(rowOf(QStringLiteral("MouseEnterSoundType")), QStringLiteral("Sound3"));
+    EXPECT_EQ(label->common.SoundType, QStringLiteral("Sound3"));
+    EXPECT_EQ(frame("Label1")->SoundType, QStringLiteral("Sound3"));
+    EXPECT_TRUE(frame("Label1")->Sound);
+
+    typeInto(QStringLiteral("Width"), QStringLiteral("150"));
+    EXPECT_EQ(label->width(), 100);
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
+    EXPECT_EQ(label->width(), 150);
+    EXPECT_EQ(frame("Label1")->geometry(), label->geometry());
+}
+
+} // namespace
