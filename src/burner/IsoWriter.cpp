@@ -497,14 +497,16 @@ bool BurnRunning()
     return Running;
 }
 
-void SaveIsoImage(TMyCDB *Cdb, const QString &FileName)
+void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)
 {
     Running = true;
     Cdb->ISOFileName = FileName;
     Cdb->BytesWritten = 0;
     Cdb->EndText.clear();
-    Cdb->PlanLayout(true);
-    Cdb->BuildStructures(true);
+    if (Build) {
+        Cdb->PlanLayout(true);
+        Cdb->BuildStructures(true);
+    }
     BurnCdb = Cdb;
     AbortRequested = false;
     TCacheThread::Params params = TCacheThread::paramsOf(*Cdb, 65536);

@@ -9,7 +9,9 @@ class TMyCDB;
 // Plans and builds the structures, starts the reader and returns at once; the
 // writer starts when the queue is first full. The end arrives through
 // OnWriteCd on cdb's thread: an empty text on success.
-void SaveIsoImage(TMyCDB *Cdb, const QString &FileName);
+// With Build false the caller has planned and built the structures already
+// (on a worker of its own, so that a large image does not hold it up).
+void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build = true);
 // Starts a burn of the filled image onto the selected drive and returns at
 // once: a worker formats a DVD-RW, plans for the disc, builds the structures,
 // fills the cache and writes. False when an operation is running already.

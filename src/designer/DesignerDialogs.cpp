@@ -2,6 +2,7 @@
 #include "designer/ConvertForm.h"
 #include "designer/PageGroupForm.h"
 
+#include "burner/window/CDWriterForm.h"
 #include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
 #include "designer/ExeFileForm.h"
@@ -59,6 +60,7 @@ TObjectSizeForm *DesignerDialogs::objectSize()
 TSaveChangeForm *DesignerDialogs::saveChange() { return makeOnce(m_saveChange, m_owner, m_made, "TSaveChangeForm"); }
 TExeFileForm *DesignerDialogs::exeFile() { return makeOnce(m_exeFile, m_owner, m_made, "TExeFileForm"); }
 TPublishForm *DesignerDialogs::publish() { return makeOnce(m_publish, m_owner, m_made, "TPublishForm"); }
+TCDWriterForm *DesignerDialogs::cdWriter() { return makeOnce(m_cdWriter, m_owner, m_made, "TCDWriterForm"); }
 
 TSavingForm *DesignerDialogs::saving()
 {
@@ -133,6 +135,8 @@ bool DesignerDialogs::create(const QString &className)
         return grid();
     if (className == QLatin1String("TExeFileForm"))
         return exeFile();
+    if (className == QLatin1String("TCDWriterForm"))
+        return cdWriter();
     if (className == QLatin1String("TPublishForm"))
         return publish();
     if (className == QLatin1String("TSaveChangeForm"))

@@ -17,6 +17,7 @@ class TSplashForm;
 class TAutoRunForm;
 class TExeFileForm;
 class TPublishForm;
+class TCDWriterForm;
 class TSaveChangeForm;
 class TSavingForm;
 class TStartAction;
@@ -47,6 +48,8 @@ public:
     TSavingForm *saving();
     TExeFileForm *exeFile();
     TPublishForm *publish();
+    // The burner's window, which the publish dialog opens on the CD root.
+    TCDWriterForm *cdWriter();
     TObjectSizeForm *objectSize();
     TStartAction *startAction();
     TProjectOptionsForm *projectOptions();
@@ -80,6 +83,7 @@ private:
     QPointer<TSavingForm> m_saving;
     QPointer<TExeFileForm> m_exeFile;
     QPointer<TPublishForm> m_publish;
+    QPointer<TCDWriterForm> m_cdWriter;
     QPointer<TObjectSizeForm> m_objectSize;
     QPointer<TStartAction> m_startAction;
     QPointer<TProjectOptionsForm> m_projectOptions;

@@ -2,6 +2,7 @@
 // setting of the main window.
 #include "designer/MainForm.h"
 
+#include "burner/window/CDWriterForm.h"
 #include "burner/window/PublishForm.h"
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
@@ -168,6 +169,7 @@ void TMainForm::Publish1Click()
     TPublishForm *form = m_dialogs->publish();
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
+    form->BurnFolder = [this](const QString &folder) { m_dialogs->cdWriter()->BurnFolder(folder); };
     form->ShowModal();
 }
 

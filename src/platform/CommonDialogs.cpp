@@ -22,6 +22,18 @@ public:
         *chosen = file;
         return true;
     }
+    bool saveFile(QWidget *parent, const QString &title, const QString &startPath, const QString &filter,
+                  const QString &defaultSuffix, QString *chosen) override
+    {
+        QFileDialog dialog(parent, title, startPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        *chosen = dialog.selectedFiles().constFirst();
+        return true;
+    }
     bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
                       QString *chosen) override
     {

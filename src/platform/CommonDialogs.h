@@ -17,6 +17,11 @@ public:
     // shows every file. True with the chosen path.
     virtual bool openFile(QWidget *parent, const QString &title, const QString &startFolder,
                           const QString &filter, QString *chosen) = 0;
+    // A file name to save under, starting at `startPath` (a folder or a
+    // file); `defaultSuffix` (without the dot) is added to a name typed
+    // without one. True with the chosen path.
+    virtual bool saveFile(QWidget *parent, const QString &title, const QString &startPath,
+                          const QString &filter, const QString &defaultSuffix, QString *chosen) = 0;
     // An existing folder, starting in `startFolder`.
     virtual bool chooseFolder(QWidget *parent, const QString &title, const QString &startFolder,
                               QString *chosen) = 0;

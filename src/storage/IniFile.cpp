@@ -133,3 +133,24 @@ bool IniFile::save(QString *error) const
     }
     return true;
 }
+
+qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 fallback) const
+{
+    const QString t = readString(section, key).trimmed();
+    bool ok = false;
+    const bool dollar = t.startsWith(QLatin1Char('$'));
+    if (dollar || t.startsWith(QLatin1String("0x")) || t.startsWith(QLatin1String("0X"))) {
+        const QString digits = t.mid(dollar ? 1 : 2);
+        if (digits.isEmpty() || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
+            return fallback;
+        const quint32 bits = digits.toUInt(&ok, 16);
+        return ok ? qint32(bits) : fallback;
+    }
+    const qint32 v = t.toInt(&ok, 10);
+    return ok ? v : fallback;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool fallback) const
+{
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}

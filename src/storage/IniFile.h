@@ -21,6 +21,13 @@ public:
     // The value of a key, or `fallback` when the section or key is missing.
     QString readString(const QString &section, const QString &key, const QString &fallback = QString()) const;
     bool contains(const QString &section, const QString &key) const;
+    // A number as the profile functions read one: decimal with an optional
+    // sign, or hexadecimal after "$", "0x" or "0X" (the 32-bit pattern);
+    // anything else, a missing key included, gives `fallback`.
+    qint32 readInteger(const QString &section, const QString &key, qint32 fallback) const;
+    // A switch stored as a number: not 0 is on. A word such as "True" is no
+    // number, so it gives `fallback`.
+    bool readBool(const QString &section, const QString &key, bool fallback) const;
     // Sets a value in memory; save() writes it.
     void writeString(const QString &section, const QString &key, const QString &value);
 

@@ -4,6 +4,7 @@
 // save-changes prompt and the page preview.
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
+#include "burner/window/CDWriterForm.h"
 #include "burner/window/PublishForm.h"
 #include "designer/EditForm.h"
 #include "designer/ExeFileForm.h"
@@ -306,7 +307,13 @@ TEST_F(SaveCommandsTest, PublishSavesInTheChosenForm)
 {
     start();
     bool single = false;
+    QStringList writerFolders;
     fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        // The writer opens on the CD root after the save; it is not run here.
+        if (auto *writer = qobject_cast<TCDWriterForm *>(dialog)) {
+            writerFolders << name + QLatin1Char(' ') + writer->Edit2->text();
+            return 0;
+        }
         auto *publish = qobject_cast<TPublishForm *>(dialog);
         if (name != QLatin1String("PublishForm") || !publish)
             return 0;
@@ -321,6 +328,8 @@ TEST_F(SaveCommandsTest, PublishSavesInTheChosenForm)
     EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc"))));
     EXPECT_TRUE(readAll(inCd(QStringLiteral("autorun.exe"))).endsWith("warar"));
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    const QString cdRoot = appState().DesignerSettings.DefaultPath;
+    EXPECT_EQ(writerFolders, QStringList(2, QStringLiteral("CDWriter ") + cdRoot));
 }
 
 TEST_F(SaveCommandsTest, TheIconDialogSetsClearsOrKeepsTheSetting)

@@ -40,6 +40,29 @@ TEST(IniFile, NamesMatchWithoutRegardToCaseAndMissingKeysGiveTheFallback)
     EXPECT_TRUE(ini.contains(QStringLiteral("OTHER"), QStringLiteral("key")));
 }
 
+TEST(IniFile, NumbersAndSwitchesAsTheProfileFunctionsReadThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.ini"));
+    writeAll(path, "[S]\r\ndec= -42 \r\nhex=$1F\r\nc=0x10\r\nword=True\r\nempty=\r\nbad=$\r\n"
+                   "one=1\r\nzero=0\r\ntwo=2\r\nfrac=1.5\r\n");
+    const IniFile ini(path);
+    struct Case {
+        const char *key;
+        qint32 value;
+    };
+    for (const Case c : {Case{"dec", -42}, Case{"HEX", 31}, Case{"c", 16}, Case{"word", 7}, Case{"empty", 7},
+                         Case{"bad", 7}, Case{"frac", 7}, Case{"missing", 7}})
+        EXPECT_EQ(ini.readInteger(QStringLiteral("s"), QLatin1String(c.key), 7), c.value) << c.key;
+    struct Switch {
+        const char *key;
+        bool fallback, value;
+    };
+    for (const Switch c : {Switch{"one", false, true}, Switch{"zero", true, false}, Switch{"two", false, true},
+                           Switch{"word", false, false}, Switch{"word", true, true}, Switch{"missing", true, true}})
+        EXPECT_EQ(ini.readBool(QStringLiteral("S"), QLatin1String(c.key), c.fallback), c.value) << c.key;
+}
+
 TEST(IniFile, TheFirstSaveMakesTheFile)
 {
     QTemporaryDir dir;

@@ -13,6 +13,17 @@ bool FakeCommonDialogs::openFile(QWidget *, const QString &title, const QString 
     return true;
 }
 
+bool FakeCommonDialogs::saveFile(QWidget *, const QString &title, const QString &startPath, const QString &filter,
+                                 const QString &defaultSuffix, QString *chosen)
+{
+    titles << title;
+    calls << QStringLiteral("save %1|%2|%3|%4").arg(title, startPath, filter, defaultSuffix);
+    if (saveFiles.isEmpty())
+        return false;
+    *chosen = saveFiles.takeFirst();
+    return true;
+}
+
 bool FakeCommonDialogs::chooseFolder(QWidget *, const QString &title, const QString &startFolder, QString *chosen)
 {
     titles << title;

@@ -1,0 +1,808 @@
+// The writer window on simulated drives, with real clicks and keys: the
+// drive and speed lists, burning and saving the write folder, the options
+// file, the window without a drive, and that no drive command, listing or
+// planning ever runs on the GUI thread.
+#include "burner/window/CDWriterForm.h"
+
+#include "../ImageTestSupport.h"
+#include "FakeSeams.h"
+#include "SimulatedRig.h"
+#include "VirtualBurnerClock.h"
+
+#include "burner/AspiBinding.h"
+#include "burner/DiscImage.h"
+#include "burner/ImageAdding.h"
+#include "burner/IsoWriter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace burner;
+
+namespace {
+
+// The real file system, with the thread of every listing recorded.
+class RecordingLister : public FolderLister {
+public:
+    bool list(const std::string &folder, std::vector<ListedEntry> &out) override
+    {
+        note();
+        return realFolderLister().list(folder, out);
+    }
+    bool stat(const std::string &path, ListedEntry &out) override
+    {
+        note();
+        return realFolderLister().stat(path, out);
+    }
+    std::set<std::thread::id> threads() const
+    {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+
+private:
+    void note()
+    {
+        std::lock_guard lock(mutex);
+        seen.insert(std::this_thread::get_id());
+    }
+    mutable std::mutex mutex;
+    std::set<std::thread::id> seen;
+};
+
+// Threads that carry the program's own name: those the burner starts. Qt
+// names its own (the thread pool's, for one), which come and go by
+// themselves.
+int threadCount()
+{
+    auto comm = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    };
+    const QByteArray own = comm(QStringLiteral("/proc/self/comm"));
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        n += comm(tasks.filePath(task) + QStringLiteral("/comm")) == own ? 1 : 0;
+    return n;
+}
+
+class Writer : public ::testing::Test {
+protected:
+    ScopedVirtualClock virt;
+    std::shared_ptr<SimulatedRig> rig = std::make_shared<SimulatedRig>();
+    std::vector<std::unique_ptr<SimulatedDrive>> drives;
+    std::unique_ptr<AspiBinding> binding;
+    std::unique_ptr<TCDWriterForm> form;
+    seams::FakeSeams fakes;
+    RecordingLister lister;
+    QTemporaryDir tmp;
+
+    void SetUp() override { qputenv("TZ", "UTC"); }
+    void TearDown() override
+    {
+        if (form) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isBusy(); }, 20000));
+            form.reset();
+        }
+    }
+
+    QString folder() const { return tmp.filePath(QStringLiteral("cd")); }
+    QString options() const { return tmp.filePath(QStringLiteral("Menuloom.ini")); }
+
+    SimulatedDrive &addDrive(SimDriveConfig config = {}, SimMedium medium = SimMedium::CdR,
+                             const QString &node = QStringLiteral("sr0"), int host = 0)
+    {
+        drives.push_back(std::make_unique<SimulatedDrive>(virt.clock, std::move(config)));
+        if (medium != SimMedium::None)
+            drives.back()->insertBlank(medium);
+        rig->addDrive(node, drives.back().get(), host);
+        return *drives.back();
+    }
+    void writeOptions(const QByteArray &text) { writeFile(options(), text); }
+
+    // Makes the window on the rig and opens it on the folder as the publish
+    // dialog does; the seam shows it without a modal loop.
+    void open()
+    {
+        QDir().mkpath(folder());
+        binding = std::make_unique<AspiBinding>([r = rig] { return SimulatedRig::rigOf(r); },
+                                                std::make_unique<NoAspiManagerLoader>());
+        form = std::make_unique<TCDWriterForm>(*binding);
+        form->OptionsPath = options();
+        form->CD->Now = frozenTime;
+        form->CD->setLister(&lister);
+        fakes.dialogs.script = [](QWidget *dialog, const QString &) {
+            dialog->show();
+            return 0;
+        };
+        form->BurnFolder(folder());
+        ASSERT_TRUE(idle());
+    }
+    bool idle()
+    {
+        return QTest::qWaitFor([this] { return !form->isBusy(); }, 20000);
+    }
+    QStringList lines() const { return form->Memo1->toPlainText().split(QLatin1Char('\n')); }
+    bool logged(const QString &line) const { return lines().contains(line); }
+    bool waitLogged(const QString &line)
+    {
+        return QTest::qWaitFor([&] { return logged(line); }, 20000) && idle();
+    }
+    void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // The drive commands and listings all came from other threads.
+    void expectNothingOnTheGuiThread()
+    {
+        const auto gui = std::this_thread::get_id();
+        for (const auto &d : drives)
+            for (const SimLogEntry &e : d->log())
+                ASSERT_NE(e.thread, gui) << "opcode " << int(e.opcode());
+        EXPECT_EQ(lister.threads().count(gui), 0u);
+    }
+    QByteArray sectors(const SimulatedDrive &d, std::uint32_t count) const
+    {
+        QByteArray out;
+        for (std::uint32_t i = 0; i < count; ++i)
+            out += d.sector(i);
+        return out;
+    }
+    // isoinfo's "Volume id:" of an image.
+    static QString volumeId(const QString &iso)
+    {
+        QProcess p;
+        p.start(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"), iso});
+        p.waitForFinished(20000);
+        for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Volume id:")))
+                return line.mid(10).trimmed();
+        return QStringLiteral("<none>");
+    }
+};
+
+TEST_F(Writer, ControlsCaptionsAndHints)
+{
+    addDrive();
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("CDWriter"));
+    EXPECT_EQ(form->size(), QSize(649, 410));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form->pos(), QPoint((1024 - 649) / 2, (740 - 410) / 2));
+
+    struct Caption {
+        QPushButton *button;
+        const char *text, *hint;
+        bool shown;
+    };
+    for (const Caption &c : {Caption{form->Button1, "&Write CD", "", true},
+                             Caption{form->Button2, "Save &Image ISO", "", true},
+                             Caption{form->Button6, "&Eject", "Eject", true},
+                             Caption{form->Button8, "&Abort", "Abort write operation", false},
+                             Caption{form->Button9, "&Canel", "Abort write operation", true},
+                             Caption{form->Button3, "&Quick Erase", "Quick Erase", false},
+                             Caption{form->Button4, "C&lear Erase", "Clear Erase ", false},
+                             Caption{form->Button5, "&Load", "Load File", false},
+                             Caption{form->Button7, "&Ready", "Is Unit Ready ?", false}}) {
+        EXPECT_EQ(c.button->text(), QLatin1String(c.text));
+        EXPECT_EQ(c.button->toolTip(), QLatin1String(c.hint)) << c.text;
+        EXPECT_EQ(c.button->isVisible(), c.shown) << c.text;
+        EXPECT_TRUE(form->rect().contains(c.button->geometry())) << c.text;
+    }
+    EXPECT_EQ(form->Button8->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(form->Button9->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("Write Speed:"));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("Volume Label:"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Write Folder:"));
+    EXPECT_EQ(form->Label6->text(), QStringLiteral(" CD Progress : "));
+    EXPECT_TRUE(form->Memo1->isReadOnly());
+    EXPECT_TRUE(form->Edit2->isReadOnly());
+    EXPECT_EQ(form->Edit2->text(), folder());
+    EXPECT_FALSE(form->ComboBox1->isVisible());
+    // The date and time of the seam's clock.
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("2026-01-02 03:04:05"));
+    EXPECT_EQ(lines().first(), QStringLiteral("--- CD Builder ---"));
+    EXPECT_EQ(lines().last(), QStringLiteral(" "));
+    EXPECT_EQ(form->Timer1->interval(), 500);
+}
+
+TEST_F(Writer, ListsTheDrivesWithTheDiscIconAndLongLinesAtTheSameIndex)
+{
+    addDrive({}, SimMedium::CdR, QStringLiteral("sr0"), 0);
+    SimDriveConfig other;
+    other.product = "SECOND WRITER   ";
+    addDrive(other, SimMedium::CdR, QStringLiteral("sr1"), 1);
+    open();
+    ASSERT_EQ(form->ComDrive->count(), 2);
+    ASSERT_EQ(form->ComboBox1->count(), 2);
+    EXPECT_EQ(form->ComDrive->currentIndex(), 0);
+    EXPECT_FALSE(form->ComDrive->itemIcon(0).isNull());
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Drive sr0:"));
+    EXPECT_EQ(form->ComDrive->toolTip(), form->ComDrive->itemText(0));
+
+    form->ComDrive->setFocus();
+    QTest::keyClick(form->ComDrive, Qt::Key_Down);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(form->CD->DeviceId, form->ComboBox1->itemText(1));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Drive sr1:"));
+    expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, WriteIsEnabledOnlyForDrivesThatWriteCdRDvdROrDvdRam)
+{
+    struct Case {
+        std::uint8_t writeBits;
+        bool enabled;
+    };
+    for (const Case c : {Case{0x01, true}, Case{0x02, false}, Case{0x10, true}, Case{0x20, true},
+                         Case{0x00, false}}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        SimDriveConfig config;
+        config.writeBits = c.writeBits;
+        addDrive(config);
+        open();
+        EXPECT_EQ(form->Button1->isEnabled(), c.enabled) << int(c.writeBits);
+        EXPECT_TRUE(form->Button2->isEnabled());
+    }
+}
+
+SimDriveConfig cdR8467()
+{
+    SimDriveConfig config;
+    config.maxWriteSpeed = 8467;
+    config.writeSpeeds = {8467, 7056, 5645, 4234, 2822, 1411};
+    return config;
+}
+
+TEST_F(Writer, SpeedsAreTheOnesTheDriveAppliesEachOnce)
+{
+    // The lines read the same under a locale with other separators.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    addDrive(cdR8467());
+    open();
+    QLocale::setDefault(before);
+    QStringList speeds;
+    for (int i = 0; i < form->ComSpeed->count(); ++i)
+        speeds << form->ComSpeed->itemText(i);
+    EXPECT_EQ(speeds, (QStringList{"Full speed", "48X (8,467 KB/s)", "40X (7,056 KB/s)", "32X (5,645 KB/s)",
+                                   "24X (4,234 KB/s)", "16X (2,822 KB/s)", "8X (1,411 KB/s)"}));
+
+    // Choosing 8X and writing sets 8 x 177 KB/s; the burn is declined.
+    form->ComSpeed->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(form->ComSpeed, Qt::Key_Down);
+    ASSERT_EQ(form->ComSpeed->currentText(), QStringLiteral("8X (1,411 KB/s)"));
+    writeFile(folder() + "/a.txt", "a");
+    fakes.boxes.answers = {seams::Answer::No};
+    click(form->Button1);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(form->CD->WriteSpeed(), 1416);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, AShrunkenSpeedListKeepsTheIndexOnlyWhileItExists)
+{
+    addDrive(cdR8467(), SimMedium::CdR, QStringLiteral("sr0"), 0);
+    SimDriveConfig slow;
+    slow.maxWriteSpeed = 1411;
+    slow.writeSpeeds = {1411, 706};
+    addDrive(slow, SimMedium::CdR, QStringLiteral("sr1"), 1);
+    open();
+    form->ComSpeed->setCurrentIndex(5);
+    form->ComDrive->setFocus();
+    QTest::keyClick(form->ComDrive, Qt::Key_Down);
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(form->ComSpeed->count(), 3);
+    EXPECT_EQ(form->ComSpeed->currentIndex(), 0);
+
+    form->ComSpeed->setCurrentIndex(2);
+    QTest::keyClick(form->ComDrive, Qt::Key_Up);
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(form->ComSpeed->count(), 7);
+    EXPECT_EQ(form->ComSpeed->currentIndex(), 2);
+}
+
+TEST(WriterSpeeds, SpeedToKBps)
+{
+    struct Case {
+        const char *text;
+        std::uint16_t kind;
+        int kbps;
+    };
+    for (const Case c : {Case{"Full speed", 2, 0}, Case{"", 2, 0}, Case{"8X (1,411 KB/s)", 2, 1416},
+                         Case{"48X (8,467 KB/s)", 1, 8496}, Case{"2.0X (2,770 KB/s)", 5, 2770},
+                         Case{"2.4X (3,324 KB/s)", 11, 3324}, Case{"8X (1,411 KB/s)", 3, 1416}})
+        EXPECT_EQ(TCDWriterForm::SpeedToKBps(QString::fromLatin1(c.text), c.kind), c.kbps) << c.text;
+}
+
+TEST_F(Writer, ButtonStates)
+{
+    addDrive();
+    open();
+    struct Case {
+        const char *state;
+        bool drive, save, canel;
+    };
+    for (const Case c : {Case{"2", false, true, true}, Case{"3", false, false, false}, Case{"1", true, true, true},
+                         Case{"3", false, false, false}, Case{"2", false, true, false}}) {
+        form->SetButtonState(QLatin1String(c.state));
+        for (QWidget *w : {static_cast<QWidget *>(form->Button1), static_cast<QWidget *>(form->Button3),
+                           static_cast<QWidget *>(form->Button4), static_cast<QWidget *>(form->Button5),
+                           static_cast<QWidget *>(form->Button6), static_cast<QWidget *>(form->Button7),
+                           static_cast<QWidget *>(form->ComDrive), static_cast<QWidget *>(form->ComSpeed)})
+            EXPECT_EQ(w->isEnabled(), c.drive) << c.state << ' ' << w->objectName().toStdString();
+        EXPECT_EQ(form->Button2->isEnabled(), c.save) << c.state;
+        // "2" leaves Canel as it was.
+        EXPECT_EQ(form->Button9->isEnabled(), c.canel) << c.state;
+    }
+}
+
+TEST_F(Writer, AnEmptyFolderIsNotBurnedAndNothingIsAsked)
+{
+    addDrive();
+    open();
+    click(form->Button1);
+    // While the worker adds, the controls are off and the bar shows busy.
+    EXPECT_FALSE(form->Button2->isEnabled());
+    EXPECT_FALSE(form->Button9->isEnabled());
+    EXPECT_EQ(form->pcd->maximum(), 0);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().mid(lines().size() - 2),
+              (QStringList{"--- ADD FILES/DIRS TO CD DONE.", "--- NOTHING TO BURN, ABORTING ..."}));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_NE(form->pcd->maximum(), 0);
+}
+
+TEST_F(Writer, AskBeforeWritingWithTheSizeInMegabytes)
+{
+    addDrive();
+    open();
+    writeFile(folder() + "/big.bin", "x");
+    fakes.boxes.answers = {seams::Answer::No};
+    click(form->Button1);
+    ASSERT_TRUE(idle());
+    // Grow the file until the session is exactly 10,240 sectors (padding
+    // to the first file sector goes as the file grows).
+    QFile big(folder() + "/big.bin");
+    long long bytes = 1;
+    for (int tries = 0; tries < 4 && form->CD->SectorsToWrite() != 10240; ++tries) {
+        bytes = SectorsOf(bytes) * 2048 + (10240 - form->CD->SectorsToWrite()) * 2048;
+        ASSERT_TRUE(big.resize(bytes));
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::No};
+        click(form->Button1);
+        ASSERT_TRUE(idle());
+    }
+    ASSERT_EQ(form->CD->SectorsToWrite(), 10240);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Start Writing 20.00 MB"));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Are you want to burn the CD ?"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Question);
+    EXPECT_EQ(fakes.boxes.shown[0].buttons, seams::Buttons::YesNo);
+    // Declined: nothing was written.
+    EXPECT_EQ(drives[0]->countOf(0x2A), 0);
+    EXPECT_FALSE(logged(QStringLiteral("--- STARTING BURNCD ON ") + form->CD->DeviceId));
+}
+
+TEST_F(Writer, BurnsTheFolderAsItsIsoAndRefusesToCloseMeanwhile)
+{
+    SimulatedDrive &drive = addDrive();
+    writeOptions("[options]\r\nvolumelable=FROM_OPTIONS\r\n");
+    writeFile(folder() + "/readme.txt", pattern(5000, 1));
+    writeFile(folder() + "/Data/big.bin", pattern(300000, 2));
+    writeFile(folder() + "/Data/small.bin", pattern(77, 3));
+    const int before = threadCount();
+    open();
+
+    // Every close while the burn runs is refused: the title bar, Escape.
+    QList<bool> closedDuringBurn;
+    QList<int> progress;
+    QObject::connect(form->Memo1, &QPlainTextEdit::textChanged, [&] {
+        if (form->Memo1->toPlainText().endsWith(QLatin1String("--- FINALIZING TRACK")) && closedDuringBurn.isEmpty()) {
+            // Every sector has gone to the drive: a tick of the timer
+            // shows the bar full and keeps the timer going.
+            form->Timer1Timer();
+            progress << form->pcd->value() << form->pcd->maximum() << form->Timer1->isActive();
+            closedDuringBurn << form->close();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(form.get(), &escape);
+            closedDuringBurn << !form->isVisible();
+        }
+    });
+    fakes.boxes.answers = {seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    EXPECT_EQ(closedDuringBurn, (QList<bool>{false, false}));
+    ASSERT_EQ(progress.size(), 3);
+    EXPECT_GT(progress[1], 0);
+    EXPECT_EQ(progress[0], progress[1]);
+    EXPECT_EQ(progress[2], 1);
+    EXPECT_TRUE(logged(QStringLiteral("--- STARTING BURNCD ON ") + form->CD->DeviceId));
+    EXPECT_TRUE(logged(QStringLiteral("--- FINALIZING TRACK")));
+    EXPECT_EQ(lines().last(), QStringLiteral(" "));
+    for (QWidget *w : {static_cast<QWidget *>(form->Button1), static_cast<QWidget *>(form->Button2),
+                       static_cast<QWidget *>(form->Button6), static_cast<QWidget *>(form->Button9),
+                       static_cast<QWidget *>(form->ComDrive), static_cast<QWidget *>(form->ComSpeed)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(form->Button8->isVisible());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->pcd->value(), form->pcd->maximum());
+    EXPECT_EQ(fakes.sound.beeps, 1);
+    expectNothingOnTheGuiThread();
+
+    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
+    EXPECT_TRUE(form->grab().save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath("cdwriter-after-burn.png")));
+
+    // The disc holds what an ISO save of the folder holds, under the label
+    // of the options (Edit1 is for ISO files only).
+    const QString iso = tmp.filePath("same.iso");
+    fakes.common.saveFiles = {iso};
+    form->Edit1->setText(QStringLiteral("  FROM_OPTIONS "));
+    click(form->Button2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().count(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")) == 2; },
+                                20000));
+    ASSERT_TRUE(idle());
+    QFile file(iso);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    ASSERT_GT(saved.size(), 0);
+    EXPECT_TRUE(sectors(drive, std::uint32_t(saved.size() / 2048)) == saved);
+    EXPECT_EQ(volumeId(iso), QStringLiteral("FROM_OPTIONS"));
+
+    // Once the burn has ended the window closes, and going leaves no
+    // thread behind.
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_GT(threadCount(), before); // the device worker, at least
+    form.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 5000))
+        << threadCount() << " threads, " << before << " before";
+}
+
+TEST_F(Writer, DestroyedDuringABurnItStopsTheBurnAndLeavesNoThread)
+{
+    addDrive();
+    writeFile(folder() + "/Data/big.bin", pattern(2000000, 2));
+    const int before = threadCount();
+    open();
+    bool scheduled = false;
+    QObject::connect(form->Memo1, &QPlainTextEdit::textChanged, [&] {
+        // Just before the burn starts: the window goes right after.
+        if (!scheduled && form->Memo1->toPlainText().contains(QLatin1String("--- STARTING BURNCD ON"))) {
+            scheduled = true;
+            QTimer::singleShot(0, [&] { form.reset(); });
+        }
+    });
+    fakes.boxes.answers = {seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form; }, 20000));
+    EXPECT_FALSE(BurnRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 5000))
+        << threadCount() << " threads, " << before << " before";
+}
+
+TEST_F(Writer, AbortStopsTheBurnWithItsReason)
+{
+    addDrive();
+    writeFile(folder() + "/readme.txt", "x");
+    QFile big(folder() + "/big.bin");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(20 * 1024 * 1024));
+    big.close();
+    open();
+    bool clicked = false;
+    QObject::connect(form->Memo1, &QPlainTextEdit::textChanged, [&] {
+        if (!clicked && form->Memo1->toPlainText().contains(QLatin1String("--- STARTING BURNCD ON"))) {
+            clicked = true;
+            QTimer::singleShot(0, [&] {
+                EXPECT_TRUE(form->Button8->isVisible());
+                click(form->Button8);
+                EXPECT_FALSE(form->Button8->isVisible());
+            });
+        }
+    });
+    fakes.boxes.answers = {seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS DONE WITH ERROR")));
+    EXPECT_TRUE(logged(QStringLiteral("--- OPERATION ABORTED BY USER")));
+    EXPECT_TRUE(form->Button1->isEnabled());
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
+{
+    addDrive();
+    writeFile(folder() + "/readme.txt", pattern(3000, 4));
+    open();
+    const QString iso = tmp.filePath("out.iso");
+    fakes.common.saveFiles = {iso};
+    form->Edit1->setText(QStringLiteral(" MY_DISC "));
+    click(form->Button2);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    ASSERT_EQ(fakes.common.calls.size(), 1);
+    EXPECT_EQ(fakes.common.calls[0], QStringLiteral("save Please Input ISO File Name||*.ISO *.iso|iso"));
+    const QString upper = iso.toUpper();
+    const QStringList l = lines();
+    const int added = l.indexOf(QStringLiteral("--- ADD FILES/DIRS TO ") + upper + QStringLiteral(" DONE."));
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(l.value(added + 1), QStringLiteral("--- START BUILDING ") + upper + QStringLiteral(" FILE"));
+    EXPECT_EQ(volumeId(iso), QStringLiteral("MY_DISC"));
+    EXPECT_EQ(form->CD->ISOFileName, iso);
+    // The next save starts at the file of the last one.
+    fakes.common.calls.clear();
+    click(form->Button2);
+    EXPECT_EQ(fakes.common.calls.value(0), QStringLiteral("save Please Input ISO File Name|%1|*.ISO *.iso|iso").arg(iso));
+    EXPECT_EQ(drives[0]->countOf(0x2A), 0);
+    expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, ASecondBurnWithImportSessionListsOldAndNewFiles)
+{
+    SimulatedDrive &drive = addDrive();
+    writeOptions("[Options]\r\nImportSession=1\r\nSessionNo=255\r\nCloseDisc=0\r\n");
+    writeFile(folder() + "/first.txt", pattern(100, 1));
+    open();
+    fakes.boxes.answers = {seams::Answer::Yes, seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    ASSERT_TRUE(QFile::remove(folder() + "/first.txt"));
+    writeFile(folder() + "/second.txt", pattern(200, 2));
+    form->Memo1->clear();
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    int written = 0;
+    for (const SimSession &session : drive.sessions())
+        for (const SimTrack &track : session.tracks)
+            written += track.written > 0 ? 1 : 0;
+    EXPECT_EQ(written, 2);
+    expectNothingOnTheGuiThread();
+
+    TMyCDB reader(*binding);
+    reader.InitAspi(true, QString());
+    reader.SelectDevice(reader.DeviceList.value(0));
+    reader.NewImage(1000, 100);
+    ASSERT_TRUE(reader.ImportSession(255, nullptr));
+    QStringList names;
+    for (const TFEntry *e : reader.FileTable())
+        names << e->JolietName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"first.txt", "second.txt"}));
+}
+
+TEST_F(Writer, ImportedDocEntriesStayFolderFilesAreFiltered)
+{
+    SimulatedDrive &drive = addDrive({}, SimMedium::None);
+    // An earlier session with a ".doc".
+    {
+        const QString old = tmp.filePath("old");
+        writeFile(old + "/report.doc", "doc");
+        TMyCDB maker;
+        maker.Now = frozenTime;
+        maker.NewImage(1000, 100);
+        addFolderItems(maker, old.toStdString());
+        bool done = false;
+        maker.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
+        SaveIsoImage(&maker, tmp.filePath("old.iso"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        ASSERT_TRUE(drive.loadIsoAsClosedSession(tmp.filePath("old.iso"), SimMedium::CdR));
+    }
+    writeOptions("[Options]\r\nImportSession=1\r\nSessionNo=255\r\n");
+    writeFile(folder() + "/new.doc", "x");
+    writeFile(folder() + "/kept.DOC", "x");
+    writeFile(folder() + "/" + QString(104, QLatin1Char('m')) + ".txt", "x");
+    writeFile(folder() + "/plain.txt", "x");
+    open();
+    fakes.boxes.answers = {seams::Answer::No};
+    click(form->Button1);
+    ASSERT_TRUE(idle());
+    QStringList names;
+    for (const TFEntry *e : form->CD->FileTable())
+        names << e->JolietName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"kept.DOC", "plain.txt", "report.doc"}))
+        << form->Memo1->toPlainText().toStdString();
+    const QString skipped = QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + folder() + "/"
+                            + QString(104, QLatin1Char('m')) + ".txt";
+    EXPECT_TRUE(logged(skipped)) << form->Memo1->toPlainText().toStdString();
+    // The ".doc" of the folder goes silently.
+    EXPECT_FALSE(form->Memo1->toPlainText().contains(QStringLiteral("new.doc")));
+}
+
+TEST_F(Writer, AFileThatCannotBeOpenedIsSkippedAsInUse)
+{
+    addDrive();
+    open();
+    // Listed, but gone by the time it is opened.
+    FakeLister gone;
+    const std::string base = folder().toStdString() + "/";
+    gone.add(base + "here.txt");
+    gone.add(base + "gone.txt");
+    writeFile(folder() + "/here.txt", "x");
+    form->CD->setLister(&gone);
+    fakes.boxes.answers = {seams::Answer::No};
+    click(form->Button1);
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(logged(QStringLiteral("--- SKIPING; FILE IS IN USE ") + folder() + "/gone.txt"));
+    ASSERT_EQ(form->CD->EntryCount(), 1);
+    EXPECT_EQ(form->CD->FileTable()[0]->JolietName, QStringLiteral("here.txt"));
+    form->CD->setLister(&lister);
+}
+
+TEST_F(Writer, EjectLogsWhetherTheDriveTookIt)
+{
+    SimulatedDrive &drive = addDrive();
+    open();
+    click(form->Button6);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- EJECT MEDIUM COMMAND DONE."));
+    SimFault refuse;
+    refuse.opcode = 0x1B;
+    refuse.nth = drive.countOf(0x1B) + 1;
+    refuse.kind = SimFaultKind::Sense;
+    refuse.key = 5;
+    refuse.asc = 0x24;
+    drive.addFault(refuse);
+    click(form->Button6);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- EJECT MEDIUM COMMAND FAILED."));
+    expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, LoadAndReadyLogWhatTheDriveSaid)
+{
+    SimulatedDrive &drive = addDrive();
+    open();
+    form->Button7Click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- DRIVE IS READY"));
+    drive.removeMedium();
+    form->Button7Click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- DRIVE IS NOT READY "));
+    form->Button5Click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines().last(), QStringLiteral("--- LOAD MEDIUM COMMAND DONE."));
+    expectNothingOnTheGuiThread();
+}
+
+TEST_F(Writer, TheHiddenEraseButtonsAskFirstAndEraseOnlyWhatCanBeErased)
+{
+    struct Case {
+        SimMedium medium;
+        bool full;
+        const char *box;
+        const char *caption;
+        bool erased;
+    };
+    for (const Case c :
+         {Case{SimMedium::CdR, false, "Disc is not Erasable", "Error", false},
+          Case{SimMedium::CdR, true, "Disc is not Erasable", "Error", false},
+          Case{SimMedium::CdRw, false, "All Data on the CD will be lost", "Want to Quick Erase the Disc ?", true},
+          Case{SimMedium::CdRw, true, "All Data on the CD will be lost",
+               "Want to Complete Erase the Disc ? (may take 10-70 mins)", true}}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        addDrive({}, c.medium);
+        open();
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::Yes};
+        const int beeps = fakes.sound.beeps;
+        c.full ? form->Button4Click() : form->Button3Click();
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(fakes.boxes.shown.size(), 1) << c.caption;
+        EXPECT_EQ(fakes.boxes.shown[0].text, QLatin1String(c.box));
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QLatin1String(c.caption));
+        if (c.erased) {
+            ASSERT_TRUE(waitLogged(QStringLiteral("--- ERASE PROCESS DONE"))) << form->Memo1->toPlainText().toStdString();
+            EXPECT_EQ(fakes.sound.beeps, beeps + 1);
+            EXPECT_FALSE(form->Timer1->isActive());
+            EXPECT_EQ(drives[0]->countOf(0xA1), 1); // BLANK
+        } else {
+            EXPECT_EQ(drives[0]->countOf(0xA1), 0);
+        }
+        expectNothingOnTheGuiThread();
+    }
+}
+
+TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
+{
+    writeFile(folder() + "/readme.txt", pattern(3000, 4));
+    open();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              QStringLiteral("Error initializing, Please send email to support@example.com."));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+    auto expectState2 = [&] {
+        EXPECT_TRUE(form->Button2->isEnabled());
+        for (QWidget *w : {static_cast<QWidget *>(form->Button1), static_cast<QWidget *>(form->Button6),
+                           static_cast<QWidget *>(form->ComDrive), static_cast<QWidget *>(form->ComSpeed)})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    };
+    expectState2();
+    const QString iso = tmp.filePath("nodrive.iso");
+    fakes.common.saveFiles = {iso};
+    click(form->Button2);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    EXPECT_TRUE(QFileInfo(iso).size() > 0);
+    expectState2();
+}
+
+struct OptionCase {
+    const char *ini;
+    bool finalize, joliet, testWrite, opc, eject, bootable;
+    int session, cache;
+    const char *volume;
+};
+
+class WriterOptions : public Writer, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(WriterOptions, ReadLikeWindowsProfiles)
+{
+    const OptionCase c = GetParam();
+    open();
+    writeOptions(c.ini);
+    form->CD->IdVolume = QStringLiteral("BEFORE");
+    form->ReadOptions();
+    EXPECT_EQ(form->CD->FinalizeDisc, c.finalize);
+    EXPECT_EQ(form->CD->JolietFileSystem, c.joliet);
+    EXPECT_EQ(form->CD->TestWrite, c.testWrite);
+    EXPECT_EQ(form->CD->PerformOPC, c.opc);
+    EXPECT_EQ(form->EjectAfterWrite, c.eject);
+    EXPECT_EQ(form->CD->Bootable, c.bootable);
+    EXPECT_EQ(form->ImportSessionNumber, c.session);
+    EXPECT_EQ(form->CD->CacheSize(), c.cache);
+    EXPECT_EQ(form->CD->IdVolume, QLatin1String(c.volume));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WriterOptions,
+    ::testing::Values(
+        OptionCase{"", false, true, false, false, false, false, 0, 4194304, "BEFORE"},
+        OptionCase{"[OPTIONS]\r\ncLoSeDiSc=1\r\njolietfs=0\r\nTESTWRITE=1\r\nperformopc=1\r\nejectdisc=1\r\n"
+                   "bootable=1\r\nVOLUMELABLE=Disc\r\n",
+                   true, false, true, true, true, true, 0, 4194304, "Disc"},
+        // A word is no number: the default stays.
+        OptionCase{"[Options]\r\nCloseDisc=True\r\nJolietFS=False\r\nEjectDisc=yes\r\n", false, true, false, false,
+                   false, false, 0, 4194304, "BEFORE"},
+        OptionCase{"[Options]\r\nCloseDisc=2\r\nJolietFS=$0\r\nCacheSize=1000000\r\n", true, false, false, false,
+                   false, false, 0, 2097152, "BEFORE"},
+        OptionCase{"[Options]\r\nImportSession=0\r\nSessionNo=3\r\n", false, true, false, false, false, false, 0,
+                   4194304, "BEFORE"},
+        OptionCase{"[Options]\r\nImportSession=1\r\nSessionNo=259\r\nCacheSize=5000001\r\n", false, true, false,
+                   false, false, false, 3, 4999168, "BEFORE"},
+        OptionCase{"[Other]\r\nCloseDisc=1\r\n", false, true, false, false, false, false, 0, 4194304, "BEFORE"}));
+
+TEST(WriterOptionsFile, IsMenuloomIniInTheConfigurationFolder)
+{
+    EXPECT_EQ(TCDWriterForm::defaultOptionsPath(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                  .filePath(QStringLiteral("Menuloom.ini")));
+}
+
+} // namespace
