@@ -296,6 +296,27 @@ bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
         return fail(error, QStringLiteral("The bitmap file ends inside its pixels."));
     if (!uncompressed && !rle8 && !rle4)
         return fail(error, QStringLiteral("The bitmap's compression is not supported."));
+    // The usual menu picture, an uncompressed true-colour bitmap with the
+    // common header, is turned into pixels here from the bytes where they
+    // lie, as the image reader turns it: opaque 32-bit pixels, rows from the
+    // bottom unless the height is negative, the resolution of the header.
+    if (headerSize == 40 && compression == 0 && bitCount == 24 && b.le16(26) == 1) {
+        QImage image(int(width), int(height), QImage::Format_RGB32);
+        if (image.isNull())
+            return fail(error, QStringLiteral("The bitmap could not be read."));
+        const bool topDown = b.les32(22) < 0;
+        const qint64 stride = dibStride(width, 24);
+        for (qint64 row = 0; row < height; ++row) {
+            const uchar *in = b.data() + pixelOffset + row * stride;
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(topDown ? row : height - 1 - row)));
+            for (qint64 x = 0; x < width; ++x, in += 3)
+                line[x] = qRgb(in[2], in[1], in[0]);
+        }
+        image.setDotsPerMeterX(b.les32(38));
+        image.setDotsPerMeterY(b.les32(42));
+        out = image;
+        return true;
+    }
     QImage image;
     if (!readWithQt(bytes, "bmp", image) || image.width() != width || image.height() != height)
         return fail(error, QStringLiteral("The bitmap could not be read."));

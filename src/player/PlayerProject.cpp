@@ -214,8 +214,13 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         if (tab == pagetab::MainPage) {
             std::vector<ObjectBlock> blocks;
             prepared.emplace();
-            if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error) ||
-                !prepareObjects(blocks, tab, &*prepared, &error))
+            if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error))
+                return fail(error);
+            // The main page is never built again from its stored file: it
+            // goes before its pictures are decoded, which would otherwise
+            // hold it beside them.
+            loaded.objectData[i] = QByteArray();
+            if (!prepareObjects(blocks, tab, &*prepared, &error))
                 return fail(error);
         } else if (!objectBlocks(loaded.objectData[i], tab, nullptr, &error)) {
             return fail(error);

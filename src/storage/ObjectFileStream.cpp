@@ -24,6 +24,10 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -157,6 +161,7 @@ private:
                 m_inBinary = true;
                 m_high = -1;
                 m_value.clear();
+                m_used = 0;
                 binaryDigits(l, i + 1);
                 return;
             }
@@ -183,22 +188,35 @@ private:
         const char *p = l.data() + from;
         const char *const end = l.data() + l.size();
         // Room for every byte the rest of the line can hold, grown
-        // geometrically; written through a pointer and cut back after.
-        const qsizetype had = m_value.size();
+        // geometrically; the value's size is its room, `m_used` what is
+        // written, and it is cut back once at its end.
         char *out = nullptr;
         if (m_keepBinary) {
-            const qsizetype room = had + (end - p) / 2 + 1;
-            if (m_value.capacity() < room)
-                m_value.reserve(std::max<qsizetype>(2 * m_value.capacity(), room + 4096));
-            m_value.resize(room);
-            out = m_value.data() + had;
+            const qsizetype room = m_used + (end - p) / 2 + 1;
+            if (m_value.size() < room)
+                m_value.resize(std::max<qsizetype>(2 * m_value.size(), room + 4096));
+            out = m_value.data() + m_used;
         }
         char *const first = out;
         auto keep = [&] {
             if (m_keepBinary)
-                m_value.truncate(had + (out - first));
+                m_used += out - first;
         };
         for (; p < end; ++p) {
+            // Whole pairs of digits, as nearly every line holds them.
+            if (m_high < 0) {
+                while (end - p >= 2) {
+                    const int h = kHex[static_cast<unsigned char>(p[0])];
+                    const int low = kHex[static_cast<unsigned char>(p[1])];
+                    if ((h | low) < 0)
+                        break;
+                    if (out)
+                        *out++ = char(h * 16 + low);
+                    p += 2;
+                }
+                if (p == end)
+                    break;
+            }
             const unsigned char c = static_cast<unsigned char>(*p);
             const int h = kHex[c];
             if (h >= 0) {
@@ -216,9 +234,11 @@ private:
                     return;
                 }
                 m_inBinary = false;
+                m_value.truncate(m_used);
                 m_value.squeeze(); // the room grown ahead is given back
                 m_binaries.push_back(std::move(m_value));
                 m_value = QByteArray();
+                m_used = 0;
                 m_text += '}';
                 componentText(l, p + 1 - l.data());
                 return;
@@ -237,6 +257,7 @@ private:
     bool m_inBinary = false;
     int m_high = -1;
     QByteArray m_value;
+    qsizetype m_used = 0;
     QByteArray m_carry;
     QByteArray m_text;
     std::vector<QByteArray> m_binaries;
@@ -272,6 +293,71 @@ void binaryValues(TextObject &o, std::vector<TextValue *> *out)
         binaryValues(child, out);
 }
 
+// Inflates `stored` on a thread of its own while this thread hands the
+// pieces, in the order and sizes they come, to `take`: the inflating and
+// the scanning of a large file overlap. The result, the reason and
+// `stopped` are those of inflateStreamTo with `take` as its sink. Small
+// files are inflated here.
+bool inflateAlongside(QByteArrayView stored, const InflateSink &take, QString *reason, bool *stopped)
+{
+    constexpr qsizetype AlongsideFrom = qsizetype(1) << 20;
+    constexpr size_t MaxWaiting = 64; // pieces of at most 16 KB
+    *stopped = false;
+    if (stored.size() < AlongsideFrom)
+        return inflateStreamTo(stored, take, reason, stopped);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> waiting;
+    bool done = false;
+    bool cancelled = false;
+    bool inflated = false;
+    QString why;
+    std::thread inflater([&] {
+        bool unused = false;
+        inflated = inflateStreamTo(
+            stored,
+            [&](QByteArrayView piece) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return waiting.size() < MaxWaiting || cancelled; });
+                if (cancelled)
+                    return false;
+                waiting.emplace_back(piece.data(), piece.size());
+                changed.notify_all();
+                return true;
+            },
+            &why, &unused);
+        std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    while (true) {
+        QByteArray piece;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !waiting.empty() || done; });
+            if (waiting.empty())
+                break;
+            piece = std::move(waiting.front());
+            waiting.pop_front();
+            changed.notify_all();
+        }
+        if (!take(piece)) {
+            *stopped = true;
+            std::lock_guard lock(mutex);
+            cancelled = true;
+            changed.notify_all();
+            break;
+        }
+    }
+    inflater.join();
+    if (*stopped)
+        return false;
+    if (!inflated && reason)
+        *reason = why;
+    return inflated;
+}
+
 bool plainRoad(QByteArrayView stored, const QString &fileName, std::vector<ObjectBlock> *blocks, ProjectError *error,
                const ObjectFileReading &how)
 {
@@ -299,7 +385,7 @@ bool readStoredObjectFile(QByteArrayView stored, const QString &fileName, std::v
     Skeleton skeleton(keepBinary);
     QString reason;
     bool stopped = false;
-    if (!inflateStreamTo(stored, [&](QByteArrayView piece) { return skeleton.take(piece); }, &reason, &stopped)) {
+    if (!inflateAlongside(stored, [&](QByteArrayView piece) { return skeleton.take(piece); }, &reason, &stopped)) {
         if (stopped)
             return plainRoad(stored, fileName, blocks, error, how);
         *error = ProjectError{fileName, 0, reason};

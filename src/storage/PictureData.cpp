@@ -45,6 +45,23 @@ quint32 le32(const QByteArray &b, qsizetype at)
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
+// The bytes of `data` from `at` on, `length` of them. A picture's file is
+// nearly all of its blob and usually runs to its end: then the result
+// shares the blob's buffer instead of copying it (a large bitmap is not
+// held twice). A shared array that starts inside its buffer is what an
+// array becomes when its front is erased; it stays terminated by the
+// blob's own terminator, and detaches as usual when written to.
+QByteArray slice(const QByteArray &data, qsizetype at, qsizetype length)
+{
+    if (at + length != data.size() || data.isNull())
+        return data.mid(at, length);
+    QByteArray tail = data;
+    QByteArray::DataPointer &d = tail.data_ptr();
+    d.ptr += at;
+    d.size -= at;
+    return tail;
+}
+
 } // namespace
 
 bool isGraphicClass(const QString &name)
@@ -101,7 +118,7 @@ bool StoredPicture::fromData(const QByteArray &data, StoredPicture &out, QString
     qsizetype at = 1 + nameLength;
     QByteArray bytes;
     if (info->count == CountKind::None) {
-        bytes = data.mid(at);
+        bytes = slice(data, at, data.size() - at);
     } else {
         if (data.size() - at < 4)
             return fail(error, QStringLiteral("The %1 data ends before its byte count.").arg(QString::fromLatin1(name)));
@@ -121,7 +138,7 @@ bool StoredPicture::fromData(const QByteArray &data, StoredPicture &out, QString
             return fail(error, QStringLiteral("The %1 byte count %2 runs past the end of the data.")
                                    .arg(QString::fromLatin1(name))
                                    .arg(count));
-        bytes = data.mid(at, payload);
+        bytes = slice(data, at, payload);
     }
     out.graphicClass = QString::fromLatin1(name);
     out.fileBytes = bytes;

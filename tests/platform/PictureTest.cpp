@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace samples;
@@ -97,6 +98,56 @@ TEST(Picture, IconPixelsAgreeWithQtsIconReader)
                     continue;
                 EXPECT_EQ(a, b) << c.what << " at " << x << "," << y;
             }
+    }
+}
+
+// A true-colour bitmap is decoded from its bytes directly; the image must
+// be the one Qt's reader gives, pixel for pixel, format and resolution
+// alike, for each way the rows can lie.
+TEST(Picture, TrueColourBitmapsAgreeWithQtsBitmapReader)
+{
+    QImage source(7, 5, QImage::Format_RGB32); // 21 bytes a row: padded to 24
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 36, y * 50, (x * y * 13) & 0xFF));
+    source.setDotsPerMeterX(3000);
+    source.setDotsPerMeterY(4000);
+    const QByteArray bottomUp = bmpOf(source);
+    ASSERT_EQ(qFromLittleEndian<quint16>(bottomUp.constData() + 28), 24);
+    // The same rows stored from the top, announced by a negative height.
+    QByteArray topDown = bottomUp;
+    const qint32 offset = qFromLittleEndian<qint32>(bottomUp.constData() + 10);
+    const qsizetype stride = 24;
+    for (int row = 0; row < 5; ++row)
+        topDown.replace(offset + row * stride, stride, bottomUp.mid(offset + (4 - row) * stride, stride));
+    qToLittleEndian<qint32>(-5, topDown.data() + 22);
+    QByteArray noResolution = bottomUp;
+    qToLittleEndian<qint32>(0, noResolution.data() + 38);
+    qToLittleEndian<qint32>(0, noResolution.data() + 42);
+    QByteArray twoPlanes = bottomUp;
+    qToLittleEndian<quint16>(2, twoPlanes.data() + 26);
+    const struct {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"rows from the bottom", bottomUp},
+        {"rows from the top", topDown},
+        {"no resolution", noResolution},
+        {"two planes", twoPlanes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage ours;
+        const bool read = decodeBitmapFile(c.file, ours, nullptr);
+        const QImage theirs = QImage::fromData(c.file, "bmp");
+        ASSERT_EQ(read, !theirs.isNull());
+        if (!read)
+            continue;
+        EXPECT_EQ(ours.format(), theirs.format());
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours.dotsPerMeterX(), theirs.dotsPerMeterX());
+        EXPECT_EQ(ours.dotsPerMeterY(), theirs.dotsPerMeterY());
+        EXPECT_EQ(ours.pixel(6, 0), source.pixel(6, 0));
     }
 }
 

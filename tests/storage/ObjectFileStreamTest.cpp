@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 class ObjectFileStream : public ::testing::Test {
@@ -85,6 +87,8 @@ TEST_F(ObjectFileStream, GivesWhatTheWholeTextGives)
         {"a stray byte in a picture", QByteArray(good).replace("\r\n    " + sampleBytes(1000, 1).toHex().toUpper().mid(64, 64),
                                                             "\r\n    " + sampleBytes(1000, 1).toHex().toUpper().mid(64, 62) + "GG")},
         {"an odd number of digits", QByteArray(good).replace("0A0b0C}", "0A0b0}")},
+        {"blanks between the digits of a byte", QByteArray(good).replace("0A0b0C}", "0 A0\tb 0C }")},
+        {"one digit before the brace after whole bytes", QByteArray(good).replace("0A0b0C}", "0A0b0C0}")},
         {"a picture line at the margin", QByteArray(good).replace("\r\n    " + sampleBytes(33, 2).toHex().toUpper().left(64),
                                                                "\r\n" + sampleBytes(33, 2).toHex().toUpper().left(64))},
         {"a picture without its brace", QByteArray(good).replace("0A0b0C}", "0A0b0C")},
@@ -133,6 +137,63 @@ TEST_F(ObjectFileStream, PicturesComeBackByteForByteAndInflateErrorsNameTheFile)
     EXPECT_EQ(error.file, QStringLiteral("SubInfo"));
     EXPECT_EQ(error.line, 0);
     EXPECT_FALSE(error.reason.isEmpty());
+}
+
+// A file of more than a megabyte as stored is inflated on a thread of its
+// own while it is scanned: stopping late, a stream cut short or damaged and
+// a good file all end as the whole-text reader ends.
+TEST_F(ObjectFileStream, LargeFilesGiveWhatTheWholeTextGives)
+{
+    QByteArray noise(1200 * 1000, Qt::Uninitialized);
+    std::minstd_rand gen(5);
+    for (char &c : noise)
+        c = char(gen());
+    const QByteArray good = "object Box1: TFancyBox\r\n"
+                            "  Blob = {" + hexLines(noise) + "}\r\n"
+                            "  Left = 4\r\n"
+                            "end\r\n";
+    QByteArray strayLate = good;
+    strayLate[good.indexOf("}") - 3] = 'G';
+    const QByteArray stored = deflateStream(good);
+    ASSERT_GT(stored.size(), 1 << 20);
+    QByteArray damaged = stored;
+    damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x01);
+    const struct {
+        const char *what;
+        QByteArray stored;
+        bool reads;
+    } cases[] = {
+        {"a good file", stored, true},
+        {"a stray byte at the end of its picture", deflateStream(strayLate), false},
+        {"a stream cut short", stored.left(stored.size() - 100), false},
+        {"a damaged sum", damaged, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool check : {false, true}) {
+            std::vector<ObjectBlock> whole, streamed;
+            ProjectError wholeError, streamedError;
+            QByteArray text;
+            QString reason;
+            bool wholeOk = inflateStream(c.stored, &text, &reason);
+            if (!wholeOk)
+                wholeError = ProjectError{QStringLiteral("MainPage"), 0, reason};
+            else if (check)
+                wholeOk = checkObjectFile(text, QStringLiteral("MainPage"), &wholeError);
+            else
+                wholeOk = parseObjectFile(text, QStringLiteral("MainPage"), &whole, &wholeError,
+                                          ObjectFileReading{false, true});
+            const bool streamedOk = readStoredObjectFile(c.stored, QStringLiteral("MainPage"),
+                                                         check ? nullptr : &streamed, &streamedError,
+                                                         ObjectFileReading{false, true});
+            EXPECT_EQ(streamedOk, c.reads);
+            EXPECT_EQ(streamedOk, wholeOk);
+            EXPECT_EQ(streamedError.message(), wholeError.message());
+            EXPECT_EQ(streamed.size(), whole.size());
+            if (!check && streamedOk && wholeOk)
+                EXPECT_EQ(streamed[0].tree.properties[0].value.bytes, noise);
+        }
+    }
 }
 
 TEST_F(ObjectFileStream, BombsAreRefusedForTheirSizeWithLittleKept)

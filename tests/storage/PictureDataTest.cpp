@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values)
@@ -88,6 +90,30 @@ TEST(PictureData, BoundaryBlobsThatRead)
         EXPECT_EQ(back.graphicClass, QString::fromLatin1(c.graphicClass)) << c.what;
         EXPECT_EQ(back.fileBytes, c.file) << c.what;
     }
+}
+
+// The file read from a blob shares the blob's buffer; each stays whole
+// whatever is done to the other.
+TEST(PictureData, FileBytesAndBlobStayIndependent)
+{
+    const QByteArray file("BMabcdef");
+    auto blob = std::make_unique<QByteArray>(named("TBitmap") + bytes({8, 0, 0, 0}) + file);
+    const QByteArray original = *blob;
+    StoredPicture picture;
+    ASSERT_TRUE(StoredPicture::fromData(*blob, picture, nullptr));
+    EXPECT_EQ(picture.fileBytes, file);
+    EXPECT_EQ(picture.fileBytes.constData()[file.size()], '\0');
+
+    picture.fileBytes[0] = 'X';
+    picture.fileBytes.append("gh");
+    EXPECT_EQ(*blob, original);
+
+    StoredPicture again;
+    ASSERT_TRUE(StoredPicture::fromData(*blob, again, nullptr));
+    (*blob)[blob->size() - 1] = 'Z';
+    blob.reset();
+    EXPECT_EQ(again.fileBytes, file);
+    EXPECT_EQ(again.toData(), original);
 }
 
 struct RejectCase {
