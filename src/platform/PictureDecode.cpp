@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtEndian>
 
+#include <thread>
+
 namespace {
 
 bool fail(QString *error, const QString &message)
@@ -306,11 +308,30 @@ bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
             return fail(error, QStringLiteral("The bitmap could not be read."));
         const bool topDown = b.les32(22) < 0;
         const qint64 stride = dibStride(width, 24);
-        for (qint64 row = 0; row < height; ++row) {
-            const uchar *in = b.data() + pixelOffset + row * stride;
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(topDown ? row : height - 1 - row)));
-            for (qint64 x = 0; x < width; ++x, in += 3)
-                line[x] = qRgb(in[2], in[1], in[0]);
+        uchar *const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        // A pixel's blue, green and red read as one little-endian word are
+        // its RGB value; the fourth byte read is masked away. The last pixel
+        // of a row is read byte by byte, so no read passes the row's end.
+        auto rows = [&](qint64 from, qint64 to) {
+            for (qint64 row = from; row < to; ++row) {
+                const uchar *in = b.data() + pixelOffset + row * stride;
+                auto *line = reinterpret_cast<QRgb *>(bits + (topDown ? row : height - 1 - row) * bytesPerLine);
+                const qint64 last = width - 1;
+                for (qint64 x = 0; x < last; ++x, in += 3)
+                    line[x] = 0xFF000000u | (qFromLittleEndian<quint32>(in) & 0x00FFFFFFu);
+                line[last] = qRgb(in[2], in[1], in[0]);
+            }
+        };
+        // A large picture is turned into pixels by two threads, half the
+        // rows each.
+        constexpr qint64 SplitFrom = qint64(4) << 20;
+        if (width * height * 4 >= SplitFrom && height >= 2) {
+            std::thread other(rows, height / 2, height);
+            rows(0, height / 2);
+            other.join();
+        } else {
+            rows(0, height);
         }
         image.setDotsPerMeterX(b.les32(38));
         image.setDotsPerMeterY(b.les32(42));
