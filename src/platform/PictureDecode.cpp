@@ -1,6 +1,7 @@
 #include "platform/PictureDecode.h"
 
 #include "platform/JpegDecoder.h"
+#include "storage/LargePages.h"
 #include "storage/PictureData.h"
 
 #include <QBuffer>
@@ -310,6 +311,7 @@ bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
         const qint64 stride = dibStride(width, 24);
         uchar *const bits = image.bits();
         const qsizetype bytesPerLine = image.bytesPerLine();
+        askForLargePages(bits, image.sizeInBytes());
         // A pixel's blue, green and red read as one little-endian word are
         // its RGB value; the fourth byte read is masked away. The last pixel
         // of a row is read byte by byte, so no read passes the row's end.
