@@ -151,6 +151,51 @@ TEST(Picture, TrueColourBitmapsAgreeWithQtsBitmapReader)
     }
 }
 
+// Every pixel of a true-colour bitmap, whatever its shape: a single
+// column (only the last pixel of each row), a large picture whose rows are
+// shared out (an odd count, rows from the bottom and from the top), and
+// rows without padding, where one row's last pixel meets the next row.
+TEST(Picture, TrueColourBitmapsOfEveryShapeAgreeWithQtsBitmapReader)
+{
+    auto pattern = [](int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF));
+        return image;
+    };
+    auto topDownOf = [](const QByteArray &bottomUp, int width, int height) {
+        QByteArray file = bottomUp;
+        const qint32 offset = qFromLittleEndian<qint32>(bottomUp.constData() + 10);
+        const qsizetype stride = (qsizetype(width) * 3 + 3) / 4 * 4;
+        for (int row = 0; row < height; ++row)
+            file.replace(offset + row * stride, stride, bottomUp.mid(offset + (height - 1 - row) * stride, stride));
+        qToLittleEndian<qint32>(-height, file.data() + 22);
+        return file;
+    };
+    const QByteArray large = bmpOf(pattern(1101, 1001));
+    const struct {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"one pixel", bmpOf(pattern(1, 1))},
+        {"one column", bmpOf(pattern(1, 9))},
+        {"one row", bmpOf(pattern(13, 1))},
+        {"large, rows from the bottom", large},
+        {"large, rows from the top", topDownOf(large, 1101, 1001)},
+        {"rows without padding", bmpOf(pattern(4, 3))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage ours;
+        ASSERT_TRUE(decodeBitmapFile(c.file, ours, nullptr));
+        const QImage theirs = QImage::fromData(c.file, "bmp");
+        ASSERT_FALSE(theirs.isNull());
+        EXPECT_EQ(ours.format(), theirs.format());
+        EXPECT_EQ(ours, theirs);
+    }
+}
+
 TEST(Picture, DataRoundTripIsByteExactForEveryClass)
 {
     QList<StoredPicture> pictures = {{}, {QStringLiteral("TMetafile"), emf(2540, 1270)}};
