@@ -1,6 +1,7 @@
 #include "storage/ProjectFile.h"
 
 #include "storage/ComponentText.h"
+#include "storage/LargePages.h"
 #include "storage/PropertyTable.h"
 #include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
@@ -323,11 +324,20 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *reason)
         *reason = QStringLiteral("The file is larger than %1 MiB").arg(MaxCompressedSize >> 20);
         return false;
     }
-    *bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    // Read into one buffer of the file's size (a large one asked to lie in
+    // large pages), then whatever the file grew by since.
+    QByteArray read(f.size(), Qt::Uninitialized);
+    askForLargePages(read.data(), read.size());
+    const qint64 got = read.isEmpty() ? 0 : f.read(read.data(), read.size());
+    if (got >= 0) {
+        read.truncate(got);
+        read += f.readAll();
+    }
+    if (got < 0 || f.error() != QFileDevice::NoError) {
         *reason = f.errorString();
         return false;
     }
+    *bytes = std::move(read);
     return true;
 }
 
