@@ -244,8 +244,11 @@ QString TMainForm::NextSubPageName() const
     const auto &pages = appState().PageList;
     for (int n = 0; n <= 1000; ++n) {
         const QString name = QStringLiteral("SubPage") + QString::number(n);
-        const bool taken = std::any_of(pages.cbegin(), pages.cend(),
-                                       [&name](const std::unique_ptr<A_CForm> &p) { return p->TabName == name; });
+        // A TabName is also the page's file name, and names on the disc do
+        // not differ by case alone: a name is taken in any letter case.
+        const bool taken = std::any_of(pages.cbegin(), pages.cend(), [&name](const std::unique_ptr<A_CForm> &p) {
+            return p->TabName.compare(name, Qt::CaseInsensitive) == 0;
+        });
         if (!taken)
             return name;
     }

@@ -1,4 +1,5 @@
 #include "designer/MainForm.h"
+#include "designer/CdIconBox.h"
 #include "designer/ValueEditors.h"
 #include "designer/PageTemplates.h"
 #include "designer/ConvertForm.h"
@@ -143,7 +144,7 @@ QList<MenuEntry> fileMenu()
             item("SaveExecutable1", "Save Single Executable", &TMainForm::SaveExecutable1Click, "Ctrl+M"),
             item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click),
             sep(),
-            item("CDIcon1", "CD Icon..."),
+            item("CDIcon1", "CD Icon...", &TMainForm::CDIcon1Click),
             sep(),
             item("ExeFilesSetting1", "Executable File Icon", &TMainForm::ExeFilesSetting1Click),
             sep(),
@@ -479,6 +480,7 @@ void TMainForm::buildToolBars()
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setScaledContents(false);
     Image2->setToolTip(QStringLiteral("CD Icon"));
+    installCdIconClick(Image2, [this] { CDIcon1Click(); });
     ToolBar2->addWidget(Panel6);
     ToolBar2->addSeparator();
     m_exitButton = new QAction(this);
@@ -739,10 +741,11 @@ void TMainForm::FormShow()
         LoadProjectFolder(bin);
         if (appState().pageByTabName(QStringLiteral("MainPage"))) {
             const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
-            if (!icon.isEmpty() && QFileInfo(icon).isFile())
-                Image2->setPixmap(QIcon(icon).pixmap(32, 28));
+            TPictureValue kept;
+            if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
+                setCdIcon(&kept);
             else
-                Image2->clear();
+                setCdIcon(nullptr);
         }
     } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
         CloseProject();

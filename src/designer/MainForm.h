@@ -24,6 +24,7 @@ class QActionGroup;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class TPictureValue;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -248,6 +249,15 @@ public:
     void Publish1Click();
     // "Executable File Icon": the icon dialog sets the setting.
     void ExeFilesSetting1Click();
+    // "CD Icon..." and a click on the CD-icon box: the image editor in icon
+    // mode on the box's picture; on OK the box shows the chosen picture, or
+    // none. Nothing is written.
+    void CDIcon1Click();
+    // The CD-icon box shows this picture (null: none) and keeps its bytes
+    // for the next edit.
+    void setCdIcon(const TPictureValue *picture);
+    // The picture the CD-icon box shows; empty when it shows none.
+    TPictureValue *cdIconPicture();
     // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
     bool DeleteSourceFolder(const QString &folder);
     // Asks before unsaved changes are lost and saves when asked to; true

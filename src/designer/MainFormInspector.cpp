@@ -37,10 +37,7 @@ void TMainForm::placeInspector(QWidget *body, QVBoxLayout *layout)
     layout->addWidget(Label1, 1);
     m_valueEditors = std::make_unique<TValueEditors>(m_workspace.get(), m_inspector.get(), this);
     m_valueEditors->folderDialog = [this] { return m_dialogs->copyFile(); };
-    m_valueEditors->setCdIcon = [this](const TPictureValue *picture) {
-        if (Image2)
-            Image2->setPixmap(picture ? picture->pixmap() : QPixmap());
-    };
+    m_valueEditors->setCdIcon = [this](const TPictureValue *picture) { setCdIcon(picture); };
     ValueEdit->onEditButtonClick = [this] { ValueEditEditButtonClick(); };
 }
 

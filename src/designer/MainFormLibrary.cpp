@@ -93,10 +93,12 @@ void TMainForm::buildObjectLibrary()
     ObjectTemplateEntries.clear();
     if (PageControl2->count() > 0)
         FillObjectLibrary(ListView1, objectGroupOfTab(0));
+    // Made once with the window. (A unique connection cannot be made to a
+    // lambda: Qt refuses it and the tabs would never refill the list.)
     connect(PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
             PageControl2Change();
-    }, Qt::UniqueConnection);
+    });
 }
 
 void TMainForm::ListObjectTemplates(const QString &group, const QStringList &names)

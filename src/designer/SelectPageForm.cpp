@@ -45,15 +45,6 @@ bool tabNameTaken(const QString &name)
     return false;
 }
 
-QString freeSubPageName()
-{
-    for (int n = 0; n <= 1000; ++n) {
-        const QString name = QStringLiteral("SubPage") + QString::number(n);
-        if (!tabNameTaken(name))
-            return name;
-    }
-    return QString();
-}
 } // namespace
 
 TSelectPageForm::TSelectPageForm(QWidget *parent)
@@ -141,7 +132,7 @@ void TSelectPageForm::Button1Click()
         accept();
         PageTemplateEntry entry;
         if (pageTemplates().choose(kind->templateKind, 1, &entry)) {
-            const QString tabName = sub ? freeSubPageName() : QString::fromLatin1(kind->tabName);
+            const QString tabName = sub ? m_main->NextSubPageName() : QString::fromLatin1(kind->tabName);
             if (tabName.isEmpty()) {
                 refuse();
             } else {
@@ -160,7 +151,7 @@ void TSelectPageForm::Button1Click()
     }
 
     if (RadioButton9->isChecked()) {
-        if (freeSubPageName().isEmpty()) {
+        if (m_main->NextSubPageName().isEmpty()) {
             refuse();
             return;
         }
@@ -184,7 +175,7 @@ void TSelectPageForm::Button1Click()
 
     BlankPageNames names;
     if (sub) {
-        names.tabName = freeSubPageName();
+        names.tabName = m_main->NextSubPageName();
         if (names.tabName.isEmpty()) {
             refuse();
             return;

@@ -417,8 +417,11 @@ TEST_F(EditCommands, WithEverySubPageNameTakenNoPageIsMadeAndTheAuthorIsTold)
     EXPECT_EQ(form->PageControl1->count(), tabs);
     EXPECT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("MainPage"));
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
-    // A name freed in the middle is found again; names compare exactly.
+    // A name freed in the middle is found again; a name differing only in
+    // letter case still holds it (it is the page's file name).
     appState().PageList[500]->TabName = QStringLiteral("subpage499");
+    EXPECT_EQ(form->NextSubPageName(), QString());
+    appState().PageList[500]->TabName = QStringLiteral("Other");
     EXPECT_EQ(form->NextSubPageName(), QStringLiteral("SubPage499"));
 }
 

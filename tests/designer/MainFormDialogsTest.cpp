@@ -4,6 +4,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/FolderForms.h"
 #include "designer/FolderTree.h"
+#include "designer/ImageEditorForm.h"
 #include "designer/MainForm.h"
 #include "designer/ProjectOptionsForm.h"
 #include "designer/Resizer.h"
@@ -15,6 +16,7 @@
 #include "player/AutoRunForm.h"
 #include "storage/ProjectModel.h"
 #include "storage/PropertyTable.h"
+#include "platform/Picture.h"
 
 #include "../player/LoaderSample.h"
 #include "FakeSeams.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +258,76 @@ TEST_F(MainFormDialogs, DesignColorOkReachesTheSettings)
     };
     form->DesignColor1Click();
     EXPECT_EQ(designer().settings.NColor, 0x00445566);
+}
+
+} // namespace
+
+namespace {
+
+// "CD Icon..." and a click on the box open the image editor in icon mode on
+// the box's own picture; OK shows the choice, Clear then OK empties the box,
+// Cancel keeps it; nothing is written.
+TEST_F(MainFormDialogs, CdIconIsChosenClearedAndKeptOnCancel)
+{
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("disc.ico"));
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(file, "ICO"));
+    const QByteArray icoBefore = [&] {
+        QFile f(QDir(cd).filePath(QStringLiteral("autorun.ico")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QStringList seen;
+    fakes.common.files = {file};
+    auto run = [&](auto steps) {
+        fakes.dialogs.script = [&, steps](QWidget *dialog, const QString &name) {
+            auto *editor = qobject_cast<TImageEditorForm *>(dialog);
+            if (!editor)
+                return 0;
+            seen << name + QLatin1Char(' ') + editor->OpenFilter;
+            steps(editor);
+            return 1;
+        };
+    };
+    auto *box = form->findChild<QLabel *>(QStringLiteral("Image2"));
+    ASSERT_TRUE(box);
+
+    // Load a picture and accept it, through the menu command.
+    run([](TImageEditorForm *e) {
+        QTest::mouseClick(e->Button1, Qt::LeftButton);
+        QTest::mouseClick(e->Button4, Qt::LeftButton);
+    });
+    form->CDIcon1Click();
+    ASSERT_EQ(seen, QStringList{QStringLiteral("ImageEditorForm All (*.ico)|*.ico")});
+    ASSERT_FALSE(box->pixmap().isNull());
+    EXPECT_EQ(box->pixmap().toImage().pixelColor(box->pixmap().width() / 2, box->pixmap().height() / 2),
+              QColor(Qt::blue));
+    EXPECT_EQ(form->cdIconPicture()->graphicClass(), QStringLiteral("TIcon"));
+
+    // A click on the box opens the editor on that picture; Cancel keeps it.
+    bool hadPicture = false;
+    run([&](TImageEditorForm *e) {
+        hadPicture = e->Button2->isEnabled(); // "Save As..." needs a picture
+        QTest::mouseClick(e->Button5, Qt::LeftButton);
+    });
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_TRUE(hadPicture);
+    EXPECT_FALSE(box->pixmap().isNull());
+
+    // Clear then OK empties the box.
+    run([](TImageEditorForm *e) {
+        QTest::mouseClick(e->Button3, Qt::LeftButton);
+        QTest::mouseClick(e->Button4, Qt::LeftButton);
+    });
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(box->pixmap().isNull());
+    EXPECT_TRUE(form->cdIconPicture()->isEmpty());
+
+    // Nothing was written.
+    QFile after(QDir(cd).filePath(QStringLiteral("autorun.ico")));
+    EXPECT_EQ(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), icoBefore);
 }
 
 } // namespace

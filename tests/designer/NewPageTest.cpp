@@ -162,6 +162,13 @@ TEST_F(NewPage, BlankSubPagesTakeTheLowestFreeNames)
     EXPECT_EQ(designer().editor.CurrentPage, last());
     EXPECT_EQ(form->PageControl1->currentWidget()->objectName(), QStringLiteral("SubPage2"));
     EXPECT_TRUE(designer().editor.ProjectModified);
+    // A clone as a sub page skips "subpage0" too.
+    addPage([](TSelectPageForm *d) {
+        click(d->RadioButton8);
+        click(d->RadioButton9);
+        click(d->Button1);
+    });
+    EXPECT_EQ(tabNames(), (QStringList{"MainPage", "subpage0", "SubPage1", "SubPage2", "SubPage3"}));
 }
 
 TEST_F(NewPage, BlankExitPageHasTheFixedDefaults)

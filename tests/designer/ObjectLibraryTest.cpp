@@ -435,6 +435,24 @@ TEST_F(ObjectLibrary, OnlyAnExact64By48ThumbnailIsShown)
     EXPECT_TRUE(form->ListView1->item(2)->icon().isNull());
 }
 
+TEST_F(ObjectLibrary, ClickingAnotherGroupsTabListsThatGroup)
+{
+    group("Buttons");
+    group("Texts");
+    touch(groupFile("Buttons", "Button001"));
+    touch(groupFile("Texts", "Label001"));
+    touch(groupFile("Texts", "Label002"));
+    start();
+    ASSERT_EQ(groups(), (QStringList{"Buttons", "Texts"}));
+    EXPECT_EQ(items(), QStringList{"Button001"});
+    QTabBar *bar = form->PageControl2->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    EXPECT_EQ(form->PageControl2->currentIndex(), 1);
+    EXPECT_EQ(items(), (QStringList{"Label001", "Label002"}));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    EXPECT_EQ(items(), QStringList{"Button001"});
+}
+
 TEST_F(ObjectLibrary, ANewGroupIsEmptyAndAnExistingOneIsReported)
 {
     group("Buttons");
