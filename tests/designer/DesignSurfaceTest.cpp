@@ -378,7 +378,7 @@ TEST_F(DesignSurface, OnlyTheLibrarysOwnDragTypeIsAcceptedAndADropLandsOnTheGrid
         return e.isAccepted();
     };
     QMimeData file;
-    file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/picture.bmp"))});
+    file.setUrls({QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("picture.bmp")))});
     EXPECT_FALSE(enter(&file));
     QDropEvent fileDrop(QPointF(100, 100), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &fileDrop);
