@@ -453,17 +453,19 @@ TEST_F(PageTemplateForm, WithoutACurrentPageTheTemplateCommandsDoNothing)
     form->CloseProject();
     ASSERT_FALSE(record());
     QStringList dialogs;
-    bool added = true;
     fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
         dialogs << name;
-        if (auto *d = qobject_cast<TPageGroupForm *>(dialog))
-            added = d->Button4Click();
         return 0;
     };
     form->action(QStringLiteral("GetPage1"))->trigger();
     EXPECT_TRUE(dialogs.isEmpty());
-    form->action(QStringLiteral("PageGroup1"))->trigger();
-    EXPECT_FALSE(added);
+    runDialog(QStringLiteral("PageGroup1"), [&](TPageGroupForm *d) {
+        ASSERT_TRUE(d->Button4->isVisible());
+        const int before = d->ListView1->count();
+        click(d->Button4);
+        EXPECT_EQ(d->ListView1->count(), before);
+        click(d->Button1);
+    });
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("001"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("ICONS"))));
