@@ -732,6 +732,9 @@ void TMainForm::FormShow()
     }
     clearPages();
     RestoreStandardHints();
+    // Before the project loads: loading fills the grid with the first
+    // page's rows, whose drop-downs take their entries from these lists.
+    BuildPickLists();
 
     const QString root = d.settings.DefaultPath;
     const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
@@ -759,7 +762,6 @@ void TMainForm::FormShow()
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
     StatusPanel1->setText(d.settings.DefaultPath);
     RefreshDesignerState();
-    BuildPickLists();
     emit firstShowDone();
 }
 

@@ -5,6 +5,8 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/PageGroupForm.h"
+#include "designer/PageTemplateLibrary.h"
 #include "designer/PageTemplates.h"
 #include "designer/SelectPageForm.h"
 #include "objects/ObjectClasses.h"
@@ -38,6 +40,26 @@ public:
         return answer;
     }
     bool addPage(const QString &, const QString &, const QString &) override { return false; }
+};
+
+// Chooses the template "Main Page\\001" and makes the page from it through
+// the main window, as the real interface does.
+class AddingTemplates : public PageTemplates {
+public:
+    TMainForm *main = nullptr;
+    QStringList added;
+    QList<PageTemplateEntry> list(const QString &) override { return {}; }
+    bool choose(int, int, PageTemplateEntry *chosen) override
+    {
+        chosen->group = QStringLiteral("Main Page");
+        chosen->name = QStringLiteral("001");
+        return true;
+    }
+    bool addPage(const QString &path, const QString &caption, const QString &tabName) override
+    {
+        added << caption + QLatin1Char('|') + tabName;
+        return main->AddPageFromTemplate(path, caption, tabName) != nullptr;
+    }
 };
 
 class NewPage : public ::testing::Test {
@@ -253,6 +275,39 @@ TEST_F(NewPage, TemplateChooserOpensOnTheKindsTabAndCancelStillMarksModified)
         EXPECT_EQ(tabNames(), QStringList{QStringLiteral("MainPage")});
         EXPECT_TRUE(designer().editor.ProjectModified);
     }
+}
+
+TEST_F(NewPage, AnInfoPageFromATemplateIsNamedInfoPageAndTheKindIsTakenAfterwards)
+{
+    start({});
+    // The main page stored as the template the fake chooses.
+    QString error;
+    ASSERT_TRUE(form->dialogs().pageGroup()->WritePageTemplate(
+        pageGroupFolder(appState().DesignerFolder, QStringLiteral("Main Page")), QStringLiteral("001"), &error))
+        << error.toStdString();
+    AddingTemplates adding;
+    adding.main = form.get();
+    setPageTemplates(&adding);
+    addPage([](TSelectPageForm *d) {
+        click(d->RadioButton10);
+        click(d->RadioButton2);
+        click(d->Button1);
+    });
+    EXPECT_EQ(adding.added, QStringList{QStringLiteral("InfoPage|InfoPage")});
+    ASSERT_EQ(tabNames(), (QStringList{QStringLiteral("MainPage"), QStringLiteral("InfoPage")}));
+    EXPECT_EQ(last()->PageName, QStringLiteral("InfoPage"));
+    auto *page = qobject_cast<TEditForm *>(last()->PageForm.data());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pageCaption(), QStringLiteral("InfoPage"));
+    EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->count() - 1), QStringLiteral("InfoPage"));
+
+    // The next New Page no longer offers the Info kind.
+    bool infoOffered = true;
+    addPage([&](TSelectPageForm *d) {
+        infoOffered = d->RadioButton10->isEnabled();
+        click(d->Button2);
+    });
+    EXPECT_FALSE(infoOffered);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +223,25 @@ TEST_F(NewProject, FinishWithTheDefaultsMakesOneBlankMainPage)
     EXPECT_EQ(appState().ProjectOptions.Caption, QStringLiteral("autorun"));
     EXPECT_FALSE(designer().editor.ProjectModified);
     EXPECT_FALSE(wizard->isVisible());
+}
+
+TEST_F(NewProject, ARelativeFolderIsStoredAsAnAbsoluteCdRoot)
+{
+    start(true);
+    const QString before = QDir::currentPath();
+    const QFileInfo target(newCd);
+    ASSERT_TRUE(QDir::setCurrent(target.absolutePath()));
+    newProject([&](TNewProjectForm *w) {
+        type(w->Edit1, QStringLiteral("./") + target.fileName());
+        click(w->Button7);
+    });
+    QDir::setCurrent(before);
+    ASSERT_EQ(tabNames(), QStringList{QStringLiteral("MainPage")});
+    const QString stored = designer().settings.DefaultPath;
+    EXPECT_TRUE(QDir::isAbsolutePath(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("./")));
+    EXPECT_EQ(QFileInfo(stored).canonicalFilePath(), target.canonicalFilePath());
+    EXPECT_EQ(form->StatusPanel1->text(), stored);
 }
 
 TEST_F(NewProject, AllBlankMakesSixPagesInKindOrderOnlyTheMainSelected)

@@ -425,6 +425,52 @@ TEST_F(PageTemplateForm, AFullGroupRefusesAddCurrentWithOneBox)
     EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("ICONS"))));
 }
 
+TEST_F(PageTemplateForm, AFailedAddCurrentBringsBackGridAndOutlinesWithOneBox)
+{
+    fillPage();
+    // "ICONS" is a file, so the thumbnail's folder cannot be made.
+    QDir().mkpath(groupFolder());
+    QFile blocker(QDir(groupFolder()).filePath(QStringLiteral("ICONS")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    runDialog(QStringLiteral("PageGroup1"), [&](TPageGroupForm *d) {
+        const int before = d->ListView1->count();
+        click(d->Button4);
+        EXPECT_EQ(d->ListView1->count(), before);
+        click(d->Button1);
+    });
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("001"))));
+    EXPECT_TRUE(designer().settings.DisplayGrid);
+    ASSERT_FALSE(page()->Resizer1->Movers.isEmpty());
+    for (TMover *m : page()->Resizer1->Movers)
+        EXPECT_TRUE(m->DesignPage);
+}
+
+TEST_F(PageTemplateForm, WithoutACurrentPageTheTemplateCommandsDoNothing)
+{
+    form->CloseProject();
+    ASSERT_FALSE(record());
+    QStringList dialogs;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        dialogs << name;
+        return 0;
+    };
+    form->action(QStringLiteral("GetPage1"))->trigger();
+    EXPECT_TRUE(dialogs.isEmpty());
+    runDialog(QStringLiteral("PageGroup1"), [&](TPageGroupForm *d) {
+        ASSERT_TRUE(d->Button4->isVisible());
+        const int before = d->ListView1->count();
+        click(d->Button4);
+        EXPECT_EQ(d->ListView1->count(), before);
+        click(d->Button1);
+    });
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("001"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(groupFolder()).filePath(QStringLiteral("ICONS"))));
+}
+
 TEST_F(PageTemplateForm, TheHiddenTemplateItemOpensTheConverterWithBothButtons)
 {
     bool shown = false;

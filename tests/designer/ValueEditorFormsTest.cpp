@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -538,6 +539,8 @@ TEST_F(RichTextEditor, ADropOnAModifiedTextAsksFirstAndNeverLosesIt)
     const Case cases[] = {
         {"cancel", {seams::Answer::Cancel}, {}, false},
         {"yes, save cancelled", {seams::Answer::Yes}, {}, false},
+        // The save's folder does not exist: the write fails.
+        {"yes, save failed", {seams::Answer::Yes}, {path("no such folder/kept.rtf")}, false},
         {"yes, saved", {seams::Answer::Yes}, {path("saved.txt")}, true},
         {"no", {seams::Answer::No}, {}, true},
     };
@@ -553,7 +556,10 @@ TEST_F(RichTextEditor, ADropOnAModifiedTextAsksFirstAndNeverLosesIt)
         EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Save changes to Untitled?"));
         EXPECT_EQ(fakes.boxes.shown[0].buttons, seams::Buttons::YesNoCancel);
         EXPECT_EQ(form.Editor->toPlainText(), c.opened ? QStringLiteral("dropped text") : QStringLiteral("typed"));
+        if (!c.opened)
+            EXPECT_TRUE(form.Editor->document()->isModified());
     }
+    EXPECT_FALSE(QFileInfo::exists(path("no such folder/kept.rtf")));
     // Saved under a .txt name, the text is rich text all the same.
     QFile saved(path("saved.txt"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

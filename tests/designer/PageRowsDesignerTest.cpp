@@ -1,0 +1,281 @@
+// The page rows in the real designer: the background styles repaint the
+// design page, a renamed sub page is offered to the next action rows, a
+// size typed at the present size leaves the window alone, and the main
+// page's icon is the CD-icon box's picture.
+#include "designer/DesignerContext.h"
+#include "designer/EditForm.h"
+#include "designer/ImageEditorForm.h"
+#include "designer/MainForm.h"
+#include "designer/Resizer.h"
+#include "inspector/ValueListEditor.h"
+#include "objects/ImageBase.h"
+#include "objects/MyLabel.h"
+#include "objects/ObjectClasses.h"
+#include "platform/Picture.h"
+#include "storage/PictureData.h"
+#include "storage/ProjectModel.h"
+
+#include "../player/LoaderSample.h"
+#include "FakeSeams.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngBytes(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Counts the resize events a widget gets.
+class ResizeCounter : public QObject {
+public:
+    int resizes = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++resizes;
+        return false;
+    }
+};
+
+class DesignerPageRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = folder.path();
+        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+        LoaderSample sample;
+        SamplePage &main =
+            sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"), 300, 200);
+        main.color = 0x0000C0FF; // orange
+        TMLabel *label = SampleProject::label(QStringLiteral("Label1"), QStringLiteral("More"), QRect(10, 10, 100, 20));
+        label->common.ClickAction = QStringLiteral("Show SubPage");
+        label->common.Files = QStringLiteral("Info");
+        main.addObject(label);
+        sample.addPage(QStringLiteral("Info"), QStringLiteral("SubPage1"), QStringLiteral("Info page"), 320, 200);
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // No grid, so the background is the page's own colours only.
+        ini.write("[Option]\r\nDisplayGrid=0\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+        ini.close();
+
+        form = std::make_unique<TMainForm>();
+        form->resize(1100, 760);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(page());
+        page()->Resizer1->SnaptoGrid = false;
+        showPageRows();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        resetDesigner();
+        resetAppState();
+    }
+
+    TEditForm *page() const { return form->currentPageForm(); }
+    A_CForm *record() const { return designer().editor.CurrentPage; }
+    ValueListEditor *grid() const { return form->ValueEdit; }
+    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
+    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
+    // A click on the empty page shows the page's own rows.
+    void showPageRows()
+    {
+        QTest::mouseClick(page()->ImageDesign, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(page()->ImageDesign->width() - 5, page()->ImageDesign->height() - 5));
+        ASSERT_EQ(grid()->key(1), QStringLiteral("Page name"));
+    }
+    void showTab(int index)
+    {
+        QTabBar *bar = form->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(form->PageControl1->currentIndex(), index);
+        ASSERT_TRUE(page());
+    }
+    int rowOf(const QString &key) const
+    {
+        for (int r = 1; r < grid()->rowCount(); ++r)
+            if (grid()->key(r) == key)
+                return r;
+        return -1;
+    }
+    void clickValue(const QString &key)
+    {
+        const int row = rowOf(key);
+        ASSERT_GT(row, 0) << key.toStdString();
+        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
+        grid()->table()->scrollTo(index);
+        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {},
+                          grid()->table()->visualRect(index).center());
+        ASSERT_EQ(grid()->row(), row);
+    }
+    void typeInto(const QString &key, const QString &text)
+    {
+        clickValue(key);
+        grid()->cellEditor()->selectAll();
+        QTest::keyClicks(grid()->cellEditor(), text);
+        QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
+    }
+    void pick(const QString &key, const QString &entry)
+    {
+        clickValue(key);
+        grid()->openDropDown();
+        QListWidget *list = grid()->dropDown();
+        ASSERT_TRUE(list && list->isVisible());
+        const auto items = list->findItems(entry, Qt::MatchExactly);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        ASSERT_EQ(items.size(), 1) << entry.toStdString() << " in " << shown.join(QLatin1Char(',')).toStdString()
+                                   << " row " << grid()->key(grid()->row()).toStdString();
+        list->scrollToItem(items.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    }
+    QRgb designPixel(int x, int y) const { return page()->ImageDesign->picture.pixel(x, y) & 0xFFFFFF; }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    QString cd;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DesignerPageRows, PickingAGradualStyleRepaintsTheDesignPage)
+{
+    record()->GradualColor = 0x00FF0000; // blue, against the orange page
+    pick(QStringLiteral("GradualStyle"), QStringLiteral("TopBottom"));
+    EXPECT_EQ(record()->GradualStyle, QStringLiteral("TopBottom"));
+    const int w = page()->ImageDesign->picture.width(), h = page()->ImageDesign->picture.height();
+    ASSERT_GT(h, 10);
+    EXPECT_NE(designPixel(w / 2, 1), designPixel(w / 2, h - 2));
+
+    pick(QStringLiteral("GradualStyle"), QStringLiteral("None"));
+    EXPECT_EQ(designPixel(w / 2, 1), designPixel(w / 2, h - 2));
+}
+
+TEST_F(DesignerPageRows, PickingABackImageStyleRepaintsTheDesignPage)
+{
+    // A small red background picture: drawn once at the corner, or tiled
+    // over the whole page.
+    ASSERT_TRUE(page()->BackImage->Picture().setStored(
+        StoredPicture{QStringLiteral("TPNGObject"), pngBytes(20, 20, Qt::red)}));
+    pick(QStringLiteral("BackImageStyle"), QStringLiteral("Normal"));
+    EXPECT_EQ(designPixel(5, 5), 0xFF0000u);
+    EXPECT_NE(designPixel(45, 45), 0xFF0000u);
+
+    pick(QStringLiteral("BackImageStyle"), QStringLiteral("Tile"));
+    EXPECT_EQ(record()->BackImageStyle, QStringLiteral("Tile"));
+    EXPECT_EQ(designPixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(designPixel(45, 45), 0xFF0000u);
+}
+
+TEST_F(DesignerPageRows, ARenamedSubPageIsOfferedByTheNextActionRows)
+{
+    showTab(1);
+    showPageRows();
+    ASSERT_EQ(grid()->value(1), QStringLiteral("Info"));
+    typeInto(QStringLiteral("Page name"), QStringLiteral("Details"));
+    EXPECT_EQ(record()->PageName, QStringLiteral("Details"));
+
+    showTab(0);
+    QTest::mouseClick(frame("Label1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    const int row = rowOf(QStringLiteral("SubPage"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(grid()->itemProp(row).PickList, QStringList{QStringLiteral("Details")});
+}
+
+TEST_F(DesignerPageRows, ASizeTypedAtThePresentSizeLeavesTheWindowAlone)
+{
+    for (const char *key : {"Height", "Width"}) {
+        SCOPED_TRACE(key);
+        const QSize size = page()->size();
+        const QString present = QString::number(QLatin1String(key) == QLatin1String("Height") ? size.height()
+                                                                                             : size.width());
+        page()->LastWidth = -7;
+        page()->LastHeight = -7;
+        ResizeCounter counter;
+        page()->installEventFilter(&counter);
+        typeInto(QString::fromLatin1(key), present);
+        page()->removeEventFilter(&counter);
+        EXPECT_EQ(counter.resizes, 0);
+        EXPECT_EQ(page()->size(), size);
+        EXPECT_EQ(page()->LastWidth, -7);
+        EXPECT_EQ(page()->LastHeight, -7);
+        EXPECT_EQ(grid()->value(rowOf(QString::fromLatin1(key))), present);
+    }
+    // A different value does resize, so the row is live.
+    typeInto(QStringLiteral("Width"), QStringLiteral("260"));
+    EXPECT_EQ(page()->width(), 260);
+}
+
+TEST_F(DesignerPageRows, TheMainPagesIconIsShownInTheCdIconBoxAndClearingItEmptiesTheBox)
+{
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("icon.png"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pngBytes(16, 16, Qt::red));
+    f.close();
+    ASSERT_TRUE(form->Image2->pixmap().isNull());
+
+    fakes.common.files = {file};
+    fakes.dialogs.script = [](QWidget *d, const QString &) {
+        auto *editor = qobject_cast<TImageEditorForm *>(d);
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return 0;
+        QTest::mouseClick(editor->Button1, Qt::LeftButton); // load
+        QTest::mouseClick(editor->Button4, Qt::LeftButton); // OK
+        return 1;
+    };
+    clickValue(QStringLiteral("PageIcon"));
+    QTest::mouseClick(grid()->cellButton(), Qt::LeftButton);
+    EXPECT_EQ(grid()->value(rowOf(QStringLiteral("PageIcon"))), QStringLiteral("[TPNGObject]"));
+    ASSERT_FALSE(form->Image2->pixmap().isNull());
+    EXPECT_EQ(form->Image2->pixmap().toImage().pixel(8, 8) & 0xFFFFFF, 0xFF0000u);
+
+    fakes.dialogs.script = [](QWidget *d, const QString &) {
+        auto *editor = qobject_cast<TImageEditorForm *>(d);
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return 0;
+        QTest::mouseClick(editor->Button3, Qt::LeftButton); // clear
+        QTest::mouseClick(editor->Button4, Qt::LeftButton); // OK
+        return 1;
+    };
+    clickValue(QStringLiteral("PageIcon"));
+    QTest::mouseClick(grid()->cellButton(), Qt::LeftButton);
+    EXPECT_EQ(grid()->value(rowOf(QStringLiteral("PageIcon"))), QStringLiteral("[Default]"));
+    EXPECT_TRUE(form->Image2->pixmap().isNull());
+}
+
+} // namespace
