@@ -13,6 +13,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
 #include <QApplication>
@@ -36,29 +37,14 @@ protected:
         registerObjectClasses();
         resetAppState();
         resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
                                           400, 300);
         main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("One"), QRect(10, 10, 100, 20)));
         main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Two"), QRect(10, 80, 100, 20)));
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
-
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_TRUE(page());
-        page()->Resizer1->SnaptoGrid = false;
+        designertest::startDesigner(folder.path(), sample, &form);
+        if (HasFatalFailure())
+            return;
         installRows();
     }
     void TearDown() override

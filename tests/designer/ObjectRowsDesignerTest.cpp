@@ -12,6 +12,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
 #include <QApplication>
@@ -35,29 +36,14 @@ protected:
         registerObjectClasses();
         resetAppState();
         resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
                                           400, 300);
         main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("One"), QRect(10, 10, 100, 20)));
         main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Two"), QRect(10, 80, 100, 20)));
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
-
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_TRUE(page());
-        page()->Resizer1->SnaptoGrid = false;
+        designertest::startDesigner(folder.path(), sample, &form);
+        if (HasFatalFailure())
+            return;
     }
     void TearDown() override
     {
@@ -70,29 +56,9 @@ protected:
     QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
     TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
     ValueListEditor *grid() const { return form->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    void clickValue(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
-        grid()->table()->scrollTo(index);
-        const QRect cell = grid()->table()->visualRect(index);
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_EQ(grid()->row(), row);
-    }
-    void typeInto(const QString &key, const QString &text)
-    {
-        clickValue(key);
-        grid()->cellEditor()->selectAll();
-        QTest::keyClicks(grid()->cellEditor(), text);
-    }
+    int rowOf(const QString &key) const { return designertest::rowOf(grid(), key); }
+    void clickValue(const QString &key) { designertest::clickValue(grid(), key); }
+    void typeInto(const QString &key, const QString &text) { designertest::typeInto(grid(), key, text); }
 
     seams::FakeSeams fakes;
     QTemporaryDir folder;

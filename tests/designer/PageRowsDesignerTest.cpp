@@ -16,6 +16,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
 #include <QApplication>
@@ -123,28 +124,12 @@ protected:
         ASSERT_EQ(form->PageControl1->currentIndex(), index);
         ASSERT_TRUE(page());
     }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    void clickValue(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
-        grid()->table()->scrollTo(index);
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {},
-                          grid()->table()->visualRect(index).center());
-        ASSERT_EQ(grid()->row(), row);
-    }
+    int rowOf(const QString &key) const { return designertest::rowOf(grid(), key); }
+    void clickValue(const QString &key) { designertest::clickValue(grid(), key); }
+    // Typed and applied with Enter.
     void typeInto(const QString &key, const QString &text)
     {
-        clickValue(key);
-        grid()->cellEditor()->selectAll();
-        QTest::keyClicks(grid()->cellEditor(), text);
+        designertest::typeInto(grid(), key, text);
         QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
     }
     void pick(const QString &key, const QString &entry)
