@@ -316,7 +316,8 @@ private:
         } else if (step->kind == Step::Mapped) {
             // Said and done on the same page: the next step follows.
             const QString library = takeStep().target;
-            say(QStringLiteral("mapped %1: %2").arg(library, isMapped(library) ? QStringLiteral("yes") : QStringLiteral("no")));
+            const QString answer = isMapped(library) ? QStringLiteral("yes") : QStringLiteral("no");
+            say(QStringLiteral("mapped %1: %2").arg(library, answer));
             runPageStep(page);
         } else if (step->kind == Step::Click) {
             const QString name = takeStep().target;

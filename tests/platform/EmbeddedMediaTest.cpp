@@ -84,10 +84,9 @@ TEST_F(CheckedPlayback, OnlyFilesThatLookLikeMediaReachTheModule)
         const bool opened = playback->open(file(c.name));
         EXPECT_EQ(opened, c.reaches) << c.name;
         // What was open is closed first, whatever the new file is.
-        ASSERT_FALSE(inner->calls.isEmpty()) << c.name;
-        EXPECT_EQ(inner->calls.first(), QStringLiteral("close")) << c.name;
-        const QStringList expected = c.reaches ? QStringList{QStringLiteral("close"), QStringLiteral("open ") + file(c.name)}
-                                               : QStringList{QStringLiteral("close")};
+        QStringList expected{QStringLiteral("close")};
+        if (c.reaches)
+            expected << QStringLiteral("open ") + file(c.name);
         EXPECT_EQ(inner->calls, expected) << c.name;
     }
 }
