@@ -1,0 +1,59 @@
+#pragma once
+// Appends whole files to one open output file, the way the single
+// executable is built: each file is copied by the kernel (copy_file_range)
+// where the file systems allow it, else through one buffer in blocks, and
+// the output's write-back is started while copying, so that the final sync
+// before the file is put in place finds little left and the dirty page
+// cache stays bounded whatever the size of the files.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+enum class CopyMethod {
+    Kernel, // copy_file_range, falling back to blocks where it is not supported
+    Blocks, // always read and write blocks
+};
+
+// The method BuildSingleExecutable copies with. Kernel unless a test
+// switches it to Blocks to check that path.
+CopyMethod packCopyMethod();
+void setPackCopyMethod(CopyMethod method);
+
+class FileAppender {
+public:
+    static constexpr qint64 BlockSize = qint64(1) << 20;
+    // Write-back is started on every chunk written and waited for on the
+    // chunk SyncLag chunks behind it.
+    static constexpr qint64 DefaultSyncChunk = qint64(8) << 20;
+    static constexpr int SyncLag = 2;
+
+    // `fd` is open for writing and stays owned by the caller; `outName`
+    // names it in messages; bytes go from offset `start` on. The file
+    // position of `fd` is not used or moved.
+    FileAppender(int fd, QString outName, qint64 start = 0, CopyMethod method = packCopyMethod(),
+                 qint64 syncChunk = DefaultSyncChunk);
+
+    // Appends the whole file at `path`: its size, or -1 with `error` set to
+    // "\"<path>\" cannot be read: ..." or "\"<outName>\" cannot be written: ...".
+    qint64 append(const QString &path, QString *error);
+    // Starts write-back of what has been written and not yet handed to it.
+    bool finish(QString *error);
+    // The offset of the next byte.
+    qint64 position() const { return m_pos; }
+
+private:
+    bool copyBlocks(int in, const QString &path, qint64 *inOffset, qint64 *total, QString *error);
+    bool advance(qint64 n, QString *error);
+    bool syncRange(qint64 from, qint64 length, unsigned flags, QString *error);
+    bool writeFailed(int err, QString *error) const;
+
+    int m_fd;
+    QString m_outName;
+    qint64 m_start;
+    qint64 m_pos;
+    CopyMethod m_method;
+    qint64 m_chunk;
+    qint64 m_handed; // write-back has been started up to here
+    bool m_syncRanges = true;
+    QByteArray m_block;
+};
