@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<CopyMethod> g_packCopyMethod{CopyMethod::Kernel};
+std::atomic<CopyMethod> g_packCopyMethod{CopyMethod::Blocks};
 
 bool fail(QString *error, const QString &why)
 {

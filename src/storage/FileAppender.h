@@ -1,10 +1,10 @@
 #pragma once
 // Appends whole files to one open output file, the way the single
-// executable is built: each file is copied by the kernel (copy_file_range)
-// where the file systems allow it, else through one buffer in blocks, and
-// the output's write-back is started while copying, so that the final sync
-// before the file is put in place finds little left and the dirty page
-// cache stays bounded whatever the size of the files.
+// executable is built: each file is copied through one buffer in blocks or
+// by the kernel (copy_file_range, with blocks where the file systems do not
+// allow it), and the output's write-back is started while copying, so that
+// the final sync before the file is put in place finds little left and the
+// dirty page cache stays bounded whatever the size of the files.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -14,8 +14,10 @@ enum class CopyMethod {
     Blocks, // always read and write blocks
 };
 
-// The method BuildSingleExecutable copies with. Kernel unless a test
-// switches it to Blocks to check that path.
+// The method BuildSingleExecutable copies with. Blocks: on a local ext4
+// disc, with write-back running alongside, 1 MiB blocks through user space
+// packed a 300 MB file about a fifth faster than copy_file_range did. Tests
+// switch it to check both paths.
 CopyMethod packCopyMethod();
 void setPackCopyMethod(CopyMethod method);
 
