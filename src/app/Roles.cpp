@@ -129,6 +129,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     installTestHook(mainWindow);
     installShotHook(mainWindow);
     const int code = app.exec();
+    playerProject().endChecks();
     playerProject().setRefusedAfterShowing(nullptr);
     playerProject().releasePages();
     delete mainWindow.data();

@@ -554,11 +554,16 @@ void PlayerProject::releasePages()
     m_windows.clear();
 }
 
-void PlayerProject::reset()
+void PlayerProject::endChecks()
 {
     if (m_check)
         m_check->result.wait();
     m_check.reset();
+}
+
+void PlayerProject::reset()
+{
+    endChecks();
     m_refused = nullptr;
     m_mainWindow = nullptr;
     releasePages();

@@ -71,6 +71,9 @@ public:
     // The error of the last load or page build that failed.
     const ProjectError &lastError() const { return m_error; }
 
+    // Waits for a check still running and drops what it found; at the
+    // program's end, before anything it reads goes away.
+    void endChecks();
     // Deletes the page windows this loader built (not the main window).
     void releasePages();
     // Forgets every page read (built windows are deleted); for tests.
