@@ -12,7 +12,6 @@
 // Run it on an X server, by hand or from a script, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [rounds]
-#include "storage/FileAppender.h"
 #include "storage/PictureData.h"
 #include "storage/ProjectFile.h"
 #include "storage/SingleExecutable.h"
@@ -450,22 +449,6 @@ int main(int argc, char **argv)
     verdict("packing / (cat and a sync of its copy)", median(packMs) / median(catSyncMs), 1.5);
     verdict("packing: added peak memory", median(packMiB) - median(idleMiB), 8.0, " MiB");
 
-    // For comparison only, after the measured rounds: the same packing with
-    // the kernel copy (copy_file_range) instead of blocks, against cat again.
-    std::vector<double> kernelMs, kernelCatMs;
-    for (int r = 0; r < 5; ++r) {
-        const Run packed = inChild([&] {
-            setPackCopyMethod(CopyMethod::Kernel);
-            return BuildSingleExecutable(packRoot);
-        });
-        const QString copy = QDir(packRoot).filePath(QStringLiteral("copy.dat"));
-        const Run copied = catInto(spare, copy);
-        syncMs(copy);
-        kernelMs.push_back(packed.ms);
-        kernelCatMs.push_back(copied.ms);
-    }
-    std::printf("for comparison, packing with copy_file_range: %.1f ms, cat: %.1f ms (%.2fx)\n", median(kernelMs),
-                median(kernelCatMs), median(kernelMs) / median(kernelCatMs));
     QDir(packRoot).removeRecursively();
     return 0;
 }

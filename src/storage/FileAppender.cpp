@@ -2,15 +2,12 @@
 
 #include <QFile>
 
-#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-std::atomic<CopyMethod> g_packCopyMethod{CopyMethod::Blocks};
 
 bool fail(QString *error, const QString &why)
 {
@@ -19,28 +16,10 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// copy_file_range cannot serve this pair of files (another file system, a
-// file system or kernel without it); blocks can.
-bool unsupported(int err)
-{
-    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
-}
-
-// Errors of copy_file_range that belong to the output rather than the
-// input (the input is always open for reading here).
-bool outputError(int err)
-{
-    return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EROFS || err == EPERM || err == EBADF;
-}
-
 } // namespace
 
-CopyMethod packCopyMethod() { return g_packCopyMethod.load(); }
-
-void setPackCopyMethod(CopyMethod method) { g_packCopyMethod.store(method); }
-
-FileAppender::FileAppender(int fd, QString outName, qint64 start, CopyMethod method, qint64 syncChunk)
-    : m_fd(fd), m_outName(std::move(outName)), m_start(start), m_pos(start), m_method(method),
+FileAppender::FileAppender(int fd, QString outName, qint64 start, qint64 syncChunk)
+    : m_fd(fd), m_outName(std::move(outName)), m_start(start), m_pos(start),
       m_chunk(syncChunk > 0 ? syncChunk : DefaultSyncChunk), m_handed(start)
 {
 }
@@ -57,53 +36,19 @@ qint64 FileAppender::append(const QString &path, QString *error)
         fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.errorString()));
         return -1;
     }
-    const int in = file.handle();
-    qint64 inOffset = 0;
     qint64 total = 0;
-    if (m_method == CopyMethod::Kernel) {
-        for (;;) {
-            // Each call ends at a chunk boundary, so that write-back starts
-            // as soon as a chunk is complete.
-            const qint64 wanted = m_chunk - (m_pos - m_start) % m_chunk;
-            off64_t from = inOffset;
-            off64_t to = m_pos;
-            const ssize_t n = ::copy_file_range(in, &from, m_fd, &to, size_t(wanted), 0);
-            if (n > 0) {
-                inOffset += n;
-                total += n;
-                if (!advance(n, error))
-                    return -1;
-                continue;
-            }
-            if (n == 0)
-                break;
-            const int err = errno;
-            if (err == EINTR)
-                continue;
-            if (unsupported(err))
-                break;
-            if (outputError(err))
-                writeFailed(err, error);
-            else
-                fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, qt_error_string(err)));
-            return -1;
-        }
-    }
-    // Blocks copy what the kernel did not: all of the file, or the rest of
-    // it. After a kernel copy this normally reads the end of the file at
-    // once; some files (those of /proc, for example) report no size to the
-    // kernel copy and are read here whole.
-    if (!copyBlocks(in, path, &inOffset, &total, error))
+    if (!copyBlocks(file.handle(), path, &total, error))
         return -1;
     return total;
 }
 
-bool FileAppender::copyBlocks(int in, const QString &path, qint64 *inOffset, qint64 *total, QString *error)
+bool FileAppender::copyBlocks(int in, const QString &path, qint64 *total, QString *error)
 {
+    qint64 inOffset = 0;
     for (;;) {
         if (m_block.isEmpty())
             m_block = QByteArray(BlockSize, Qt::Uninitialized);
-        const ssize_t n = ::pread(in, m_block.data(), size_t(BlockSize), *inOffset);
+        const ssize_t n = ::pread(in, m_block.data(), size_t(BlockSize), inOffset);
         if (n < 0) {
             const int err = errno;
             if (err == EINTR)
@@ -112,7 +57,7 @@ bool FileAppender::copyBlocks(int in, const QString &path, qint64 *inOffset, qin
         }
         if (n == 0)
             return true;
-        *inOffset += n;
+        inOffset += n;
         qint64 done = 0;
         while (done < n) {
             const ssize_t w = ::pwrite(m_fd, m_block.constData() + done, size_t(n - done), m_pos);

@@ -1,25 +1,14 @@
 #pragma once
 // Appends whole files to one open output file, the way the single
-// executable is built: each file is copied through one buffer in blocks or
-// by the kernel (copy_file_range, with blocks where the file systems do not
-// allow it), and the output's write-back is started while copying, so that
-// the final sync before the file is put in place finds little left and the
-// dirty page cache stays bounded whatever the size of the files.
+// executable is built: each file is copied through one buffer in blocks,
+// and the output's write-back is started while copying, so that the final
+// sync before the file is put in place finds less left and the dirty page
+// cache stays bounded whatever the size of the files. (On a local ext4
+// disc, blocks through user space with write-back running alongside packed
+// a 300 MB file about a fifth faster than copy_file_range did.)
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
-enum class CopyMethod {
-    Kernel, // copy_file_range, falling back to blocks where it is not supported
-    Blocks, // always read and write blocks
-};
-
-// The method BuildSingleExecutable copies with. Blocks: on a local ext4
-// disc, with write-back running alongside, 1 MiB blocks through user space
-// packed a 300 MB file about a fifth faster than copy_file_range did. Tests
-// switch it to check both paths.
-CopyMethod packCopyMethod();
-void setPackCopyMethod(CopyMethod method);
 
 class FileAppender {
 public:
@@ -32,8 +21,7 @@ public:
     // `fd` is open for writing and stays owned by the caller; `outName`
     // names it in messages; bytes go from offset `start` on. The file
     // position of `fd` is not used or moved.
-    FileAppender(int fd, QString outName, qint64 start = 0, CopyMethod method = packCopyMethod(),
-                 qint64 syncChunk = DefaultSyncChunk);
+    FileAppender(int fd, QString outName, qint64 start = 0, qint64 syncChunk = DefaultSyncChunk);
 
     // Appends the whole file at `path`: its size, or -1 with `error` set to
     // "\"<path>\" cannot be read: ..." or "\"<outName>\" cannot be written: ...".
@@ -44,7 +32,7 @@ public:
     qint64 position() const { return m_pos; }
 
 private:
-    bool copyBlocks(int in, const QString &path, qint64 *inOffset, qint64 *total, QString *error);
+    bool copyBlocks(int in, const QString &path, qint64 *total, QString *error);
     bool advance(qint64 n, QString *error);
     bool syncRange(qint64 from, qint64 length, unsigned flags, QString *error);
     bool writeFailed(int err, QString *error) const;
@@ -53,7 +41,6 @@ private:
     QString m_outName;
     qint64 m_start;
     qint64 m_pos;
-    CopyMethod m_method;
     qint64 m_chunk;
     qint64 m_handed; // write-back has been started up to here
     bool m_syncRanges = true;

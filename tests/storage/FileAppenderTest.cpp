@@ -41,14 +41,11 @@ public:
     int fd;
 };
 
-const char *methodName(CopyMethod m) { return m == CopyMethod::Kernel ? "kernel" : "blocks"; }
-
 } // namespace
 
 // Files below, at and above the block size, and empty ones, land one after
-// the other exactly as they are, whichever way they are copied and however
-// often write-back is started and waited for on the way; bytes before the
-// start offset are left alone.
+// the other exactly as they are, however often write-back is started and
+// waited for on the way; bytes before the start offset are left alone.
 TEST(FileAppender, CopiesEveryFileWhole)
 {
     QTemporaryDir dir;
@@ -65,22 +62,10 @@ TEST(FileAppender, CopiesEveryFileWhole)
     }
     const QByteArray prefix = "kept before the start";
 
-    struct Case {
-        CopyMethod method;
-        qint64 syncChunk;
-    };
-    const Case cases[] = {
-        {CopyMethod::Kernel, FileAppender::DefaultSyncChunk},
-        {CopyMethod::Blocks, FileAppender::DefaultSyncChunk},
-        // Chunks far smaller than the files: many calls, many waits, chunk
-        // boundaries inside blocks and between files.
-        {CopyMethod::Kernel, 65536},
-        {CopyMethod::Blocks, 65536},
-        {CopyMethod::Kernel, 3 * 65536 + 1},
-        {CopyMethod::Blocks, 3 * 65536 + 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(methodName(c.method)) + ", chunk " + std::to_string(c.syncChunk));
+    // Besides the usual chunk, chunks far smaller than the files: many
+    // waits, chunk boundaries inside blocks and between files.
+    for (const qint64 syncChunk : {FileAppender::DefaultSyncChunk, qint64(65536), qint64(3 * 65536 + 1)}) {
+        SCOPED_TRACE("chunk " + std::to_string(syncChunk));
         const QString outPath = QDir(dir.path()).filePath(QStringLiteral("out"));
         QFile::remove(outPath);
         {
@@ -89,7 +74,7 @@ TEST(FileAppender, CopiesEveryFileWhole)
         }
         Fd out(outPath, O_WRONLY);
         ASSERT_GE(out.fd, 0);
-        FileAppender appender(out.fd, QStringLiteral("out"), prefix.size(), c.method, c.syncChunk);
+        FileAppender appender(out.fd, QStringLiteral("out"), prefix.size(), syncChunk);
         qint64 expectedPos = prefix.size();
         for (size_t i = 0; i < sizes.size(); ++i) {
             QString error;
@@ -105,8 +90,7 @@ TEST(FileAppender, CopiesEveryFileWhole)
     }
 }
 
-// A file that reports no size (as those of /proc do) is still copied whole:
-// a kernel copy that stops at once is finished by reading blocks.
+// A file that reports no size (as those of /proc do) is still copied whole.
 TEST(FileAppender, FileWithoutAReportedSizeIsReadWhole)
 {
     const QString source = QStringLiteral("/proc/version");
@@ -114,16 +98,13 @@ TEST(FileAppender, FileWithoutAReportedSizeIsReadWhole)
     if (expected.isEmpty())
         GTEST_SKIP() << "no /proc/version here";
     QTemporaryDir dir;
-    for (CopyMethod method : {CopyMethod::Kernel, CopyMethod::Blocks}) {
-        SCOPED_TRACE(methodName(method));
-        const QString outPath = QDir(dir.path()).filePath(QStringLiteral("out-%1").arg(methodName(method)));
-        Fd out(outPath, O_WRONLY | O_CREAT | O_TRUNC);
-        ASSERT_GE(out.fd, 0);
-        FileAppender appender(out.fd, QStringLiteral("out"), 0, method);
-        QString error;
-        EXPECT_EQ(appender.append(source, &error), expected.size()) << error.toStdString();
-        EXPECT_EQ(readFile(outPath), expected);
-    }
+    const QString outPath = QDir(dir.path()).filePath(QStringLiteral("out"));
+    Fd out(outPath, O_WRONLY | O_CREAT | O_TRUNC);
+    ASSERT_GE(out.fd, 0);
+    FileAppender appender(out.fd, QStringLiteral("out"));
+    QString error;
+    EXPECT_EQ(appender.append(source, &error), expected.size()) << error.toStdString();
+    EXPECT_EQ(readFile(outPath), expected);
 }
 
 // Failures are errors with the message of their side, never a short copy
@@ -158,18 +139,16 @@ TEST(FileAppender, FailuresNameTheFileThatFailed)
          qt_error_string(ENOSPC)},
     };
     for (const Case &c : cases) {
-        for (CopyMethod method : {CopyMethod::Kernel, CopyMethod::Blocks}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + methodName(method));
-            Fd out(c.output, c.flags);
-            ASSERT_GE(out.fd, 0);
-            FileAppender appender(out.fd, QStringLiteral("out"), 0, method);
-            QString error;
-            EXPECT_EQ(appender.append(c.input, &error), -1);
-            EXPECT_TRUE(error.startsWith(c.message)) << error.toStdString();
-            if (c.reason.isEmpty())
-                EXPECT_GT(error.size(), c.message.size()) << "the reason is missing";
-            else
-                EXPECT_EQ(error.mid(c.message.size()), c.reason);
-        }
+        SCOPED_TRACE(c.what);
+        Fd out(c.output, c.flags);
+        ASSERT_GE(out.fd, 0);
+        FileAppender appender(out.fd, QStringLiteral("out"));
+        QString error;
+        EXPECT_EQ(appender.append(c.input, &error), -1);
+        EXPECT_TRUE(error.startsWith(c.message)) << error.toStdString();
+        if (c.reason.isEmpty())
+            EXPECT_GT(error.size(), c.message.size()) << "the reason is missing";
+        else
+            EXPECT_EQ(error.mid(c.message.size()), c.reason);
     }
 }

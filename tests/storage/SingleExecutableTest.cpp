@@ -132,19 +132,8 @@ TEST(SingleExecutableBuild, LayoutByteByByte)
     EXPECT_EQ(readFile(root.packed()), file);
 }
 
-// Sets the packing copy method for one scope.
-class PackCopyMethodScope {
-public:
-    explicit PackCopyMethodScope(CopyMethod method) : m_old(packCopyMethod()) { setPackCopyMethod(method); }
-    ~PackCopyMethodScope() { setPackCopyMethod(m_old); }
-
-private:
-    CopyMethod m_old;
-};
-
-// Files below, at and above the copy block, and an empty one, packed by the
-// kernel copy or in blocks, give exactly the player, the files in name order
-// and the index that describes them.
+// Files below, at and above the copy block, and an empty one, give exactly
+// the player, the files in name order and the index that describes them.
 TEST(SingleExecutableBuild, BodiesOfEverySizeAreCopiedExactly)
 {
     CdRoot root;
@@ -167,15 +156,11 @@ TEST(SingleExecutableBuild, BodiesOfEverySizeAreCopiedExactly)
     }
     expected += packIndexBytes(index) + QByteArray("warar");
 
-    for (CopyMethod method : {CopyMethod::Kernel, CopyMethod::Blocks}) {
-        SCOPED_TRACE(method == CopyMethod::Kernel ? "kernel" : "blocks");
-        const PackCopyMethodScope scope(method);
-        QString error;
-        ASSERT_TRUE(root.build(&error)) << error.toStdString();
-        const QByteArray packed = readFile(root.packed());
-        ASSERT_EQ(packed.size(), expected.size());
-        EXPECT_TRUE(packed == expected);
-    }
+    QString error;
+    ASSERT_TRUE(root.build(&error)) << error.toStdString();
+    const QByteArray packed = readFile(root.packed());
+    ASSERT_EQ(packed.size(), expected.size());
+    EXPECT_TRUE(packed == expected);
 }
 
 TEST(SingleExecutableBuild, IndexReadBackThroughTheStreamFunctions)
