@@ -448,6 +448,7 @@ int main(int argc, char **argv)
     // in place.
     verdict("packing / (cat and a sync of its copy)", median(packMs) / median(catSyncMs), 1.5);
     verdict("packing: added peak memory", median(packMiB) - median(idleMiB), 8.0, " MiB");
+
     QDir(packRoot).removeRecursively();
     return 0;
 }

@@ -74,11 +74,15 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     installPlayer(folder);
 
     // The main page's window is the main form; closing it ends the program.
-    auto *mainWindow = new TAutoRunForm;
-    mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     const QString icon = resolveStored(folder, QStringLiteral("autorun.ico"));
-    if (QFileInfo(icon).isFile())
-        mainWindow->setWindowIcon(QIcon(icon));
+    auto makeMainWindow = [&icon] {
+        auto *window = new TAutoRunForm;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (QFileInfo(icon).isFile())
+            window->setWindowIcon(QIcon(icon));
+        return window;
+    };
+    QPointer<TAutoRunForm> mainWindow = makeMainWindow();
 
     bool read = false;
     // A save cut off halfway may have left only "AutoRunSrc.old".
@@ -102,6 +106,19 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     }
     if (read && plan.testRun)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
+    // A project refused by a check that ended after the main window was
+    // drawn leaves a bare main window in its place, as a project refused at
+    // once does.
+    playerProject().setRefusedAfterShowing([&](TAutoRunForm &refused) {
+        TAutoRunForm *bare = makeMainWindow();
+        if (plan.testRun)
+            bare->setWindowTitle(bare->windowTitle() + QStringLiteral(" [Running]"));
+        bare->CentreOnDesktop();
+        mainWindow = bare;
+        bare->show();
+        refused.hide();
+        refused.deleteLater();
+    });
 
     installTestScriptHook(); // before the first showing: it answers the special pages
     installPaintedHook(mainWindow);
@@ -112,8 +129,10 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     installTestHook(mainWindow);
     installShotHook(mainWindow);
     const int code = app.exec();
+    playerProject().endChecks();
+    playerProject().setRefusedAfterShowing(nullptr);
     playerProject().releasePages();
-    delete mainWindow;
+    delete mainWindow.data();
     return code;
 }
 

@@ -196,6 +196,9 @@ public:
     // start action, fade-in; the main page's first showing also runs the
     // special pages.
     void FormShow();
+    // The rest of the main page's first showing, once the project's check
+    // has ended (see PlayerPages::checksPending).
+    void finishFirstShowing();
     // The close logic: true lets the window close.
     bool FormCloseQuery();
     // The window has closed: agreement and security endings, the modal
@@ -229,6 +232,14 @@ private:
     // The window's mask: its shape, without the pixels of its transparent
     // colour while that is switched on.
     void applyWindowMask();
+
+    // The main page's first showing waits for the end of the project's
+    // check (see FormShow).
+    void waitForCheckAfterFirstPaint();
+    // What every showing does after its special pages: objects, keys, stay
+    // time, start action, fade-in and shadow.
+    void showPageContent();
+    bool m_firstShowingWaits = false;
 
     bool m_designTime = false;
     bool m_shaped = false;  // a shape picture gave the window its outline

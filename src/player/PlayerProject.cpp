@@ -6,6 +6,7 @@
 #include "objects/ProjectReader.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
+#include "player/Navigator.h"
 #include "storage/SingleExecutable.h"
 #include "storage/StoredPath.h"
 #include "storage/TextBytes.h"
@@ -13,11 +14,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <future>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 const QString ErrorCaption = QStringLiteral("Error");
+
+// From this many stored bytes of pages other than the main page their
+// check may run beside the main window's first drawing; below it the
+// check costs a few milliseconds at most and runs before anything is shown.
+qint64 g_backgroundCheckBytes = qint64(1) << 20;
 
 // The top-level blocks of a page's stored (compressed) object file; no
 // bytes give no blocks. The player needs the lines of hand-made blocks
@@ -85,8 +94,56 @@ struct PlayerProject::Loaded {
     bool hasHeader = false;
     // Per page, in block order: its object file as stored (compressed).
     std::vector<QByteArray> objectData;
+    // Per page, when not empty: the path of its object file, not read yet
+    // (empty when every file was read).
+    std::vector<QString> laterFiles;
     // The objects of the main page(s), made and waiting to be placed.
     std::vector<std::optional<PreparedObjects>> mainObjects;
+};
+
+// The check of the pages other than the main page, running on a worker:
+// the pages in page order, ending with the first that does not read.
+struct PlayerProject::BackgroundCheck {
+    struct Refusal {
+        size_t page = 0;
+        ProjectError error;
+    };
+    struct Job {
+        size_t page = 0;
+        QString tab;
+        QByteArray stored;
+        QString path; // read first, when not empty
+    };
+    struct Result {
+        std::optional<Refusal> refusal;
+        // The files read, by page.
+        std::vector<std::pair<size_t, QByteArray>> read;
+    };
+    std::future<Result> result;
+    // Where the pages of the files read are pending, by page.
+    std::vector<std::pair<size_t, size_t>> pendingOf;
+
+    static Result run(const std::vector<Job> &jobs)
+    {
+        Result r;
+        for (const Job &job : jobs) {
+            QByteArray stored = job.stored;
+            QString reason;
+            ProjectError e;
+            if (!job.path.isEmpty()) {
+                if (!readWholeFile(job.path, &stored, &reason)) {
+                    r.refusal = Refusal{job.page, ProjectError{job.tab, 0, reason}};
+                    break;
+                }
+                r.read.emplace_back(job.page, stored);
+            }
+            if (!objectBlocks(stored, job.tab, nullptr, &e)) {
+                r.refusal = Refusal{job.page, e};
+                break;
+            }
+        }
+        return r;
+    }
 };
 
 PlayerProject::PlayerProject() = default;
@@ -137,9 +194,15 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
         const QString file = resolveStoredByName(source, tab);
         if (!staysInside(source, file))
             return fail(ProjectError{tab, 0, leavesFolderReason()});
-        if (QFileInfo(file).isFile() && !readWholeFile(file, &data, &reason))
+        const QFileInfo info(file);
+        QString later;
+        // A large file of another page is read by its check, on a worker.
+        if (info.isFile() && tab != pagetab::MainPage && info.size() >= g_backgroundCheckBytes)
+            later = file;
+        else if (info.isFile() && !readWholeFile(file, &data, &reason))
             return fail(ProjectError{tab, 0, reason});
         loaded.objectData.push_back(data);
+        loaded.laterFiles.push_back(later);
     }
     return load(mainWindow, loaded);
 }
@@ -206,27 +269,74 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     ProjectError error;
     if (!readProjectHeader(loaded.project, &loaded.header, &loaded.hasHeader, &error))
         return fail(error);
-    for (size_t i = 0; i < loaded.project.pages.size(); ++i) {
-        const QString tab = loaded.project.pages[i].values.record.TabName;
+    const size_t count = loaded.project.pages.size();
+    auto tabOf = [&](size_t i) { return loaded.project.pages[i].values.record.TabName; };
+
+    // The other pages' files are checked on a worker when they are large,
+    // while the main page is read here; a file not read yet is read there.
+    loaded.laterFiles.resize(count);
+    std::vector<BackgroundCheck::Job> jobs;
+    qint64 otherBytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (tabOf(i) == pagetab::MainPage)
+            continue;
+        const QString &later = loaded.laterFiles[i];
+        if (!later.isEmpty()) {
+            jobs.push_back({i, tabOf(i), QByteArray(), later});
+            otherBytes += QFileInfo(later).size();
+        } else if (!loaded.objectData[i].isEmpty()) {
+            jobs.push_back({i, tabOf(i), loaded.objectData[i], QString()});
+            otherBytes += loaded.objectData[i].size();
+        }
+    }
+    std::unique_ptr<BackgroundCheck> check;
+    if (otherBytes >= g_backgroundCheckBytes || std::any_of(jobs.begin(), jobs.end(), [](const auto &j) {
+            return !j.path.isEmpty();
+        })) {
+        check = std::make_unique<BackgroundCheck>();
+        check->result = std::async(std::launch::async, [jobs = std::move(jobs)] { return BackgroundCheck::run(jobs); });
+    }
+    // The worker's refusal, once it has ended; the files it read go to
+    // their pages.
+    auto awaitCheck = [&check, &loaded]() -> std::optional<BackgroundCheck::Refusal> {
+        if (!check)
+            return std::nullopt;
+        BackgroundCheck::Result r = check->result.get();
+        check.reset();
+        for (auto &[page, bytes] : r.read)
+            loaded.objectData[page] = std::move(bytes);
+        return r.refusal;
+    };
+
+    for (size_t i = 0; i < count; ++i) {
+        const QString tab = tabOf(i);
         // The main page is read whole and its objects made; any other page
         // is only checked now and read when it is first opened.
         std::optional<PreparedObjects> prepared;
         if (tab == pagetab::MainPage) {
             std::vector<ObjectBlock> blocks;
             prepared.emplace();
-            if (!objectBlocks(loaded.objectData[i], tab, &blocks, &error))
-                return fail(error);
+            bool read = objectBlocks(loaded.objectData[i], tab, &blocks, &error);
             // The main page is never built again from its stored file: it
             // goes before its pictures are decoded, which would otherwise
             // hold it beside them.
             loaded.objectData[i] = QByteArray();
-            if (!prepareObjects(blocks, tab, &*prepared, &error))
-                return fail(error);
-        } else if (!objectBlocks(loaded.objectData[i], tab, nullptr, &error)) {
+            read = read && prepareObjects(blocks, tab, &*prepared, &error);
+            if (!read) {
+                // The first page in page order that does not read is told.
+                const std::optional<BackgroundCheck::Refusal> earlier = awaitCheck();
+                return fail(earlier && earlier->page < i ? earlier->error : error);
+            }
+        } else if (!check && !objectBlocks(loaded.objectData[i], tab, nullptr, &error)) {
             return fail(error);
         }
         loaded.mainObjects.push_back(std::move(prepared));
     }
+    // Only a first showing that draws nothing but the page goes on before
+    // the check has ended; otherwise it is waited for here.
+    if (check && !firstShowingOnlyDraws(loaded))
+        if (const std::optional<BackgroundCheck::Refusal> refusal = awaitCheck())
+            return fail(refusal->error);
 
     AppState &state = appState();
     if (loaded.hasHeader) {
@@ -271,8 +381,101 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         placeObjects(mainWindow, *loaded.mainObjects[i], m_policy);
         state.PendingPages.erase(state.PendingPages.begin() + qsizetype(firstPending + i));
     }
+    if (check) {
+        // The pages not built stay pending in page order.
+        size_t at = firstPending;
+        for (size_t i = 0; i < count; ++i)
+            if (!loaded.mainObjects[i])
+                check->pendingOf.emplace_back(i, at++);
+    }
+    m_mainWindow = &mainWindow;
+    m_check = std::move(check);
     tellPictureErrors(pictureErrors);
     return true;
+}
+
+bool PlayerProject::firstShowingOnlyDraws(const Loaded &loaded)
+{
+    const std::vector<ParsedPage> &pages = loaded.project.pages;
+    std::optional<size_t> main;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].values.record.TabName == pagetab::MainPage) {
+            if (main)
+                return false;
+            main = i;
+        }
+    if (!main || !loaded.mainObjects[*main])
+        return false;
+    const A_CForm &record = pages[*main].values.record;
+    if (record.FadeIn || record.Shadow)
+        return false;
+    PageRecords records;
+    for (const ParsedPage &page : pages)
+        records.push_back(std::make_unique<A_CForm>(page.values.record));
+    if (!nav::specialPageSequence(records, record).empty())
+        return false;
+    for (const PreparedObjects::Item &item : loaded.mainObjects[*main]->items) {
+        // Live browsers and Flash movies go their own way once placed;
+        // clips, media players and slide shows start at the showing.
+        if (item.kind == BlockKind::Flash || item.kind == BlockKind::Browser)
+            return false;
+        if (item.object)
+            if (const PageObjectHooks *hooks = pageObjectHooksOf(*item.object); hooks && hooks->prepare)
+                return false;
+    }
+    return true;
+}
+
+bool PlayerProject::checksPending() const
+{
+    return m_check != nullptr;
+}
+
+bool PlayerProject::finishChecks()
+{
+    if (!m_check)
+        return true;
+    BackgroundCheck::Result result = m_check->result.get();
+    const std::vector<std::pair<size_t, size_t>> pendingOf = m_check->pendingOf;
+    m_check.reset();
+    if (!result.refusal) {
+        std::vector<mt_AutoList> &pending = appState().PendingPages;
+        for (auto &[page, bytes] : result.read)
+            for (const auto &[p, at] : pendingOf)
+                if (p == page && at < pending.size())
+                    pending[at].ObjectData = std::move(bytes);
+        return true;
+    }
+    const std::optional<BackgroundCheck::Refusal> refusal = result.refusal;
+    const QPointer<TAutoRunForm> main = m_mainWindow;
+    forgetProject();
+    fail(refusal->error);
+    if (m_refused && main)
+        m_refused(*main);
+    return false;
+}
+
+void PlayerProject::forgetProject()
+{
+    releasePages();
+    m_built.clear();
+    AppState &state = appState();
+    state.PageList.clear();
+    state.PendingPages.clear();
+    state.SubPageNames.clear();
+    state.PackedFiles.clear();
+    state.ProjectOptions = ProjectHeader();
+    state.ApplicationTitle.clear();
+}
+
+void PlayerProject::setRefusedAfterShowing(std::function<void(TAutoRunForm &mainWindow)> handler)
+{
+    m_refused = std::move(handler);
+}
+
+void PlayerProject::setBackgroundCheckBytes(qint64 bytes)
+{
+    g_backgroundCheckBytes = bytes;
 }
 
 TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
@@ -298,6 +501,9 @@ TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
 
 TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QString &tabName)
 {
+    // No page is built from a project whose check has not ended.
+    if (!finishChecks())
+        return nullptr;
     AppState &state = appState();
     TAutoRunForm *first = nullptr;
     for (const auto &record : state.PageList) {
@@ -335,6 +541,8 @@ TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QStri
 
 TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName)
 {
+    if (!finishChecks())
+        return nullptr;
     const A_CForm *record = appState().pageByPageName(pageName);
     return record ? OpenPlayerPage(record->PageName, record->TabName) : nullptr;
 }
@@ -346,8 +554,18 @@ void PlayerProject::releasePages()
     m_windows.clear();
 }
 
+void PlayerProject::endChecks()
+{
+    if (m_check)
+        m_check->result.wait();
+    m_check.reset();
+}
+
 void PlayerProject::reset()
 {
+    endChecks();
+    m_refused = nullptr;
+    m_mainWindow = nullptr;
     releasePages();
     m_built.clear();
     m_error = ProjectError();

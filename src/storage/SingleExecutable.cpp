@@ -1,5 +1,6 @@
 #include "storage/SingleExecutable.h"
 
+#include "storage/FileAppender.h"
 #include "storage/ProjectModel.h"
 #include "storage/TextBytes.h"
 
@@ -130,35 +131,6 @@ bool listProjectFiles(const QString &folder, QList<Listed> *files, QString *erro
     return true;
 }
 
-// Appends the file at `path` to `out` in blocks, so that memory stays
-// bounded whatever its size; returns its size or -1.
-qint64 appendFile(const QString &path, QSaveFile &out, QString *error)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, in.errorString()));
-        return -1;
-    }
-    constexpr qint64 Block = qint64(1) << 20;
-    QByteArray block(Block, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const qint64 n = in.read(block.data(), Block);
-        if (n < 0 || in.error() != QFileDevice::NoError) {
-            fail(error, QStringLiteral("\"%1\" cannot be read: %2").arg(path, in.errorString()));
-            return -1;
-        }
-        if (n == 0)
-            break;
-        if (out.write(block.constData(), n) != n) {
-            fail(error, QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
-            return -1;
-        }
-        total += n;
-    }
-    return total;
-}
-
 bool buildInto(const QDir &root, QString *error)
 {
     QList<Listed> files;
@@ -176,21 +148,28 @@ bool buildInto(const QDir &root, QString *error)
     if (!out.setPermissions(QFile::permissions(playerPath)))
         return fail(error, QStringLiteral("\"%1\" cannot be made executable: %2").arg(out.fileName(), out.errorString()));
 
+    // Every body goes through the appender straight to the file; the index
+    // and trailer follow through `out`, positioned after them.
+    FileAppender appender(int(out.handle()), out.fileName());
     TFileindex index;
-    const qint64 playerSize = appendFile(playerPath, out, error);
+    const qint64 playerSize = appender.append(playerPath, error);
     if (playerSize < 0)
         return false;
     index.Files[0] = {int(PlayerName.size()), PlayerName.toLatin1(), 0, playerSize};
     index.Count = 1;
     qint64 offset = playerSize;
     for (const Listed &f : std::as_const(files)) {
-        const qint64 size = appendFile(f.path, out, error);
+        const qint64 size = appender.append(f.path, error);
         if (size < 0)
             return false;
         index.Files[size_t(index.Count)] = {int(f.storedName.size()), f.storedName, offset, size};
         ++index.Count;
         offset += size;
     }
+    if (!appender.finish(error))
+        return false;
+    if (!out.seek(appender.position()))
+        return fail(error, QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
     if (!WritePackIndex(out, index, error))
         return false;
     if (!out.commit())

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <random>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -191,6 +192,37 @@ public:
     {
         return runMeasured(QDir(cd).filePath(QStringLiteral("autorun.exe")),
                            {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("MENULOOM_TEST_HOOK=windows")});
+    }
+
+    // The main page with Label1 and the sub page "Info" whose object file
+    // is over a megabyte compressed: a picture of random bytes; when not
+    // `whole`, the file is cut before its end.
+    void publishWithLargeSubPage(bool whole)
+    {
+        LoaderSample sample;
+        SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                          QStringLiteral("Main"), 300, 200);
+        main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Go")));
+        SamplePage &sub = sample.addPage(QStringLiteral("Info"), QStringLiteral("Sub1"), QStringLiteral("Info"), 300,
+                                         200);
+        auto *image = new TMImage;
+        image->setObjectName(QStringLiteral("Image2"));
+        QByteArray noise(3 << 20, Qt::Uninitialized);
+        std::mt19937 random(7);
+        for (char &c : noise)
+            c = char(random());
+        TPictureValue picture;
+        picture.setStored(StoredPicture{QStringLiteral("TBitmap"), noise});
+        image->SetPicture(picture);
+        sub.addObject(image);
+        QString error;
+        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        const QString file = QDir(cd).filePath(QStringLiteral("AutoRunSrc/Sub1"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), qint64(1) << 20);
+        if (!whole)
+            ASSERT_TRUE(f.resize(f.size() - 100));
     }
 
     QTemporaryDir tmp;
@@ -423,6 +455,12 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
          },
          {QStringLiteral("box: Error: MainPage, line 1: The picture of Image1 cannot be shown: "),
           QStringLiteral("window: Main"), QStringLiteral("object: Image1"), QStringLiteral("object: Label1")}},
+        {"a large sub page file that does not read (checked while the main page is drawn)",
+         [&] { publishWithLargeSubPage(false); },
+         {QStringLiteral("box: Error: Sub1"), QStringLiteral("window: AutoRunForm")}},
+        {"a large sub page file that reads",
+         [&] { publishWithLargeSubPage(true); },
+         {QStringLiteral("window: Main"), QStringLiteral("object: Label1")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

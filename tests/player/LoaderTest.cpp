@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -393,6 +395,177 @@ TEST_F(LoaderTest, PageWhoseObjectsDoNotReadAtOpeningIsToldOnce)
     EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
     EXPECT_EQ(fakes.boxes.shown.size(), 1);
     EXPECT_TRUE(appState().PageList[1]->PageForm.isNull());
+}
+
+// Large files of pages other than the main page are checked on a worker
+// while the main window is first drawn (here every file counts as large).
+class CheckBesideTheFirstDrawing : public LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        PlayerProject::setBackgroundCheckBytes(1);
+        playerProject().setRefusedAfterShowing([this](TAutoRunForm &window) { refused << &window; });
+    }
+    void TearDown() override
+    {
+        PlayerProject::setBackgroundCheckBytes(qint64(1) << 20);
+        LoaderTest::TearDown();
+    }
+    void breakFile(const QString &name)
+    {
+        QFile f(source(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n"));
+    }
+    void expectForgotten()
+    {
+        EXPECT_TRUE(appState().PageList.empty());
+        EXPECT_TRUE(appState().PendingPages.empty());
+        EXPECT_TRUE(appState().SubPageNames.isEmpty());
+        EXPECT_TRUE(appState().ApplicationTitle.isEmpty());
+    }
+    QList<TAutoRunForm *> refused;
+};
+
+TEST_F(CheckBesideTheFirstDrawing, AGoodProjectIsWholeOnceTheCheckHasEnded)
+{
+    sample.addDefaultPages();
+    write();
+    ASSERT_TRUE(loadFolder());
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    EXPECT_TRUE(playerProject().checksPending());
+
+    EXPECT_TRUE(playerProject().finishChecks());
+    EXPECT_FALSE(playerProject().checksPending());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_TRUE(refused.isEmpty());
+    // The sub page's file, read by the check, is pending as stored.
+    const mt_AutoList *sub = pending(QStringLiteral("Sub1"));
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->ObjectData, readFileBytes(source(QStringLiteral("Sub1"))));
+    TAutoRunForm *info = playerProject().OpenPlayerPage(QStringLiteral("Info"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(objectNames(*info), QStringList{"Label2"});
+}
+
+TEST_F(CheckBesideTheFirstDrawing, AFailedCheckTellsOnceForgetsTheProjectAndHandsOverTheWindow)
+{
+    sample.addDefaultPages();
+    write();
+    breakFile(QStringLiteral("Sub1"));
+    ASSERT_TRUE(loadFolder());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+
+    EXPECT_FALSE(playerProject().finishChecks());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Sub1")) << fakes.boxes.shown[0].text.toStdString();
+    EXPECT_EQ(refused, QList<TAutoRunForm *>{main.get()});
+    expectForgotten();
+    // Nothing is left to check or to open.
+    EXPECT_TRUE(playerProject().finishChecks());
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+}
+
+TEST_F(CheckBesideTheFirstDrawing, OpeningAPageWaitsForTheCheck)
+{
+    sample.addDefaultPages();
+    write();
+    breakFile(QStringLiteral("Sub1"));
+    ASSERT_TRUE(loadFolder());
+    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(refused.size(), 1);
+    expectForgotten();
+}
+
+// A first showing that does more than draw the page waits for the check
+// at loading: the project is refused before anything is built, as without
+// the worker.
+struct ShowingThatDoesMore {
+    const char *name;
+    std::function<void(LoaderSample &)> make;
+};
+
+class FirstShowingThatDoesMore : public CheckBesideTheFirstDrawing,
+                                 public ::testing::WithParamInterface<ShowingThatDoesMore> {};
+
+TEST_P(FirstShowingThatDoesMore, RefusesTheProjectAtLoading)
+{
+    LoaderSample project;
+    GetParam().make(project);
+    QString error;
+    ASSERT_TRUE(project.write(root.path(), &error)) << error.toStdString();
+    breakFile(QStringLiteral("Sub1"));
+
+    EXPECT_FALSE(loadFolder());
+    EXPECT_FALSE(playerProject().checksPending());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Sub1"));
+    EXPECT_TRUE(main->objects().isEmpty());
+    EXPECT_EQ(main->windowTitle(), "AutoRunForm");
+    EXPECT_TRUE(refused.isEmpty());
+    expectForgotten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstShowingThatDoesMore, ::testing::Values(
+    ShowingThatDoesMore{"fade-in", [](LoaderSample &p) {
+        p.addMain();
+        p.lastRecord().FadeIn = true;
+        p.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
+    }},
+    ShowingThatDoesMore{"shadow", [](LoaderSample &p) {
+        p.addMain();
+        p.lastRecord().Shadow = true;
+        p.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
+    }},
+    ShowingThatDoesMore{"splash page", [](LoaderSample &p) {
+        p.addDefaultPages();
+        p.addPage(QStringLiteral("Splash"), QStringLiteral("SplashPage"), QStringLiteral("Welcome"), 200, 100);
+    }}),
+    [](const ::testing::TestParamInfo<ShowingThatDoesMore> &info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
+
+// Of two pages that do not read, the first in page order is told, whether
+// the worker or the main page's reading finds it.
+TEST_F(CheckBesideTheFirstDrawing, TheFirstBrokenPageInPageOrderIsTold)
+{
+    for (const bool subFirst : {true, false}) {
+        SCOPED_TRACE(subFirst ? "sub page first" : "main page first");
+        fakes.boxes.shown.clear();
+        playerProject().reset();
+        resetAppState();
+        appState().Role = AppRole::Player;
+        playerProject().setRefusedAfterShowing([this](TAutoRunForm &window) { refused << &window; });
+        main = std::make_unique<TAutoRunForm>();
+        LoaderSample project;
+        if (subFirst) {
+            project.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
+            project.addMain();
+        } else {
+            project.addDefaultPages();
+        }
+        QString error;
+        ASSERT_TRUE(project.write(root.path(), &error));
+        breakFile(QStringLiteral("Sub1"));
+        QFile m(source(QStringLiteral("MainPage")));
+        ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        m.write(deflateStream("object X: TNoSuchClass\r\nend\r\n"));
+        m.close();
+
+        EXPECT_FALSE(loadFolder());
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        const QString told = fakes.boxes.shown[0].text;
+        EXPECT_EQ(told.contains("Sub1"), subFirst) << told.toStdString();
+        EXPECT_EQ(told.contains("MainPage"), !subFirst) << told.toStdString();
+        EXPECT_FALSE(playerProject().checksPending());
+    }
 }
 
 } // namespace

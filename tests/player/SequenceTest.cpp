@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 
 namespace {
 
@@ -22,6 +24,21 @@ class FakePages : public PlayerPages {
 public:
     QStringList built;
     QList<QPointer<TAutoRunForm>> windows;
+    // A check of the project still running, and how it ends.
+    bool checking = false;
+    bool refuses = false;
+    std::function<void()> onFinish;
+
+    bool checksPending() const override { return checking; }
+    bool finishChecks() override
+    {
+        if (!checking)
+            return true;
+        checking = false;
+        if (onFinish)
+            onFinish();
+        return !refuses;
+    }
 
     TAutoRunForm *OpenPlayerPage(const QString &pageName) override
     {
@@ -52,6 +69,8 @@ protected:
         fakes.dialogs.ran.clear();
         pages.built.clear();
         pages.windows.clear();
+        pages.checking = pages.refuses = false;
+        pages.onFinish = nullptr;
         shown.clear();
         wired.clear();
         quits.clear();
@@ -457,6 +476,78 @@ TEST_F(SequenceTest, OnlyTheExactWordTrueClosesThePageAfterItsStartAction)
         delete page;
         appState().PageList.clear();
     }
+}
+
+// Counts the events of one type that reach an object.
+class EventCount : public QObject {
+public:
+    EventCount(QObject *watched, QEvent::Type type) : QObject(watched), m_type(type) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+bool waitFor(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+// While the project is still being checked, the main page's first showing
+// draws the page, takes no input, and goes on once the check has ended.
+TEST_F(SequenceTest, TheMainPageIsDrawnFirstAndGoesOnOnceTheCheckHasEnded)
+{
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.resize(200, 100);
+    auto *object = new QWidget(&mainPage);
+    object->setGeometry(10, 10, 50, 30);
+    const EventCount paints(&mainPage, QEvent::Paint);
+    const EventCount presses(object, QEvent::MouseButtonPress);
+    pages.checking = true;
+    int paintsAtFinish = -1;
+    QStringList shownAtFinish;
+    pages.onFinish = [&] {
+        paintsAtFinish = paints.count;
+        shownAtFinish = shown;
+    };
+
+    mainPage.show();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(wired.isEmpty());
+    EXPECT_FALSE(appState().PageSequenceStarted);
+    QTest::mouseClick(object, Qt::LeftButton);
+    EXPECT_EQ(presses.count, 0);
+
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
+    EXPECT_GT(paintsAtFinish, 0);
+    EXPECT_TRUE(shownAtFinish.isEmpty());
+    EXPECT_EQ(shown, QStringList{"Main"});
+    EXPECT_EQ(wired, QStringList{"Main"});
+    EXPECT_TRUE(appState().PageSequenceStarted);
+    QTest::mouseClick(object, Qt::LeftButton);
+    EXPECT_EQ(presses.count, 1);
+}
+
+TEST_F(SequenceTest, AProjectRefusedByItsCheckNeverGoesOn)
+{
+    TAutoRunForm &mainPage = makeMain();
+    pages.checking = true;
+    pages.refuses = true;
+    mainPage.show();
+    ASSERT_TRUE(waitFor([&] { return !pages.checking; }));
+    QTest::qWait(20);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(wired.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "storage/SingleExecutable.h"
 
+#include "storage/FileAppender.h"
 #include "storage/ProjectModel.h"
 #include "storage/TextBytes.h"
 
@@ -129,6 +130,37 @@ TEST(SingleExecutableBuild, LayoutByteByByte)
     // Building again gives the same bytes.
     ASSERT_TRUE(root.build());
     EXPECT_EQ(readFile(root.packed()), file);
+}
+
+// Files below, at and above the copy block, and an empty one, give exactly
+// the player, the files in name order and the index that describes them.
+TEST(SingleExecutableBuild, BodiesOfEverySizeAreCopiedExactly)
+{
+    CdRoot root;
+    root.player = randomBytes(int(FileAppender::BlockSize) + 4001, 11);
+    writeFile(root.path("autorun.exe"), root.player);
+    const QList<std::pair<QString, QByteArray>> files = {
+        {"Big", randomBytes(int(2 * FileAppender::BlockSize) + 5, 12)},
+        {"Block", randomBytes(int(FileAppender::BlockSize), 13)},
+        {"Empty", {}},
+        {"Small", randomBytes(100, 14)},
+    };
+    TFileindex index;
+    index.Files[0] = {11, "autorun.exe", 0, root.player.size()};
+    index.Count = 1;
+    QByteArray expected = root.player;
+    for (const auto &[name, bytes] : files) {
+        root.add(name, bytes);
+        index.Files[size_t(index.Count++)] = {int(name.size()), name.toLatin1(), expected.size(), bytes.size()};
+        expected += bytes;
+    }
+    expected += packIndexBytes(index) + QByteArray("warar");
+
+    QString error;
+    ASSERT_TRUE(root.build(&error)) << error.toStdString();
+    const QByteArray packed = readFile(root.packed());
+    ASSERT_EQ(packed.size(), expected.size());
+    EXPECT_TRUE(packed == expected);
 }
 
 TEST(SingleExecutableBuild, IndexReadBackThroughTheStreamFunctions)
