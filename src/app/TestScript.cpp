@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -27,9 +28,9 @@ namespace {
 constexpr int kScriptFailed = 2;
 
 struct Step {
-    enum Kind { Page, Box, Click, Close };
+    enum Kind { Page, Box, Click, Close, Mapped };
     Kind kind = Close;
-    QString target; // Page: the TabName; Click: the object name
+    QString target; // Page: the TabName; Click: the object name; Mapped: a library name
     QString verb;   // Page: accept, refuse, close, wait; Box: ok, cancel, yes, no
 };
 
@@ -57,6 +58,9 @@ bool parseScript(const QByteArray &bytes, QList<Step> &steps, QString &error)
         } else if (line.startsWith(QLatin1String("click "))) {
             step.kind = Step::Click;
             step.target = line.mid(6).trimmed();
+        } else if (line.startsWith(QLatin1String("mapped "))) {
+            step.kind = Step::Mapped;
+            step.target = line.mid(7).trimmed();
         } else if (eq > 0) {
             step.target = line.left(eq).trimmed();
             step.verb = line.mid(eq + 1).trimmed();
@@ -74,9 +78,28 @@ bool parseScript(const QByteArray &bytes, QList<Step> &steps, QString &error)
             error = QStringLiteral("line %1: click names no object").arg(n + 1);
             return false;
         }
+        if (step.kind == Step::Mapped && step.target.isEmpty()) {
+            error = QStringLiteral("line %1: mapped names no library").arg(n + 1);
+            return false;
+        }
         steps << step;
     }
     return true;
+}
+
+// Whether a file whose name holds `library` is mapped into this process.
+bool isMapped(const QString &library)
+{
+    const QByteArray wanted = library.toUtf8();
+    FILE *maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return false;
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps))
+        found = std::strstr(line, wanted.constData()) != nullptr;
+    std::fclose(maps);
+    return found;
 }
 
 // A left click in the middle of `widget`, pressed and released, as the
@@ -290,6 +313,12 @@ private:
         if (step->kind == Step::Close) {
             takeStep();
             page.close();
+        } else if (step->kind == Step::Mapped) {
+            // Said and done on the same page: the next step follows.
+            const QString library = takeStep().target;
+            const QString answer = isMapped(library) ? QStringLiteral("yes") : QStringLiteral("no");
+            say(QStringLiteral("mapped %1: %2").arg(library, answer));
+            runPageStep(page);
         } else if (step->kind == Step::Click) {
             const QString name = takeStep().target;
             QWidget *object = page.findChild<QWidget *>(name);

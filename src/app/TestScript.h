@@ -42,8 +42,12 @@ void installTestHook(QWidget *mainWindow);
 //   box=ok|cancel|yes|no   answers the next message box
 //   click <ObjectName> clicks that object of the current page
 //   close              closes the current page
+//   mapped <library>   prints "mapped <library>: yes" or "no": whether a
+//                      file whose name holds <library> is mapped into the
+//                      program; the current page takes the next step too
 // Each modal page takes the next step, which must name it; each page that
-// becomes current takes the next step, which must be a "click" or "close".
+// becomes current takes the next step, which must be a "click", "close" or
+// "mapped".
 // A click after which no other page comes up leaves its page current, and
 // the page takes the next step too.
 //

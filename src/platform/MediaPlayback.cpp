@@ -1,19 +1,11 @@
 #include "platform/MediaPlayback.h"
 
+#include "platform/EmbeddedMedia.h"
 #include "platform/MediaBackend.h"
 
-#include <QAudioOutput>
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QMediaPlayer>
-#include <QPainter>
-#include <QPointer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QWidget>
 
 namespace seams {
 namespace {
@@ -57,58 +49,22 @@ bool looksLikeMedia(const QByteArray &head)
     return false;
 }
 
-// Paints the frames of a video sink, scaled into the widget with their
-// aspect kept, on black. Video is drawn by this plain widget rather than a
-// window-backed video widget so that the mouse goes through it to the
-// display it lies on (a click runs the object's action, a double click
-// switches full screen) and so that the display can leave its control for
-// the whole screen and come back without a native window in between.
-class VideoSurface : public QWidget {
+// The program's side of a playback: the file is checked here, the module's
+// playback plays it. Without a module nothing opens.
+class CheckedPlayback : public MediaPlayback {
 public:
-    // The sink stays with the playback; the surface only shows its frames,
-    // and may go with its display at any time.
-    VideoSurface(QWidget *parent, QVideoSink *sink) : QWidget(parent)
+    explicit CheckedPlayback(std::unique_ptr<MediaPlayback> inner) : m_inner(std::move(inner))
     {
-        setObjectName(QStringLiteral("VideoSurface"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            m_frame = frame.toImage();
-            update();
-        });
-    }
-    void clear()
-    {
-        m_frame = QImage();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (m_frame.isNull())
+        if (!m_inner)
             return;
-        const QSize size = m_frame.size().scaled(this->size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, m_frame);
-    }
-
-private:
-    QImage m_frame;
-};
-
-class QtMediaPlayback : public MediaPlayback {
-public:
-    ~QtMediaPlayback() override
-    {
-        if (m_player) {
-            m_player->disconnect();
-            m_player.reset();
-        }
-        delete m_surface.data();
+        m_inner->onError = [this](const QString &message) {
+            if (onError)
+                onError(message);
+        };
+        m_inner->onDuration = [this](qint64 length) {
+            if (onDuration)
+                onDuration(length);
+        };
     }
 
     bool open(const QString &path) override
@@ -122,152 +78,58 @@ public:
             return false;
         // A backend that cannot be made would take the program down with
         // it: the file is refused instead.
-        if (!mediaBackendUsable())
+        if (!mediaBackendUsable() || !m_inner)
             return false;
-        ensurePlayer();
-        m_open = true;
-        m_refused = false;
-        m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-        if (m_refused || !m_player || m_player->error() != QMediaPlayer::NoError ||
-            m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
-            return fail();
-        return true;
+        return m_inner->open(info.absoluteFilePath());
     }
 
     void close() override
     {
-        m_open = false;
-        if (!m_player)
-            return;
-        m_player->stop();
-        m_player->setSource(QUrl());
-        if (m_surface)
-            m_surface->clear();
+        if (m_inner)
+            m_inner->close();
     }
-
-    bool isOpen() const override { return m_open; }
-
+    bool isOpen() const override { return m_inner && m_inner->isOpen(); }
     void play() override
     {
-        if (!m_open)
-            return;
-        if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
-            m_player->setPosition(0);
-        m_player->play();
+        if (m_inner)
+            m_inner->play();
     }
     void pause() override
     {
-        if (m_open)
-            m_player->pause();
+        if (m_inner)
+            m_inner->pause();
     }
     void stop() override
     {
-        if (m_open)
-            m_player->stop();
+        if (m_inner)
+            m_inner->stop();
     }
-    qint64 position() const override { return m_open ? m_player->position() : 0; }
+    qint64 position() const override { return m_inner ? m_inner->position() : 0; }
     void setPosition(qint64 ms) override
     {
-        if (m_open)
-            m_player->setPosition(ms);
+        if (m_inner)
+            m_inner->setPosition(ms);
     }
-    qint64 duration() const override { return m_open ? m_player->duration() : 0; }
-    MediaState state() const override
-    {
-        if (!m_open)
-            return MediaState::NotReady;
-        switch (m_player->playbackState()) {
-        case QMediaPlayer::PlayingState: return MediaState::Playing;
-        case QMediaPlayer::PausedState: return MediaState::Paused;
-        default: return MediaState::Stopped;
-        }
-    }
-
+    qint64 duration() const override { return m_inner ? m_inner->duration() : 0; }
+    MediaState state() const override { return m_inner ? m_inner->state() : MediaState::NotReady; }
     void setVideoOutput(QWidget *display, const QRect &rect) override
     {
-        if (!display) {
-            delete m_surface.data();
-            return;
-        }
-        if (!m_surface) {
-            m_surface = new VideoSurface(display, &m_sink);
-        } else if (m_surface->parentWidget() != display) {
-            m_surface->setParent(display);
-        }
-        m_surface->setGeometry(rect);
-        m_surface->lower();
-        m_surface->show();
+        if (m_inner)
+            m_inner->setVideoOutput(display, rect);
     }
 
 private:
-    void ensurePlayer()
-    {
-        if (m_player)
-            return;
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(new QAudioOutput(m_player.get()));
-        m_player->setVideoSink(&m_sink);
-        QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
-                         [this](QMediaPlayer::Error error, const QString &message) {
-                             if (error != QMediaPlayer::NoError)
-                                 failedLater(message);
-                         });
-        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::InvalidMedia)
-                                 failedLater(QStringLiteral("The file cannot be played."));
-                         });
-        QObject::connect(m_player.get(), &QMediaPlayer::durationChanged, m_player.get(), [this](qint64 length) {
-            if (m_open && onDuration)
-                onDuration(length);
-        });
-    }
-
-    // A refused file leaves its player behind: what the backend still has
-    // to say about it must not reach the next file.
-    bool fail()
-    {
-        m_open = false;
-        if (m_player)
-            dropPlayer();
-        return false;
-    }
-
-    // The backend gave up on the open file. The file counts as closed:
-    // nothing plays it again and again, and the next file gets a player of
-    // its own. While it is being opened, the open answers false instead.
-    void failedLater(const QString &message)
-    {
-        if (!m_open || !m_player)
-            return;
-        if (m_player->source().isEmpty())
-            return;
-        m_refused = true;
-        m_open = false;
-        dropPlayer();
-        if (onError)
-            onError(message);
-    }
-
-    // Also from the player's own signals, hence the later deletion.
-    void dropPlayer()
-    {
-        m_player->disconnect();
-        m_player->stop();
-        m_player->setVideoSink(nullptr); // it may outlive this playback
-        m_player.release()->deleteLater();
-    }
-
-    QVideoSink m_sink;                      // goes after the players that draw into it
-    std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
-    QPointer<VideoSurface> m_surface;
-    bool m_open = false;
-    bool m_refused = false;
+    std::unique_ptr<MediaPlayback> m_inner;
 };
 
+// Players on the media module, which the first of them loads.
 class QtMedia : public Media {
 public:
-    std::unique_ptr<MediaPlayback> create() override { return std::make_unique<QtMediaPlayback>(); }
+    std::unique_ptr<MediaPlayback> create() override
+    {
+        const LoadedMediaModule &module = embeddedMediaModule();
+        return makeCheckedPlayback(module.loaded() ? std::unique_ptr<MediaPlayback>(module.makePlayback()) : nullptr);
+    }
 };
 
 Media *&installedMedia()
@@ -277,6 +139,11 @@ Media *&installedMedia()
 }
 
 } // namespace
+
+std::unique_ptr<MediaPlayback> makeCheckedPlayback(std::unique_ptr<MediaPlayback> inner)
+{
+    return std::make_unique<CheckedPlayback>(std::move(inner));
+}
 
 Media &media()
 {

@@ -1,5 +1,7 @@
 #include "platform/Seams.h"
 
+#include "platform/EmbeddedMedia.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -12,7 +14,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
@@ -115,6 +116,8 @@ public:
     }
 };
 
+// The built-in clips play on the media module, which the first of them
+// loads. Without the module they are left out.
 class QtSound : public Sound {
 public:
     bool playBuiltIn(const QString &name) override
@@ -122,22 +125,31 @@ public:
         const QString path = QStringLiteral(":/sounds/%1.wav").arg(name.toUpper());
         if (!QFile::exists(path))
             return false;
-        if (!m_effect)
-            m_effect = new QSoundEffect(qApp);
-        m_effect->stop();
-        m_effect->setSource(QUrl(QStringLiteral("qrc") + path));
-        m_effect->play();
+        if (ClipPlayer *clips = clipPlayer())
+            clips->play(QStringLiteral("qrc") + path);
         return true;
     }
     void stop() override
     {
-        if (m_effect)
-            m_effect->stop();
+        if (m_clips)
+            m_clips->stop();
     }
     void beep() override { QApplication::beep(); }
 
 private:
-    QPointer<QSoundEffect> m_effect;
+    ClipPlayer *clipPlayer()
+    {
+        if (!m_clips && !m_tried) {
+            m_tried = true;
+            const LoadedMediaModule &module = embeddedMediaModule();
+            if (module.loaded())
+                m_clips.reset(module.makeClipPlayer());
+        }
+        return m_clips.get();
+    }
+
+    std::unique_ptr<ClipPlayer> m_clips;
+    bool m_tried = false;
 };
 
 class ProcProcessList : public ProcessList {

@@ -1,0 +1,218 @@
+#include "media/QtMedia.h"
+
+#include <QAudioOutput>
+#include <QImage>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QPointer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWidget>
+
+namespace {
+
+// Paints the frames of a video sink, scaled into the widget with their
+// aspect kept, on black. Video is drawn by this plain widget rather than a
+// window-backed video widget so that the mouse goes through it to the
+// display it lies on (a click runs the object's action, a double click
+// switches full screen) and so that the display can leave its control for
+// the whole screen and come back without a native window in between.
+class VideoSurface : public QWidget {
+public:
+    // The sink stays with the playback; the surface only shows its frames,
+    // and may go with its display at any time.
+    VideoSurface(QWidget *parent, QVideoSink *sink) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("VideoSurface"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+            m_frame = frame.toImage();
+            update();
+        });
+    }
+    void clear()
+    {
+        m_frame = QImage();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (m_frame.isNull())
+            return;
+        const QSize size = m_frame.size().scaled(this->size(), Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, m_frame);
+    }
+
+private:
+    QImage m_frame;
+};
+
+class QtMediaPlayback : public seams::MediaPlayback {
+public:
+    ~QtMediaPlayback() override
+    {
+        if (m_player) {
+            m_player->disconnect();
+            m_player.reset();
+        }
+        delete m_surface.data();
+    }
+
+    // The file was checked and what was open closed by the program.
+    bool open(const QString &path) override
+    {
+        ensurePlayer();
+        m_open = true;
+        m_refused = false;
+        m_player->setSource(QUrl::fromLocalFile(path));
+        if (m_refused || !m_player || m_player->error() != QMediaPlayer::NoError ||
+            m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+            return fail();
+        return true;
+    }
+
+    void close() override
+    {
+        m_open = false;
+        if (!m_player)
+            return;
+        m_player->stop();
+        m_player->setSource(QUrl());
+        if (m_surface)
+            m_surface->clear();
+    }
+
+    bool isOpen() const override { return m_open; }
+
+    void play() override
+    {
+        if (!m_open)
+            return;
+        if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+            m_player->setPosition(0);
+        m_player->play();
+    }
+    void pause() override
+    {
+        if (m_open)
+            m_player->pause();
+    }
+    void stop() override
+    {
+        if (m_open)
+            m_player->stop();
+    }
+    qint64 position() const override { return m_open ? m_player->position() : 0; }
+    void setPosition(qint64 ms) override
+    {
+        if (m_open)
+            m_player->setPosition(ms);
+    }
+    qint64 duration() const override { return m_open ? m_player->duration() : 0; }
+    seams::MediaState state() const override
+    {
+        if (!m_open)
+            return seams::MediaState::NotReady;
+        switch (m_player->playbackState()) {
+        case QMediaPlayer::PlayingState: return seams::MediaState::Playing;
+        case QMediaPlayer::PausedState: return seams::MediaState::Paused;
+        default: return seams::MediaState::Stopped;
+        }
+    }
+
+    void setVideoOutput(QWidget *display, const QRect &rect) override
+    {
+        if (!display) {
+            delete m_surface.data();
+            return;
+        }
+        if (!m_surface) {
+            m_surface = new VideoSurface(display, &m_sink);
+        } else if (m_surface->parentWidget() != display) {
+            m_surface->setParent(display);
+        }
+        m_surface->setGeometry(rect);
+        m_surface->lower();
+        m_surface->show();
+    }
+
+private:
+    void ensurePlayer()
+    {
+        if (m_player)
+            return;
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(new QAudioOutput(m_player.get()));
+        m_player->setVideoSink(&m_sink);
+        QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
+                         [this](QMediaPlayer::Error error, const QString &message) {
+                             if (error != QMediaPlayer::NoError)
+                                 failedLater(message);
+                         });
+        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::InvalidMedia)
+                                 failedLater(QStringLiteral("The file cannot be played."));
+                         });
+        QObject::connect(m_player.get(), &QMediaPlayer::durationChanged, m_player.get(), [this](qint64 length) {
+            if (m_open && onDuration)
+                onDuration(length);
+        });
+    }
+
+    // A refused file leaves its player behind: what the backend still has
+    // to say about it must not reach the next file.
+    bool fail()
+    {
+        m_open = false;
+        if (m_player)
+            dropPlayer();
+        return false;
+    }
+
+    // The backend gave up on the open file. The file counts as closed:
+    // nothing plays it again and again, and the next file gets a player of
+    // its own. While it is being opened, the open answers false instead.
+    void failedLater(const QString &message)
+    {
+        if (!m_open || !m_player)
+            return;
+        if (m_player->source().isEmpty())
+            return;
+        m_refused = true;
+        m_open = false;
+        dropPlayer();
+        if (onError)
+            onError(message);
+    }
+
+    // Also from the player's own signals, hence the later deletion.
+    void dropPlayer()
+    {
+        m_player->disconnect();
+        m_player->stop();
+        m_player->setVideoSink(nullptr); // it may outlive this playback
+        m_player.release()->deleteLater();
+    }
+
+    QVideoSink m_sink;                      // goes after the players that draw into it
+    std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
+    QPointer<VideoSurface> m_surface;
+    bool m_open = false;
+    bool m_refused = false;
+};
+
+} // namespace
+
+std::unique_ptr<seams::MediaPlayback> makeQtMediaPlayback()
+{
+    return std::make_unique<QtMediaPlayback>();
+}
