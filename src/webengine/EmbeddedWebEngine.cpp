@@ -1,6 +1,7 @@
 #include "webengine/EmbeddedWebEngine.h"
 
 #include "objects/MyHtml.h"
+#include "platform/EmbeddedModule.h"
 #include "webengine/WebEngineBrowser.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 // The module's bytes, placed in the program by the build.
 extern "C" const unsigned char menuloom_engine_module_start[];
@@ -42,32 +41,16 @@ using MakeView = BrowserView *(*)(QWidget *parent);
 
 MakeView loadModule()
 {
-    auto complain = [](const std::string &why) {
-        std::fprintf(stderr, "The browser engine cannot be loaded: %s\n", why.c_str());
-        return MakeView(nullptr);
-    };
-    const int fd = memfd_create("menuloom-web-engine", MFD_CLOEXEC);
-    if (fd < 0)
-        return complain("no in-memory file");
-    const unsigned char *at = menuloom_engine_module_start;
-    while (at < menuloom_engine_module_end) {
-        const ssize_t n = write(fd, at, size_t(menuloom_engine_module_end - at));
-        if (n <= 0) {
-            close(fd);
-            return complain("the in-memory file cannot be written");
-        }
-        at += n;
-    }
+    // The engine looks for the share context as its libraries load.
     shareContexts();
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    // The loaded module keeps its own mapping of the file.
-    close(fd);
-    if (!module)
-        return complain(dlerror());
-    auto make = reinterpret_cast<MakeView>(dlsym(module, "menuloom_make_engine_view"));
+    std::string why;
+    void *module = loadEmbeddedModule("menuloom-web-engine", menuloom_engine_module_start,
+                                      menuloom_engine_module_end, why);
+    auto make = module ? reinterpret_cast<MakeView>(dlsym(module, "menuloom_make_engine_view")) : nullptr;
+    if (module && !make)
+        why = "the module has no view";
     if (!make)
-        return complain("the module has no view");
+        std::fprintf(stderr, "The browser engine cannot be loaded: %s\n", why.c_str());
     return make;
 }
 
