@@ -1,6 +1,6 @@
 #pragma once
 // The new-project wizard "New Project Step by Step": the CD root, the
-// menu's title and, per special page kind, whether the project gets that
+// menu's title and, for each kind of page it offers, whether the project gets that
 // page, blank or from a page template. Finish replaces the open project by
 // the chosen pages; Cancel (and the close box) keeps a project that the CD
 // root holds and otherwise leaves one blank main page, so the designer never
