@@ -7,6 +7,10 @@
 #include "storage/ProjectModel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -548,6 +552,35 @@ TEST_F(SequenceTest, AProjectRefusedByItsCheckNeverGoesOn)
     QTest::qWait(20);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(wired.isEmpty());
+}
+
+// Under a real X server: when the page's showing waits for the project's
+// check, the page is already on the screen, not only painted into the
+// window's buffer.
+TEST_F(SequenceTest, OnScreenTheWaitingMainPageIsAlreadyShown)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: run through the Xvfb entry of CTest";
+    TAutoRunForm &mainPage = makeMain();
+    // A red page, background drawn in the one colour.
+    mainPage.setPageColor(0x000000FF);
+    mainPage.PageData().BackColor = mainPage.PageData().GradualColor = 0x000000FF;
+    mainPage.setGeometry(120, 90, 240, 160);
+    pages.checking = true;
+    QRgb atFinish = 0;
+    QImage screenAtFinish;
+    pages.onFinish = [&] {
+        screenAtFinish = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 480, 320).toImage();
+        const QPoint centre = mainPage.mapToGlobal(QPoint(120, 80));
+        atFinish = screenAtFinish.pixel(centre) & 0xFFFFFF;
+    };
+
+    mainPage.show();
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(atFinish, qRgb(255, 0, 0) & 0xFFFFFF);
+    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+    QDir().mkpath(dir);
+    screenAtFinish.save(QDir(dir).filePath(QStringLiteral("first-showing-at-check.png")));
 }
 
 } // namespace
