@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <future>
 #include <optional>
 #include <tuple>
@@ -94,8 +93,8 @@ struct PlayerProject::Loaded {
     bool hasHeader = false;
     // Per page, in block order: its object file as stored (compressed).
     std::vector<QByteArray> objectData;
-    // Per page, when not empty: the path of its object file, not read yet
-    // (empty when every file was read).
+    // Per page: the path of its object file when that is large and left to
+    // be read by the check; empty when the file was read (or there is none).
     std::vector<QString> laterFiles;
     // The objects of the main page(s), made and waiting to be placed.
     std::vector<std::optional<PreparedObjects>> mainObjects;
@@ -277,22 +276,20 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     loaded.laterFiles.resize(count);
     std::vector<BackgroundCheck::Job> jobs;
     qint64 otherBytes = 0;
+    bool readThere = false;
     for (size_t i = 0; i < count; ++i) {
         if (tabOf(i) == pagetab::MainPage)
             continue;
-        const QString &later = loaded.laterFiles[i];
-        if (!later.isEmpty()) {
+        if (const QString &later = loaded.laterFiles[i]; !later.isEmpty()) {
             jobs.push_back({i, tabOf(i), QByteArray(), later});
-            otherBytes += QFileInfo(later).size();
+            readThere = true;
         } else if (!loaded.objectData[i].isEmpty()) {
             jobs.push_back({i, tabOf(i), loaded.objectData[i], QString()});
             otherBytes += loaded.objectData[i].size();
         }
     }
     std::unique_ptr<BackgroundCheck> check;
-    if (otherBytes >= g_backgroundCheckBytes || std::any_of(jobs.begin(), jobs.end(), [](const auto &j) {
-            return !j.path.isEmpty();
-        })) {
+    if (readThere || otherBytes >= g_backgroundCheckBytes) {
         check = std::make_unique<BackgroundCheck>();
         check->result = std::async(std::launch::async, [jobs = std::move(jobs)] { return BackgroundCheck::run(jobs); });
     }
