@@ -35,3 +35,52 @@ function(menuloom_fuzzer name source)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_dependencies(menuloom_fuzzers ${name})
 endfunction()
+
+# menuloom_module(NAME SOURCES file... LINKS lib...): a module loaded at run
+# time. It links its LINKS and nothing of the program (no undefined symbols,
+# only what it exports visible) and goes to the build's "modules" folder.
+function(menuloom_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules
+    OUTPUT_NAME ${name}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# menuloom_carry_module(TARGET MODULE SYMBOL): puts the bytes of the module
+# MODULE into TARGET between the symbols SYMBOL_start and SYMBOL_end, so that
+# the program carries the module inside itself; where MODULE is not built
+# the two symbols enclose nothing. The bytes are assembled without the
+# compiler cache, which could not see that the included file changed; the
+# assembler file is rewritten only when it changes, so that configuring
+# again rebuilds nothing.
+function(menuloom_carry_module target module symbol)
+  set(blob ${CMAKE_CURRENT_BINARY_DIR}/${module}_bytes.S)
+  set(incbin "")
+  if(TARGET ${module})
+    set(module_file ${CMAKE_BINARY_DIR}/modules/lib${module}.so)
+    set(incbin "  .incbin \"${module_file}\"\n")
+  endif()
+  file(WRITE ${blob}.in
+    "  .section .rodata\n"
+    "  .global ${symbol}_start\n"
+    "  .global ${symbol}_end\n"
+    "  .balign 64\n"
+    "${symbol}_start:\n"
+    "${incbin}"
+    "${symbol}_end:\n"
+    "  .section .note.GNU-stack,\"\",@progbits\n")
+  configure_file(${blob}.in ${blob} COPYONLY)
+  target_sources(${target} PRIVATE ${blob})
+  if(TARGET ${module})
+    set_source_files_properties(${blob} PROPERTIES LANGUAGE ASM OBJECT_DEPENDS ${module_file})
+    add_dependencies(${target} ${module})
+  else()
+    set_source_files_properties(${blob} PROPERTIES LANGUAGE ASM)
+  endif()
+endfunction()
