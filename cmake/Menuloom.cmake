@@ -50,6 +50,10 @@ function(menuloom_module name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # The program carries the module's bytes, and the player goes onto discs:
+  # its debugging sections would only make every disc larger.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:${name}>)
 endfunction()
 
 # menuloom_carry_module(TARGET MODULE SYMBOL): puts the bytes of the module

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -187,11 +188,14 @@ bool runDesignerScript(TMainForm *main)
         } else if (verb == "click" && words.size() == 3) {
             clickPage(main, QPoint(words[1].toInt(), words[2].toInt()));
         } else if (verb == "wait-player") {
+            // The test run's player: the CD root's "autorun.exe".
+            const QString player =
+                QDir(designer().settings.DefaultPath).filePath(QStringLiteral("autorun.exe"));
             QElapsedTimer clock;
             clock.start();
-            while (!IsPlayerRunning() && clock.elapsed() < 20000)
+            while (!IsPlayerRunning(player) && clock.elapsed() < 20000)
                 settle(100);
-            std::printf("player: %s\n", IsPlayerRunning() ? "running" : "none");
+            std::printf("player: %s\n", IsPlayerRunning(player) ? "running" : "none");
         } else if (verb == "list") {
             if (TEditForm *page = main->currentPageForm())
                 for (const QWidget *object : page->objects())

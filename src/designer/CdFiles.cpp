@@ -60,6 +60,15 @@ bool CopyFileTo(const QString &source, const QString &target, QString *error)
     }
     if (in.error() != QFileDevice::NoError || !out.commit())
         return fail();
+    // A program copied onto the disc stays a program: the copy takes the
+    // source's permission bits, not those of a new file or of the one it
+    // replaced. They are set on the committed file, since the temporary one
+    // keeps its owner's read and write bits. The bits that say what this user
+    // may do are left out: set, they would stand for the owner's.
+    const QFileDevice::Permissions mode =
+        in.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (!QFile::setPermissions(target, mode))
+        return fail();
     return true;
 }
 

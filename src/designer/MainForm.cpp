@@ -1158,7 +1158,6 @@ void TMainForm::DeletePage1Click()
         if (TResizer *resizer = currentResizer()) {
             for (qsizetype k = resizer->Movers.size(); k-- > 0;) {
                 TMover *m = resizer->Movers[k];
-                m->GripTimerObject->stop();
                 delete m->Control.data();
                 resizer->removeMover(m);
             }

@@ -11,13 +11,61 @@
 #include "storage/PropertyTable.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+// One clock for every frame of the designer. A frame's grips follow its
+// selected state and colour on the next tick; a tick touches only the
+// frames whose grips are out of date, so a page of thousands of objects
+// costs next to nothing while nothing changes.
+class GripClock : public QObject {
+public:
+    static GripClock &instance()
+    {
+        static QPointer<GripClock> clock;
+        if (!clock)
+            clock = new GripClock(QCoreApplication::instance());
+        return *clock;
+    }
+    void add(TMover *mover)
+    {
+        m_movers.insert(mover);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+    void remove(TMover *mover)
+    {
+        m_movers.remove(mover);
+        if (m_movers.isEmpty())
+            m_timer.stop();
+    }
+
+private:
+    explicit GripClock(QObject *parent) : QObject(parent)
+    {
+        m_timer.setInterval(100);
+        connect(&m_timer, &QTimer::timeout, this, &GripClock::tick);
+    }
+    void tick()
+    {
+        // A frame may go while another one's grips are placed.
+        const QList<TMover *> movers = m_movers.values();
+        for (TMover *m : movers)
+            if (m_movers.contains(m) && m->gripsOutOfDate())
+                m->GripTimer();
+    }
+    QSet<TMover *> m_movers;
+    QTimer m_timer;
+};
+
 Qt::CursorShape gripCursor(int grip)
 {
     switch (grip) {
@@ -107,14 +155,12 @@ TMover::TMover(TResizer *resizer, QWidget *parent)
     setAutoFillBackground(false);
     setMouseTracking(true);
     setShowHint(true);
-    GripTimerObject = new QTimer(this);
-    GripTimerObject->setInterval(100);
-    connect(GripTimerObject, &QTimer::timeout, this, &TMover::GripTimer);
-    GripTimerObject->start();
+    GripClock::instance().add(this);
 }
 
 TMover::~TMover()
 {
+    GripClock::instance().remove(this);
     qDeleteAll(Grips);
     Grips.clear();
 }
@@ -153,9 +199,22 @@ void TMover::placeGrips()
         g->move(gripPosition(g->Tag, geometry()));
 }
 
+bool TMover::gripsOutOfDate() const
+{
+    if (!m_applied || m_appliedSelected != Selected)
+        return true;
+    if (!Selected)
+        return !Grips.isEmpty() && !Grips.first()->isHidden();
+    if (m_appliedColour != gripColor())
+        return true;
+    return std::any_of(Grips.begin(), Grips.end(), [](const TSizer *g) { return g->isHidden(); });
+}
+
 void TMover::GripTimer()
 {
-    GripTimerObject->stop();
+    m_applied = true;
+    m_appliedSelected = Selected;
+    m_appliedColour = gripColor();
     if (Selected) {
         setCursor(Qt::SizeAllCursor);
         const TColor colour = gripColor();
@@ -177,7 +236,6 @@ void TMover::GripTimer()
             g->hide();
         }
     }
-    GripTimerObject->start();
 }
 
 void TMover::updateHintFromBounds()

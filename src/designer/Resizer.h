@@ -67,7 +67,6 @@ public:
     TColor LockColor = 255;
     int SelType = 0; // 0 normal, 1 one of several, 2 locked
     bool DesignPage = true;
-    QTimer *GripTimerObject = nullptr;
     QList<TSizer *> Grips;
     QPointer<QWidget> Control;
     QString ControlClassName;
@@ -89,8 +88,13 @@ public:
     // Places the grips by the grip table around the frame's bounds.
     void placeGrips();
 
+    // Whether GripTimer has something to do: the selected state or the grip
+    // colour changed since it last ran, or a grip is not as it should be.
+    bool gripsOutOfDate() const;
+
 public slots:
-    // Every 100 ms: a selected frame shows its grips in the colour of its
+    // On the designer's grip clock (every 100 ms, for the frames whose grips
+    // are out of date): a selected frame shows its grips in the colour of its
     // SelType (placing only grips that were hidden); an unselected one hides
     // them.
     void GripTimer();
@@ -108,6 +112,10 @@ protected:
 private:
     void updateHintFromBounds();
     TResizer *m_resizer;
+    // What GripTimer last applied.
+    bool m_applied = false;
+    bool m_appliedSelected = false;
+    TColor m_appliedColour = 0;
     bool m_showHint = true;
 };
 

@@ -86,8 +86,11 @@ bool TMainForm::SaveProject(SaveKind kind)
     const bool single = kind == SaveKind::SingleExecutable || kind == SaveKind::SingleExecutableAndRun;
     const bool run = kind == SaveKind::NormalAndRun || kind == SaveKind::SingleExecutableAndRun;
 
-    // A running player holds "autorun.exe" open.
-    if (kind != SaveKind::Normal && IsPlayerRunning()) {
+    // A running player of this CD root holds its "autorun.exe" open.
+    const QString cdPlayer = d.settings.DefaultPath.isEmpty()
+                                 ? QString()
+                                 : QDir(d.settings.DefaultPath).filePath(QStringLiteral("autorun.exe"));
+    if (kind != SaveKind::Normal && IsPlayerRunning(cdPlayer)) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, this);
         return false;

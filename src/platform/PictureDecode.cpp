@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtEndian>
 
+#include <bit>
 #include <thread>
 
 namespace {
@@ -257,6 +258,78 @@ bool rleComplete(Bytes b, qint64 at, qint64 height, bool fourBits)
     return at == b.size() && rows >= height;
 }
 
+// The channel masks of a bit-field bitmap: inside a header of 52 bytes or
+// more, else right after the 40-byte header (three masks, or four with an
+// alpha mask); uncompressed pixels have the fixed masks of their depth.
+struct ChannelMasks {
+    quint32 red = 0, green = 0, blue = 0, alpha = 0;
+};
+
+bool channelMasks(Bytes b, qint64 headerSize, int bitCount, quint32 compression, qint64 pixelOffset,
+                  ChannelMasks &m)
+{
+    if (compression == 0) {
+        m = bitCount == 16 ? ChannelMasks{0x7C00, 0x03E0, 0x001F, 0} : ChannelMasks{0xFF0000, 0xFF00, 0xFF, 0};
+        return true;
+    }
+    const qint64 at = 14 + 40;
+    if (headerSize >= 52) {
+        m = {b.le32(at), b.le32(at + 4), b.le32(at + 8), headerSize >= 56 ? b.le32(at + 12) : 0u};
+        return true;
+    }
+    const int count = compression == 6 ? 4 : 3;
+    if (!b.has(at, count * 4) || at + count * 4 > pixelOffset)
+        return false;
+    m = {b.le32(at), b.le32(at + 4), b.le32(at + 8), count == 4 ? b.le32(at + 12) : 0u};
+    return true;
+}
+
+// One channel of a bit-field pixel, spread over 0..255.
+struct Channel {
+    quint32 mask = 0;
+    int shift = 0;
+    quint32 max = 0;
+    explicit Channel(quint32 m) : mask(m)
+    {
+        if (mask == 0)
+            return;
+        shift = std::countr_zero(mask);
+        max = mask >> shift;
+    }
+    bool contiguous() const { return mask == 0 || (max & (max + 1)) == 0; }
+    int operator()(quint32 pixel) const
+    {
+        return max == 0 ? 0 : int((((pixel & mask) >> shift) * 255u + max / 2) / max);
+    }
+};
+
+// An uncompressed 16-bit bitmap, or a 32-bit one with bit fields, into
+// pixels. A 16-bit bitmap is opaque whatever its masks say of an alpha bit
+// or nibble: paint programs write the 1-5-5-5 and 4-4-4-4 forms with the
+// alpha bits set, clear or unused alike, and the picture is drawn as it
+// looks without them. A 32-bit one uses its alpha mask where it has one.
+bool decodeBitFields(Bytes b, qint64 width, qint64 height, bool topDown, int bitCount, const ChannelMasks &masks,
+                     qint64 pixelOffset, QImage &out, QString *error)
+{
+    const Channel red(masks.red), green(masks.green), blue(masks.blue), alpha(bitCount == 32 ? masks.alpha : 0);
+    if (!red.contiguous() || !green.contiguous() || !blue.contiguous() || !alpha.contiguous())
+        return fail(error, QStringLiteral("The bitmap's colour masks are not supported."));
+    QImage image(int(width), int(height), alpha.mask ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return fail(error, QStringLiteral("The bitmap could not be read."));
+    const qint64 stride = dibStride(width, bitCount);
+    for (qint64 row = 0; row < height; ++row) {
+        const Bytes line(b.data() + pixelOffset + row * stride, stride);
+        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(int(topDown ? row : height - 1 - row)));
+        for (qint64 x = 0; x < width; ++x) {
+            const quint32 v = bitCount == 16 ? line.le16(x * 2) : line.le32(x * 4);
+            pixels[x] = qRgba(red(v), green(v), blue(v), alpha.mask ? alpha(v) : 255);
+        }
+    }
+    out = image;
+    return true;
+}
+
 } // namespace
 
 bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
@@ -339,6 +412,18 @@ bool decodeBitmapFile(const QByteArray &bytes, QImage &out, QString *error)
         image.setDotsPerMeterY(b.les32(42));
         out = image;
         return true;
+    }
+    // 16-bit bitmaps of every form, and 32-bit ones whose bit fields the
+    // image reader does not know (a 52- or 56-byte header, four masks after
+    // the short header), are turned into pixels here.
+    const bool bitFields = compression == 0 || compression == 3 || compression == 6;
+    if (bitFields && (bitCount == 16 ||
+                      (bitCount == 32 && (headerSize == 52 || headerSize == 56 || compression == 6)))) {
+        ChannelMasks masks;
+        if (!channelMasks(b, headerSize, bitCount, compression, pixelOffset, masks))
+            return fail(error, QStringLiteral("The bitmap file ends inside its colour masks."));
+        return decodeBitFields(b, width, height, headerSize != 12 && b.les32(22) < 0, bitCount, masks, pixelOffset,
+                               out, error);
     }
     QImage image;
     if (!readWithQt(bytes, "bmp", image) || image.width() != width || image.height() != height)

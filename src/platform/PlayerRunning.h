@@ -2,6 +2,9 @@
 // Whether a player is running: the save commands that replace "autorun.exe"
 // must not write while one is.
 
-// True when a running process has the executable file name "autorun.exe",
-// compared exactly, case included.
-bool IsPlayerRunning();
+#include <QString>
+
+// True when a running process was started from the file `player` (the CD
+// root's "autorun.exe"), compared by resolved path. Players of other folders
+// and other users' processes do not count: they hold other files.
+bool IsPlayerRunning(const QString &player);

@@ -183,6 +183,28 @@ public:
         }
         return names;
     }
+
+    QStringList runningPrograms() override
+    {
+        QStringList programs;
+        const QDir proc(QStringLiteral("/proc"));
+        const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &pid : entries) {
+            bool numeric = false;
+            pid.toLongLong(&numeric);
+            if (!numeric)
+                continue;
+            QString target = QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
+            // A program whose file was replaced while it runs still counts
+            // as started from that path.
+            static const QString deleted = QStringLiteral(" (deleted)");
+            if (target.endsWith(deleted))
+                target.chop(deleted.size());
+            if (!target.isEmpty() && !programs.contains(target))
+                programs << target;
+        }
+        return programs;
+    }
 };
 
 class SystemClock : public Clock {

@@ -73,18 +73,29 @@ bool isFile(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// A file that this system can start itself: executable, and a binary or a
-// script. Everything else (documents, and the programs of other systems)
-// goes to the desktop's handler.
-bool isProgram(const QString &path)
+// Whether a file is one this system starts itself, a binary or a script,
+// judged by its first bytes.
+bool looksLikeProgram(const QString &path)
 {
-    if (!QFileInfo(path).isExecutable())
-        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(4);
     return head == "\x7f" "ELF" || head.startsWith("#!");
+}
+
+// A program is run when it is executable. Handing a program that is not to
+// the desktop's file opener would open it in whatever the desktop picks for
+// it (a text editor, for a script), so the user is told instead. Everything
+// else (documents, and the programs of other systems) goes to the desktop's
+// handler.
+enum class OpenKind { Run, NotExecutable, Open };
+
+OpenKind openKindOf(const QString &path)
+{
+    if (!looksLikeProgram(path))
+        return OpenKind::Open;
+    return QFileInfo(path).isExecutable() ? OpenKind::Run : OpenKind::NotExecutable;
 }
 
 // Web and mail addresses are typed by authors on Windows, where a
@@ -290,10 +301,14 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         if (isFile(path)) {
             // Programs start with their parameters as separate arguments in
             // the base folder, never through a shell.
-            if (isProgram(path))
-                shell.runProgram(path, splitCommandLine(Parameter), base);
-            else
-                shell.openDocument(path);
+            switch (openKindOf(path)) {
+            case OpenKind::Run: shell.runProgram(path, splitCommandLine(Parameter), base); break;
+            case OpenKind::Open: shell.openDocument(path); break;
+            case OpenKind::NotExecutable:
+                showBox(this, QString::fromLatin1(actiontext::NotExecutable).arg(QFileInfo(path).fileName()),
+                        QString::fromLatin1(actiontext::Error), seams::Icon::Error);
+                return;
+            }
             closeIfAsked();
         } else if (FileArg.contains(QLatin1Char('.'))) {
             showFileNotFound(this);

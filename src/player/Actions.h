@@ -55,4 +55,6 @@ inline const char *const DesignTime = "The Start Action and Click Action is disa
 inline const char *const Information = "Information";
 inline const char *const FileNotFound = "This appointed file not fond.";
 inline const char *const Error = "ERROR";
+inline const char *const NotExecutable =
+    "The program \"%1\" cannot be started because it is not marked as executable.";
 } // namespace actiontext

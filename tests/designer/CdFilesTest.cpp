@@ -132,6 +132,32 @@ TEST_F(CdFiles, AFileOutsideIsCopiedIntoTheChosenFolder)
     }
 }
 
+// A program copied onto the disc stays a program: the copy takes the
+// source's permission bits, whatever the file it replaces had.
+TEST_F(CdFiles, ACopyKeepsTheSourcesPermissionBits)
+{
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions program = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup |
+                                             P::ExeGroup | P::ReadOther | P::ExeOther;
+    const QFileDevice::Permissions document = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther;
+    const QFileDevice::Permissions cases[] = {program, document, P::ReadOwner | P::ExeOwner};
+    for (const QFileDevice::Permissions mode : cases) {
+        SCOPED_TRACE(int(mode));
+        const QString source = QDir(dir.path()).filePath(QStringLiteral("elsewhere/run.sh"));
+        QFile::remove(source);
+        write(source, "#!/bin/sh\nexit 0\n");
+        ASSERT_TRUE(QFile::setPermissions(source, mode));
+        QString error;
+        ASSERT_TRUE(CopyFileTo(source, in("run.sh"), &error)) << error.toStdString();
+        // Only the owner's, group's and others' bits count; Qt also reports
+        // the user's own view of them.
+        const auto bits = [](QFileDevice::Permissions p) { return p & QFileDevice::Permissions(0x7077); };
+        EXPECT_EQ(bits(QFile::permissions(in("run.sh"))), bits(mode));
+        EXPECT_EQ(read(in("run.sh")), QByteArray("#!/bin/sh\nexit 0\n"));
+        QFile::setPermissions(in("run.sh"), document);
+    }
+}
+
 TEST_F(CdFiles, DecliningOrCancellingChangesNothing)
 {
     choice.stored = QStringLiteral("\\keep");

@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,29 @@ TEST_F(DesignSurface, ReadObjectsGetFramesAndTheirPageIsListed)
     ASSERT_EQ(form->ComboBox1->count(), 3);
     EXPECT_TRUE(form->ComboBox1->itemText(1).endsWith(QStringLiteral("::<::Label1::>::TMLabel")));
     EXPECT_EQ(appState().PageList[0]->TextObjectNames, QStringList{QStringLiteral("Label1")});
+}
+
+// Frames keep no timers of their own: an open page of many objects would
+// otherwise wake the designer ten times a second per object while nothing
+// happens. The grips still follow a selection on the shared clock.
+TEST_F(DesignSurface, FramesShareOneGripClockAndGripsStillFollowTheSelection)
+{
+    startWithSample();
+    for (TMover *m : page()->Resizer1->Movers) {
+        for (QTimer *t : m->findChildren<QTimer *>())
+            EXPECT_FALSE(t->isActive()) << m->objectName().toStdString();
+    }
+    TMover *label = frame("Label1");
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(label->Selected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isVisible(); }, 2000));
+    EXPECT_FALSE(label->gripsOutOfDate());
+    // A frame whose state has not changed has nothing to do on a tick.
+    EXPECT_FALSE(frame("Button1")->gripsOutOfDate());
+    QTest::mouseClick(frame("Button1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(label->gripsOutOfDate());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isHidden(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame("Button1")->Grips[7]->isVisible(); }, 2000));
 }
 
 TEST_F(DesignSurface, AClickSelectsAndMarksTheProjectModifiedEvenWithoutAMove)

@@ -114,6 +114,9 @@ protected:
         fakes.dialogs.ran.clear();
     }
 
+    // The CD root's player as the process list names a program it runs.
+    QString cdPlayer() const { return QDir(QFileInfo(cd).canonicalFilePath()).filePath(QStringLiteral("autorun.exe")); }
+
     seams::FakeSeams fakes;
     QTemporaryDir folder;
     QString cd;
@@ -203,7 +206,7 @@ TEST_F(SaveCommandsTest, ARunningPlayerStopsTheCommandsThatCheckBeforeAnythingIs
 {
     start();
     designer().editor.ProjectModified = true;
-    fakes.processes.names = {QStringLiteral("bash"), QStringLiteral("autorun.exe")};
+    fakes.processes.programs = {QStringLiteral("/usr/bin/bash"), cdPlayer()};
     const auto before = snapshot(cd);
     for (Kind kind : {Kind::NormalAndRun, Kind::SingleExecutable, Kind::SingleExecutableAndRun}) {
         fakes.boxes.shown.clear();
@@ -221,6 +224,20 @@ TEST_F(SaveCommandsTest, ARunningPlayerStopsTheCommandsThatCheckBeforeAnythingIs
     fakes.boxes.shown.clear();
     EXPECT_TRUE(form->SaveProject(Kind::Normal));
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
+// Players of other folders (another disc, another user's menu) hold other
+// files: they stop nothing.
+TEST_F(SaveCommandsTest, PlayersOfOtherFoldersStopNothing)
+{
+    start();
+    fakes.processes.names = {QStringLiteral("autorun.exe")};
+    fakes.processes.programs = {QStringLiteral("/media/cdrom/autorun.exe"),
+                                QDir(folder.path()).filePath(QStringLiteral("other/autorun.exe"))};
+    fakes.boxes.shown.clear();
+    EXPECT_TRUE(form->SaveProject(Kind::SingleExecutable));
+    for (const seams::ShownBox &b : fakes.boxes.shown)
+        EXPECT_NE(b.text, QStringLiteral("Saving Or Running ..."));
 }
 
 TEST_F(SaveCommandsTest, AFailedPageWriteKeepsTheOldProjectAndTheModifiedFlag)
@@ -486,7 +503,7 @@ TEST_F(SaveCommandsTest, TheSaveChangesPromptGoesOnOnlyWhenItMay)
         form->PageControl1Change();
         const auto before = snapshot(cd);
         designer().editor.ProjectModified = true;
-        fakes.processes.names = c.playerRuns ? QStringList{QStringLiteral("autorun.exe")} : QStringList{};
+        fakes.processes.programs = c.playerRuns ? QStringList{cdPlayer()} : QStringList{};
         answerSaveChanges(fakes, {c.answer});
         EXPECT_EQ(form->AskSaveChanges(true), c.result);
         EXPECT_EQ(designer().editor.ProjectModified, c.modifiedAfter);

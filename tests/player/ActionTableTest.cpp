@@ -101,6 +101,35 @@ TEST_F(ActionTableTest, ADocumentMarkedExecutableIsOpenedNotRun)
     EXPECT_EQ(fakes.shell.calls[0].kind, "open");
 }
 
+// A program without its executable bit (a copy that lost it, a disc without
+// file modes) is neither run nor handed to the desktop's opener, which would
+// open a script in an editor: the user is told why it does not start.
+TEST_F(ActionTableTest, AProgramNotMarkedExecutableIsRefusedWithABox)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"setup.sh", "#!/bin/sh\nexit 0\n"}, {"tool", QByteArray("\x7f" "ELF\x02\x01\x01", 7)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.shell.calls.clear();
+        fakes.boxes.shown.clear();
+        const QString program = make(QString::fromLatin1(c.name), c.bytes);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
+        run(QStringLiteral("Open File/Run Program"), QStringLiteral("\\") + QString::fromLatin1(c.name), true);
+        EXPECT_TRUE(fakes.shell.calls.isEmpty());
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].text,
+                  QStringLiteral("The program \"%1\" cannot be started because it is not marked as executable.")
+                      .arg(QString::fromLatin1(c.name)));
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        // The page stays: the user may pick another button.
+        EXPECT_EQ(closes->closes, 0);
+    }
+}
+
 TEST_F(ActionTableTest, InTheDesignerEveryActionOnlyShowsTheDesignTimeBox)
 {
     appState().Role = AppRole::Designer;

@@ -65,7 +65,9 @@ public:
 class FakeProcessList : public ProcessList {
 public:
     QStringList names;
+    QStringList programs;
     QStringList runningNames() override { return names; }
+    QStringList runningPrograms() override { return programs; }
 };
 
 class FakeClock : public Clock {
