@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -47,20 +49,59 @@ void resetDesigner()
     g_designer->askSaveChanges = [](bool) { return true; };
 }
 
+namespace {
+
+// Whether this user can write the file at `path`: the file itself when it is
+// there, its folder when it is not.
+bool canWriteFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isFile() && file.isWritable();
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+} // namespace
+
+QString userSettingsPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("Menuloom/Menuloom.ini"));
+}
+
 void DesignerContext::loadSettings(const QString &folder)
 {
     designerFolder = folder;
-    settingsPath = QDir(folder).filePath(QStringLiteral("Menuloom.ini"));
-    settings = LoadDesignerSettings(settingsPath, folder);
+    // The settings live beside the program when this user can write there;
+    // an installed program's folder is not the user's, so theirs live in
+    // their own configuration folder. Until that copy exists, the file
+    // beside the program gives what it holds.
+    const QString beside = QDir(folder).filePath(QStringLiteral("Menuloom.ini"));
+    const QString own = userSettingsPath();
+    settingsPath = canWriteFile(beside) || own.isEmpty() ? beside : own;
+    settings = LoadDesignerSettings(QFileInfo::exists(settingsPath) ? settingsPath : beside, folder);
     publishSharedSettings();
 }
 
-bool DesignerContext::saveSettings()
+bool DesignerContext::saveSettings(QString *error)
 {
-    QString error;
-    if (SaveDesignerSettings(settingsPath, settings, &error))
+    const QString own = userSettingsPath();
+    // The user's own folder is made with its first settings.
+    if (settingsPath == own)
+        QDir().mkpath(QFileInfo(own).absolutePath());
+    QString why;
+    if (SaveDesignerSettings(settingsPath, settings, &why))
         return true;
-    seams::messageBoxes().show(error, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok);
+    // The folder became unwritable since the start: the user's own folder
+    // takes the settings from now on.
+    if (!own.isEmpty() && settingsPath != own && QDir().mkpath(QFileInfo(own).absolutePath()) &&
+        SaveDesignerSettings(own, settings)) {
+        settingsPath = own;
+        return true;
+    }
+    if (error)
+        *error = why;
     return false;
 }
 

@@ -53,9 +53,10 @@ public:
 
     // Reads the settings file of `folder` and makes the settings current.
     void loadSettings(const QString &folder);
-    // Writes the settings file. On failure shows one error box and gives
-    // false; the caller stops what it was doing.
-    bool saveSettings();
+    // Writes the settings file, or the user's own copy when the one beside
+    // the program cannot be written. False with `error` when neither can;
+    // the caller tells the user.
+    bool saveSettings(QString *error = nullptr);
     // Copies the settings that code below the designer reads (CD root,
     // grid steps) into the shared application state.
     void publishSharedSettings() const;
@@ -66,5 +67,8 @@ public:
 QObject *framedObject(const QObject *frame);
 
 DesignerContext &designer();
+// The user's own settings file, in the desktop's configuration folder: the
+// settings live there when the designer's folder is not the user's to write.
+QString userSettingsPath();
 // A fresh context, for tests and for a new start.
 void resetDesigner();

@@ -174,9 +174,12 @@ void TInfoNewForm::BitBtn1Click()
 {
     DesignerContext &d = designer();
     d.settings.Show = CheckBox1->isChecked();
-    // A failed write has shown its error; the window stays open.
-    if (!d.saveSettings())
+    // A failed write is told; the window stays open.
+    QString error;
+    if (!d.saveSettings(&error)) {
+        seams::messageBoxes().show(error, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
         return;
+    }
     close();
 }
 

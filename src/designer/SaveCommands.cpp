@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -105,15 +106,15 @@ bool TMainForm::SaveProject(SaveKind kind)
     const QString cdRoot = d.settings.DefaultPath;
     QString error;
     bool settingsFailed = false;
+    QString settingsError;
     auto steps = [&]() -> bool {
         // The project folder.
         if (!SaveProjectFolder(&error, projectFileWriter))
             return false;
-        // The settings; their own error box has been shown.
-        if (!d.saveSettings()) {
+        // The settings. A failed write stops nothing: the disc is made
+        // whole all the same, and the status bar says what was not kept.
+        if (!d.saveSettings(&settingsError))
             settingsFailed = true;
-            return false;
-        }
         // The disc icon, which "Save Normal" leaves alone while the
         // CD-icon box shows a picture of the author's.
         const bool cdIconChosen = Image2 && !Image2->pixmap().isNull();
@@ -147,10 +148,12 @@ bool TMainForm::SaveProject(SaveKind kind)
     // The busy window goes.
     busy->close();
     if (!ok) {
-        if (!settingsFailed)
-            seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, this);
+        seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, this);
         return false;
     }
+    if (settingsFailed && StatusBar1)
+        StatusBar1->showMessage(
+            QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
     // Only a complete save leaves the project unmodified.
     d.editor.ProjectModified = false;
     // The test run.

@@ -189,11 +189,65 @@ TEST_F(SettingsFile, ASaveKeepsForeignKeysSectionsAndTheFilesOwnSpelling)
                                           "ExeFileIcon=\r\n"));
 }
 
-// A folder where the file should be cannot be written over, not even by
-// the administrator.
-TEST_F(SettingsFile, AFailedWriteShowsOneErrorAndKeepsTheProjectModified)
+// The desktop's configuration folder of the test, restored afterwards.
+class ConfigHome {
+public:
+    explicit ConfigHome(const QString &path) : m_old(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", path.toLocal8Bit());
+    }
+    ~ConfigHome()
+    {
+        if (m_had)
+            qputenv("XDG_CONFIG_HOME", m_old);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+// A designer folder the user cannot write (an installed program; here a
+// folder stands where the file would, which not even the administrator can
+// write over): the settings go to the user's own configuration folder, and
+// the next start reads them from there.
+TEST_F(SettingsFile, AnUnwritableDesignerFolderKeepsTheSettingsInTheUsersOwnFolder)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Menuloom.ini")));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ConfigHome config(home.path());
+    const QString own = QDir(home.path()).filePath(QStringLiteral("Menuloom/Menuloom.ini"));
+    EXPECT_EQ(userSettingsPath(), own);
+    seams::FakeSeams fakes;
+    resetAppState();
+    resetDesigner();
+    designer().loadSettings(dir.path());
+    EXPECT_EQ(designer().settingsPath, own);
+    designer().settings.GridX = 20;
+    EXPECT_TRUE(designer().saveSettings());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(own).isFile());
+    resetDesigner();
+    designer().loadSettings(dir.path());
+    EXPECT_EQ(designer().settings.GridX, 20);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    resetDesigner();
+}
+
+// Neither the designer's folder nor the user's can take the file: the write
+// fails with its reason and shows nothing itself; the caller tells the user.
+TEST_F(SettingsFile, AFailedWriteGivesItsReasonAndKeepsTheProjectModified)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Menuloom.ini")));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // A file stands where the configuration folder would be.
+    const QString blocked = QDir(home.path()).filePath(QStringLiteral("config"));
+    writeAll(blocked, "x");
+    ConfigHome config(blocked);
     seams::FakeSeams fakes;
     resetAppState();
     resetDesigner();
@@ -201,11 +255,10 @@ TEST_F(SettingsFile, AFailedWriteShowsOneErrorAndKeepsTheProjectModified)
     d.loadSettings(dir.path());
     d.editor.ProjectModified = true;
     d.settings.GridX = 20;
-    EXPECT_FALSE(d.saveSettings());
-    ASSERT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Unable to write to %1").arg(path()));
-    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
-    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+    QString error;
+    EXPECT_FALSE(d.saveSettings(&error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to write to "))) << error.toStdString();
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     EXPECT_TRUE(d.editor.ProjectModified);
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

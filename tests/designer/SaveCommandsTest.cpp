@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -238,6 +239,38 @@ TEST_F(SaveCommandsTest, PlayersOfOtherFoldersStopNothing)
     EXPECT_TRUE(form->SaveProject(Kind::SingleExecutable));
     for (const seams::ShownBox &b : fakes.boxes.shown)
         EXPECT_NE(b.text, QStringLiteral("Saving Or Running ..."));
+}
+
+// Settings that cannot be written anywhere stop nothing: the disc is made
+// whole (project, player, autorun.inf, the project's marker) and the status
+// bar says that the settings were not kept.
+TEST_F(SaveCommandsTest, SettingsThatCannotBeWrittenNeverStopASave)
+{
+    start();
+    const QString ini = QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini"));
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString blocked = QDir(home.path()).filePath(QStringLiteral("config"));
+    writeFile(blocked, "x");
+    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", blocked.toLocal8Bit());
+    designer().editor.ProjectModified = true;
+    fakes.boxes.shown.clear();
+    const bool saved = form->SaveProject(Kind::Normal);
+    if (hadHome)
+        qputenv("XDG_CONFIG_HOME", oldHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    for (const char *name : {"autorun.exe", "autorun.inf", "AutoRunSrc/autorun.pro", "AutoRunSrc/autorun.bin"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(cd).filePath(QString::fromLatin1(name)))) << name;
+    EXPECT_FALSE(designer().editor.ProjectModified);
+    EXPECT_TRUE(form->StatusBar1->currentMessage().startsWith(QStringLiteral("The designer's settings were not saved: ")))
+        << form->StatusBar1->currentMessage().toStdString();
 }
 
 TEST_F(SaveCommandsTest, AFailedPageWriteKeepsTheOldProjectAndTheModifiedFlag)
