@@ -75,6 +75,10 @@ class NoDialogs : public seams::DialogRunner {
 public:
     int run(QWidget *, const QString &name) override
     {
+        // The first showing of the designer brings its splash and, without
+        // a project, the wizard: both are simply closed.
+        if (name == QLatin1String("SplashForm") || name == QLatin1String("NewProjectForm"))
+            return 0;
         fail(QStringLiteral("the dialog %1 would open").arg(name));
         return 0;
     }
@@ -239,6 +243,9 @@ int thumbnails(const QString &folder)
     appState().DesignerFolder = folder;
     TMainForm main;
     main.resize(1200, 900);
+    // Shown (offscreen), so that the pages paint as the author sees them.
+    main.show();
+    QCoreApplication::processEvents();
     designer().settings.DisplayGrid = false;
     TPageGroupForm *pages = main.dialogs().pageGroup();
     const QRgb pageFrame = pages->palette().color(QPalette::Button).rgb();
@@ -256,6 +263,7 @@ int thumbnails(const QString &folder)
             main.PageControl1->setCurrentIndex(0);
             main.PageControl1Change();
             hideDesignMarks(main.currentPageForm());
+            QCoreApplication::processEvents();
             const QImage thumbnail = framedPageThumbnail(pages->MakePageThumbnail(), pageFrame);
             saveBitmap(thumbnail, pageThumbnailPath(groupFolder, entry.ItemName));
             ++count;

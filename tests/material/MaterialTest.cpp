@@ -1,0 +1,526 @@
+// The material that the build lays out beside the designer: every template
+// and sample reads through the designer's readers and the player's, every
+// sample plays its main page, every thumbnail has its size, the wizard
+// offers the templates and makes a project from them, and the converter
+// gives back the same bytes. The tests walk the built folder itself, so a
+// template added to the sources is checked without naming it here.
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/EditForm.h"
+#include "designer/MainForm.h"
+#include "designer/NewProjectForm.h"
+#include "designer/ObjectLibrary.h"
+#include "designer/PageTemplateLibrary.h"
+#include "designer/TemplateConverter.h"
+#include "objects/ObjectClasses.h"
+#include "objects/ProjectReader.h"
+#include "player/Actions.h"
+#include "player/AutoRunForm.h"
+#include "player/BrowserClipSteps.h"
+#include "player/PageSequence.h"
+#include "player/PlayerProject.h"
+#include "storage/ProjectFile.h"
+#include "storage/ProjectModel.h"
+#include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
+#include "FakeSeams.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+QString built() { return QStringLiteral(MENULOOM_BIN_DIR); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sample CD roots: the CD root and every "Sample - " folder.
+QStringList sampleRoots()
+{
+    QStringList roots{QDir(built()).filePath(QStringLiteral("CDROM"))};
+    for (const QString &name : QDir(built()).entryList({QStringLiteral("Sample - *")}, QDir::Dirs))
+        roots << QDir(built()).filePath(name);
+    return roots;
+}
+
+// Every file of the material, with its bytes, by its path in the folder.
+std::map<QString, QByteArray> materialFiles(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QStringList tops{QStringLiteral("Option"), QStringLiteral("CDROM")};
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("Sample - *")}, QDir::Dirs))
+        tops << name;
+    for (const QString &top : tops) {
+        QDirIterator it(QDir(folder).filePath(top), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(folder).relativeFilePath(path)] = readAll(path);
+        }
+    }
+    return files;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
+TEST(Material, TheFolderHoldsEveryGroupTheTenSamplesAndTheCdRoot)
+{
+    for (const QString &group : pageGroupNames())
+        EXPECT_GE(ListFolderFiles(pageGroupFolder(built(), group)).size(), 3) << group.toStdString();
+    const QStringList objectGroups = ListFolderEntries(objectLibraryFolder(built()));
+    EXPECT_EQ(objectGroups, (QStringList{"Buttons", "Labels", "Media", "Pictures"}));
+    for (const QString &group : objectGroups)
+        EXPECT_GE(ListFolderFiles(objectGroupFolder(built(), group)).size(), 6) << group.toStdString();
+    for (const QString &sample : compressedSampleFolders())
+        EXPECT_TRUE(QFileInfo(QDir(built()).filePath(sample + QStringLiteral("/AutoRunSrc/autorun.bin"))).isFile())
+            << sample.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(built()).filePath(QStringLiteral("CDROM/AutoRunSrc/autorun.bin"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(built()).filePath(QStringLiteral("Info.rtf"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(built()).filePath(QStringLiteral("help/index.html"))).isFile());
+}
+
+TEST(Material, EveryObjectKindTheDesignerCreatesHasATemplate)
+{
+    registerObjectClasses();
+    std::set<QByteArray> classes;
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group))) {
+            QList<QByteArray> lines;
+            ASSERT_TRUE(LoadObjectTemplate(QDir(objectGroupFolder(built(), group)).filePath(name), &lines));
+            ASSERT_FALSE(lines.isEmpty());
+            classes.insert(lines.first().mid(lines.first().indexOf(':') + 1).trimmed());
+        }
+    for (const char *cls : {"TMLabel", "TMButton", "TMImageButton", "TMImage", "TMMediaPlayer", "TMRichTextBox",
+                            "TMPHtml", "TMScrollText", "TMAvi", "TMALabel", "TMALinkLabel", "TMEdit", "TMMemo",
+                            "TMText", "TMRadioButton", "TMCheckBox", "TMSlideShow", "TMPFlash", "TMBevel"})
+        EXPECT_TRUE(classes.count(cls)) << cls;
+}
+
+TEST(Material, EveryTemplateReadsThroughEveryReaderWithoutAnError)
+{
+    registerObjectClasses();
+    int pages = 0, objects = 0;
+    for (const QString &group : pageGroupNames())
+        for (const mt_PageBack &entry : listPageTemplates(built(), group)) {
+            for (const ReaderPolicy &policy : {ReaderPolicy::pageTemplateLoad(), ReaderPolicy::pageTemplateAdd(),
+                                               ReaderPolicy::pageTemplatePreview()}) {
+                bool found = false;
+                PageTemplateData data;
+                ProjectError error;
+                ASSERT_TRUE(readPageTemplate(entry.FilePath, policy, &found, &data, &error))
+                    << entry.FilePath.toStdString() << ": " << error.message().toStdString();
+                EXPECT_TRUE(found) << entry.FilePath.toStdString();
+                EXPECT_TRUE(data.objects.pictureErrors.empty()) << entry.FilePath.toStdString();
+                EXPECT_FALSE(data.objects.items.empty()) << entry.FilePath.toStdString();
+            }
+            ++pages;
+        }
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group))) {
+            const QString path = QDir(objectGroupFolder(built(), group)).filePath(name);
+            std::vector<ObjectBlock> blocks;
+            ProjectError error;
+            ASSERT_TRUE(readStoredObjectFile(readAll(path), name, &blocks, &error))
+                << path.toStdString() << ": " << error.message().toStdString();
+            ASSERT_EQ(blocks.size(), 1u) << path.toStdString();
+            PreparedObjects prepared;
+            ASSERT_TRUE(prepareObjects(blocks, name, &prepared, &error)) << error.message().toStdString();
+            EXPECT_TRUE(prepared.pictureErrors.empty()) << path.toStdString();
+            ++objects;
+        }
+    EXPECT_GE(pages, 21);
+    EXPECT_GE(objects, 24);
+}
+
+TEST(Material, EverySampleReadsThroughTheDesignersAndThePlayersReader)
+{
+    registerObjectClasses();
+    for (const QString &root : sampleRoots()) {
+        const QString source = QDir(root).filePath(QStringLiteral("AutoRunSrc"));
+        for (const ReaderPolicy &policy : {ReaderPolicy::designerFolder(), ReaderPolicy::playerFolder()}) {
+            ProjectFolderData data;
+            ProjectError error;
+            ASSERT_TRUE(readProjectFolder(source, policy, &data, &error))
+                << root.toStdString() << ": " << error.message().toStdString();
+            ASSERT_FALSE(data.project.pages.empty()) << root.toStdString();
+            EXPECT_EQ(data.project.pages.front().values.record.TabName, QStringLiteral("MainPage"));
+            for (size_t i = 0; i < data.objects.size(); ++i) {
+                EXPECT_TRUE(data.objects[i].found) << root.toStdString() << " page " << i;
+                PreparedObjects prepared;
+                ASSERT_TRUE(prepareObjects(data.objects[i].blocks, QStringLiteral("page"), &prepared, &error))
+                    << root.toStdString() << ": " << error.message().toStdString();
+                EXPECT_TRUE(prepared.pictureErrors.empty()) << root.toStdString();
+            }
+        }
+    }
+}
+
+// Every file an action of a sample names lies inside its own CD root.
+TEST(Material, EverySamplesFilesLieInsideItsOwnCdRoot)
+{
+    registerObjectClasses();
+    for (const QString &root : sampleRoots()) {
+        ProjectFolderData data;
+        ProjectError error;
+        ASSERT_TRUE(readProjectFolder(QDir(root).filePath(QStringLiteral("AutoRunSrc")), ReaderPolicy::playerFolder(),
+                                      &data, &error));
+        for (const auto &page : data.objects)
+            for (const ObjectBlock &block : page.blocks)
+                for (const QByteArray &line : block.lines) {
+                    const QByteArray t = line.trimmed();
+                    if (!t.startsWith("Files = '\\") && !t.startsWith("Files = \\") && !t.startsWith("Movie = \\") &&
+                        !t.startsWith("PicPath = '\\"))
+                        continue;
+                    QByteArray stored = t.mid(t.indexOf("= ") + 2);
+                    stored.replace('\'', "");
+                    const QString path = QDir(root).filePath(QString::fromLatin1(stored.mid(1)).replace('\\', '/'));
+                    EXPECT_TRUE(QFileInfo::exists(path)) << root.toStdString() << ": " << t.constData();
+                }
+    }
+}
+
+TEST(Material, EveryThumbnailHasItsExactSize)
+{
+    int count = 0;
+    for (const QString &group : pageGroupNames())
+        for (const QString &name : ListFolderFiles(pageGroupFolder(built(), group))) {
+            const QString icon = pageThumbnailPath(pageGroupFolder(built(), group), name);
+            QImageReader reader(icon, "BMP");
+            EXPECT_EQ(reader.size(), QSize(128, 128)) << icon.toStdString();
+            ++count;
+        }
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group))) {
+            const QString icon = QDir(objectGroupFolder(built(), group)).filePath(QStringLiteral("ICONS/") + name);
+            QImageReader reader(icon, "BMP");
+            EXPECT_EQ(reader.size(), QSize(64, 48)) << icon.toStdString();
+            // Not a blank picture inside the frame: the object shows on it.
+            // Clips, browsers and Flash movies show their plain placeholder.
+            const QImage image = reader.read();
+            std::set<QRgb> colours;
+            for (int y = 1; y < image.height() - 1; ++y)
+                for (int x = 1; x < image.width() - 1; ++x)
+                    colours.insert(image.pixel(x, y));
+            if (!name.startsWith(QLatin1String("Avi")) && !name.startsWith(QLatin1String("Browser")) &&
+                !name.startsWith(QLatin1String("Flash")))
+                EXPECT_GT(colours.size(), 1u) << icon.toStdString();
+            ++count;
+        }
+    EXPECT_GE(count, 45);
+}
+
+// "To Text" then "Text To Temp" on a copy of the built material gives back
+// every file byte for byte.
+TEST(Material, TheConvertersRoundTripGivesBackTheSameBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList tops{QStringLiteral("Option"), QStringLiteral("CDROM")};
+    tops << compressedSampleFolders();
+    for (const QString &top : tops)
+        copyTree(QDir(built()).filePath(top), QDir(dir.path()).filePath(top));
+    const auto before = materialFiles(dir.path());
+    const ConvertResult expanded = convertTemplates(dir.path(), ConvertDirection::ToText);
+    ASSERT_TRUE(expanded.ok()) << expanded.error.toStdString();
+    EXPECT_GT(expanded.converted, 60);
+    // Expanded, the page templates are plain text again.
+    QFile plain(QDir(dir.path()).filePath(QStringLiteral("Option/Pages/Main Page/001")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(plain.readLine().startsWith("\xAA\x55"));
+    plain.close();
+    const ConvertResult compressed = convertTemplates(dir.path(), ConvertDirection::ToCompressed);
+    ASSERT_TRUE(compressed.ok());
+    EXPECT_EQ(compressed.converted, expanded.converted);
+    const auto after = materialFiles(dir.path());
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto &[path, bytes] : before)
+        EXPECT_TRUE(after.at(path) == bytes) << path.toStdString();
+}
+
+// The gallery an author chooses from: every page template and object
+// template thumbnail with its group and name, written into the build
+// folder.
+TEST(Material, TheGalleryOfEveryTemplate)
+{
+    struct Item {
+        QImage image;
+        QString text;
+    };
+    QList<Item> pages, objects;
+    for (const QString &group : pageGroupNames())
+        for (const QString &name : ListFolderFiles(pageGroupFolder(built(), group)))
+            pages.append({QImage(pageThumbnailPath(pageGroupFolder(built(), group), name), "BMP"), group + "\\" + name});
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group)))
+            objects.append({QImage(QDir(objectGroupFolder(built(), group)).filePath("ICONS/" + name), "BMP"),
+                            group + "\\" + name});
+    const int pageCell = 150, objectCell = 110, columns = 8;
+    const int pageRows = int((pages.size() + columns - 1) / columns);
+    const int objectRows = int((objects.size() + 10 - 1) / 10);
+    QImage gallery(qMax(columns * pageCell, 10 * objectCell) + 20, 20 + pageRows * 160 + 20 + objectRows * 80 + 20,
+                   QImage::Format_RGB32);
+    gallery.fill(QColor(236, 236, 236));
+    QPainter p(&gallery);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QPoint at(10 + (i % columns) * pageCell, 10 + (i / columns) * 160);
+        p.drawImage(at + QPoint(11, 0), pages[i].image);
+        p.drawText(QRect(at.x(), at.y() + 130, pageCell, 20), Qt::AlignCenter, pages[i].text);
+        EXPECT_FALSE(pages[i].image.isNull()) << pages[i].text.toStdString();
+    }
+    const int top = 20 + pageRows * 160 + 10;
+    for (int i = 0; i < objects.size(); ++i) {
+        const QPoint at(10 + (i % 10) * objectCell, top + (i / 10) * 80);
+        p.drawImage(at + QPoint(23, 0), objects[i].image);
+        p.drawText(QRect(at.x(), at.y() + 50, objectCell, 20), Qt::AlignCenter, objects[i].text);
+        EXPECT_FALSE(objects[i].image.isNull()) << objects[i].text.toStdString();
+    }
+    p.end();
+    const QString file = QDir(QStringLiteral(MENULOOM_BUILD_DIR)).filePath(QStringLiteral("material-gallery.png"));
+    EXPECT_TRUE(gallery.save(file, "PNG"));
+}
+
+// ---- The player on every sample ----
+
+// The player's collaborators, as the player role installs them, on the CD
+// root `root`: the special pages of the main page's first showing are
+// answered by the fake dialog runner as accepted.
+void installPlayerOn(const QString &root, seams::FakeSeams &fakes)
+{
+    resetAppState();
+    appState().Role = AppRole::Player;
+    resetSequenceEnvironment();
+    playerProject().reset();
+    TAutoRunForm::setProgramFolder(root);
+    setPlayerLoader(&playerProject());
+    SequenceEnvironment &env = sequenceEnvironment();
+    env.pages = &playerProject();
+    env.actions = pageActionHooks();
+    env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+    installBrowserAndClipSteps();
+    fakes.dialogs.ran.clear();
+    fakes.dialogs.script = [](QWidget *dialog, const QString &) {
+        if (auto *page = qobject_cast<TAutoRunForm *>(dialog))
+            page->AgreementAccepted = page->SecurityPassed = true;
+        return 0;
+    };
+}
+
+class SamplePlays : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override
+    {
+        registerObjectClasses();
+        installPlayerOn(GetParam(), fakes);
+    }
+    void TearDown() override
+    {
+        playerProject().reset();
+        resetSequenceEnvironment();
+        resetAppState();
+    }
+    seams::FakeSeams fakes;
+};
+
+TEST_P(SamplePlays, ItsMainPageShowsWithItsObjectsAndNoErrorBox)
+{
+    const QString root = GetParam();
+    auto main = std::make_unique<TAutoRunForm>();
+    ASSERT_TRUE(playerProject().LoadPlayerProjectFolder(
+        *main, QDir(root).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), root));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty()) << fakes.boxes.shown.value(0).text.toStdString();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return appState().PageSequenceStarted; }, 5000));
+    QTest::qWait(50);
+    // Its special pages ran first.
+    for (const auto &page : appState().PageList)
+        if (page->TabName == QLatin1String("SplashPage") || page->TabName == QLatin1String("AgreementPage") ||
+            page->TabName == QLatin1String("SecurityPage"))
+            EXPECT_TRUE(fakes.dialogs.ran.contains(page->TabName)) << page->TabName.toStdString();
+    for (const auto &box : fakes.boxes.shown)
+        ADD_FAILURE() << root.toStdString() << ": " << box.caption.toStdString() << ": " << box.text.toStdString();
+    EXPECT_FALSE(main->objects().isEmpty());
+    EXPECT_FALSE(main->windowTitle().isEmpty());
+    // Something is drawn: the page is not one flat colour.
+    const QImage shot = main->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u);
+    main->hide();
+    playerProject().reset();
+    main.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Material, SamplePlays, ::testing::ValuesIn(sampleRoots()),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             QString name = QFileInfo(info.param).fileName();
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                             return name.toStdString();
+                         });
+
+// ---- The wizard on the shipped templates ----
+
+class WizardOnTemplates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        registerObjectClasses();
+        resetAppState();
+        resetDesigner();
+        appState().Role = AppRole::Designer;
+        // A designer folder of its own, so that saving writes no settings
+        // beside the built program.
+        copyTree(QDir(built()).filePath(QStringLiteral("Option")), QDir(folder.path()).filePath(QStringLiteral("Option")));
+        QFile::link(QDir(built()).filePath(QStringLiteral("VeriDede.exe")),
+                    QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
+        appState().DesignerFolder = folder.path();
+        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
+        QDir().mkpath(cd);
+    }
+    void TearDown() override
+    {
+        fakes.dialogs.script = nullptr;
+        form.reset();
+        resetDesigner();
+        resetAppState();
+    }
+    static void openTab(TNewProjectForm *w, int index)
+    {
+        QTabBar *bar = w->WizardPage->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    static void chooseFirstTemplate(TNewProjectForm *w)
+    {
+        QListWidget *list = w->ListView1;
+        ASSERT_GT(list->count(), 0);
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    QMap<QString, QByteArray> savedFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir source(QDir(cd).filePath(QStringLiteral("AutoRunSrc")));
+        for (const QString &name : source.entryList(QDir::Files))
+            files[name] = readAll(source.filePath(name));
+        return files;
+    }
+
+    seams::FakeSeams fakes;
+    QTemporaryDir folder;
+    QString cd;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(WizardOnTemplates, ListsEveryGroupAndFinishWithOneTemplatePerKindSavesReloadsEqualAndPlays)
+{
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+    ini.close();
+    QStringList listed;
+    // The CD root holds no project: the first showing opens the wizard.
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *w = qobject_cast<TNewProjectForm *>(dialog);
+        if (!w || name != QLatin1String("NewProjectForm"))
+            return 0;
+        w->show();
+        w->Edit1->setText(cd);
+        for (int tab = 0; tab < 6; ++tab) {
+            openTab(w, tab);
+            QStringList names;
+            for (int i = 0; i < w->ListView1->count(); ++i) {
+                names << w->ListView1->item(i)->text();
+                EXPECT_FALSE(w->ListView1->item(i)->icon().isNull()) << tab;
+            }
+            listed << w->WizardPage->tabText(tab) + ": " + names.join(',');
+            chooseFirstTemplate(w);
+        }
+        QTest::mouseClick(w->Button7, Qt::LeftButton);
+        const int r = w->result();
+        w->hide();
+        return r;
+    };
+    form = std::make_unique<TMainForm>();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(20);
+    EXPECT_EQ(listed, (QStringList{"Main Page: 001,002,003,004", "Splash Screen: 001,002,003",
+                                   "Screen Background: 001,002,003", "Agreement Page: 001,002,003",
+                                   "Security Page: 001,002,003", "Exit Page: 001,002,003"}));
+    QStringList tabs;
+    for (const auto &p : appState().PageList)
+        tabs << p->TabName;
+    ASSERT_EQ(tabs, (QStringList{"MainPage", "SplashPage", "ScreenPage", "AgreementPage", "SecurityPage", "ExitPage"}));
+    for (const auto &p : appState().PageList)
+        EXPECT_FALSE(qobject_cast<TEditForm *>(p->PageForm.data())->objects().isEmpty()) << p->TabName.toStdString();
+
+    fakes.dialogs.script = [](QWidget *, const QString &) { return 0; };
+    ASSERT_TRUE(form->SaveProject(TMainForm::SaveKind::Normal));
+    const auto first = savedFiles();
+    ASSERT_EQ(first.size(), 8); // autorun.bin, autorun.pro and six pages
+    // Read back and saved again, the project gives the same files.
+    form->CloseProject();
+    ASSERT_TRUE(form->LoadProjectFolder(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))));
+    ASSERT_TRUE(form->SaveProject(TMainForm::SaveKind::Normal));
+    EXPECT_TRUE(savedFiles() == first);
+    for (const auto &box : fakes.boxes.shown)
+        ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
+    form.reset();
+    resetDesigner();
+
+    // And the player plays it.
+    installPlayerOn(cd, fakes);
+    auto main = std::make_unique<TAutoRunForm>();
+    ASSERT_TRUE(playerProject().LoadPlayerProjectFolder(
+        *main, QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), cd));
+    fakes.dialogs.ran.clear();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // The special pages run before the main page: splash, agreement and
+    // security as modal pages.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fakes.dialogs.ran.contains(QStringLiteral("SecurityPage")); }, 5000))
+        << fakes.dialogs.ran.join(',').toStdString();
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_FALSE(main->objects().isEmpty());
+    main->hide();
+    playerProject().reset();
+    main.reset();
+}
+
+} // namespace
