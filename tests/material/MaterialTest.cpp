@@ -266,44 +266,60 @@ TEST(Material, TheConvertersRoundTripGivesBackTheSameBytes)
 }
 
 // The gallery an author chooses from: every page template and object
-// template thumbnail with its group and name, written into the build
-// folder.
+// template thumbnail with its name, one row per group, written into the
+// build folder.
 TEST(Material, TheGalleryOfEveryTemplate)
 {
-    struct Item {
-        QImage image;
-        QString text;
+    struct Row {
+        QString title;
+        QList<QImage> images;
+        QStringList names;
     };
-    QList<Item> pages, objects;
-    for (const QString &group : pageGroupNames())
-        for (const QString &name : ListFolderFiles(pageGroupFolder(built(), group)))
-            pages.append({QImage(pageThumbnailPath(pageGroupFolder(built(), group), name), "BMP"), group + "\\" + name});
-    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
-        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group)))
-            objects.append({QImage(QDir(objectGroupFolder(built(), group)).filePath("ICONS/" + name), "BMP"),
-                            group + "\\" + name});
-    const int pageCell = 150, objectCell = 110, columns = 8;
-    const int pageRows = int((pages.size() + columns - 1) / columns);
-    const int objectRows = int((objects.size() + 10 - 1) / 10);
-    QImage gallery(qMax(columns * pageCell, 10 * objectCell) + 20, 20 + pageRows * 160 + 20 + objectRows * 80 + 20,
-                   QImage::Format_RGB32);
+    QList<Row> rows;
+    for (const QString &group : pageGroupNames()) {
+        Row row{QStringLiteral("Pages: ") + group, {}, {}};
+        for (const QString &name : ListFolderFiles(pageGroupFolder(built(), group))) {
+            row.images << QImage(pageThumbnailPath(pageGroupFolder(built(), group), name), "BMP");
+            row.names << name;
+        }
+        rows << row;
+    }
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built()))) {
+        Row row{QStringLiteral("Objects: ") + group, {}, {}};
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group))) {
+            row.images << QImage(QDir(objectGroupFolder(built(), group)).filePath("ICONS/" + name), "BMP");
+            row.names << name;
+        }
+        rows << row;
+    }
+    const int heading = 170;
+    int width = 0, height = 10;
+    for (const Row &row : rows) {
+        const bool pages = row.title.startsWith(QLatin1String("Pages"));
+        width = qMax(width, heading + int(row.images.size()) * (pages ? 146 : 112));
+        height += pages ? 156 : 76;
+    }
+    QImage gallery(width + 10, height + 10, QImage::Format_RGB32);
     gallery.fill(QColor(236, 236, 236));
     QPainter p(&gallery);
     QFont f = p.font();
-    f.setPixelSize(11);
+    f.setPixelSize(12);
     p.setFont(f);
-    for (int i = 0; i < pages.size(); ++i) {
-        const QPoint at(10 + (i % columns) * pageCell, 10 + (i / columns) * 160);
-        p.drawImage(at + QPoint(11, 0), pages[i].image);
-        p.drawText(QRect(at.x(), at.y() + 130, pageCell, 20), Qt::AlignCenter, pages[i].text);
-        EXPECT_FALSE(pages[i].image.isNull()) << pages[i].text.toStdString();
-    }
-    const int top = 20 + pageRows * 160 + 10;
-    for (int i = 0; i < objects.size(); ++i) {
-        const QPoint at(10 + (i % 10) * objectCell, top + (i / 10) * 80);
-        p.drawImage(at + QPoint(23, 0), objects[i].image);
-        p.drawText(QRect(at.x(), at.y() + 50, objectCell, 20), Qt::AlignCenter, objects[i].text);
-        EXPECT_FALSE(objects[i].image.isNull()) << objects[i].text.toStdString();
+    int y = 10;
+    for (const Row &row : rows) {
+        const bool pages = row.title.startsWith(QLatin1String("Pages"));
+        QFont bold = f;
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QRect(10, y, heading - 16, pages ? 128 : 48), Qt::AlignVCenter | Qt::TextWordWrap, row.title);
+        p.setFont(f);
+        for (int i = 0; i < row.images.size(); ++i) {
+            const int x = heading + i * (pages ? 146 : 112);
+            EXPECT_FALSE(row.images[i].isNull()) << row.title.toStdString() << " " << row.names[i].toStdString();
+            p.drawImage(QPoint(x + (pages ? 0 : 20), y), row.images[i]);
+            p.drawText(QRect(x - 8, y + (pages ? 130 : 50), pages ? 144 : 104, 18), Qt::AlignCenter, row.names[i]);
+        }
+        y += pages ? 156 : 76;
     }
     p.end();
     const QString file = QDir(QStringLiteral(MENULOOM_BUILD_DIR)).filePath(QStringLiteral("material-gallery.png"));
@@ -379,6 +395,9 @@ TEST_P(SamplePlays, ItsMainPageShowsWithItsObjectsAndNoErrorBox)
         for (int x = 0; x < shot.width(); x += 7)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 8u);
+    const QString shots = QDir(QStringLiteral(MENULOOM_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(shots);
+    shot.save(QDir(shots).filePath(QStringLiteral("material-%1.png").arg(QFileInfo(root).fileName())), "PNG");
     main->hide();
     playerProject().reset();
     main.reset();
