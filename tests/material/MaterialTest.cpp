@@ -12,12 +12,16 @@
 #include "designer/ObjectLibrary.h"
 #include "designer/PageTemplateLibrary.h"
 #include "designer/TemplateConverter.h"
+#include "objects/AATextControls.h"
+#include "objects/MyLabel.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
+#include "platform/Fonts.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
 #include "player/BrowserClipSteps.h"
 #include "player/PageSequence.h"
+#include "player/PlayerObjects.h"
 #include "player/PlayerProject.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
@@ -181,6 +185,80 @@ TEST(Material, EverySampleReadsThroughTheDesignersAndThePlayersReader)
             }
         }
     }
+}
+
+// Where a caption of a label or anti-aliased label does not fit its box:
+// one line per caption cut off, naming the object.
+QStringList captionsCutOff(const PreparedObjects &prepared, const QString &where)
+{
+    QStringList cut;
+    for (const PreparedObjects::Item &item : prepared.items) {
+        auto *w = qobject_cast<QWidget *>(item.object.get());
+        if (!w)
+            continue;
+        const QString caption = stored::text(w, "Caption");
+        if (caption.trimmed().isEmpty())
+            continue;
+        QFont font;
+        int flags = 0;
+        if (auto *aa = qobject_cast<TAAGraphicControl *>(w)) {
+            font = aa->renderFont();
+        } else if (qobject_cast<TMyLabel *>(w)) {
+            font = w->font();
+            flags = Qt::TextWordWrap;
+        } else {
+            continue;
+        }
+        const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, w->width(), 10000), flags, caption);
+        if (need.width() > w->width() || need.height() > w->height())
+            cut << QStringLiteral("%1 %2: \"%3\" needs %4 x %5 in %6 x %7")
+                       .arg(where, w->objectName(), caption)
+                       .arg(need.width())
+                       .arg(need.height())
+                       .arg(w->width())
+                       .arg(w->height());
+    }
+    return cut;
+}
+
+// Every caption of every template and sample fits its box in the fonts
+// that draw it here, so nothing an author or a user sees is cut off.
+TEST(Material, EveryCaptionFitsItsBox)
+{
+    registerObjectClasses();
+    installFontSubstitutes();
+    QStringList cut;
+    for (const QString &group : pageGroupNames())
+        for (const mt_PageBack &entry : listPageTemplates(built(), group)) {
+            bool found = false;
+            PageTemplateData data;
+            ProjectError error;
+            ASSERT_TRUE(readPageTemplate(entry.FilePath, ReaderPolicy::pageTemplatePreview(), &found, &data, &error));
+            cut << captionsCutOff(data.objects, group + "/" + entry.ItemName);
+        }
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group))) {
+            std::vector<ObjectBlock> blocks;
+            ProjectError error;
+            PreparedObjects prepared;
+            ASSERT_TRUE(readStoredObjectFile(readAll(QDir(objectGroupFolder(built(), group)).filePath(name)), name,
+                                             &blocks, &error) &&
+                        prepareObjects(blocks, name, &prepared, &error));
+            cut << captionsCutOff(prepared, group + "/" + name);
+        }
+    for (const QString &root : sampleRoots()) {
+        ProjectFolderData data;
+        ProjectError error;
+        ASSERT_TRUE(readProjectFolder(QDir(root).filePath(QStringLiteral("AutoRunSrc")), ReaderPolicy::playerFolder(),
+                                      &data, &error));
+        for (size_t i = 0; i < data.objects.size(); ++i) {
+            PreparedObjects prepared;
+            ASSERT_TRUE(prepareObjects(data.objects[i].blocks, QStringLiteral("page"), &prepared, &error));
+            cut << captionsCutOff(prepared, QFileInfo(root).fileName() + "/" +
+                                                data.project.pages[i].values.record.TabName);
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 // Every file an action of a sample names lies inside its own CD root.
