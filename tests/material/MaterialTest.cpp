@@ -7,6 +7,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
+#include "designer/InfoForms.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
 #include "designer/ObjectLibrary.h"
@@ -37,12 +38,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -618,6 +621,46 @@ TEST_F(WizardOnTemplates, ListsEveryGroupAndFinishWithOneTemplatePerKindSavesRel
     main->hide();
     playerProject().reset();
     main.reset();
+}
+
+} // namespace
+
+namespace {
+
+// "What's new" shows the shipped Info.rtf, and "Help Contents" hands the
+// desktop the shipped guide, whose pictures were taken from the program.
+TEST_F(WizardOnTemplates, WhatsNewShowsInfoRtfAndHelpContentsOpensTheGuide)
+{
+    for (const char *name : {"Info.rtf", "help/index.html"}) {
+        const QString target = QDir(folder.path()).filePath(QString::fromLatin1(name));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(QDir(built()).filePath(QString::fromLatin1(name)), target));
+    }
+    EXPECT_TRUE(QImageReader(QDir(built()).filePath(QStringLiteral("help/designer.png"))).size().isValid());
+    EXPECT_TRUE(readAll(QDir(built()).filePath(QStringLiteral("help/index.html"))).contains("designer.png"));
+    form = std::make_unique<TMainForm>();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->action(QStringLiteral("Whatsnew1"))->trigger();
+    TInfoNewForm *info = form->dialogs().infoNew();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
+    const QString text = info->RichEdit1->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Welcome to Menuloom"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Object templates in four groups"))) << text.toStdString();
+    // The text opens at its beginning, the heading in view.
+    QTest::qWait(20);
+    EXPECT_EQ(info->RichEdit1->verticalScrollBar()->value(), 0);
+    const QString shots = QDir(QStringLiteral(MENULOOM_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(shots);
+    info->grab().save(QDir(shots).filePath(QStringLiteral("material-whats-new.png")), "PNG");
+    info->hide();
+    fakes.shell.calls.clear();
+    form->action(QStringLiteral("HelpContents1"))->trigger();
+    ASSERT_EQ(fakes.shell.calls.size(), 1);
+    EXPECT_EQ(fakes.shell.calls[0].kind, QStringLiteral("open"));
+    EXPECT_TRUE(QFileInfo(fakes.shell.calls[0].target).isFile()) << fakes.shell.calls[0].target.toStdString();
+    EXPECT_TRUE(fakes.shell.calls[0].target.endsWith(QStringLiteral("/help/index.html")));
 }
 
 } // namespace
