@@ -664,3 +664,32 @@ TEST_F(WizardOnTemplates, WhatsNewShowsInfoRtfAndHelpContentsOpensTheGuide)
 }
 
 } // namespace
+
+namespace {
+
+// Every sample and the sample CD root open in the designer without an
+// error box, with all their pages and objects.
+TEST_F(WizardOnTemplates, EverySampleOpensInTheDesigner)
+{
+    form = std::make_unique<TMainForm>();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    fakes.boxes.shown.clear();
+    for (const QString &root : sampleRoots()) {
+        form->CloseProject();
+        ASSERT_TRUE(form->LoadProjectFolder(QDir(root).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))))
+            << root.toStdString();
+        for (const auto &box : fakes.boxes.shown)
+            ADD_FAILURE() << root.toStdString() << ": " << box.text.toStdString();
+        fakes.boxes.shown.clear();
+        ASSERT_FALSE(appState().PageList.empty());
+        EXPECT_EQ(appState().PageList.front()->TabName, QStringLiteral("MainPage"));
+        for (const auto &p : appState().PageList)
+            EXPECT_FALSE(qobject_cast<TEditForm *>(p->PageForm.data())->objects().isEmpty())
+                << root.toStdString() << " " << p->TabName.toStdString();
+    }
+    form->CloseProject();
+}
+
+} // namespace
