@@ -161,7 +161,7 @@ int layout(const QString &source, const QString &folder)
     // What an earlier layout left goes first, so that a template removed
     // from the sources does not stay behind.
     for (const QString &name : QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (name == QLatin1String("generated.txt"))
+        if (name == QLatin1String("generated.txt") || name == QLatin1String("README.md"))
             continue;
         const QString target = out.filePath(name);
         if (QFileInfo(target).isDir())
@@ -175,7 +175,7 @@ int layout(const QString &source, const QString &folder)
         files << QDir(source).relativeFilePath(it.next());
     files.sort();
     for (const QString &relative : std::as_const(files)) {
-        if (relative == QLatin1String("generated.txt"))
+        if (relative == QLatin1String("generated.txt") || relative == QLatin1String("README.md"))
             continue;
         const QString from = QDir(source).filePath(relative);
         const QString to = out.filePath(relative);
