@@ -126,6 +126,12 @@ QList<QByteArray> pictureLines(const QByteArray &indent, const QByteArray &key, 
     return lines;
 }
 
+QByteArray readFileIfThere(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A text source as it is stored: Windows-1252, CR LF, pictures filled in.
 QByteArray storedText(const QByteArray &source, const QString &sourcePath)
 {
@@ -158,22 +164,25 @@ bool isTextSource(const QString &relative)
 int layout(const QString &source, const QString &folder)
 {
     const QDir out(folder);
-    // What an earlier layout left goes first, so that a template removed
-    // from the sources does not stay behind.
-    for (const QString &name : QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (name == QLatin1String("generated.txt") || name == QLatin1String("README.md"))
-            continue;
-        const QString target = out.filePath(name);
-        if (QFileInfo(target).isDir())
-            QDir(target).removeRecursively();
-        else
-            QFile::remove(target);
-    }
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     QStringList files;
     while (it.hasNext())
         files << QDir(source).relativeFilePath(it.next());
     files.sort();
+    // What an earlier layout wrote and the sources no longer hold goes,
+    // with the thumbnail of a template; what an author added beside it
+    // (templates stored from the designer) stays.
+    const QString manifestPath = out.filePath(QStringLiteral(".menuloom-material"));
+    QStringList written;
+    for (const QByteArray &raw : readFileIfThere(manifestPath).split('\n')) {
+        const QString relative = QString::fromUtf8(raw.trimmed());
+        if (relative.isEmpty() || relative.contains(QLatin1String("..")) || files.contains(relative))
+            continue;
+        QFile::remove(out.filePath(relative));
+        const QFileInfo info(relative);
+        if (relative.startsWith(QLatin1String("Option/")))
+            QFile::remove(out.filePath(QDir(info.path()).filePath(QStringLiteral("ICONS/")) + info.fileName()));
+    }
     for (const QString &relative : std::as_const(files)) {
         if (relative == QLatin1String("generated.txt") || relative == QLatin1String("README.md"))
             continue;
@@ -211,7 +220,13 @@ int layout(const QString &source, const QString &folder)
             continue;
         }
         writeFile(out.filePath(path), bytes);
+        written << path;
     }
+    written << files;
+    written.removeAll(QStringLiteral("generated.txt"));
+    written.removeAll(QStringLiteral("README.md"));
+    written.sort();
+    writeFile(manifestPath, written.join(QLatin1Char('\n')).toUtf8() + '\n');
     return g_failures ? 1 : 0;
 }
 
