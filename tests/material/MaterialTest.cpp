@@ -11,6 +11,7 @@
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
 #include "designer/ObjectLibrary.h"
+#include "designer/PageGroupForm.h"
 #include "designer/PageTemplateLibrary.h"
 #include "designer/TemplateConverter.h"
 #include "objects/AATextControls.h"
@@ -690,6 +691,48 @@ TEST_F(WizardOnTemplates, EverySampleOpensInTheDesigner)
                 << root.toStdString() << " " << p->TabName.toStdString();
     }
     form->CloseProject();
+}
+
+} // namespace
+
+namespace {
+
+// Every page template previews as the designer's "Preview Page" shows it,
+// without an error box; the previews are saved as screenshots.
+TEST_F(WizardOnTemplates, EveryPageTemplatePreviewsWithoutAnError)
+{
+    form = std::make_unique<TMainForm>();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    fakes.boxes.shown.clear();
+    const QString shots = QDir(QStringLiteral(MENULOOM_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(shots);
+    QString shown;
+    QImage picture;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        shown = name;
+        dialog->show();
+        QTest::qWaitForWindowExposed(dialog);
+        picture = dialog->grab().toImage();
+        dialog->hide();
+        return 0;
+    };
+    int count = 0;
+    for (const QString &group : pageGroupNames())
+        for (const mt_PageBack &entry : listPageTemplates(folder.path(), group)) {
+            shown.clear();
+            form->dialogs().pageGroup()->PreviewPageTemplate(entry.FilePath);
+            EXPECT_EQ(shown, QStringLiteral("PreviewPageTemplate")) << entry.FilePath.toStdString();
+            for (const auto &box : fakes.boxes.shown)
+                ADD_FAILURE() << entry.FilePath.toStdString() << ": " << box.text.toStdString();
+            fakes.boxes.shown.clear();
+            ASSERT_FALSE(picture.isNull());
+            picture.save(QDir(shots).filePath(QStringLiteral("material-template-%1-%2.png").arg(group, entry.ItemName)),
+                         "PNG");
+            ++count;
+        }
+    EXPECT_GE(count, 21);
 }
 
 } // namespace
