@@ -506,8 +506,12 @@ protected:
         // A designer folder of its own, so that saving writes no settings
         // beside the built program.
         copyTree(QDir(built()).filePath(QStringLiteral("Option")), QDir(folder.path()).filePath(QStringLiteral("Option")));
-        QFile::link(QDir(built()).filePath(QStringLiteral("VeriDede.exe")),
-                    QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
+        // The player that saving copies into the CD root; these tests play
+        // the saved project in this process, so a stand-in does.
+        QFile player(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
+        ASSERT_TRUE(player.open(QIODevice::WriteOnly));
+        player.write("\x7f" "ELF stand-in of the player");
+        player.close();
         appState().DesignerFolder = folder.path();
         cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
         QDir().mkpath(cd);
