@@ -740,3 +740,31 @@ TEST_F(WizardOnTemplates, EveryPageTemplatePreviewsWithoutAnError)
 }
 
 } // namespace
+
+namespace {
+
+// The designer's object library shows the four shipped groups, each item
+// with its thumbnail.
+TEST_F(WizardOnTemplates, TheObjectLibraryShowsTheShippedGroupsWithTheirThumbnails)
+{
+    form = std::make_unique<TMainForm>();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QStringList tabs;
+    for (int i = 0; i < form->PageControl2->count(); ++i)
+        tabs << form->PageControl2->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Buttons", "Labels", "Media", "Pictures"}));
+    for (int i = 0; i < form->PageControl2->count(); ++i) {
+        form->PageControl2->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QStringList files = ListFolderFiles(objectGroupFolder(folder.path(), tabs[i]));
+        ASSERT_EQ(form->ListView1->count(), files.size()) << tabs[i].toStdString();
+        for (int k = 0; k < form->ListView1->count(); ++k) {
+            EXPECT_EQ(form->ListView1->item(k)->text(), files[k]);
+            EXPECT_FALSE(form->ListView1->item(k)->icon().isNull()) << files[k].toStdString();
+        }
+    }
+}
+
+} // namespace
