@@ -585,7 +585,7 @@ TEST_F(WizardOnTemplates, ListsEveryGroupAndFinishWithOneTemplatePerKindSavesRel
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTest::qWait(20);
-    EXPECT_EQ(listed, (QStringList{"Main Page: 001,002,003,004", "Splash Screen: 001,002,003",
+    EXPECT_EQ(listed, (QStringList{"Main Page: 001,002,003,004", "Splash Screen: 001,002,003,004",
                                    "Screen Background: 001,002,003", "Agreement Page: 001,002,003",
                                    "Security Page: 001,002,003", "Exit Page: 001,002,003"}));
     QStringList tabs;
