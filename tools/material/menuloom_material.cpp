@@ -8,7 +8,9 @@
 //       "Key.Data = @name" of a source becomes the stored picture `name`
 //       drawn by the generator; the files that SOURCE/generated.txt lists
 //       ("path = generator") are drawn too. The program's converter mode
-//       compresses the text afterwards.
+//       compresses the text afterwards. FOLDER/.menuloom-material lists
+//       what was written, so that the next layout takes away only what the
+//       sources dropped.
 //   menuloom_material thumbnails FOLDER
 //       reads every compressed page and object template of FOLDER through
 //       the designer's own readers and writes its thumbnail into the
