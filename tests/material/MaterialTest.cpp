@@ -35,10 +35,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QPainter>
@@ -765,6 +767,56 @@ TEST_F(WizardOnTemplates, TheObjectLibraryShowsTheShippedGroupsWithTheirThumbnai
             EXPECT_FALSE(form->ListView1->item(k)->icon().isNull()) << files[k].toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Under a real X server: the rounded splash template, previewed as the
+// designer previews it, is cut to its shape on the screen, so what lies
+// below shows at its corners.
+TEST_F(WizardOnTemplates, OnScreenTheRoundedSplashIsCutToItsShape)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    QWidget below;
+    below.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    below.setAutoFillBackground(true);
+    QPalette palette = below.palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 255));
+    below.setPalette(palette);
+    below.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    auto screenPixel = [](QPoint at) {
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0) & 0xFFFFFF;
+    };
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->hide();
+    bool corner = false, middle = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &) {
+        dialog->show();
+        dialog->raise();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            return 0;
+        const QRect r = dialog->geometry();
+        corner = QTest::qWaitFor([&] { return screenPixel(r.topLeft() + QPoint(3, 3)) == 0x0000FF; }, 3000);
+        middle = QTest::qWaitFor([&] { return screenPixel(r.center()) != 0x0000FF; }, 3000);
+        const QString shots = QDir(QStringLiteral(MENULOOM_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(shots);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, r.x() - 20, r.y() - 20, r.width() + 40, r.height() + 40)
+            .save(QDir(shots).filePath(QStringLiteral("material-rounded-splash-on-screen.png")));
+        dialog->hide();
+        return 0;
+    };
+    form->dialogs().pageGroup()->PreviewPageTemplate(
+        pageTemplatePath(pageGroupFolder(folder.path(), QStringLiteral("Splash Screen")), QStringLiteral("004")));
+    EXPECT_TRUE(corner) << "the corner shows what lies below";
+    EXPECT_TRUE(middle) << "the middle shows the page";
 }
 
 } // namespace
