@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -163,11 +164,15 @@ bool TInfoNewForm::LoadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = file.readAll();
+    bool ok = true;
     if (isRtf(data))
-        return rtfToDocument(data, *RichEdit1->document());
-    // Not rich text: shown as it stands.
-    RichEdit1->setPlainText(QString::fromLatin1(data));
-    return true;
+        ok = rtfToDocument(data, *RichEdit1->document());
+    else
+        RichEdit1->setPlainText(QString::fromLatin1(data)); // not rich text: shown as it stands
+    // The text opens at its beginning, not where filling it left the caret.
+    RichEdit1->moveCursor(QTextCursor::Start);
+    RichEdit1->ensureCursorVisible();
+    return ok;
 }
 
 void TInfoNewForm::BitBtn1Click()

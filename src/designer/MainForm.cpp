@@ -1527,7 +1527,9 @@ void TMainForm::Whatsnew1Click()
 
 void TMainForm::HelpContents1Click()
 {
-    seams::shell().openDocument(QDir(designer().designerFolder).filePath(QStringLiteral("help.chm")));
+    // The guide is an HTML document beside the program, shown by the
+    // desktop's browser.
+    seams::shell().openDocument(QDir(designer().designerFolder).filePath(QStringLiteral("help/index.html")));
 }
 
 void TMainForm::echnicSupport1Click() { seams::shell().openUrl(QStringLiteral("mailto:") + makerSupportMail()); }

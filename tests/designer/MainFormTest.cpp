@@ -480,7 +480,7 @@ TEST_F(MainFormTest, HelpCommandsGoThroughTheShell)
     act("HomePage1")->trigger();
     ASSERT_EQ(fakes.shell.calls.size(), 3);
     EXPECT_EQ(fakes.shell.calls[0].kind, QStringLiteral("open"));
-    EXPECT_EQ(fakes.shell.calls[0].target, QDir(folder.path()).filePath(QStringLiteral("help.chm")));
+    EXPECT_EQ(fakes.shell.calls[0].target, QDir(folder.path()).filePath(QStringLiteral("help/index.html")));
     EXPECT_EQ(fakes.shell.calls[1].kind, QStringLiteral("url"));
     EXPECT_EQ(fakes.shell.calls[1].target, QStringLiteral("mailto:") + makerSupportMail());
     EXPECT_EQ(fakes.shell.calls[2].target, makerHomePage());
