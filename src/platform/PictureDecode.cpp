@@ -456,6 +456,8 @@ bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *e
     const QByteArray &bytes = picture.fileBytes;
     bool ok = false;
     if (cls == QLatin1String(GraphicClasses::TMetafile)) {
+        if (metafile::formatOf(bytes) == metafile::Format::None)
+            return fail(error, QStringLiteral("The metafile has no metafile header."));
         out.size = metafileSize(bytes);
         return true;
     }

@@ -16,8 +16,9 @@ struct DecodedPicture {
 };
 
 // Decodes by the stored graphic class. An empty picture, or a graphic with no
-// bytes, decodes to nothing and succeeds; a metafile is only measured here:
-// it is drawn from its records (platform/Metafile.h).
+// bytes, decodes to nothing and succeeds; a metafile is only measured here
+// (its header must be there): it is drawn from its records
+// (platform/Metafile.h).
 bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *error);
 
 // The single decoders, for a whole file each.
