@@ -267,6 +267,23 @@ GdiObject stockObject(quint32 index)
     }
 }
 
+QRegion targetRegion(const QTransform &t, const QRectF &r)
+{
+    QPolygonF mapped = t.map(QPolygonF(r.normalized()));
+    for (QPointF &p : mapped) {
+        if (!finite(p.x()) || !finite(p.y()))
+            return {};
+        p = QPointF(std::clamp(p.x(), -kFarAway, kFarAway), std::clamp(p.y(), -kFarAway, kFarAway));
+    }
+    return QRegion(mapped.toPolygon());
+}
+
+// The region kept inside the range where clip regions are kept at all.
+QRegion bounded(const QRegion &r)
+{
+    return r & QRect(-int(kFarAway), -int(kFarAway), 2 * int(kFarAway), 2 * int(kFarAway));
+}
+
 // Plays one metafile's records on a painter. The coordinates of a record
 // pass through the world transform (enhanced files), the window and
 // viewport mapping and then the frame mapping onto the target.
@@ -297,7 +314,9 @@ private:
     void setClip(const QRegion &region, int mode);
 
     // ----------------------------------------------------------- drawing
-    QPen penFor(double scale) const;
+    // The pen for a painter whose units are `unit` times the pen's own, on
+    // a target `toTarget` times the pen's units.
+    QPen penFor(double unit, double toTarget) const;
     QBrush brushFor(const GdiObject &brush) const;
     void drawPath(const QPainterPath &logical, bool fill, bool stroke);
     void fillRegion(const QRegion &logical, const GdiObject &brush);
@@ -404,22 +423,17 @@ void Player::setClip(const QRegion &region, int mode)
     applyClip();
 }
 
-QRegion targetRegion(const QTransform &t, const QRectF &r)
-{
-    return QRegion(t.map(QPolygonF(r.normalized())).toPolygon());
-}
-
 // ------------------------------------------------------------------ drawing
 
-QPen Player::penFor(double scale) const
+QPen Player::penFor(double unit, double toTarget) const
 {
     const GdiObject &pen = m_dc.pen;
     const int kind = pen.style & U_PS_STYLE_MASK;
     if (pen.kind != GdiObject::Pen || kind == U_PS_NULL)
         return Qt::NoPen;
     QPen out(pen.color);
-    const double width = pen.width * scale;
-    out.setWidthF(width < 1.0 ? 0.0 : width); // thinner than a pixel: one pixel
+    const double width = pen.width * toTarget;
+    out.setWidthF(width < 1.0 ? 0.0 : pen.width * unit); // thinner than a pixel: one pixel
     switch (kind) {
     case U_PS_DASH: out.setStyle(Qt::DashLine); break;
     case U_PS_DOT: out.setStyle(Qt::DotLine); break;
@@ -465,6 +479,15 @@ QBrush Player::brushFor(const GdiObject &brush) const
     }
 }
 
+// Hatches and patterns keep their pixels whatever the mapping, as on the
+// system's devices.
+QBrush deviceAligned(QBrush brush, const QTransform &logicalToTarget)
+{
+    if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush && logicalToTarget.isInvertible())
+        brush.setTransform(logicalToTarget.inverted());
+    return brush;
+}
+
 void Player::drawPath(const QPainterPath &logical, bool fill, bool stroke)
 {
     const QTransform m = logicalToTarget();
@@ -480,12 +503,12 @@ void Player::drawPath(const QPainterPath &logical, bool fill, bool stroke)
     m_p.setBackgroundMode(m_dc.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     m_p.setBackground(m_dc.bkColor);
     if (fill) {
-        const QBrush brush = brushFor(m_dc.brush);
+        const QBrush brush = deviceAligned(brushFor(m_dc.brush), m);
         if (brush.style() != Qt::NoBrush)
             m_p.fillPath(path, brush);
     }
     if (stroke) {
-        const QPen pen = penFor(1.0);
+        const QPen pen = penFor(1.0, scaleOf(m));
         if (pen.style() != Qt::NoPen) {
             m_p.setBrush(Qt::NoBrush);
             m_p.setPen(pen);
@@ -506,7 +529,7 @@ void Player::fillRegion(const QRegion &logical, const GdiObject &brush)
     m_p.setWorldTransform(m * m_base);
     m_p.setBackgroundMode(m_dc.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     m_p.setBackground(m_dc.bkColor);
-    const QBrush b = brushFor(brush);
+    const QBrush b = deviceAligned(brushFor(brush), m);
     if (b.style() != Qt::NoBrush)
         m_p.fillPath(path, b);
 }
@@ -1107,7 +1130,7 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
         const QPointF shift = m.map(QPointF(r.s32(8), r.s32(12))) - m.map(QPointF(0, 0));
         if (!saneRect(QRectF(shift, QSizeF(1, 1))))
             return;
-        d.clip.translate(shift.toPoint());
+        d.clip = bounded(d.clip.translated(shift.toPoint()));
         applyClip();
         return;
     }
@@ -1191,7 +1214,8 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
                 m_p.fillPath(path, b);
         }
         if (type != U_EMR_FILLPATH) {
-            const QPen pen = penFor(scaleOf(logicalToTarget()));
+            const double scale = scaleOf(logicalToTarget());
+            const QPen pen = penFor(scale, scale);
             if (pen.style() != Qt::NoPen) {
                 m_p.setBrush(Qt::NoBrush);
                 m_p.setPen(pen);
@@ -1510,8 +1534,10 @@ void Player::windowsRecord(int type, const Bytes &r)
         if (has(2) && d.clipped) {
             const QTransform m = logicalToTarget();
             const QPointF shift = m.map(QPointF(p(1), p(0))) - m.map(QPointF(0, 0));
-            d.clip.translate(shift.toPoint());
-            applyClip();
+            if (saneRect(QRectF(shift, QSizeF(1, 1)))) {
+                d.clip = bounded(d.clip.translated(shift.toPoint()));
+                applyClip();
+            }
         }
         return;
     case U_WMR_SELECTCLIPREGION:
