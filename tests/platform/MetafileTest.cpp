@@ -172,6 +172,29 @@ QList<PixelCase> enhancedCases()
          Emf(100, 100).brush(1, red).brush(2, blue).select(1).remove(2).select(2).stock(8)
              .rectangle(QRect(0, 0, 100, 100)).bytes(),
          {{{50, 50}, kRed}}},
+        {"arc: an outline without fill",
+         Emf(100, 100).brush(1, red).select(1).pen(2, blue, 3).select(2)
+             .record(45, {10, 10, 90, 90, 90, 50, 50, 10}).bytes(),
+         {{{78, 22}, kBlue}, {{50, 50}, kWhite}, {{22, 78}, kWhite}}},
+        {"chord: the upper half filled",
+         Emf(100, 100).brush(1, red).select(1).stock(8).record(46, {0, 0, 100, 100, 100, 50, 0, 50}).bytes(),
+         {{{50, 25}, kRed}, {{50, 75}, kWhite}}},
+        {"bezier curve through its end points",
+         Emf(100, 100).pen(1, blue, 3).select(1).points32(2, {{10, 50}, {30, 10}, {70, 90}, {90, 50}}).bytes(),
+         {{{50, 50}, kBlue}, {{10, 50}, kBlue}, {{50, 20}, kWhite}}},
+        {"device-independent bitmap by StretchBlt",
+         Emf(100, 100).stretchBlt(QRect(0, 0, 100, 100), quadrants()).bytes(),
+         {{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kYellow}}},
+        {"pattern brush of a bitmap, laid in device pixels",
+         Emf(100, 100).patternBrush(1, quadrants()).select(1).stock(8).rectangle(QRect(0, 0, 100, 100)).bytes(),
+         {{{10, 10}, kRed}, {{11, 10}, kGreen}, {{10, 11}, kBlue}, {{11, 11}, kYellow}, {{51, 50}, kGreen}}},
+        {"metric mapping with the y axis up",
+         Emf(100, 100).record(17, {3}).brush(1, red).select(1).stock(8).rectangle(QRect(0, -1323, 1323, 1323))
+             .bytes(),
+         {{{25, 25}, kRed}, {{75, 25}, kWhite}, {{25, 75}, kWhite}}},
+        {"an opaque text rectangle is filled with the background colour",
+         Emf(100, 100).record(25, {qint64(blue)}).textOut(0, 0, QString(), QRect(0, 0, 100, 30), 2).bytes(),
+         {{{50, 15}, kBlue}, {{50, 40}, kWhite}}},
         {"unknown and unused records are passed over",
          Emf(100, 100).record(70, {4, 0x12345678}).record(115, {1, 2, 3}).record(500, {1}).brush(1, red)
              .select(1).stock(8).rectangle(QRect(0, 0, 100, 100)).bytes(),
@@ -254,6 +277,36 @@ TEST(MetafileDrawing, TextOnAnOpaqueGroundAndCentredOnItsPoint)
     EXPECT_EQ(out.pixel(5, 5), kWhite);
 }
 
+TEST(MetafileDrawing, TextFollowsItsSpacingClipAndEscapement)
+{
+    auto base = [] {
+        mfw::Emf e(200, 100);
+        e.textColor(red).bkMode(1);
+        return e;
+    };
+    // The second letter stands where the spacing puts it.
+    const QImage spaced = drawn(base().font(1, -30, QStringLiteral("Arial"), 700).select(1)
+                                    .textOut(10, 10, QStringLiteral("II"), {}, 0, {100, 0}).bytes(),
+                                QSize(200, 100));
+    EXPECT_GT(countPixels(spaced, QRect(5, 10, 20, 30), reddish), 20);
+    EXPECT_EQ(countPixels(spaced, QRect(30, 0, 75, 100), reddish), 0);
+    EXPECT_GT(countPixels(spaced, QRect(105, 10, 20, 30), reddish), 20);
+    // Clipped to its rectangle.
+    const QImage clipped = drawn(base().font(1, -40, QStringLiteral("Arial"), 700).select(1)
+                                     .textOut(0, 0, QStringLiteral("WWWW"), QRect(0, 0, 30, 100), 4).bytes(),
+                                 QSize(200, 100));
+    EXPECT_GT(countPixels(clipped, QRect(0, 0, 30, 100), reddish), 50);
+    EXPECT_EQ(countPixels(clipped, QRect(30, 0, 170, 100), reddish), 0);
+    // Turned a quarter: the line goes up from its point.
+    const QImage turned = drawn(mfw::Emf(100, 200).textColor(red).bkMode(1)
+                                    .font(1, -30, QStringLiteral("Arial"), 700, 900).select(1)
+                                    .textOut(40, 190, QStringLiteral("HHHH")).bytes(),
+                                QSize(100, 200));
+    EXPECT_GT(countPixels(turned, QRect(40, 80, 40, 110), reddish), 300);
+    EXPECT_EQ(countPixels(turned, QRect(0, 0, 38, 200), reddish), 0);
+    EXPECT_EQ(countPixels(turned, QRect(0, 192, 100, 8), reddish), 0);
+}
+
 TEST(MetafileDrawing, TheFrameIsStretchedOverTheTarget)
 {
     // Twice as wide and at an offset: the rectangle 20..60 lands at 40..120.
@@ -324,6 +377,16 @@ QList<PixelCase> windowsCases()
          Wmf(true, QRect(0, 0, 1000, 1000), 1000, 1).brush(red).brush(blue).select(0).select(1)
              .rectangle(QRect(0, 0, 1000, 1000)).bytes(),
          {{{50, 50}, kRed}}},
+        {"a region selected as the clip",
+         Wmf().region(QRect(0, 0, 500, 1000)).selectClip(0).brush(red).select(1).rectangle(QRect(0, 0, 1000, 1000))
+             .bytes(),
+         {{{25, 50}, kRed}, {{75, 50}, kWhite}}},
+        {"pattern fill by PatBlt",
+         Wmf().brush(blue).select(0).patBlt(QRect(0, 0, 500, 500)).bytes(),
+         {{{25, 25}, kBlue}, {{75, 75}, kWhite}}},
+        {"device-independent bitmap by DIBStretchBlt",
+         Wmf().dibStretchBlt(QRect(0, 0, 1000, 1000), quadrants()).bytes(),
+         {{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kYellow}}},
         {"unknown records are passed over",
          Wmf().record(0x0626, {15, 4, 1, 2, 3, 4}).record(0x00AA, {1, 2}).brush(red).select(0)
              .rectangle(QRect(0, 0, 1000, 1000)).bytes(),
@@ -355,6 +418,21 @@ TEST(MetafileDrawing, OldWindowsTextIsDrawnInItsFont)
     const int inside = countPixels(out, QRect(10, 20, 120, 40), reddish);
     EXPECT_GT(inside, 600);
     EXPECT_EQ(countPixels(out, out.rect(), reddish), inside);
+}
+
+TEST(MetafileDrawing, OldWindowsExtTextOutKeepsItsSpacing)
+{
+    const QByteArray bytes = mfw::Wmf(true, QRect(0, 0, 2000, 1000), 1000)
+                                 .font(-300, QStringLiteral("Arial"), 700)
+                                 .select(0)
+                                 .textColor(red)
+                                 .bkMode(1)
+                                 .extTextOut(100, 100, "II", {1000, 0})
+                                 .bytes();
+    const QImage out = drawn(bytes, QSize(200, 100));
+    EXPECT_GT(countPixels(out, QRect(5, 10, 20, 30), reddish), 20);
+    EXPECT_EQ(countPixels(out, QRect(30, 0, 75, 100), reddish), 0);
+    EXPECT_GT(countPixels(out, QRect(105, 10, 20, 30), reddish), 20);
 }
 
 TEST(MetafileDrawing, NaturalSizes)

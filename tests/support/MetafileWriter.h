@@ -177,7 +177,8 @@ public:
             put16(body, i < face.size() ? face[i].unicode() : 0);
         return recordBytes(82, body);
     }
-    Emf &textOut(int x, int y, const QString &text, QRect rect = {}, quint32 options = 0)
+    Emf &textOut(int x, int y, const QString &text, QRect rect = {}, quint32 options = 0,
+                 const QList<int> &spacing = {})
     {
         QByteArray body;
         for (int i = 0; i < 4; ++i)
@@ -195,9 +196,14 @@ public:
         put32(body, rect.top());
         put32(body, rect.isNull() ? 0 : rect.left() + rect.width());
         put32(body, rect.isNull() ? 0 : rect.top() + rect.height());
-        put32(body, 0);         // no spacing
+        const int spacingAt = 76 + int((text.size() * 2 + 3) / 4 * 4);
+        put32(body, spacing.isEmpty() ? 0 : spacingAt); // character spacing
         for (QChar c : text)
             put16(body, c.unicode());
+        while (body.size() % 4)
+            body.append('\0');
+        for (int d : spacing)
+            put32(body, d);
         return recordBytes(84, body);
     }
     Emf &textColor(quint32 c) { return record(24, {c}); }
@@ -229,6 +235,31 @@ public:
                          qint64(bits.size())})
             put32(body, v);
         return recordBytes(76, body + info + bits);
+    }
+    Emf &stretchBlt(QRect dest, const QImage &image)
+    {
+        const QByteArray info = dibInfo(image), bits = dibBits(image);
+        QByteArray body;
+        for (int i = 0; i < 4; ++i)
+            put32(body, 0);
+        for (qint64 v : {qint64(dest.left()), qint64(dest.top()), qint64(dest.width()), qint64(dest.height()),
+                         qint64(0x00CC0020), qint64(0), qint64(0)})
+            put32(body, v);
+        for (float f : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f})
+            putFloat(body, f);
+        for (qint64 v : {qint64(0xFFFFFF), qint64(0), qint64(108), qint64(info.size()), qint64(108 + info.size()),
+                         qint64(bits.size()), qint64(image.width()), qint64(image.height())})
+            put32(body, v);
+        return recordBytes(77, body + info + bits);
+    }
+    Emf &patternBrush(int index, const QImage &image)
+    {
+        const QByteArray info = dibInfo(image), bits = dibBits(image);
+        QByteArray body;
+        for (qint64 v : {qint64(index), qint64(0), qint64(32), qint64(info.size()), qint64(32 + info.size()),
+                         qint64(bits.size())})
+            put32(body, v);
+        return recordBytes(94, body + info + bits);
     }
     Emf &intersectClip(QRect r) { return record(30, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}); }
     Emf &excludeClip(QRect r) { return record(29, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}); }
@@ -399,6 +430,45 @@ public:
             put16(body, v);
         return recordBytes(0x0F43, body + dibInfo(image) + dibBits(image));
     }
+    Wmf &extTextOut(int x, int y, const QByteArray &text, const QList<int> &spacing = {})
+    {
+        QByteArray body;
+        put16(body, y);
+        put16(body, x);
+        put16(body, int(text.size()));
+        put16(body, 0);
+        body += text;
+        if (body.size() % 2)
+            body.append('\0');
+        for (int d : spacing)
+            put16(body, d);
+        return recordBytes(0x0A32, body);
+    }
+    Wmf &patBlt(QRect r, quint32 rop = 0x00F00021)
+    {
+        return record(0x061D, {int(rop & 0xFFFF), int(rop >> 16), r.height(), r.width(), r.top(), r.left()});
+    }
+    Wmf &dibStretchBlt(QRect dest, const QImage &image)
+    {
+        QByteArray body;
+        put32(body, 0x00CC0020);
+        for (int v : {image.height(), image.width(), 0, 0, dest.height(), dest.width(), dest.top(), dest.left()})
+            put16(body, v);
+        return recordBytes(0x0B41, body + dibInfo(image) + dibBits(image));
+    }
+    // A region of one rectangle, placed in the object table.
+    Wmf &region(QRect r)
+    {
+        QByteArray body;
+        for (int v : {0, 6, 0, 0, 0, 1, 2})
+            put16(body, v);
+        for (int v : {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()})
+            put16(body, v);
+        for (int v : {2, r.top(), r.top() + r.height(), r.left(), r.left() + r.width(), 2})
+            put16(body, v);
+        return recordBytes(0x06FF, body);
+    }
+    Wmf &selectClip(int index) { return record(0x012C, {index}); }
     Wmf &intersectClip(QRect r)
     {
         return record(0x0416, {r.top() + r.height(), r.left() + r.width(), r.top(), r.left()});
