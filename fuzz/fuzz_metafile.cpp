@@ -13,6 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Font look-ups for the faces that records name are cached by fontconfig
+// for the life of the process; those caches are no leak of the player.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libfreetype.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
