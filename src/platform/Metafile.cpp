@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The record catalogue and the record checks of libUEMF: every record the
@@ -67,7 +68,10 @@ constexpr qint64 kWmfHeader = 18, kPlaceable = 22;
 // Beyond these, drawing is no longer a picture: shapes this far off the
 // target, text this long and saved states this deep are left out.
 constexpr double kFarAway = 1e7;
-constexpr int kMaxTextChars = 4096;
+constexpr int kMaxTextChars = 1024;
+// Characters drawn in one playing at most, and rectangles of one region.
+constexpr int kTextBudget = 32768;
+constexpr qint64 kMaxRegionRects = 4096;
 constexpr int kMaxSavedStates = 256;
 constexpr int kMaxFontPixels = 2000;
 // ModifyWorldTransform: take the given transform as it is.
@@ -157,6 +161,19 @@ QImage decodePackedDib(const Bytes &b)
     return decodeDib(b.slice(0, info), b.slice(info, b.size() - info));
 }
 
+// The union of rectangles, joined pairwise so that many rectangles cost
+// little more than sorting them would.
+template <typename Part>
+QRegion uniteAll(const QList<Part> &parts, qsizetype from, qsizetype to)
+{
+    if (to - from <= 0)
+        return {};
+    if (to - from == 1)
+        return QRegion(parts[from]);
+    const qsizetype middle = from + (to - from) / 2;
+    return uniteAll(parts, from, middle) | uniteAll(parts, middle, to);
+}
+
 // A region's rectangles (RGNDATA), as a QRegion in the units it was given.
 std::optional<QRegion> regionData(const Bytes &r, qint64 at, qint64 length)
 {
@@ -165,15 +182,15 @@ std::optional<QRegion> regionData(const Bytes &r, qint64 at, qint64 length)
     const qint64 count = r.u32(at + 8);
     if (count > (length - 32) / 16)
         return std::nullopt;
-    QRegion region;
-    for (qint64 i = 0; i < count; ++i) {
+    QList<QRect> rects;
+    for (qint64 i = 0; i < std::min(count, kMaxRegionRects); ++i) {
         const qint64 p = at + 32 + i * 16;
         const qint64 l = r.s32(p), t = r.s32(p + 4), rt = r.s32(p + 8), b = r.s32(p + 12);
         if (rt > l && b > t && std::abs(l) < kFarAway && std::abs(rt) < kFarAway && std::abs(t) < kFarAway
             && std::abs(b) < kFarAway)
-            region += QRect(int(l), int(t), int(rt - l), int(b - t));
+            rects.append(QRect(int(l), int(t), int(rt - l), int(b - t)));
     }
-    return region;
+    return uniteAll(rects, 0, rects.size());
 }
 
 struct LogFont {
@@ -267,23 +284,6 @@ GdiObject stockObject(quint32 index)
     }
 }
 
-QRegion targetRegion(const QTransform &t, const QRectF &r)
-{
-    QPolygonF mapped = t.map(QPolygonF(r.normalized()));
-    for (QPointF &p : mapped) {
-        if (!finite(p.x()) || !finite(p.y()))
-            return {};
-        p = QPointF(std::clamp(p.x(), -kFarAway, kFarAway), std::clamp(p.y(), -kFarAway, kFarAway));
-    }
-    return QRegion(mapped.toPolygon());
-}
-
-// The region kept inside the range where clip regions are kept at all.
-QRegion bounded(const QRegion &r)
-{
-    return r & QRect(-int(kFarAway), -int(kFarAway), 2 * int(kFarAway), 2 * int(kFarAway));
-}
-
 // Plays one metafile's records on a painter. The coordinates of a record
 // pass through the world transform (enhanced files), the window and
 // viewport mapping and then the frame mapping onto the target.
@@ -291,6 +291,8 @@ class Player {
 public:
     Player(QPainter &painter, const QRectF &target) : m_p(painter), m_target(target)
     {
+        const double w = std::min(std::max({target.width(), target.height(), 256.0}), 16384.0);
+        m_area = target.adjusted(-w, -w, w, w) & QRectF(-kFarAway, -kFarAway, 2 * kFarAway, 2 * kFarAway);
         m_base = painter.worldTransform();
         m_p.save();
         m_p.save();
@@ -312,6 +314,10 @@ private:
     QTransform logicalToTarget() const { return m_enhanced ? m_dc.world * pageToTarget() : pageToTarget(); }
     void applyClip();
     void setClip(const QRegion &region, int mode);
+    // A rectangle in logical units as a clip region in target coordinates,
+    // kept to the area around the target where drawing can be seen.
+    QRegion targetRegion(const QTransform &t, const QRectF &r) const;
+    QRegion bounded(const QRegion &r) const;
 
     // ----------------------------------------------------------- drawing
     // The pen for a painter whose units are `unit` times the pen's own, on
@@ -340,6 +346,9 @@ private:
 
     QPainter &m_p;
     QRectF m_target;
+    QRectF m_area; // the target and as much again on every side
+    int m_textBudget = kTextBudget;
+    std::set<size_t> m_free; // the free places of an old metafile's table
     QTransform m_base;
     bool m_enhanced = true;
     Dc m_dc;
@@ -406,10 +415,27 @@ void Player::applyClip()
     }
 }
 
+QRegion Player::targetRegion(const QTransform &t, const QRectF &r) const
+{
+    const QPolygonF mapped = t.map(QPolygonF(r.normalized()));
+    for (const QPointF &p : mapped)
+        if (!finite(p.x()) || !finite(p.y()) || std::abs(p.x()) > 1e12 || std::abs(p.y()) > 1e12)
+            return {};
+    return QRegion(mapped.intersected(QPolygonF(m_area)).toPolygon());
+}
+
+QRegion Player::bounded(const QRegion &r) const
+{
+    const QRect area = m_area.toAlignedRect();
+    if (r.rectCount() > kMaxRegionRects)
+        return QRegion(r.boundingRect()) & area;
+    return r & area;
+}
+
 void Player::setClip(const QRegion &region, int mode)
 {
     Dc &d = m_dc;
-    const QRegion everything(QRect(-int(kFarAway), -int(kFarAway), 2 * int(kFarAway), 2 * int(kFarAway)));
+    const QRegion everything(m_area.toAlignedRect());
     const QRegion current = d.clipped ? d.clip : everything;
     switch (mode) {
     case U_RGN_AND: d.clip = current & region; break;
@@ -419,6 +445,7 @@ void Player::setClip(const QRegion &region, int mode)
     case U_RGN_COPY: d.clip = region; break;
     default: return;
     }
+    d.clip = bounded(d.clip);
     d.clipped = true;
     applyClip();
 }
@@ -673,8 +700,9 @@ void Player::text(QPointF at, const QString &chars, const std::vector<double> &d
         m_p.setWorldTransform(m * m_base);
         m_p.fillRect(rect->normalized(), m_dc.bkColor);
     }
-    if (chars.isEmpty())
+    if (chars.isEmpty() || m_textBudget <= 0)
         return;
+    m_textBudget -= int(chars.size());
     const bool updateCp = m_dc.textAlign & U_TA_UPDATECP;
     const QPointF origin = updateCp ? m_dc.position : at;
     const QPointF anchor = m.map(origin);
@@ -800,10 +828,10 @@ void Player::select(const GdiObject &o)
     case GdiObject::Region: {
         // An old metafile's region selected as the clip.
         const QTransform m = logicalToTarget();
-        QRegion mapped;
+        QList<QRegion> parts;
         for (const QRect &r : o.region)
-            mapped += targetRegion(m, QRectF(r));
-        setClip(mapped, U_RGN_COPY);
+            parts.append(targetRegion(m, QRectF(r)));
+        setClip(uniteAll(parts, 0, parts.size()), U_RGN_COPY);
         break;
     }
     default: break;
@@ -1150,14 +1178,14 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
             return;
         // The region is in the reference device's pixels.
         const double fx = m_target.width() / m_frame.width(), fy = m_target.height() / m_frame.height();
-        QRegion mapped;
+        QList<QRect> parts;
         for (const QRect &rc : *device) {
             const QRectF t((rc.left() - m_frame.left()) * fx + m_target.left(),
                            (rc.top() - m_frame.top()) * fy + m_target.top(), rc.width() * fx, rc.height() * fy);
             if (saneRect(t))
-                mapped += t.toAlignedRect();
+                parts.append(t.toAlignedRect());
         }
-        setClip(mapped, int(mode));
+        setClip(uniteAll(parts, 0, parts.size()), int(mode));
         return;
     }
     case U_EMR_FILLRGN:
@@ -1232,9 +1260,12 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
         if (!saneRect(path.boundingRect()))
             return;
         path.setFillRule(d.fillRule);
-        setClip(QRegion(path.toFillPolygon().toPolygon(),
-                        d.fillRule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill),
-                int(r.u32(8)));
+        const QPolygonF outline = path.toFillPolygon();
+        // A clip of a great many corners is kept as its bounds.
+        const QRegion region = outline.size() > kMaxRegionRects
+                                   ? QRegion(outline.boundingRect().toAlignedRect())
+                                   : QRegion(outline.intersected(QPolygonF(m_area)).toPolygon(), d.fillRule);
+        setClip(region, int(r.u32(8)));
         return;
     }
     case U_EMR_EXTTEXTOUTA:
@@ -1386,16 +1417,16 @@ bool Player::playEnhanced(const Bytes &f)
 
 int Player::wmfPlace(const GdiObject &o)
 {
-    // A new object takes the lowest free place of the table.
-    for (size_t i = 0; i < m_table.size(); ++i) {
-        if (m_table[i].kind == GdiObject::Empty) {
-            m_table[i] = o;
-            if (m_table[i].kind == GdiObject::Empty)
-                m_table[i].kind = GdiObject::Other;
-            return int(i);
-        }
-    }
-    return -1;
+    // A new object takes the lowest free place of the table; in a full
+    // table it is lost.
+    if (m_free.empty())
+        return -1;
+    const size_t i = *m_free.begin();
+    m_free.erase(m_free.begin());
+    m_table[i] = o;
+    if (m_table[i].kind == GdiObject::Empty)
+        m_table[i].kind = GdiObject::Other;
+    return int(i);
 }
 
 void Player::windowsRecord(int type, const Bytes &r)
@@ -1548,8 +1579,11 @@ void Player::windowsRecord(int type, const Bytes &r)
         const quint16 index = r.u16(6);
         if (index >= m_table.size())
             return;
-        if (type == U_WMR_DELETEOBJECT)
+        if (type == U_WMR_DELETEOBJECT) {
+            if (m_table[index].kind != GdiObject::Empty)
+                m_free.insert(index);
             m_table[index] = GdiObject();
+        }
         else if (type == U_WMR_SELECTCLIPREGION && m_table[index].kind != GdiObject::Region)
             return;
         else
@@ -1598,18 +1632,20 @@ void Player::windowsRecord(int type, const Bytes &r)
         region.kind = GdiObject::Region;
         const qint64 scans = r.u16(16);
         qint64 at = 28;
-        for (qint64 i = 0; i < scans && r.has(at, 6); ++i) {
+        QList<QRect> rects;
+        for (qint64 i = 0; i < scans && r.has(at, 6) && rects.size() < kMaxRegionRects; ++i) {
             const qint64 pairs = r.u16(at) / 2;
             const int top = r.s16(at + 2), bottom = r.s16(at + 4);
             if (!r.has(at + 6, pairs * 4 + 2))
                 break;
-            for (qint64 j = 0; j < pairs; ++j) {
+            for (qint64 j = 0; j < pairs && rects.size() < kMaxRegionRects; ++j) {
                 const int left = r.s16(at + 6 + j * 4), right = r.s16(at + 8 + j * 4);
                 if (right > left && bottom > top)
-                    region.region += QRect(left, top, right - left, bottom - top);
+                    rects.append(QRect(left, top, right - left, bottom - top));
             }
             at += 6 + pairs * 4 + 2;
         }
+        region.region = uniteAll(rects, 0, rects.size());
         wmfPlace(region);
         return;
     }
@@ -1727,6 +1763,8 @@ bool Player::playWindows(const Bytes &f)
     if (!m_target.isValid())
         return true;
     m_table.assign(f.u16(headerAt + 10), GdiObject());
+    for (size_t i = 0; i < m_table.size(); ++i)
+        m_free.insert(m_free.end(), i);
 
     // The window: the placeable box, else the first one the records set.
     QRectF window;

@@ -585,6 +585,38 @@ TEST(MetafileBroken, FaultsDrawWhatTheyCanAndNeverReadPastTheBytes)
     }
 }
 
+// Files that would cost a great deal of work if taken at their word: a
+// clip region of many rectangles, an old file filling its largest object
+// table again and again, clip paths of many corners and long texts.
+TEST(MetafileBroken, HugeTablesRegionsAndTextsStayCheap)
+{
+    mfw::Emf e(100, 100);
+    QList<QRect> many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(QRect(i % 100, (i / 100) % 100, 1, 1));
+    e.selectClip(many).selectClip({}).brush(1, red).select(1).stock(8);
+    e.record(59, {}).points32(3, [] {
+        QList<QPoint> pts;
+        for (int i = 0; i < 20000; ++i)
+            pts.append(QPoint(i % 2 ? -5000000 : 5000000, i * 500 - 5000000));
+        return pts;
+    }()).record(60, {}).record(67, {1}).selectClip({});
+    e.font(2, -12, QStringLiteral("Arial")).select(2);
+    for (int i = 0; i < 60; ++i)
+        e.textOut(0, 0, QString(2000, QLatin1Char('x')), {}, 0, QList<int>(2000, 1));
+    e.rectangle(QRect(0, 0, 50, 100));
+    EXPECT_EQ(drawn(e.bytes()).pixel(25, 50), kRed);
+
+    mfw::Wmf w(true, QRect(0, 0, 1000, 1000), 1000, 0xFFFF);
+    w.brush(red).select(0);
+    for (int i = 0; i < 100000; ++i)
+        w.pen(blue);
+    for (int i = 0; i < 20000; ++i)
+        w.remove(1 + i % 3).pen(blue);
+    w.rectangle(QRect(0, 0, 500, 1000));
+    EXPECT_EQ(drawn(w.bytes()).pixel(25, 50), kRed);
+}
+
 TEST(MetafileBroken, DeepSavesAndRestoresStayBounded)
 {
     mfw::Emf e(100, 100);
