@@ -72,6 +72,9 @@ constexpr int kMaxTextChars = 1024;
 // Characters drawn in one playing at most, and rectangles of one region.
 constexpr int kTextBudget = 32768;
 constexpr qint64 kMaxRegionRects = 4096;
+// Pixels of one bitmap in a record, and of all bitmaps of one picture.
+constexpr qint64 kMaxBitmapPixels = qint64(1) << 24;
+constexpr qint64 kBitmapBudget = qint64(1) << 26;
 constexpr int kMaxSavedStates = 256;
 constexpr int kMaxFontPixels = 2000;
 // ModifyWorldTransform: take the given transform as it is.
@@ -102,7 +105,21 @@ double scaleOf(const QTransform &t)
 // A device-independent bitmap as the records carry it: its header and
 // colour table, then its pixel rows. Decoded by the bitmap file reader,
 // which checks every size.
-QImage decodeDib(const QByteArray &info, const QByteArray &bits)
+// The pixels of a bitmap header, or -1 when it is none.
+qint64 dibPixels(const Bytes &h)
+{
+    const quint32 headerSize = h.u32(0);
+    if (headerSize == 12 && h.has(0, 12))
+        return qint64(h.u16(4)) * h.u16(6);
+    if (headerSize >= 40 && h.has(0, 40))
+        return std::abs(qint64(h.s32(4))) * std::abs(qint64(h.s32(8)));
+    return -1;
+}
+
+// `budget`: the pixels the picture may still decode; a bitmap beyond it
+// (or beyond a bitmap's own limit) is left out, so that many small records
+// that each unfold into a large bitmap cannot exhaust the memory.
+QImage decodeDib(const QByteArray &info, const QByteArray &bits, qint64 &budget)
 {
     if (info.size() < 12 || bits.isEmpty())
         return {};
@@ -110,6 +127,10 @@ QImage decodeDib(const QByteArray &info, const QByteArray &bits)
     const quint32 headerSize = h.u32(0);
     if (headerSize != 12 && headerSize < 40)
         return {};
+    const qint64 pixels = dibPixels(h);
+    if (pixels <= 0 || pixels > kMaxBitmapPixels || pixels > budget)
+        return {};
+    budget -= pixels;
     QByteArray file("BM");
     auto put32 = [&file](quint32 v) {
         char b[4];
@@ -153,12 +174,12 @@ qint64 packedInfoSize(const Bytes &b)
     return size;
 }
 
-QImage decodePackedDib(const Bytes &b)
+QImage decodePackedDib(const Bytes &b, qint64 &budget)
 {
     const qint64 info = packedInfoSize(b);
     if (info < 0 || !b.has(0, info))
         return {};
-    return decodeDib(b.slice(0, info), b.slice(info, b.size() - info));
+    return decodeDib(b.slice(0, info), b.slice(info, b.size() - info), budget);
 }
 
 // The union of rectangles, joined pairwise so that many rectangles cost
@@ -348,6 +369,7 @@ private:
     QRectF m_target;
     QRectF m_area; // the target and as much again on every side
     int m_textBudget = kTextBudget;
+    qint64 m_pixelBudget = kBitmapBudget;
     std::set<size_t> m_free; // the free places of an old metafile's table
     QTransform m_base;
     bool m_enhanced = true;
@@ -1132,7 +1154,7 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
         GdiObject brush = GdiObject::brush(U_BS_DIBPATTERNPT, QColor(0, 0, 0));
         const qint64 offBmi = r.u32(16), cbBmi = r.u32(20), offBits = r.u32(24), cbBits = r.u32(28);
         if (r.has(offBmi, cbBmi) && r.has(offBits, cbBits))
-            brush.pattern = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits));
+            brush.pattern = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits), m_pixelBudget);
         m_objects.insert(index, brush);
         return;
     }
@@ -1316,7 +1338,7 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
         }
         if (!r.has(offBmi, cbBmi) || !r.has(offBits, cbBits))
             return;
-        const QImage picture = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits));
+        const QImage picture = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits), m_pixelBudget);
         const QRectF source(r.s32(44), r.s32(48), stretch ? r.s32(100) : dest.width(),
                             stretch ? r.s32(104) : dest.height());
         image(picture, dest, source.normalized(), rop);
@@ -1332,7 +1354,7 @@ void Player::enhancedRecord(quint32 type, const Bytes &r)
             return;
         if (r.u32(64) == U_DIB_PAL_COLORS)
             return;
-        const QImage picture = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits));
+        const QImage picture = decodeDib(r.slice(offBmi, cbBmi), r.slice(offBits, cbBits), m_pixelBudget);
         const qint32 cxSrc = r.s32(40), cySrc = r.s32(44);
         const QRectF dest(r.s32(24), r.s32(28), stretch ? r.s32(72) : cxSrc, stretch ? r.s32(76) : cySrc);
         QRectF source(r.s32(32), r.s32(36), cxSrc, cySrc);
@@ -1601,7 +1623,7 @@ void Player::windowsRecord(int type, const Bytes &r)
     case U_WMR_DIBCREATEPATTERNBRUSH: {
         GdiObject brush = GdiObject::brush(U_BS_DIBPATTERNPT, QColor(0, 0, 0));
         if (has(2))
-            brush.pattern = decodePackedDib(Bytes(r.data() + 10, n - 10));
+            brush.pattern = decodePackedDib(Bytes(r.data() + 10, n - 10), m_pixelBudget);
         wmfPlace(brush);
         return;
     }
@@ -1707,7 +1729,7 @@ void Player::windowsRecord(int type, const Bytes &r)
             return;
         if (r.u16(10) == U_DIB_PAL_COLORS)
             return;
-        const QImage picture = decodePackedDib(Bytes(r.data() + 28, n - 28));
+        const QImage picture = decodePackedDib(Bytes(r.data() + 28, n - 28), m_pixelBudget);
         QRectF source(p(6), p(5), p(4), p(3));
         if (!picture.isNull() && Bytes(r.data() + 28, n - 28).s32(8) > 0)
             source.moveTop(picture.height() - source.top() - source.height());
@@ -1731,7 +1753,7 @@ void Player::windowsRecord(int type, const Bytes &r)
             return;
         }
         const qint64 dibAt = 6 + qint64(fixedWords) * 2;
-        const QImage picture = decodePackedDib(Bytes(r.data() + dibAt, n - dibAt));
+        const QImage picture = decodePackedDib(Bytes(r.data() + dibAt, n - dibAt), m_pixelBudget);
         QRectF dest, source;
         if (stretch) {
             source = QRectF(p(5), p(4), p(3), p(2));

@@ -617,6 +617,27 @@ TEST(MetafileBroken, HugeTablesRegionsAndTextsStayCheap)
     EXPECT_EQ(drawn(w.bytes()).pixel(25, 50), kRed);
 }
 
+// Run-length bitmaps of a few bytes each that would unfold into large
+// pictures: only so many pixels are decoded for one metafile.
+TEST(MetafileBroken, BitmapsThatUnfoldLargeAreBudgeted)
+{
+    QByteArray info;
+    for (qint64 v : {40, 2048, 2048})
+        mfw::put32(info, v);
+    mfw::put16(info, 1);
+    mfw::put16(info, 8);
+    for (qint64 v : {1, 2, 0, 0, 1, 0})
+        mfw::put32(info, v);
+    mfw::put32(info, mfw::rgb(0, 0, 255));
+    const QByteArray bits("\0\1", 2); // the end of the bitmap at once
+    mfw::Emf e(100, 100);
+    e.brush(1, red).select(1).stock(8);
+    for (int i = 0; i < 400; ++i)
+        e.stretchDib(QRect(60, 0, 40, 40), QSize(2048, 2048), info, bits);
+    e.rectangle(QRect(0, 0, 50, 100));
+    EXPECT_EQ(drawn(e.bytes()).pixel(25, 50), kRed);
+}
+
 TEST(MetafileBroken, DeepSavesAndRestoresStayBounded)
 {
     mfw::Emf e(100, 100);

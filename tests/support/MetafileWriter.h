@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QtEndian>
 
@@ -210,12 +211,17 @@ public:
     Emf &bkMode(int mode) { return record(18, {mode}); }
     Emf &stretchDib(QRect dest, const QImage &image, quint32 rop = 0x00CC0020)
     {
-        const QByteArray info = dibInfo(image), bits = dibBits(image);
+        return stretchDib(dest, image.size(), dibInfo(image), dibBits(image), rop);
+    }
+    // The bitmap's header and rows as given, of a bitmap of `source` size.
+    Emf &stretchDib(QRect dest, QSize source, const QByteArray &info, const QByteArray &bits,
+                    quint32 rop = 0x00CC0020)
+    {
         QByteArray body;
         for (int i = 0; i < 4; ++i)
             put32(body, 0);
-        for (qint64 v : {qint64(dest.left()), qint64(dest.top()), qint64(0), qint64(0), qint64(image.width()),
-                         qint64(image.height()), qint64(80), qint64(info.size()), qint64(80 + info.size()),
+        for (qint64 v : {qint64(dest.left()), qint64(dest.top()), qint64(0), qint64(0), qint64(source.width()),
+                         qint64(source.height()), qint64(80), qint64(info.size()), qint64(80 + info.size()),
                          qint64(bits.size()), qint64(0), qint64(rop), qint64(dest.width()), qint64(dest.height())})
             put32(body, v);
         return recordBytes(81, body + info + bits);
