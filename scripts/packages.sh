@@ -11,7 +11,7 @@ MENULOOM_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-webengine-dev
-  zlib1g-dev libjpeg-dev
+  zlib1g-dev libjpeg-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils
   fonts-liberation2 fontconfig

@@ -23,6 +23,10 @@ void TPicturePreview::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     const QRect r = placedPictureRect(size(), m_picture->size(), Stretch, Center);
+    if (m_picture->isMetafile() && m_picture->isDecoded()) {
+        m_picture->draw(p, r);
+        return;
+    }
     const QImage img = m_picture->image();
     if (img.isNull()) {
         p.setPen(QPen(Qt::darkGray, 1));

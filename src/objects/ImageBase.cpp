@@ -77,12 +77,12 @@ QRect TImage::destinationRect() const
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    // A metafile has no image: it takes its place and draws nothing.
-    const QImage image = m_picture->image();
-    if (image.isNull())
+    // A metafile is played from its records at the size it is placed at;
+    // every other picture is its image, placed alike.
+    if (m_picture->isEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(destinationRect(), image);
+    m_picture->draw(painter, destinationRect());
 }
 
 void TImage::addPicture(PropertyTable &t)

@@ -101,10 +101,9 @@ QString noPicturesWarning(const QString &folder)
 
 const QStringList &slideShowPictureSuffixes()
 {
-    // Metafiles are kept by the picture value but not drawn, so a slide show
-    // does not list them.
-    static const QStringList suffixes = {QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("jpg"),
-                                         QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("png")};
+    static const QStringList suffixes = {QStringLiteral("bmp"),  QStringLiteral("ico"), QStringLiteral("jpg"),
+                                         QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("png"),
+                                         QStringLiteral("emf"),  QStringLiteral("wmf")};
     return suffixes;
 }
 

@@ -153,7 +153,12 @@ void TPicShow::Execute()
     if (Busy())
         Stop();
     m_from = CurrentFrame();
-    const QImage picture = m_picture->image();
+    QImage picture = m_picture->image();
+    // A stretched metafile is drawn at the size it fills, not enlarged from
+    // its own size.
+    const QSize area = size() - QSize(2 * m_frameWidth, 2 * m_frameWidth);
+    if (m_picture->isMetafile() && m_stretch && !m_autoSize && !area.isEmpty())
+        picture = m_picture->imageFor(area);
     m_to = frameWith(m_overDraw ? m_from : background(), picture);
     m_shown = picture;
     m_still = QImage();

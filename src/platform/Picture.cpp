@@ -1,18 +1,25 @@
 #include "platform/Picture.h"
 
+#include "platform/Metafile.h"
 #include "platform/PictureDecode.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QMovie>
+#include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace {
 
 // Picture files larger than this are not loaded: a menu picture is far
 // smaller, and the whole file is held in memory.
 constexpr qint64 MaxPictureFileBytes = 256LL << 20;
+// A metafile's image is drawn no larger than this; drawn into an area it is
+// played at that area's size instead.
+constexpr double MaxMetafileImagePixels = double(1 << 22);
 
 bool fail(QString *error, const QString &message)
 {
@@ -92,6 +99,7 @@ void TPictureValue::take(const StoredPicture &picture, const DecodedPicture &dec
 {
     dropMovie();
     m_stored = picture;
+    m_metafileImage = QImage();
     m_image = decoded.image;
     m_size = decoded.size;
     m_frameCount = decoded.frameCount;
@@ -170,8 +178,27 @@ void TPictureValue::setTransparent(bool on)
     emit changed();
 }
 
+bool TPictureValue::isMetafile() const
+{
+    return m_stored.graphicClass == QLatin1String(GraphicClasses::TMetafile);
+}
+
 QImage TPictureValue::image() const
 {
+    if (isMetafile()) {
+        if (m_metafileImage.isNull() && !m_size.isEmpty()) {
+            // At its own size, or proportionally smaller where that would
+            // be larger than any picture may be.
+            QSize size = m_size;
+            const double pixels = double(size.width()) * size.height();
+            if (pixels > MaxMetafileImagePixels) {
+                const double f = std::sqrt(MaxMetafileImagePixels / pixels);
+                size = QSize(std::max(1, int(size.width() * f)), std::max(1, int(size.height() * f)));
+            }
+            m_metafileImage = metafile::render(m_stored.fileBytes, size);
+        }
+        return m_metafileImage;
+    }
     QImage shown = m_image;
     if (m_movie) {
         const QImage frame = m_movie->currentImage();
@@ -186,6 +213,24 @@ QImage TPictureValue::image() const
 QPixmap TPictureValue::pixmap() const
 {
     return QPixmap::fromImage(image());
+}
+
+void TPictureValue::draw(QPainter &painter, const QRectF &target) const
+{
+    if (isMetafile()) {
+        metafile::play(m_stored.fileBytes, painter, target);
+        return;
+    }
+    const QImage shown = image();
+    if (!shown.isNull())
+        painter.drawImage(target, shown);
+}
+
+QImage TPictureValue::imageFor(QSize size) const
+{
+    if (isMetafile() && !size.isEmpty() && double(size.width()) * size.height() <= MaxMetafileImagePixels)
+        return metafile::render(m_stored.fileBytes, size);
+    return image();
 }
 
 int TPictureValue::currentFrame() const

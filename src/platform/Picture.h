@@ -11,7 +11,9 @@
 struct DecodedPicture;
 class QBuffer;
 class QMovie;
+class QPainter;
 class QPixmap;
+class QRectF;
 
 // Where a picture of `picture` size is drawn in an area of `area` size:
 // stretched over the whole area, else at its own size, centred in the area
@@ -90,10 +92,19 @@ public:
     bool transparent() const { return m_transparent; }
     void setTransparent(bool on);
 
-    // What is drawn now: the still picture or the GIF's current frame; null
-    // for no picture, a broken one and a metafile (drawn as an empty frame).
+    // What is drawn now: the still picture, the GIF's current frame or the
+    // metafile drawn at its own size (smaller when that is beyond the size
+    // of any picture); null for no picture and a broken one.
     QImage image() const;
     QPixmap pixmap() const;
+
+    bool isMetafile() const;
+    // Draws the picture into `target`: a metafile from its records at that
+    // size, any other picture as image() stretched over it.
+    void draw(QPainter &painter, const QRectF &target) const;
+    // The picture at `size`: a metafile drawn at that size, any other as
+    // image() (its own size; callers place it).
+    QImage imageFor(QSize size) const;
 
     bool isGif() const { return m_movie != nullptr; }
     // 1 for a still picture, a GIF's number of frames, 0 for none.
@@ -121,4 +132,6 @@ private:
     QString m_decodeError;
     QBuffer *m_buffer = nullptr;
     QMovie *m_movie = nullptr;
+    // A metafile drawn at its own size, made on first use.
+    mutable QImage m_metafileImage;
 };

@@ -1,6 +1,7 @@
 #include "platform/PictureDecode.h"
 
 #include "platform/JpegDecoder.h"
+#include "platform/Metafile.h"
 #include "storage/LargePages.h"
 #include "storage/PictureData.h"
 
@@ -528,23 +529,7 @@ bool checkGifFile(const QByteArray &bytes, int &frames, QSize &screen, QString *
 
 QSize metafileSize(const QByteArray &bytes)
 {
-    const Bytes b(bytes);
-    auto at96 = [](qint64 extent, qint64 perInch) {
-        return perInch > 0 ? int(qBound(qint64(0), (extent * 96 + perInch / 2) / perInch, qint64(0x7FFF))) : 0;
-    };
-    // Enhanced: the frame, in hundredths of a millimetre.
-    if (b.has(0, 44) && b.le32(0) == 1 && b.le32(40) == 0x464D4520) {
-        const qint64 w = qint64(b.les32(32)) - b.les32(24), h = qint64(b.les32(36)) - b.les32(28);
-        return QSize(at96(w, 2540), at96(h, 2540));
-    }
-    // Placeable: the bounding box in units of which the header gives the
-    // number per inch.
-    if (b.has(0, 22) && b.le32(0) == 0x9AC6CDD7) {
-        const qint64 w = qint64(b.les16(10)) - b.les16(6), h = qint64(b.les16(12)) - b.les16(8);
-        const int perInch = b.le16(14);
-        return QSize(at96(w, perInch), at96(h, perInch));
-    }
-    return {};
+    return metafile::naturalSize(bytes);
 }
 
 bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *error)
@@ -556,6 +541,8 @@ bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *e
     const QByteArray &bytes = picture.fileBytes;
     bool ok = false;
     if (cls == QLatin1String(GraphicClasses::TMetafile)) {
+        if (metafile::formatOf(bytes) == metafile::Format::None)
+            return fail(error, QStringLiteral("The metafile has no metafile header."));
         out.size = metafileSize(bytes);
         return true;
     }

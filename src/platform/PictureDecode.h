@@ -10,14 +10,15 @@ class QByteArray;
 class QString;
 
 struct DecodedPicture {
-    QImage image;       // the still picture, or a GIF's first frame; null for a metafile
+    QImage image;       // the still picture, or a GIF's first frame; null for a metafile (drawn from its records)
     QSize size;         // the picture's size in pixels (a metafile's at 96 dots per inch)
     int frameCount = 0; // 1 for a still picture, a GIF's number of frames, 0 when there is none
 };
 
 // Decodes by the stored graphic class. An empty picture, or a graphic with no
-// bytes, decodes to nothing and succeeds; so does a metafile, whose bytes are
-// only measured (they are kept, not drawn).
+// bytes, decodes to nothing and succeeds; a metafile is only measured here
+// (its header must be there): it is drawn from its records
+// (platform/Metafile.h).
 bool decodePicture(const StoredPicture &picture, DecodedPicture &out, QString *error);
 
 // The single decoders, for a whole file each.
@@ -51,5 +52,6 @@ bool decodeIconImage(const QByteArray &bytes, QImage &out, QString *error, const
 // is accepted.
 bool checkGifFile(const QByteArray &bytes, int &frames, QSize &screen, QString *error);
 // The size of an enhanced metafile from its frame, or of an old one from its
-// placeable header; an empty size when the file does not say.
+// placeable header or its first window extent; an empty size when the file
+// does not say.
 QSize metafileSize(const QByteArray &bytes);

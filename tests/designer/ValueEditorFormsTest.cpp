@@ -17,6 +17,7 @@
 #include "storage/Types.h"
 
 #include "FakeSeams.h"
+#include "MetafileWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -293,45 +294,14 @@ TEST_F(ImageEditor, LoadSaveAsClearAndOk)
     EXPECT_FALSE(start.isEmpty());
 }
 
-// An enhanced metafile of a header and an end record, its frame 26.46 mm
-// square (100 pixels at 96 dots per inch).
+// An enhanced metafile 100 pixels square at 96 dots per inch: a red
+// rectangle over its middle.
 QByteArray emf()
 {
-    QByteArray b;
-    auto put32 = [&b](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            b += char((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&b](quint16 v) {
-        b += char(v & 0xFF);
-        b += char(v >> 8);
-    };
-    put32(1);
-    put32(108);
-    for (int v : {0, 0, 100, 100})
-        put32(v);
-    for (int v : {0, 0, 2646, 2646})
-        put32(v);
-    b += " EMF";
-    put32(0x10000);
-    put32(128);
-    put32(2);
-    put16(1);
-    put16(0);
-    for (int i = 0; i < 3; ++i)
-        put32(0);
-    for (int v : {1024, 768, 320, 240})
-        put32(v);
-    for (int i = 0; i < 3; ++i)
-        put32(0);
-    put32(320000);
-    put32(240000);
-    for (quint32 v : {14u, 20u, 0u, 16u, 20u})
-        put32(v);
-    return b;
+    return mfw::Emf(100, 100).brush(1, mfw::rgb(255, 0, 0)).select(1).stock(8).rectangle(QRect(25, 25, 50, 50)).bytes();
 }
 
-TEST_F(ImageEditor, AMetafileShowsAsAnEmptyFrameOfItsSize)
+TEST_F(ImageEditor, AMetafileIsShownDrawnAtItsSize)
 {
     writeFile(path("drawing.emf"), emf());
     fakes.common.files = {path("drawing.emf")};
@@ -341,12 +311,13 @@ TEST_F(ImageEditor, AMetafileShowsAsAnEmptyFrameOfItsSize)
         EXPECT_TRUE(fakes.boxes.shown.isEmpty());
         EXPECT_TRUE(form.Label1->text().startsWith(QStringLiteral("[TMetafile] "))) << form.Label1->text().toStdString();
         EXPECT_TRUE(form.Button2->isEnabled());
-        // Nothing of the picture is drawn but the frame around its size.
+        // The picture is drawn from its records, centred at its own size.
         const QImage shown = form.Image1->grab().toImage();
         const QSize size = form.Image1->picture()->size();
-        EXPECT_FALSE(size.isEmpty());
+        EXPECT_EQ(size, QSize(100, 100));
         const QRect frame = placedPictureRect(form.Image1->size(), size, false, true);
-        EXPECT_NE(shown.pixelColor(frame.topLeft()), shown.pixelColor(frame.center()));
+        EXPECT_EQ(shown.pixelColor(frame.center()), QColor(255, 0, 0));
+        EXPECT_NE(shown.pixelColor(frame.topLeft() + QPoint(5, 5)), QColor(255, 0, 0));
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         QTest::mouseClick(form.Button4, Qt::LeftButton);
         return 1;

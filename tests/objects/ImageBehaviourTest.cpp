@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 
 #include "../platform/PictureSamples.h"
+#include "MetafileWriter.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -111,15 +112,57 @@ TEST(ImageDrawing, PictureIsDrawnAtTheTopLeftCentredOrStretched)
     }
 }
 
-TEST(ImageDrawing, MetafileDrawsNothing)
+// A 40 x 20 metafile, red on its left half and blue on its right, in a
+// 100 x 100 control; an enhanced one and an old one with the placeable box
+// (ten units a pixel).
+QList<QByteArray> halfAndHalfMetafiles()
+{
+    const quint32 red = mfw::rgb(255, 0, 0), blue = mfw::rgb(0, 0, 255);
+    return {mfw::Emf(40, 20).brush(1, red).brush(2, blue).stock(8).select(1).rectangle(QRect(0, 0, 20, 20))
+                .select(2).rectangle(QRect(20, 0, 20, 20)).bytes(),
+            mfw::Wmf(true, QRect(0, 0, 400, 200), 960).brush(red).brush(blue).select(0)
+                .rectangle(QRect(0, 0, 200, 200)).select(1).rectangle(QRect(200, 0, 200, 200)).bytes()};
+}
+
+struct MetafileDrawCase {
+    const char *style;
+    QPoint redAt, blueAt, greyAt;
+};
+
+TEST(ImageDrawing, MetafileIsDrawnAtTheTopLeftCentredOrStretched)
+{
+    const MetafileDrawCase cases[] = {
+        {"Normal", QPoint(5, 5), QPoint(35, 15), QPoint(50, 50)},
+        {"Center", QPoint(35, 45), QPoint(65, 55), QPoint(5, 5)},
+        {"Stretch", QPoint(10, 90), QPoint(90, 10), QPoint(-1, -1)},
+    };
+    for (const QByteArray &bytes : halfAndHalfMetafiles()) {
+        for (const MetafileDrawCase &c : cases) {
+            SCOPED_TRACE(c.style);
+            TMImage image;
+            image.resize(100, 100);
+            setPicture(image.Picture(), "TMetafile", bytes);
+            ASSERT_EQ(image.Picture().size(), QSize(40, 20));
+            image.SetDisplayStyle(QLatin1String(c.style));
+            const QImage out = rendered(image);
+            EXPECT_EQ(out.pixel(c.redAt), samples::red);
+            EXPECT_EQ(out.pixel(c.blueAt), samples::blue);
+            if (c.greyAt.x() >= 0) {
+                EXPECT_EQ(out.pixel(c.greyAt), grey);
+            }
+        }
+    }
+}
+
+TEST(ImageDrawing, AutoSizedMetafileTakesItsOwnSizeAndFillsIt)
 {
     TMImage image;
-    image.resize(10, 10);
-    setPicture(image.Picture(), "TMetafile", samples::emf(100, 100));
+    image.SetDisplayStyle(QStringLiteral("AutoSize"));
+    setPicture(image.Picture(), "TMetafile", halfAndHalfMetafiles().first());
+    EXPECT_EQ(image.size(), QSize(40, 20));
     const QImage out = rendered(image);
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            ASSERT_EQ(out.pixel(x, y), grey);
+    EXPECT_EQ(out.pixel(1, 1), samples::red);
+    EXPECT_EQ(out.pixel(38, 18), samples::blue);
 }
 
 // sixColours has white at its bottom left.

@@ -10,6 +10,7 @@
 #include "storage/PropertyTable.h"
 
 #include "../platform/PictureSamples.h"
+#include "MetafileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,18 +230,19 @@ TEST_F(SlideShowTest, TheFolderListsOnlyDecodablePicturesSortedWithoutRegardToCa
     file(QStringLiteral("a.bmp"));
     file(QStringLiteral("c.txt"), "text");
     file(QStringLiteral("D.PNG"));
-    file(QStringLiteral("e.emf"), "metafile");
+    file(QStringLiteral("e.emf"), mfw::Emf(10, 10).bytes());
+    file(QStringLiteral("F.WMF"), mfw::Wmf().bytes());
     file(QStringLiteral(".hidden.png"));
     QDir(folder.path()).mkdir(QStringLiteral("f.png"));
     TMSlideShow s;
     s.SetPicPath(path());
     s.LoadFolder(path());
-    EXPECT_EQ(s.PictureList(), (QStringList{"a.bmp", "b.jpg", "D.PNG"}));
+    EXPECT_EQ(s.PictureList(), (QStringList{"a.bmp", "b.jpg", "D.PNG", "e.emf", "F.WMF"}));
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     s.UpdateButtons();
     EXPECT_EQ(buttons(s), "P-->L");
     s.SlideTimer();
-    EXPECT_EQ(s.CounterPanel()->text(), QStringLiteral("1/3"));
+    EXPECT_EQ(s.CounterPanel()->text(), QStringLiteral("1/5"));
     EXPECT_EQ(s.FileNamePanel()->text(), QStringLiteral("a.bmp"));
     EXPECT_EQ(s.ShownName(), QStringLiteral("a.bmp"));
 }
@@ -463,6 +465,44 @@ TEST_F(SlideShowTest, APictureThatDoesNotDecodeIsSkippedAndTheShowGoesOn)
     s.SlideTimer();
     EXPECT_EQ(s.CounterPanel()->text(), QStringLiteral("2/2"));
     EXPECT_FALSE(s.PicShow()->Picture().isEmpty());
+}
+
+// Metafiles in the folder are shown like the other pictures: an old one at
+// its own size in the middle, an enhanced one stretched over the view.
+TEST_F(SlideShowTest, MetafilesAreShownCentredOrStretched)
+{
+    const quint32 red = mfw::rgb(255, 0, 0), blue = mfw::rgb(0, 0, 255);
+    file(QStringLiteral("a.wmf"),
+         mfw::Wmf(true, QRect(0, 0, 100, 100), 480).brush(red).select(0).rectangle(QRect(0, 0, 100, 100)).bytes());
+    file(QStringLiteral("b.emf"), mfw::Emf(10, 10).brush(1, blue).select(1).stock(8)
+                                      .rectangle(QRect(0, 0, 5, 10)).bytes());
+    TMSlideShow s;
+    s.resize(120, 120);
+    s.SetBackColor(Colors::clBlack);
+    s.SetPicPath(path());
+    s.LoadFolder(path());
+    s.SetVisibleL(false);
+    s.SetVisibleP(true);
+    s.SetShowMode(QStringLiteral("Turn"));
+    s.SetImageStyle(QStringLiteral("Center"));
+    s.SlideTimer();
+    finishTransition(s);
+    EXPECT_EQ(s.ShownName(), QStringLiteral("a.wmf"));
+    QImage frame = s.PicShow()->CurrentFrame();
+    const QPoint mid(frame.width() / 2, frame.height() / 2);
+    // 100 units at 480 an inch: 20 pixels.
+    EXPECT_EQ(frame.pixel(mid), qRgb(255, 0, 0));
+    EXPECT_EQ(frame.pixel(mid + QPoint(12, 0)), qRgb(0, 0, 0));
+    EXPECT_EQ(frame.pixel(mid - QPoint(0, 12)), qRgb(0, 0, 0));
+
+    s.SetImageStyle(QStringLiteral("Stretch"));
+    s.SlideTimer();
+    finishTransition(s);
+    EXPECT_EQ(s.ShownName(), QStringLiteral("b.emf"));
+    frame = s.PicShow()->CurrentFrame();
+    EXPECT_EQ(frame.pixel(frame.width() / 4, frame.height() / 2), qRgb(0, 0, 255));
+    EXPECT_EQ(frame.pixel(frame.width() * 3 / 4, frame.height() / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(frame.pixel(2, 2), qRgb(0, 0, 255));
 }
 
 TEST_F(SlideShowTest, ImageStyleSetsTheFittingByExactWords)

@@ -226,14 +226,17 @@ TEST(Picture, EmptyPictureDrawsNothing)
     EXPECT_EQ(value.toData(), QByteArray(1, '\0'));
 }
 
-TEST(Picture, MetafileKeepsItsBytesAndIsMeasuredOnly)
+TEST(Picture, MetafileKeepsItsBytesAndIsMeasured)
 {
     const QByteArray file = emf(2540, 1270); // one inch by half an inch
     TPictureValue value;
     ASSERT_TRUE(value.setStored({QStringLiteral("TMetafile"), file}));
     EXPECT_TRUE(value.isDecoded());
     EXPECT_EQ(value.size(), QSize(96, 48));
-    EXPECT_TRUE(value.image().isNull());
+    // Drawn at its own size: a file of no drawing records is all clear.
+    const QImage image = value.image();
+    ASSERT_EQ(image.size(), QSize(96, 48));
+    EXPECT_EQ(qAlpha(image.pixel(48, 24)), 0);
     EXPECT_EQ(value.stored().fileBytes, file);
 
     QByteArray placeable = QByteArray::fromHex("D7CDC69A" "0000" "0000" "0000" "C003" "E001" "C003" "00000000" "0000");
