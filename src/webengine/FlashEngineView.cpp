@@ -10,6 +10,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -223,8 +225,22 @@ private:
     int m_lastId = 0;
 };
 
-// The one profile of the Flash views: the handler of our scheme, and the
-// engine's caches kept on disc between starts.
+// Nothing a movie or the emulator asks for leaves the program: requests
+// other than our scheme's and the in-memory data the page makes itself are
+// refused.
+class OwnSchemeOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String(kScheme) && scheme != QLatin1String("blob") && scheme != QLatin1String("data"))
+            info.block(true);
+    }
+};
+
+// The one profile of the Flash views: the handler of our scheme, the
+// guard against any other request, and the engine's caches kept on disc
+// between starts.
 QWebEngineProfile *flashProfile()
 {
     static QPointer<QWebEngineProfile> profile;
@@ -237,6 +253,7 @@ QWebEngineProfile *flashProfile()
         profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->installUrlSchemeHandler(kScheme, &FlashSchemeHandler::instance());
+        profile->setUrlRequestInterceptor(new OwnSchemeOnly);
     }
     return profile;
 }

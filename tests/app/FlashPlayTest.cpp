@@ -222,4 +222,19 @@ TEST_F(FlashPlay, ThePublishedSingleExecutablePlaysFromAFolderOfItsOwn)
         << "only the shot was added: " << root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
+TEST_F(FlashPlay, ADamagedMovieLeavesTheObjectWhiteAndThePlayerGoesOn)
+{
+    // A movie's signature, then nothing the emulator can read.
+    QByteArray damaged = swfsample::redWithGreen(120, 100).left(8);
+    damaged += QByteArray(40, '\xEE');
+    writeFile(cd.filePath(QStringLiteral("damaged.swf")), damaged);
+    publish(QStringLiteral("\\damaged.swf"), true);
+    const PlayerRun run = play();
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("object: Flash1 TMFlash 100 50 120 100"))) << run.out.toStdString();
+    ASSERT_FALSE(run.shot.isNull());
+    EXPECT_EQ(run.shot.pixelColor(kMovieRect.center()), QColor(Qt::white));
+    EXPECT_EQ(run.shot.pixelColor(QPoint(50, 50)), kPageGrey);
+}
+
 } // namespace
