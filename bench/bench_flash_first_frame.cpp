@@ -8,7 +8,10 @@
 //
 // Run it on an X server, by hand or from a script, never as a test:
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_flash_first_frame [runs]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_flash_first_frame [runs [list]]
+//
+// Last it prints the size of the cache folder the warm runs shared, and
+// with a second argument every file in it.
 #include "SwfSamples.h"
 
 #include "storage/ProjectFile.h"
@@ -16,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -146,5 +150,24 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i)
         warm.push_back(runOnce(player, kept));
     print("warm", warm);
+
+    // What the engine kept between the warm runs.
+    qint64 bytes = 0;
+    int files = 0;
+    QDirIterator it(kept, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+        ++files;
+    }
+    std::printf("cache kept: %.1f MiB in %d files\n", double(bytes) / (1 << 20), files);
+    if (argc > 2) {
+        QDirIterator all(kept, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            all.next();
+            std::printf("  %9lld %s\n", static_cast<long long>(all.fileInfo().size()),
+                        QDir(kept).relativeFilePath(all.filePath()).toLocal8Bit().constData());
+        }
+    }
     return 0;
 }
