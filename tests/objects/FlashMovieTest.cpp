@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -216,6 +217,17 @@ TEST_F(LiveFlashTest, AMovieBelowTheBaseFolderPlaysInTheObjectsPlace)
     EXPECT_EQ(flash->view()->widget()->geometry(), QRect(0, 0, 200, 150));
     ASSERT_EQ(g_played.opened.size(), 1);
     EXPECT_EQ(g_played.opened[0], movie) << "looping: the movie as it is";
+    // Until the emulator draws its first frame the object is white.
+    const QImage before = flash->grab().toImage();
+    EXPECT_EQ(before.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(before.pixelColor(190, 140), QColor(Qt::white));
+    EXPECT_FALSE(flash->FirstFrameShown());
+    int shown = 0;
+    QObject::connect(flash, &TMyShockwaveFlash::firstFrameShown, [&shown] { ++shown; });
+    flash->view()->firstFrame();
+    flash->view()->firstFrame();
+    EXPECT_TRUE(flash->FirstFrameShown());
+    EXPECT_EQ(shown, 1) << "told once";
 }
 
 TEST_F(LiveFlashTest, TheLoopSwitchReachesTheMovie)
