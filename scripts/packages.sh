@@ -16,8 +16,12 @@ MENULOOM_PACKAGES=(
   xvfb xauth x11-utils
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
-  nodejs npm
+  nodejs
 )
+
+# Packages that count as present when their command is: another Node.js
+# build (such as one that brings its own npm) conflicts with Debian's npm.
+MENULOOM_COMMAND_PACKAGES=(npm)
 
 # The Flash emulator that plays the Flash movies of a menu: one pinned npm
 # package, checked against the checksum kept beside this script. The build
@@ -30,6 +34,11 @@ menuloom_install_packages() {
   local p
   for p in "${MENULOOM_PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  for p in "${MENULOOM_COMMAND_PACKAGES[@]}"; do
+    if ! command -v "$p" >/dev/null 2>&1; then
       missing+=("$p")
     fi
   done
