@@ -1,6 +1,9 @@
 #include "app/PaintedHook.h"
 
+#include "objects/MyFlash.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -49,11 +52,56 @@ private:
     bool m_seen = false;
 };
 
+// From the main window's first paint to the first frame of its first
+// Flash movie.
+class FirstFlashFrame : public QObject {
+public:
+    explicit FirstFlashFrame(QWidget *mainWindow) : QObject(mainWindow)
+    {
+        const auto movies = mainWindow->findChildren<TMyShockwaveFlash *>();
+        if (movies.isEmpty()) {
+            end("no-flash", 1);
+            return;
+        }
+        for (TMyShockwaveFlash *movie : movies) {
+            connect(movie, &TMyShockwaveFlash::firstFrameShown, this, [this] {
+                std::printf("first-frame %lld\n", m_painted ? m_clock.elapsed() : -1LL);
+                end(nullptr, 0);
+            });
+            connect(movie, &TMyShockwaveFlash::playFailed, this, [this] { end("flash-failed", 1); });
+        }
+        QTimer::singleShot(120000, this, [this] { end("no-frame", 1); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            m_clock.start();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void end(const char *line, int code)
+    {
+        if (line)
+            std::printf("%s\n", line);
+        std::fflush(stdout);
+        ::_exit(code);
+    }
+    QElapsedTimer m_clock;
+    bool m_painted = false;
+};
+
 } // namespace
 
 void installPaintedHook(QWidget *mainWindow)
 {
-    if (qgetenv("MENULOOM_TEST_HOOK") != "painted")
-        return;
-    mainWindow->installEventFilter(new FirstPaint(mainWindow));
+    const QByteArray hook = qgetenv("MENULOOM_TEST_HOOK");
+    if (hook == "painted")
+        mainWindow->installEventFilter(new FirstPaint(mainWindow));
+    else if (hook == "flash-frame")
+        mainWindow->installEventFilter(new FirstFlashFrame(mainWindow));
 }

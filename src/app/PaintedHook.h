@@ -4,6 +4,10 @@
 // the line "painted" and its peak resident memory in KiB, and ends at once, without tearing anything down, so
 // that the one who started it can time the way to the first window and
 // read the peak memory of the whole run.
+// With MENULOOM_TEST_HOOK=flash-frame it prints "first-frame" and the
+// milliseconds from the main window's first paint to the first frame of
+// its first Flash movie, and ends; "no-flash", "flash-failed" or
+// "no-frame" (after two minutes) and the exit status 1 otherwise.
 class QWidget;
 
 void installPaintedHook(QWidget *mainWindow);

@@ -1,11 +1,13 @@
 #include "app/ShotHook.h"
 
+#include "objects/MyFlash.h"
 #include "objects/PageSurface.h"
 #include "objects/Panel.h"
 #include "storage/PropertyTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
 
@@ -36,9 +38,22 @@ private:
     bool m_done = false;
 };
 
+// What the window shows: from the screen on a real window system, where
+// other windows and the compositor have their say; else as the window
+// draws itself.
+QImage windowPicture(QWidget *main)
+{
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && main->screen())
+        picture = main->screen()->grabWindow(main->winId());
+    if (picture.isNull())
+        picture = main->grab();
+    return picture.toImage();
+}
+
 void writeShot(QWidget *main, const QString &file)
 {
-    main->grab().save(file, "PNG");
+    windowPicture(main).save(file, "PNG");
     if (PageSurface *page = pageSurfaceOf(main))
         for (const QWidget *object : page->objects()) {
             const auto *panel = qobject_cast<const TPanel *>(object);
@@ -47,6 +62,32 @@ void writeShot(QWidget *main, const QString &file)
                         object->height(), panel ? panel->Caption().toUtf8().constData() : "");
         }
     std::fflush(stdout);
+}
+
+// With MENULOOM_TEST_SAMPLE=x,y: the colour of that point of the window,
+// every 100 ms for three seconds, one "sample: #rrggbb" line each, so a
+// test sees what moves.
+void sampleThenQuit(QPointer<QWidget> main)
+{
+    const QStringList at = qEnvironmentVariable("MENULOOM_TEST_SAMPLE").split(QLatin1Char(','));
+    if (!main || at.size() != 2) {
+        QApplication::quit();
+        return;
+    }
+    const QPoint point(at[0].toInt(), at[1].toInt());
+    auto *timer = new QTimer(qApp);
+    auto count = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, qApp, [main, point, count, timer] {
+        if (!main || ++*count > 30) {
+            timer->stop();
+            QApplication::quit();
+            return;
+        }
+        const QImage picture = windowPicture(main);
+        std::printf("sample: %s\n", picture.pixelColor(point).name().toUtf8().constData());
+        std::fflush(stdout);
+    });
+    timer->start(100);
 }
 
 } // namespace
@@ -65,12 +106,19 @@ void installShotHook(QWidget *mainWindow)
         ++*pending;
         QObject::connect(view, SIGNAL(loadFinished(bool)), new LoadCounter(pending, view), SLOT(finished(bool)));
     }
+    // A Flash movie counts until its first frame is shown or it fails.
+    for (TMyShockwaveFlash *movie : mainWindow->findChildren<TMyShockwaveFlash *>()) {
+        ++*pending;
+        auto *counter = new LoadCounter(pending, movie);
+        QObject::connect(movie, &TMyShockwaveFlash::firstFrameShown, counter, [counter] { counter->finished(true); });
+        QObject::connect(movie, &TMyShockwaveFlash::playFailed, counter, [counter] { counter->finished(false); });
+    }
     auto *poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(poll, &QTimer::timeout, qApp, [main, file, pending, clock, poll] {
         // A little time after the last load for the page to be painted.
-        if (*pending > 0 && clock->elapsed() < 20000)
+        if (*pending > 0 && clock->elapsed() < 60000)
             return;
         static qint64 readyAt = -1;
         if (readyAt < 0)
@@ -80,7 +128,7 @@ void installShotHook(QWidget *mainWindow)
         poll->stop();
         if (main)
             writeShot(main, file);
-        QApplication::quit();
+        sampleThenQuit(main);
     });
     poll->start(50);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Test hook for process tests only. With MENULOOM_TEST_HOOK=shot and
-// MENULOOM_TEST_SHOT=<file.png>, once the main page is shown and every
-// browser on it has finished loading its page (at most 20 s), the player
-// writes a picture of the main page window into that file, prints one line
-// per page object, "object: <name> <class> <x> <y> <width> <height>
-// <caption>", and ends the program.
+// MENULOOM_TEST_SHOT=<file.png>, once the main page is shown, every
+// browser on it has finished loading its page and every Flash movie on it
+// has shown its first frame or failed (at most 60 s), the player writes a
+// picture of the main page window into that file (from the screen on a
+// real X server), prints one line per page object, "object: <name>
+// <class> <x> <y> <width> <height> <caption>", and ends the program. With
+// MENULOOM_TEST_SAMPLE=<x>,<y> it first prints the colour of that point of
+// the window every 100 ms for three seconds ("sample: #rrggbb").
 class QWidget;
 
 void installShotHook(QWidget *mainWindow);

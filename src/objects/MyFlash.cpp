@@ -3,7 +3,26 @@
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/ObjectFactory.h"
+#include "objects/FlashMovie.h"
 #include "storage/PropertyTable.h"
+
+#include <QResizeEvent>
+
+#include <cstdio>
+
+namespace {
+FlashViewFactory g_flashFactory = nullptr;
+} // namespace
+
+void setFlashViewFactory(FlashViewFactory factory)
+{
+    g_flashFactory = factory;
+}
+
+FlashViewFactory flashViewFactory()
+{
+    return g_flashFactory;
+}
 
 TMyPFlash::TMyPFlash(QWidget *parent) : TPanel(parent)
 {
@@ -28,11 +47,67 @@ const PropertyTable &TMyPFlash::properties()
 TMyShockwaveFlash::TMyShockwaveFlash(QWidget *parent) : QWidget(parent), PageObject(this, ObjectLayer::Windowed)
 {
     resize(192, 192);
+    // The placeholder's white until the movie's first frame.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
 }
+
+TMyShockwaveFlash::~TMyShockwaveFlash() = default;
 
 bool TMyShockwaveFlash::CreateControl()
 {
-    return false;
+    if (m_view)
+        return true;
+    if (!g_flashFactory)
+        return false;
+    QString why;
+    const QByteArray movie = readFlashMovie(m_movie, &why);
+    if (movie.isNull()) {
+        std::fprintf(stderr, "The Flash movie \"%s\" is not played: %s\n",
+                     (m_storedMovie.isEmpty() ? m_movie : m_storedMovie).toLocal8Bit().constData(),
+                     why.toLocal8Bit().constData());
+        return false;
+    }
+    m_view = g_flashFactory(this);
+    if (!m_view || !m_view->widget()) {
+        m_view.reset();
+        return false;
+    }
+    m_view->widget()->setGeometry(rect());
+    m_view->firstFrame = [this] {
+        if (m_firstFrameShown)
+            return;
+        m_firstFrameShown = true;
+        emit firstFrameShown();
+    };
+    m_view->failed = [this](const QString &reason) {
+        std::fprintf(stderr, "The Flash movie \"%s\" cannot be played: %s\n",
+                     m_storedMovie.toLocal8Bit().constData(), reason.toLocal8Bit().constData());
+        emit playFailed(reason);
+    };
+    m_view->open(movieForPlaying(movie, m_loop));
+    return true;
+}
+
+void TMyShockwaveFlash::Play()
+{
+    if (m_view)
+        m_view->play();
+}
+
+void TMyShockwaveFlash::Stop()
+{
+    if (m_view)
+        m_view->stop();
+}
+
+void TMyShockwaveFlash::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_view && m_view->widget())
+        m_view->widget()->setGeometry(rect());
 }
 
 const PropertyTable &TMyShockwaveFlash::properties()

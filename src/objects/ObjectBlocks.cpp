@@ -223,8 +223,12 @@ QWidget *FlashFromText(const QList<QByteArray> &lines, QWidget *page, bool live,
         for (const KeyValue &kv : keyValues(lines)) {
             if (kv.key == "Name")
                 flash->setObjectName(kv.value);
-            else if (kv.key == "Movie")
+            else if (kv.key == "Movie") {
+                // A path out of the base folder resolves to nothing, and
+                // nothing is played.
+                flash->SetStoredMovie(kv.value);
                 flash->SetMovie(resolveStored(base, kv.value));
+            }
             else if (kv.key == "Loop")
                 flash->SetLoop(kv.value == QLatin1String("True"));
             else if (isBoundsKey(kv.key))
@@ -234,7 +238,8 @@ QWidget *FlashFromText(const QList<QByteArray> &lines, QWidget *page, bool live,
         }
         if (flash->CreateControl())
             return flash.release();
-        // No Flash runtime: the placeholder takes the movie's place.
+        // No emulator, or a movie it cannot play: the placeholder takes the
+        // movie's place.
         const QString caption = QString::fromLatin1(kInstallFlashCaption);
         return flashPlaceholder(lines, page, Take::All, &caption);
     }

@@ -1,5 +1,6 @@
 #include "webengine/EmbeddedWebEngine.h"
 
+#include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
 #include "platform/EmbeddedModule.h"
 #include "webengine/WebEngineBrowser.h"
@@ -38,26 +39,55 @@ void shareContexts()
 }
 
 using MakeView = BrowserView *(*)(QWidget *parent);
+using MakeFlashView = FlashView *(*)(QWidget *parent);
+using StartModule = void (*)();
 
-MakeView loadModule()
+struct Module {
+    MakeView makeView = nullptr;
+    MakeFlashView makeFlashView = nullptr;
+};
+
+Module loadModule()
 {
     // The engine looks for the share context as its libraries load.
     shareContexts();
     std::string why;
     void *module = loadEmbeddedModule("menuloom-web-engine", menuloom_engine_module_start,
                                       menuloom_engine_module_end, why);
-    auto make = module ? reinterpret_cast<MakeView>(dlsym(module, "menuloom_make_engine_view")) : nullptr;
-    if (module && !make)
-        why = "the module has no view";
-    if (!make)
+    Module entries;
+    if (module) {
+        auto start = reinterpret_cast<StartModule>(dlsym(module, "menuloom_engine_start"));
+        entries.makeView = reinterpret_cast<MakeView>(dlsym(module, "menuloom_make_engine_view"));
+        entries.makeFlashView = reinterpret_cast<MakeFlashView>(dlsym(module, "menuloom_make_flash_view"));
+        if (!start || !entries.makeView || !entries.makeFlashView) {
+            why = "the module lacks its entries";
+            entries = Module();
+        } else {
+            start();
+        }
+    }
+    if (!entries.makeView)
         std::fprintf(stderr, "The browser engine cannot be loaded: %s\n", why.c_str());
-    return make;
+    return entries;
+}
+
+// Loaded by the first live browser or Flash movie, once.
+const Module &module()
+{
+    static const Module loaded = loadModule();
+    return loaded;
 }
 
 std::unique_ptr<BrowserView> makeEmbeddedView(QWidget *parent)
 {
-    static const MakeView make = loadModule();
+    const MakeView make = module().makeView;
     return std::unique_ptr<BrowserView>(make ? make(parent) : nullptr);
+}
+
+std::unique_ptr<FlashView> makeEmbeddedFlashView(QWidget *parent)
+{
+    const MakeFlashView make = module().makeFlashView;
+    return std::unique_ptr<FlashView>(make ? make(parent) : nullptr);
 }
 
 } // namespace
@@ -70,4 +100,5 @@ void prepareEmbeddedWebEngine()
 void installEmbeddedWebEngineBrowsers()
 {
     setBrowserViewFactory(makeEmbeddedView);
+    setFlashViewFactory(makeEmbeddedFlashView);
 }

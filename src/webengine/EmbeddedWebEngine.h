@@ -14,7 +14,9 @@
 // made when the module is loaded, before the engine starts.
 void prepareEmbeddedWebEngine();
 
-// Makes the embedded engine the factory of browser views. A module that
-// cannot be loaded leaves every browser without its engine (the factory
-// gives null, as without an engine) and says why once on the error output.
+// Makes the embedded engine the factory of browser views and of Flash
+// views (the Flash emulator runs on the same engine and is carried inside
+// the same module). A module that cannot be loaded leaves every browser and
+// Flash movie without its engine (the factories give null, as without an
+// engine) and says why once on the error output.
 void installEmbeddedWebEngineBrowsers();

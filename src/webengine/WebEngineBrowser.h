@@ -11,6 +11,7 @@ void prepareWebEngine();
 void setEngineFlags();
 
 // Makes the engine, linked into the program, the factory of browser views
-// (the tests do this; the program loads it on first use instead, see
-// EmbeddedWebEngine.h).
+// and Flash views, and makes the Flash views' scheme known, so it must run
+// before any view is made (the tests do this; the program loads the engine
+// on first use instead, see EmbeddedWebEngine.h).
 void installWebEngineBrowsers();
