@@ -21,6 +21,11 @@ const char *const kGivenIconText = "menuloomGivenIconText";
 
 void giveTitle(QWidget *window)
 {
+    // Windows and dialogs; pop-ups, tool tips and menus have no task-bar
+    // entry.
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return;
     const QString own = window->windowIconText();
     if (!own.isEmpty() && own != window->property(kGivenIconText).toString())
         return;
