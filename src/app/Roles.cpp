@@ -19,6 +19,7 @@
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
 #include "player/BrowserClipSteps.h"
+#include "platform/ApplicationTitle.h"
 #include "player/PageSequence.h"
 #include "player/PlayerProject.h"
 #include "storage/SafeFolder.h"
@@ -218,10 +219,9 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 {
     AppState &state = appState();
     state.Role = AppRole::Designer;
-    state.ApplicationTitle = QStringLiteral("Menuloom");
     state.ExeFileName = plan.runningName;
     state.DesignerFolder = runningFolder(QCoreApplication::arguments().value(0));
-    QApplication::setApplicationDisplayName(QStringLiteral("Menuloom"));
+    setApplicationTitle(QStringLiteral("Menuloom"));
 
     // The forms in their order of creation: the main form first (its
     // creation reads the settings), then those of the others that exist.
@@ -255,9 +255,10 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     initBuiltInSounds();
     installFontSubstitutes();
     if (plan.role == AppRole::Player) {
-        QApplication::setApplicationName(QStringLiteral("AutoRun"));
+        // The project's title becomes the application's once it is read.
+        setUpApplicationIdentity(QStringLiteral("AutoRun"), QString());
         return runPlayer(plan, app);
     }
-    QApplication::setApplicationName(QStringLiteral("Menuloom"));
+    setUpApplicationIdentity(QStringLiteral("Menuloom"), QStringLiteral("Menuloom"));
     return runDesigner(plan, app);
 }

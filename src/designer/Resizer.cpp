@@ -184,13 +184,29 @@ TColor TMover::gripColor() const
 
 void TMover::AttachToControl(QWidget *control)
 {
+    if (Control)
+        Control->removeEventFilter(this);
     Control = control;
+    control->installEventFilter(this);
     setParent(control->parentWidget());
     for (TSizer *g : Grips)
         g->setParent(control->parentWidget());
     setGeometry(control->geometry());
     show();
     raise();
+}
+
+bool TMover::eventFilter(QObject *watched, QEvent *event)
+{
+    // A control that sized itself: the frame and its grips take the new
+    // bounds (the frame's own resize gives the control the same bounds
+    // again, which changes nothing).
+    if (watched == Control && event->type() == QEvent::Resize && !Sizing && !Dragging &&
+        Control->geometry() != geometry()) {
+        setGeometry(Control->geometry());
+        placeGrips();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMover::placeGrips()

@@ -83,7 +83,9 @@ public:
     // The colour of a SelType.
     TColor gripColor() const;
 
-    // Covers `control`: takes its bounds and parent and becomes visible.
+    // Covers `control`: takes its bounds and parent and becomes visible,
+    // and from then on follows every size the control gives itself (an
+    // auto-sizing object measuring its new text).
     void AttachToControl(QWidget *control);
     // Places the grips by the grip table around the frame's bounds.
     void placeGrips();
@@ -108,6 +110,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateHintFromBounds();

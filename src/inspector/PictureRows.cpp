@@ -118,8 +118,8 @@ RowList richTextRows(InspectorWorkspace *ws)
     // Applied at every change; a negative width is stored as 0, and there
     // is no upper bound.
     list << rows::numberRow(
-        "BorderWidth", [](const RowTarget &t) { return rows::object(t).kept.BorderWidth; },
-        [](const RowTarget &t, int n) { rows::object(t).kept.BorderWidth = n; }, 0);
+        "BorderWidth", [](const RowTarget &t) { return as<R>(t)->BorderWidth(); },
+        [](const RowTarget &t, int n) { as<R>(t)->SetBorderWidth(n); }, 0);
     list << rows::editorRow("Color", [](const RowTarget &t) { return colorText(rows::object(t).Color()); });
     list << rows::pickRow(
         "ScrollBars", [](const RowTarget &t) { return ScrollStyleToText(as<R>(t)->ScrollBars()); },

@@ -12,8 +12,8 @@
 
 namespace {
 
-// Paints the frames of a video sink, scaled into the widget with their
-// aspect kept, on black. Video is drawn by this plain widget rather than a
+// Paints the frames of a video sink, stretched over the whole widget
+// (black until the first frame). Video is drawn by this plain widget rather than a
 // window-backed video widget so that the mouse goes through it to the
 // display it lies on (a click runs the object's action, a double click
 // switches full screen) and so that the display can leave its control for
@@ -45,10 +45,10 @@ protected:
         p.fillRect(rect(), Qt::black);
         if (m_frame.isNull())
             return;
-        const QSize size = m_frame.size().scaled(this->size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        // The frame fills the video rectangle, stretched to it whatever its
+        // aspect, in the control as over the whole screen.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, m_frame);
+        p.drawImage(rect(), m_frame);
     }
 
 private:

@@ -442,6 +442,31 @@ void TAAGraphicControl::leaveEvent(QEvent *event)
 void TAAGraphicControl::watch(TAAPart *part)
 {
     connect(part, &TAAPart::changed, this, qOverload<>(&QWidget::update));
+    connect(part, &TAAPart::changed, this, &TAAGraphicControl::requestAutoSize);
+}
+
+void TAAGraphicControl::adjustAutoSize()
+{
+    m_autoSizePending = false;
+    if (!sizesItself())
+        return;
+    const QSize size = autoSizeNow();
+    if (size != this->size())
+        resize(size);
+}
+
+void TAAGraphicControl::requestAutoSize()
+{
+    if (m_autoSizePending || !sizesItself())
+        return;
+    m_autoSizePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_autoSizePending)
+                adjustAutoSize();
+        },
+        Qt::QueuedConnection);
 }
 
 const PropertyTable &TAAGraphicControl::properties()

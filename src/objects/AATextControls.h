@@ -210,12 +210,29 @@ public:
     // The picture names change nothing that is drawn.
     void touch() {}
 
+    // An auto-sizing control takes the size of its text with every effect
+    // that reaches beyond it: at once here, or once control returns to the
+    // event loop after a change of the effect tree (a text read from a file
+    // sets many values one by one and is measured once). A control that
+    // does not size itself keeps its size.
+    void adjustAutoSize();
+    bool autoSizePending() const { return m_autoSizePending; }
+
 protected:
+    // Whether the control sizes itself now, and the size it takes.
+    virtual bool sizesItself() const { return false; }
+    virtual QSize autoSizeNow() const { return size(); }
+    // Measures again when control returns to the event loop.
+    void requestAutoSize();
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void fontChanged() override { update(); }
-    // Repaints on every change of a part of the effect tree.
+    // Repaints, and measures an auto-sizing control again, on every change
+    // of a part of the effect tree.
     void watch(TAAPart *part);
+
+private:
+    bool m_autoSizePending = false;
 };
 
 // The multi-line texts' markup collections; the items are children of the

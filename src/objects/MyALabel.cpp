@@ -57,15 +57,20 @@ void setUpLabel(TAALabel &label, const QSize &size)
 
 } // namespace
 
-void paintLabelLook(QPainter &painter, const QRect &rect, int border, const LabelLook &look)
+void paintLabelLook(QPainter &painter, const QRect &rect, int border, const LabelLook &look,
+                    const QPoint *textOrigin)
 {
     paintTextBackground(painter, rect, look.background);
     const QRect content = rect.adjusted(border, border, -border, -border);
     TextBlock block = look.block;
-    block.width = std::max(0, content.width());
+    block.width = textOrigin ? 0 : std::max(0, content.width());
     const RenderedText r = renderText(block);
     if (r.image.isNull())
         return;
+    if (textOrigin) {
+        painter.drawImage(content.topLeft() + *textOrigin + r.offset, r.image);
+        return;
+    }
     int y = content.top();
     if (look.layout == TTextLayout::tlCenter)
         y += (content.height() - r.size.height()) / 2;
@@ -84,6 +89,8 @@ TAALabel::TAALabel(QWidget *parent) : TAAGraphicControl(parent), m_effect(new TA
 void TAALabel::SetCaption(const QString &caption)
 {
     m_caption = caption;
+    if (m_autoSize)
+        adjustAutoSize();
     update();
 }
 
@@ -92,7 +99,47 @@ void TAALabel::SetBorder(int border)
     if (border == m_border)
         return;
     m_border = border;
+    if (m_autoSize)
+        adjustAutoSize();
     update();
+}
+
+void TAALabel::SetAutoSize(bool on)
+{
+    if (on == m_autoSize)
+        return;
+    m_autoSize = on;
+    if (on)
+        adjustAutoSize();
+    update();
+}
+
+void TAALabel::fontChanged()
+{
+    if (m_autoSize)
+        adjustAutoSize();
+    update();
+}
+
+namespace {
+// The caption as an auto-sized label lays it: at its own width.
+QRect reachOf(const LabelLook &look)
+{
+    TextBlock block = look.block;
+    block.width = 0;
+    return renderedReach(renderText(block));
+}
+} // namespace
+
+QSize TAALabel::autoSizeNow() const
+{
+    const QRect reach = reachOf(look());
+    return QSize(reach.width() + 2 * m_border, reach.height() + 2 * m_border);
+}
+
+QPoint TAALabel::autoSizedOrigin() const
+{
+    return -reachOf(look()).topLeft();
 }
 
 LabelLook TAALabel::look() const
@@ -112,7 +159,12 @@ LabelLook TAALabel::look() const
 void TAALabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintLabelLook(painter, rect(), m_border, look());
+    if (m_autoSize) {
+        const QPoint origin = autoSizedOrigin();
+        paintLabelLook(painter, rect(), m_border, look(), &origin);
+    } else {
+        paintLabelLook(painter, rect(), m_border, look());
+    }
 }
 
 const PropertyTable &TAALabel::properties()
@@ -171,11 +223,22 @@ void TAALinkLabel::fadeTick()
     update();
 }
 
+void TAALinkLabel::paintLook(QPainter &painter, const QRect &rect, const LabelLook &look) const
+{
+    // The hot look keeps the normal look's place, so the text stays put.
+    if (AutoSize()) {
+        const QPoint origin = autoSizedOrigin();
+        paintLabelLook(painter, rect, Border(), look, &origin);
+    } else {
+        paintLabelLook(painter, rect, Border(), look);
+    }
+}
+
 void TAALinkLabel::paintEvent(QPaintEvent *)
 {
     if (m_level <= 0 || m_level >= 1) {
         QPainter painter(this);
-        paintLabelLook(painter, rect(), Border(), m_level <= 0 ? look() : hotLook());
+        paintLook(painter, rect(), m_level <= 0 ? look() : hotLook());
         return;
     }
     // Half way: a cross-fade, the normal look giving way as the hot one
@@ -184,7 +247,7 @@ void TAALinkLabel::paintEvent(QPaintEvent *)
         QImage image(size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
-        paintLabelLook(p, image.rect(), Border(), l);
+        paintLook(p, image.rect(), l);
         return image;
     };
     const QImage normal = drawn(look()), hot = drawn(hotLook());
@@ -324,12 +387,15 @@ const CloneRule &MALabelCloneRule()
 
 const CloneRule &MALinkLabelCloneRule()
 {
-    // The hot look's colours, fade and address stay a new link label's.
+    // The whole hot look goes over, its address, colour and fade with it:
+    // a clone of a link leads where its source leads.
     static const CloneRule rule{false, TMALinkLabelClass, {}, nullptr,
-                                labelCopies() + QList<QByteArray>{"HBackGroundS", "HTexturePicS", "HotLink.BackColor",
-                                                                  "HotLink.BackGround", "HotLink.Transparent",
-                                                                  "HotLink.UnderLine", "HotLink.BackGroundMode",
-                                                                  "HotLink.FontEffect"}};
+                                labelCopies() + QList<QByteArray>{"HBackGroundS", "HTexturePicS", "HotLink.Fade",
+                                                                  "HotLink.FadeDelay", "HotLink.Color",
+                                                                  "HotLink.BackColor", "HotLink.FontEffect",
+                                                                  "HotLink.URL", "HotLink.UnderLine",
+                                                                  "HotLink.Transparent", "HotLink.BackGround",
+                                                                  "HotLink.BackGroundMode"}};
     return rule;
 }
 

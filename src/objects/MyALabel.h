@@ -20,7 +20,10 @@ struct LabelLook {
 };
 
 // Draws a label's look into `rect`, the text `border` pixels inside it.
-void paintLabelLook(QPainter &painter, const QRect &rect, int border, const LabelLook &look);
+// With a `textOrigin` the text is laid at its own width and its top left
+// lies that far inside, whatever the layout (an auto-sized label).
+void paintLabelLook(QPainter &painter, const QRect &rect, int border, const LabelLook &look,
+                    const QPoint *textOrigin = nullptr);
 
 // The caption with its Effect.
 class TAALabel : public TAAGraphicControl {
@@ -33,10 +36,11 @@ public:
     void SetCaption(const QString &caption);
     int Border() const { return m_border; }
     void SetBorder(int border);
-    // Kept and stored; the label keeps the size it is given, so stored
-    // sizes never depend on the font metrics of the machine.
+    // Switched on, the label takes the size of its caption as drawn, with
+    // every effect that widens it and the border around it, whenever the
+    // caption, the font, the border or an effect changes.
     bool AutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool on) { m_autoSize = on; }
+    void SetAutoSize(bool on);
     TAAFontEffect *Effect() const { return m_effect; }
 
     // The normal look, as it is now.
@@ -48,6 +52,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void fontChanged() override;
+    bool sizesItself() const override { return m_autoSize; }
+    QSize autoSizeNow() const override;
+    // Where an auto-sized label's text lies inside its border: its effects
+    // may reach above and left of the laid-out caption.
+    QPoint autoSizedOrigin() const;
 
 private:
     QString m_caption;
@@ -89,6 +99,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // One look drawn as the label draws it now.
+    void paintLook(QPainter &painter, const QRect &rect, const LabelLook &look) const;
     THotLink *m_hotLink;
     bool m_hot = false;
     double m_level = 0;

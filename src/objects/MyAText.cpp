@@ -92,6 +92,25 @@ void TAAText::SetBorder(int border)
     if (border == m_border)
         return;
     m_border = border;
+    if (m_autoSize)
+        adjustAutoSize();
+    update();
+}
+
+void TAAText::SetAutoSize(bool on)
+{
+    if (on == m_autoSize)
+        return;
+    m_autoSize = on;
+    if (on)
+        adjustAutoSize();
+    update();
+}
+
+void TAAText::fontChanged()
+{
+    if (m_autoSize)
+        adjustAutoSize();
     update();
 }
 
@@ -100,13 +119,39 @@ TextBlock TAAText::block() const
     return blockOf(*this, *m_text, width() - 2 * m_border);
 }
 
+TextBlock TAAText::autoSizedBlock() const
+{
+    TextBlock b = block();
+    if (!b.wordWrap)
+        b.width = 0;
+    return b;
+}
+
+QSize TAAText::autoSizeNow() const
+{
+    const QRect reach = renderedReach(renderText(autoSizedBlock()));
+    const int w = m_text->WordWrap ? width() : reach.width() + 2 * m_border;
+    return QSize(w, reach.height() + 2 * m_border);
+}
+
 void TAAText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintTextBackground(painter, rect(), m_text->background());
-    const RenderedText r = renderText(block());
-    if (!r.image.isNull())
-        painter.drawImage(QPoint(m_border, m_border) + r.offset, r.image);
+    if (!m_autoSize) {
+        const RenderedText r = renderText(block());
+        if (!r.image.isNull())
+            painter.drawImage(QPoint(m_border, m_border) + r.offset, r.image);
+        return;
+    }
+    // Sized to its lines: what the effects reach above (and, unwrapped,
+    // left of) the lines lies inside the border too.
+    const RenderedText r = renderText(autoSizedBlock());
+    if (r.image.isNull())
+        return;
+    const QRect reach = renderedReach(r);
+    const QPoint origin(m_text->WordWrap ? 0 : -reach.left(), -reach.top());
+    painter.drawImage(QPoint(m_border, m_border) + origin + r.offset, r.image);
 }
 
 const PropertyTable &TAAText::properties()
@@ -296,8 +341,8 @@ const PropertyTable &TAAScrollText::properties()
 
 TMyAText::TMyAText(QWidget *parent) : TAAText(parent)
 {
-    setUpText(*this);
     SetAutoSize(false);
+    setUpText(*this);
     common.DDesign = true;
 }
 
@@ -364,11 +409,13 @@ QWidget *NewMScrollText(const QPoint &point, QWidget *page)
     return newText<TMScrollText>(point, page, QStringLiteral("New ScrollText"));
 }
 
+// The markup's fonts and labels go over with the lines that name them.
 const CloneRule &MTextCloneRule()
 {
     static const CloneRule rule{
         false, TMTextClass, {}, nullptr,
-        cloneCommonSet() + QList<QByteArray>{"DColor", "Text.Lines", "Font", "Text.Alignment", "Text.RowPitch",
+        cloneCommonSet() + QList<QByteArray>{"DColor", "Fonts", "Labels", "Text.Lines", "Text.LabelEffect", "Font",
+                                             "Text.Alignment", "Text.RowPitch",
                                              "Text.WordWrap", "Border", "AutoSize", "Cursor", "Text.BackColor",
                                              "Text.BackGround", "Text.BackGroundMode", "Text.Transparent",
                                              "Text.Quality", "Text.FontEffect", "BackGroundS", "TexturePicS",
@@ -382,7 +429,8 @@ const CloneRule &MScrollTextCloneRule()
     // its text's.
     static const CloneRule rule{
         false, TMScrollTextClass, {}, nullptr,
-        cloneCommonSet() + QList<QByteArray>{"DColor", "Text.Lines", "Text.Font", "Text.Alignment", "Text.RowPitch",
+        cloneCommonSet() + QList<QByteArray>{"DColor", "Fonts", "Labels", "Text.Lines", "Text.LabelEffect",
+                                             "Text.Font", "Text.Alignment", "Text.RowPitch",
                                              "Text.WordWrap", "Text.HeadSpace", "Text.TailSpace", "Text.Fade",
                                              "Text.FadeHeight", "RepeatCount", "RepeatDelay", "ScrollDelay", "DStep",
                                              "Cursor", "Text.BackColor", "Text.BackGround", "Text.BackGroundMode",

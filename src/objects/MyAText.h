@@ -25,9 +25,12 @@ public:
     // Each setter repaints.
     int Border() const { return m_border; }
     void SetBorder(int border);
-    // Kept and stored; the text keeps the size it is given.
+    // Switched on, the text takes the height of its lines as drawn, with
+    // every effect that reaches beyond them, and, when it does not wrap
+    // them, their width too; again whenever the lines, the font, the
+    // border or an effect change.
     bool AutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool on) { m_autoSize = on; }
+    void SetAutoSize(bool on);
 
     // The lines as the renderer takes them.
     TextBlock block() const;
@@ -38,8 +41,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void fontChanged() override;
+    bool sizesItself() const override { return m_autoSize; }
+    QSize autoSizeNow() const override;
 
 private:
+    // The block an auto-sized text lays out: at its own width unless it
+    // wraps its lines.
+    TextBlock autoSizedBlock() const;
     TTextParam *m_text;
     int m_border = 0;
     bool m_autoSize = true;

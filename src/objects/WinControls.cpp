@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -98,6 +101,66 @@ QString TButtonControl::Caption() const { return static_cast<const QAbstractButt
 
 void TButtonControl::SetCaption(const QString &caption) { static_cast<QAbstractButton *>(widget())->setText(caption); }
 
+bool TButtonControl::paintWrapped(QPaintEvent *)
+{
+    if (!kept.CaptionWordWrap)
+        return false;
+    auto *button = static_cast<QAbstractButton *>(widget());
+    QStylePainter painter(button);
+    QStyle *style = button->style();
+    auto *push = qobject_cast<QPushButton *>(button);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text.clear();
+    option.icon = QIcon();
+    QRect textRect;
+    int flags = Qt::TextWordWrap | Qt::TextShowMnemonic;
+    if (push) {
+        option.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        if (push->isDown())
+            option.state |= QStyle::State_Sunken;
+        else if (!push->isFlat())
+            option.state |= QStyle::State_Raised;
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        textRect = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (push->isDown())
+            textRect.translate(style->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, button),
+                               style->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, button));
+        flags |= Qt::AlignCenter;
+    } else {
+        const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+        if (button->isDown())
+            option.state |= QStyle::State_Sunken;
+        if (auto *box = qobject_cast<QCheckBox *>(button))
+            option.state |= box->checkState() == Qt::Checked         ? QStyle::State_On
+                            : box->checkState() == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                                        : QStyle::State_Off;
+        else
+            option.state |= button->isChecked() ? QStyle::State_On : QStyle::State_Off;
+        const QRect indicator =
+            style->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option,
+                                  button);
+        QStyleOptionButton box = option;
+        box.rect = indicator;
+        painter.drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, box);
+        const int gap = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                           &option, button);
+        // The caption takes the room beside the box, on the box's other side.
+        textRect = button->rect();
+        if (button->layoutDirection() == Qt::RightToLeft)
+            textRect.setRight(indicator.left() - gap - 1);
+        else
+            textRect.setLeft(indicator.right() + gap + 1);
+        flags |= Qt::AlignVCenter |
+                 (button->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    painter.setFont(button->font());
+    painter.setPen(button->palette().color(button->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                           push ? QPalette::ButtonText : QPalette::WindowText));
+    painter.drawText(textRect, flags, button->text());
+    return true;
+}
+
 void TButtonControl::SetAlignment(TAlignment alignment)
 {
     m_alignment = alignment;
@@ -151,7 +214,48 @@ TButton::TButton(QWidget *parent) : QPushButton(parent), TButtonControl(this, QP
 
 bool TButton::event(QEvent *event)
 {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        watchPage();
     return followingEvent(event, [this, event] { return QPushButton::event(event); });
+}
+
+void TButton::paintEvent(QPaintEvent *event)
+{
+    if (!paintWrapped(event))
+        QPushButton::paintEvent(event);
+}
+
+void TButton::watchPage()
+{
+    QWidget *page = parentWidget();
+    if (page == m_page)
+        return;
+    if (m_page)
+        m_page->removeEventFilter(this);
+    m_page = page;
+    if (page)
+        page->installEventFilter(this);
+}
+
+bool TButton::eventFilter(QObject *watched, QEvent *event)
+{
+    // The Enter key reaches the page when no control before it took it:
+    // an edit, a box or a push button that is not the default lets it
+    // through. Only a page window of its own: on a design surface the
+    // keys belong to the designer.
+    if (watched != m_page || event->type() != QEvent::KeyPress || !kept.Default || !m_page->isWindow() ||
+        !isVisible() || !isEnabled())
+        return QPushButton::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QPushButton::eventFilter(watched, event);
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QPushButton *pressed = focused && focused != this && focused->window() == m_page && focused->isEnabled()
+                               ? focused
+                               : static_cast<QPushButton *>(this);
+    pressed->click();
+    return true;
 }
 
 // --------------------------------------------------------------- TEdit
@@ -343,7 +447,21 @@ TMemo::TMemo(QWidget *parent) : TCustomMemo(parent, false)
     setAcceptRichText(false);
 }
 
-TRichEdit::TRichEdit(QWidget *parent) : TCustomMemo(parent, true) {}
+TRichEdit::TRichEdit(QWidget *parent) : TCustomMemo(parent, true)
+{
+    // The margin around the text shows the control's colour.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+void TRichEdit::SetBorderWidth(int width)
+{
+    kept.BorderWidth = width;
+    // A margin wider than the control leaves the text no room, nothing
+    // worse; a negative one is none.
+    const int margin = std::clamp(width, 0, 4096);
+    setViewportMargins(margin, margin, margin, margin);
+}
 
 // ----------------------------------------------- check box, radio button
 
@@ -393,6 +511,12 @@ bool TCheckBox::event(QEvent *event)
     return followingEvent(event, [this, event] { return QCheckBox::event(event); });
 }
 
+void TCheckBox::paintEvent(QPaintEvent *event)
+{
+    if (!paintWrapped(event))
+        QCheckBox::paintEvent(event);
+}
+
 TRadioButton::TRadioButton(QWidget *parent)
     : QRadioButton(parent), TButtonControl(this, QPalette::WindowText, QPalette::Window)
 {
@@ -427,6 +551,12 @@ void TRadioButton::nextCheckState()
 bool TRadioButton::event(QEvent *event)
 {
     return followingEvent(event, [this, event] { return QRadioButton::event(event); });
+}
+
+void TRadioButton::paintEvent(QPaintEvent *event)
+{
+    if (!paintWrapped(event))
+        QRadioButton::paintEvent(event);
 }
 
 // ------------------------------------------------------ property tables
@@ -494,7 +624,14 @@ template <class C> PropertyTable memoTable(bool borderWidth)
     t.enumeration<&C::BorderStyle, &C::SetBorderStyle>("BorderStyle", controlBorderStyleIdentifiers())
         .withDefault(TBorderStyle::bsSingle);
     if (borderWidth)
-        addKeptNumber<&KeptValues::BorderWidth>(t, "BorderWidth", 0);
+        t.integer("BorderWidth", [](const QObject *o) { return win(o)->kept.BorderWidth; },
+                  [](QObject *o, int v) {
+                      if (auto *rich = qobject_cast<TRichEdit *>(o))
+                          rich->SetBorderWidth(v);
+                      else
+                          win(o)->kept.BorderWidth = v;
+                  })
+            .withDefault(0);
     addColor(t, Colors::clWindow);
     objtable::add(t, {"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
     t.stringList<&C::Lines, &C::SetLines>("Lines");

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -103,11 +104,20 @@ public:
 
 protected:
     TButtonControl(QAbstractButton *self, QPalette::ColorRole textRole, QPalette::ColorRole backRole);
+    // With the caption's WordWrap on: the control drawn without its text,
+    // then the caption wrapped within `textRect`, as a multi-line control
+    // caption is drawn (a push button's centred both ways, a box's beside
+    // the box, centred in its height). Returns false when the caption does
+    // not wrap and the widget draws itself.
+    bool paintWrapped(QPaintEvent *event);
 
 private:
     TAlignment m_alignment = TAlignment::taRightJustify;
 };
 
+// A push button. With its Default switch on, the Enter key on its page
+// presses it (as a click does) unless the focus is on another push button,
+// which Enter then presses instead.
 class TButton : public QPushButton, public TButtonControl {
     Q_OBJECT
 public:
@@ -116,6 +126,13 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Watches the page window it stands on for the Enter key.
+    void watchPage();
+    QPointer<QWidget> m_page;
 };
 
 class TEdit : public QLineEdit, public WinControl {
@@ -193,6 +210,11 @@ class TRichEdit : public TCustomMemo {
 public:
     explicit TRichEdit(QWidget *parent = nullptr);
     static const PropertyTable &properties();
+
+    // The margin in pixels between the control's frame and its text, in
+    // the control's colour.
+    int BorderWidth() const { return kept.BorderWidth; }
+    void SetBorderWidth(int width);
 };
 
 enum class TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
@@ -216,6 +238,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void nextCheckState() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_allowGrayed = false;
@@ -234,6 +257,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void nextCheckState() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void clearSiblings();

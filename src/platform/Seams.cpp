@@ -1,5 +1,6 @@
 #include "platform/Seams.h"
 
+#include "platform/ApplicationTitle.h"
 #include "platform/EmbeddedMedia.h"
 
 #include <QApplication>
@@ -19,6 +20,14 @@
 #include <QWidget>
 
 namespace seams {
+
+void prepareMessageBox(QMessageBox &box, const QString &text, const QString &caption)
+{
+    box.setText(text);
+    // A box without a title of its own is the application's.
+    box.setWindowTitle(caption.isEmpty() ? applicationTitle() : caption);
+}
+
 namespace {
 
 class QtMessageBoxes : public MessageBoxes {
@@ -27,8 +36,7 @@ public:
                 QWidget *parent) override
     {
         QMessageBox box(parent);
-        box.setText(text);
-        box.setWindowTitle(caption);
+        prepareMessageBox(box, text, caption);
         switch (icon) {
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
         case Icon::Information: box.setIcon(QMessageBox::Information); break;

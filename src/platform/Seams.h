@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QWidget;
 
 namespace seams {
@@ -16,6 +17,10 @@ namespace seams {
 enum class Icon { None, Information, Warning, Error, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+
+// The text and title of a message box as the program's boxes show them: a
+// box given no title takes the application's.
+void prepareMessageBox(QMessageBox &box, const QString &text, const QString &caption);
 
 class MessageBoxes {
 public:

@@ -269,6 +269,30 @@ QSize measureText(const TextBlock &block)
     return {l.width, l.height};
 }
 
+QRect renderedReach(const RenderedText &rendered)
+{
+    QRect reach(QPoint(0, 0), rendered.size);
+    const QImage &image = rendered.image;
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return reach;
+    // The rows and columns that hold any ink at all.
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return reach;
+    return reach.united(QRect(QPoint(left, top), QPoint(right, bottom)).translated(rendered.offset));
+}
+
 RenderedText renderText(const TextBlock &block)
 {
     RenderedText result;

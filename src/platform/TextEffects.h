@@ -90,6 +90,11 @@ struct RenderedText {
 };
 RenderedText renderText(const TextBlock &block);
 
+// The box a rendered block covers: the laid-out block (every row's advance
+// and height) joined with every pixel its effects reach (shadow, blur,
+// outline, turning), relative to the laid-out block's top left.
+QRect renderedReach(const RenderedText &rendered);
+
 // The supersampling factor of a quality.
 int supersampling(TAAQuality quality);
 

@@ -41,7 +41,10 @@ void installBrowserAndClipSteps()
     };
     setPageObjectHooks(QByteArray("TMHtml"), browser);
 
+    // A clip has no click action of its own: the hand shows over it by its
+    // file setting.
     PageObjectHooks clip;
+    clip.cursor = PageObjectHooks::Cursor::Files;
     clip.prepare = [](QWidget &object, TAutoRunForm &page) {
         auto *avi = qobject_cast<TMyAviG *>(&object);
         if (!avi)

@@ -4,6 +4,7 @@
 #include "objects/CustomHint.h"
 #include "objects/HintManager.h"
 #include "objects/ProjectReader.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
 #include "player/Navigator.h"
@@ -338,7 +339,7 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     AppState &state = appState();
     if (loaded.hasHeader) {
         state.ProjectOptions = loaded.header;
-        state.ApplicationTitle = loaded.header.Caption;
+        setApplicationTitle(loaded.header.Caption);
         if (loaded.header.Enabled) {
             auto *hint = new TCustomhint(&mainWindow);
             hint->AssignHeader(state.ProjectOptions);
@@ -462,7 +463,7 @@ void PlayerProject::forgetProject()
     state.SubPageNames.clear();
     state.PackedFiles.clear();
     state.ProjectOptions = ProjectHeader();
-    state.ApplicationTitle.clear();
+    setApplicationTitle(QString());
 }
 
 void PlayerProject::setRefusedAfterShowing(std::function<void(TAutoRunForm &mainWindow)> handler)

@@ -187,6 +187,9 @@ TEST_F(AATextObjects, AFullyPopulatedEffectTreeSurvivesWriteReadWrite)
         std::unique_ptr<QObject> full(info->create());
         full->setObjectName(QStringLiteral("Full1"));
         populate(full.get(), *info->table);
+        // An auto-sizing object measures itself as its values change; the
+        // golden text keeps a size of its own.
+        static_cast<QWidget *>(full.get())->resize(static_cast<QWidget *>(fresh.get())->size() + QSize(7, 7));
         expectAllDiffer(full.get(), fresh.get(), *info->table, QByteArray(), full.get(), fresh.get());
         expectGolden(full.get(), k.fullFile);
 

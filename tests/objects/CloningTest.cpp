@@ -8,9 +8,11 @@
 #include "objects/MyRichTextBox.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PageObject.h"
+#include "storage/ComponentText.h"
 #include "storage/PictureData.h"
 #include "storage/PropertyTable.h"
 
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -140,7 +142,7 @@ const StaysAtDefault kStaysAtDefault[] = {
     {okCheckBox, kNoSounds + QList<QByteArray>{"TOrder", "Alignment"}},
     {okBevel, {"Align", "Anchors", "Constraints.MaxHeight"}},
     {okALabel, kNoSounds},
-    {okALinkLabel, kNoSounds + QList<QByteArray>{"HotLink.Color", "HotLink.URL", "HotLink.Fade"}},
+    {okALinkLabel, kNoSounds},
     {okText, kNoSounds},
     {okScrollText, kNoSounds + QList<QByteArray>{"Active", "AutoUpdate"}},
     {okMediaPlayer, {"ClickFiles", "VisibleL", "VisibleTV", "TrackBarW", "CaptionBack", "SoundType", "ClickAction",
@@ -315,6 +317,73 @@ TEST_F(CloningTest, NoCloneForNoSourceAnotherClassOrAKindWithoutACloner)
         EXPECT_EQ(ClonePageObject(label, code, 0, 0, page), nullptr) << code;
     EXPECT_EQ(CloneMButton(0, 0, label, page), nullptr);
     EXPECT_TRUE(host.items.isEmpty()); // nothing was named
+}
+
+// The stored text without the lines that name and place the object.
+QByteArray withoutNameAndPlace(const QByteArray &text)
+{
+    QByteArray out;
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith("object ") || t.startsWith("Left = ") || t.startsWith("Top = ") ||
+            t.startsWith("CommentName = "))
+            continue;
+        out += line + '\n';
+    }
+    return out;
+}
+
+// The anti-aliased texts: a source read from a text that fills every
+// value (the markup's Fonts and Labels, the link's whole hot look among
+// them) clones into an object whose stored text is the source's but for
+// its name and place. What the clone leaves at a new object's value is
+// set so in the source first.
+TEST_F(CloningTest, AnAntiAliasedTextsCloneStoresTheSourcesText)
+{
+    struct Case {
+        int kind;
+        const char *file;
+        QList<QByteArray> keptNew;
+    };
+    const Case cases[] = {
+        {okALabel, "full-alabel.txt", kNoSounds},
+        {okALinkLabel, "full-alinklabel.txt", kNoSounds},
+        {okText, "full-text.txt", kNoSounds},
+        {okScrollText, "full-scrolltext.txt", kNoSounds + QList<QByteArray>{"Active", "AutoUpdate"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(c.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        TextError error;
+        auto *source = qobject_cast<QWidget *>(TextToComponent(f.readAll(), nullptr, &error));
+        ASSERT_NE(source, nullptr) << error.message.toStdString();
+        source->setParent(page);
+        const CloneRule *rule = cloneRuleOf(c.kind);
+        ASSERT_NE(rule, nullptr);
+        const ClassInfo &info = rule->classInfo();
+        std::unique_ptr<QObject> fresh(info.create());
+        // The graphic control's own values are never set by the designer
+        // and stay a new object's in a clone.
+        const QList<QByteArray> base{"Tag", "HelpType", "HelpKeyword", "HelpContext", "Drag.DragKind", "Drag.DragCursor", "Drag.DragMode", "Align", "Anchors",
+                                     "Constraints.MaxHeight", "Constraints.MaxWidth", "Constraints.MinHeight", "Constraints.MinWidth", "Enabled", "Visible", "ParentEffect.ParentColor"};
+        for (const QByteArray &name : c.keptNew + base)
+            ASSERT_TRUE(copyProperty(fresh.get(), source, *info.table, name)) << name.constData();
+        ASSERT_TRUE(writePropertyText(source, "ParentEffect.ParentFont", QStringLiteral("False")));
+        // The pack's scroll step follows DDesign at each paint.
+        if (c.kind == okScrollText)
+            ASSERT_TRUE(copyProperty(fresh.get(), source, *info.table, "ScrollStep"));
+        const QByteArray sourceText = ComponentToText(source);
+        ASSERT_TRUE(sourceText.contains("Fonts = <") || sourceText.contains("HotLink.URL") ||
+                    c.kind == okALabel);
+
+        QWidget *clone = ClonePageObject(source, c.kind, 40, 50, page);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(withoutNameAndPlace(ComponentToText(clone)).toStdString(),
+                  withoutNameAndPlace(sourceText).toStdString());
+        delete clone;
+        delete source;
+    }
 }
 
 // The preview's way: the named cloner keeps the source's comment name,

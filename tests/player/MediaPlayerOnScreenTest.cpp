@@ -55,6 +55,10 @@ TEST_F(MediaPlayerOnScreen, FullScreenVideoCoversTheScreenAndComesBack)
     player->Play();
     const QPoint inControl(50 + 20 + 100, 60 + 20 + 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return isRed(screenPixel(inControl)); }, 5000)) << "video in the control";
+    // The 4:3 frame is stretched over the wider video rectangle, to its
+    // left and right edges.
+    for (int x : {50 + 20 + 2, 50 + 20 + 197})
+        EXPECT_TRUE(isRed(screenPixel(QPoint(x, inControl.y())))) << "video at the rectangle's edge, x " << x;
 
     player->ToggleFullScreen();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
