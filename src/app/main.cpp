@@ -1,6 +1,7 @@
 // Menuloom: the designer under the name "Menuloom.exe", the player under
 // "autorun.exe"; under any other name it ends at once, before any display
 // is touched.
+#include "app/MainStack.h"
 #include "app/Roles.h"
 
 int main(int argc, char **argv)
@@ -11,5 +12,7 @@ int main(int argc, char **argv)
     const StartupPlan plan = planStartup(QString::fromLocal8Bit(argv[0]), arguments);
     if (plan.role == AppRole::None)
         return 0;
+    // Before anything is made: this may start the program again in place.
+    ensureMainStack(argv);
     return runRole(plan, argc, argv);
 }
