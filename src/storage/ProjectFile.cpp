@@ -533,6 +533,8 @@ bool parseProjectText(QByteArrayView text, const ReaderPolicy &policy, ParsedPro
     QHash<QString, int> tabNames;
     for (const ParsedPage &page : parsed.pages) {
         const QString key = page.values.record.TabName.toCaseFolded();
+        if (key.isEmpty())
+            continue; // names no file
         const auto seen = tabNames.constFind(key);
         if (seen != tabNames.cend())
             return fail(error, projectFileName(), tabNameLine(page), repeatedTabNameReason(page.values.record.TabName, *seen));
