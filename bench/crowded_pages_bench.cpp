@@ -82,9 +82,11 @@ void copyProgram(const QString &from, const QString &to)
     QFile::setPermissions(to, QFile::permissions(from));
 }
 
-bool benchOne(const QString &program, const QString &work, int count, bool overlapping)
+bool benchOne(const QString &program, const QString &work, int count, bool overlapping, bool pointerIn)
 {
     const QString what = QStringLiteral("%1 objects %2").arg(count).arg(overlapping ? "overlapping" : "spread");
+    // The pointer in the middle of the designer's window, or below it.
+    const QString pointer = pointerIn ? QStringLiteral("pointer 640 500\n") : QStringLiteral("pointer 2 1022\n");
     QDir(work).removeRecursively();
     const QString cd = QDir(work).filePath(QStringLiteral("cd"));
     QDir().mkpath(cd);
@@ -120,7 +122,8 @@ bool benchOne(const QString &program, const QString &work, int count, bool overl
     const QString script = QDir(work).filePath(QStringLiteral("script.txt"));
     QFile s(script);
     s.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    s.write("count\n"
+    s.write(pointer.toLatin1() +
+            "count\n"
             "timed SelectAll1\n"
             "timed AlignLeft1\n"
             "timed Clone1\n"
@@ -141,8 +144,9 @@ bool benchOne(const QString &program, const QString &work, int count, bool overl
     for (const QString &l : designed.lines)
         if (const auto m = timed.match(l); m.hasMatch())
             took << QStringLiteral("%1 %2 ms").arg(m.captured(1), m.captured(2));
-    std::printf("designer %-26s %s  %6.2f s  (%s)\n", qPrintable(what), designed.ran ? "ran" : qPrintable(designed.why),
-                designed.seconds, qPrintable(took.join(QStringLiteral(", "))));
+    std::printf("designer %-26s %s  %6.2f s  pointer %s  (%s)\n", qPrintable(what),
+                designed.ran ? "ran" : qPrintable(designed.why), designed.seconds, pointerIn ? "in " : "out",
+                qPrintable(took.join(QStringLiteral(", "))));
     all = all && designed.ran;
     std::fflush(stdout);
     return all;
@@ -152,6 +156,8 @@ bool benchOne(const QString &program, const QString &work, int count, bool overl
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerObjectClasses();
     const QStringList args = app.arguments().mid(1);
@@ -177,7 +183,8 @@ int main(int argc, char **argv)
     bool all = true;
     for (int count : counts)
         for (bool overlapping : {false, true})
-            all = benchOne(program, work, count, overlapping) && all;
+            for (bool pointerIn : {false, true})
+                all = benchOne(program, work, count, overlapping, pointerIn) && all;
     QDir(work).removeRecursively();
     std::printf("%s\n", all ? "every run ran" : "some runs did not run");
     return all ? 0 : 1;

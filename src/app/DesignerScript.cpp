@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QAction>
+#include <QCursor>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -227,6 +228,10 @@ bool runDesignerScript(TMainForm *main)
                 main->PageControl1->setCurrentIndex(index);
                 settle(50);
             }
+        } else if (verb == "pointer" && words.size() == 3) {
+            // The mouse pointer to that point of the screen.
+            QCursor::setPos(words[1].toInt(), words[2].toInt());
+            settle(100);
         } else if (verb == "settle" && words.size() == 2) {
             settle(words[1].toInt());
         } else if (verb == "repaint") {

@@ -32,6 +32,8 @@
 //                        the current page
 //   tab <index>          makes that page tab the current one, as a click
 //                        on the tab does
+//   pointer <x> <y>      moves the mouse pointer to that point of the
+//                        screen
 //   settle <ms>          lets the designer run for that long (the frames'
 //                        grip timers included)
 //   repaint              paints the whole main window at once, every page

@@ -121,6 +121,12 @@ protected:
     QString cd;
 };
 
+// The mouse pointer below the designer's window (which leaves the lowest
+// 29 rows of the screen free): Qt looks for the widget under the pointer
+// each time a grip shows while the pointer is in the window, which would
+// make these runs slow, not less safe. The benchmark times both.
+const QByteArray kPointerAway = "pointer 2 1022\n";
+
 // The box of a command that would put more objects on a full page.
 QString pageFullBox(int has, int more)
 {
@@ -188,7 +194,8 @@ TEST_F(CrowdedPages, WindowSystemDesignerEditsAFullPageOfOverlappingObjects)
     if (!onX11())
         GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
     publish(MaxPageObjects, true);
-    const ProgramRun run = design("count\n"
+    const ProgramRun run = design(kPointerAway +
+                           "count\n"
                            "command SelectAll1\n"
                            "settle 300\n"
                            "repaint\n"
@@ -226,7 +233,8 @@ TEST_F(CrowdedPages, WindowSystemDesignerClonesAndPastesUpToTheBound)
     if (!onX11())
         GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
     publish(MaxPageObjects / 2, true);
-    const ProgramRun run = design("command SelectAll1\n"
+    const ProgramRun run = design(kPointerAway +
+                           "command SelectAll1\n"
                            "command Clone1\n"
                            "count\n"
                            "settle 300\n"
