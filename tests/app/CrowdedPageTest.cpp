@@ -8,6 +8,7 @@
 // a real X server (the X11 entry of CTest); the refusals run anywhere.
 #include "CrowdedProject.h"
 
+#include "app/MainStack.h"
 #include "storage/ProjectFile.h"
 #include "storage/TextBytes.h"
 
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,9 +64,19 @@ protected:
         ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
     }
 
-    ProgramRun start(const QString &program, const QStringList &env)
+    // `stackKiB`, when given, is the soft stack limit the program starts
+    // with (the hard limit stays).
+    ProgramRun start(const QString &program, const QStringList &env, long stackKiB = 0)
     {
         QProcess p;
+        if (stackKiB > 0)
+            p.setChildProcessModifier([stackKiB] {
+                rlimit limit{};
+                if (::getrlimit(RLIMIT_STACK, &limit) == 0) {
+                    limit.rlim_cur = rlim_t(stackKiB) * 1024;
+                    ::setrlimit(RLIMIT_STACK, &limit);
+                }
+            });
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), onX11() ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         for (const QString &v : env)
@@ -97,7 +110,7 @@ protected:
 
     // The designer beside the CD root, its settings naming it, working
     // through `script`.
-    ProgramRun design(const QByteArray &script)
+    ProgramRun design(const QByteArray &script, long stackKiB = 0)
     {
         const QString designer = tmp.filePath(QStringLiteral("Menuloom.exe"));
         if (!QFileInfo::exists(designer)) {
@@ -113,8 +126,9 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(script);
         f.close();
-        return start(designer, {QStringLiteral("MENULOOM_TEST_HOOK=designer"),
-                                QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT=") + file});
+        return start(designer,
+                     {QStringLiteral("MENULOOM_TEST_HOOK=designer"), QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT=") + file},
+                     stackKiB);
     }
 
     QTemporaryDir tmp;
@@ -258,6 +272,29 @@ TEST_F(CrowdedPages, WindowSystemDesignerClonesAndPastesUpToTheBound)
                                   pageFullBox(MaxPageObjects, MaxPageObjects / 2),
                                   pageFullBox(MaxPageObjects, MaxPageObjects), full}))
         << run.all.toStdString();
+}
+
+// A full page with every object selected at one point needs more than
+// 4 MiB of stack to paint in the designer: started under such a limit, the
+// program raises its own and paints the page.
+TEST_F(CrowdedPages, WindowSystemDesignerRaisesItsStackForAFullPage)
+{
+    if (!onX11())
+        GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < rlim_t(kMainStackBytes))
+        GTEST_SKIP() << "the hard stack limit leaves no room to raise";
+    publish(MaxPageObjects, true);
+    const ProgramRun run = design(kPointerAway + "command SelectAll1\n"
+                                                "settle 300\n"
+                                                "repaint\n"
+                                                "count\n",
+                                  4096);
+    ASSERT_TRUE(run.finished) << run.all.toStdString();
+    ASSERT_FALSE(run.crashed) << run.all.toStdString();
+    EXPECT_EQ(run.count(QStringLiteral("painted")), 1) << run.all.toStdString();
+    EXPECT_EQ(run.count(QStringLiteral("objects: %1").arg(MaxPageObjects)), 1) << run.all.toStdString();
 }
 
 TEST_F(CrowdedPages, DesignerRefusesAPageOfOneObjectOverTheBound)
