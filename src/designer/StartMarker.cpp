@@ -23,6 +23,12 @@ bool sameFolder(const QString &a, const QString &b)
 class PaintWatch : public QObject {
 public:
     PaintWatch(const QString &marker, QObject *parent) : QObject(parent), m_marker(marker) {}
+    // The window went in an orderly way (only a crash skips this).
+    ~PaintWatch() override
+    {
+        if (!m_removed)
+            QFile::remove(m_marker);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -32,6 +38,7 @@ protected:
             // After this paint, and every one it brings, has been done.
             QTimer::singleShot(0, this, [this] {
                 QFile::remove(m_marker);
+                m_removed = true;
                 deleteLater();
             });
         }
@@ -41,6 +48,7 @@ protected:
 private:
     QString m_marker;
     bool m_done = false;
+    bool m_removed = false;
 };
 
 } // namespace

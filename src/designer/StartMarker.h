@@ -5,7 +5,7 @@
 // start writes the file "Menuloom.opening" into the designer's folder,
 // naming that CD root, before it reads the project, and removes it once the
 // main window has been drawn with the project (or the designer ends
-// normally). A start that finds the file naming its CD root knows that the
+// normally before that). A start that finds the file naming its CD root knows that the
 // last start did not get through: it does not open that folder by itself,
 // says which folder it was, and offers the wizard. The file is removed
 // then, so the start after it tries the folder again.
@@ -27,5 +27,6 @@ bool startMayOpen(const QString &designerFolder, const QString &cdRoot, QWidget 
 QString startFailedText(const QString &cdRoot);
 
 // After the project is read: the marker goes once `window` has been
-// painted, or when the program ends normally before that.
+// painted, or when the window is destroyed or the program ends normally
+// before that.
 void endStartOncePainted(const QString &designerFolder, QWidget *window);

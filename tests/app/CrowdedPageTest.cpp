@@ -312,3 +312,56 @@ TEST_F(CrowdedPages, DesignerRefusesAPageOfOneObjectOverTheBound)
 }
 
 } // namespace
+
+namespace {
+
+// Two pages of one TabName (in another letter case) would read one object
+// file: both programs refuse the project with one box naming the second
+// page's TabName line and the first's.
+TEST_F(CrowdedPages, BothProgramsRefuseTwoPagesOfOneTabName)
+{
+    publish(3, false);
+    const QString bin = QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"));
+    QByteArray text;
+    {
+        QFile f(bin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(inflateStream(f.readAll(), &text));
+    }
+    ASSERT_TRUE(text.contains(" TabName = Sub1\r\n"));
+    text.replace(" TabName = Sub1\r\n", " TabName = mainpage\r\n");
+    {
+        QFile f(bin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(deflateStream(text));
+    }
+    QList<int> tabLines;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(" TabName = "))
+            tabLines << int(i + 1);
+    ASSERT_EQ(tabLines.size(), 2);
+    const QString box = QStringLiteral("box: Error: autorun.bin, line %1: The TabName \"mainpage\" is the TabName of the "
+                                       "page of line %2 too: each page needs an object file of its own")
+                            .arg(tabLines[1])
+                            .arg(tabLines[0]);
+
+    const ProgramRun played = play();
+    ASSERT_TRUE(played.finished) << played.all.toStdString();
+    EXPECT_FALSE(played.crashed);
+    QStringList shown;
+    for (const QString &l : played.lines)
+        if (l.startsWith(QLatin1String("box: ")) || l.startsWith(QLatin1String("window: ")) ||
+            l.startsWith(QLatin1String("object: ")))
+            shown << l;
+    EXPECT_EQ(shown, (QStringList{box, QStringLiteral("window: AutoRunForm")})) << played.all.toStdString();
+
+    const ProgramRun designed = design("count\n");
+    ASSERT_TRUE(designed.finished) << designed.all.toStdString();
+    EXPECT_FALSE(designed.crashed);
+    EXPECT_EQ(designed.count(box), 1) << designed.all.toStdString();
+    EXPECT_EQ(designed.count(QStringLiteral("box: ")), 1) << designed.all.toStdString();
+    EXPECT_EQ(designed.count(QStringLiteral("tab: ")), 0) << designed.all.toStdString();
+}
+
+} // namespace
