@@ -136,7 +136,11 @@ bool benchOne(const QString &program, const QString &work, int count, bool overl
     Outcome designed = runProgram(designer, {QStringLiteral("MENULOOM_TEST_HOOK=designer"),
                                              QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT=") + script});
     const int expected = count * 2 <= MaxPageObjects ? count * 2 : count;
-    if (designed.ran && countOf(designed.lines, QStringLiteral("objects: %1").arg(expected)) != 1)
+    QString last;
+    for (const QString &l : designed.lines)
+        if (l.startsWith(QLatin1String("objects: ")))
+            last = l;
+    if (designed.ran && last != QStringLiteral("objects: %1").arg(expected))
         designed.why = QStringLiteral("did not end with %1 objects").arg(expected);
     designed.ran = designed.why.isEmpty();
     QStringList took;

@@ -27,7 +27,7 @@ struct StackPlan {
 };
 StackPlan planMainStack(unsigned long long current, unsigned long long hard, bool again);
 
-// Called first in main() for the designer and the player: raises the soft
+// Called first in main() for the designer: raises the soft
 // stack limit to kMainStackBytes (or the hard limit, when that is lower)
 // and starts the program again with the same arguments, so its name and
 // with it its role stay. Returns when nothing was needed or when the new

@@ -13,6 +13,10 @@ int main(int argc, char **argv)
     if (plan.role == AppRole::None)
         return 0;
     // Before anything is made: this may start the program again in place.
-    ensureMainStack(argv);
+    // The designer's pages carry ten widgets an object (frame and grips);
+    // the player's one, which its usual stack holds many times over, so its
+    // start is left as it is.
+    if (plan.role == AppRole::Designer)
+        ensureMainStack(argv);
     return runRole(plan, argc, argv);
 }
