@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QAction>
+#include <QCursor>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <utility>
@@ -208,6 +210,37 @@ bool runDesignerScript(TMainForm *main)
                 answer[0] = 0;
         } else if (verb == "wizard" && words.size() >= 2) {
             wizard.steps.append(words);
+        } else if (verb == "timed" && words.size() == 2) {
+            QAction *action = main->action(QString::fromLatin1(words[1]));
+            if (!action) {
+                ok = false;
+            } else {
+                QElapsedTimer clock;
+                clock.start();
+                action->trigger();
+                settle(150);
+                main->repaint();
+                std::printf("took: %s %lld\n", words[1].constData(), static_cast<long long>(clock.elapsed()));
+            }
+        } else if (verb == "count") {
+            const TEditForm *page = main->currentPageForm();
+            std::printf("objects: %lld\n", page ? static_cast<long long>(page->objects().size()) : 0LL);
+        } else if (verb == "tab" && words.size() == 2) {
+            const int index = words[1].toInt(&ok);
+            ok = ok && index >= 0 && index < main->PageControl1->count();
+            if (ok) {
+                main->PageControl1->setCurrentIndex(index);
+                settle(50);
+            }
+        } else if (verb == "pointer" && words.size() == 3) {
+            // The mouse pointer to that point of the screen.
+            QCursor::setPos(words[1].toInt(), words[2].toInt());
+            settle(100);
+        } else if (verb == "settle" && words.size() == 2) {
+            settle(words[1].toInt());
+        } else if (verb == "repaint") {
+            main->repaint();
+            std::printf("painted\n");
         } else if (verb == "pages") {
             printPages();
         } else if (verb == "unset" && words.size() == 2) {

@@ -25,6 +25,20 @@
 //   pages                prints one "page: " line per page of the project
 //                        (names, caption and the settings a blank page
 //                        gets) and the title as "title: <title>"
+//   timed <ActionName>   runs that command, lets the designer run for
+//                        150 ms (the grips show), paints the main window
+//                        and prints "took: <name> <ms>", the whole time
+//   count                prints "objects: <n>", the number of objects of
+//                        the current page
+//   tab <index>          makes that page tab the current one, as a click
+//                        on the tab does
+//   pointer <x> <y>      moves the mouse pointer to that point of the
+//                        screen
+//   settle <ms>          lets the designer run for that long (the frames'
+//                        grip timers included)
+//   repaint              paints the whole main window at once, every page
+//                        object, frame and grip on it, and prints
+//                        "painted"
 // An unknown step prints "script: <step>" and ends the run.
 class TMainForm;
 

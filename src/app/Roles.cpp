@@ -9,6 +9,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
+#include "designer/SaveChangeForm.h"
 #include "designer/SplashForm.h"
 
 #include "objects/ObjectClasses.h"
@@ -141,7 +142,8 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
 // MENULOOM_TEST_HOOK=designer the start-up prints what it shows, one line
 // each: "dialog: <name>" when a modal window opens (the splash runs as it
 // would; the wizard's window is not shown, and its folder box is printed as
-// "wizard: <folder>"), then, once the main window is on screen, "window:
+// "wizard: <folder>"; the question of a changed project is answered "No
+// Save"), then, once the main window is on screen, "window:
 // <title>", one "tab: <caption>" per page tab, "design: <TabName>" for the
 // page on the design area, and ends the program. MENULOOM_TEST_SHOT=<file>
 // also saves a picture of the main window there ("shot: <file>").
@@ -158,6 +160,12 @@ public:
             std::printf("wizard: %s\n", wizard->Edit1->text().toUtf8().constData());
             std::fflush(stdout);
             return 0;
+        }
+        // The question of a changed project when the hook ends the program
+        // is answered "No Save": a test run writes nothing.
+        if (auto *ask = qobject_cast<TSaveChangeForm *>(dialog)) {
+            ask->Choice = 3;
+            return QDialog::Accepted;
         }
         return m_real.run(dialog, name);
     }
@@ -248,6 +256,13 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     if (plan.role == AppRole::Player)
         prepareEmbeddedWebEngine();
     seams::chooseMediaBackend();
+    // A page holds up to MaxPageObjects objects, in the designer each with
+    // its frame and grips: thousands of sibling widgets. Qt's painting
+    // takes every opaque sibling above each widget it repaints off that
+    // widget's region, a cost of the square of the siblings when many
+    // change at once (a selection of all, an alignment); without that step
+    // the same pixels are painted, each widget over its whole region.
+    qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
     QApplication app(argc, argv);
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.

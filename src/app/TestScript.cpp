@@ -10,6 +10,7 @@
 #include "player/PageSequence.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -504,6 +505,16 @@ void installTestHook(QWidget *mainWindow)
             std::fflush(stdout);
             QApplication::quit();
             return;
+        }
+        // The whole main window is painted once at its place on the screen,
+        // every page object with it, before anything is reported.
+        if (main && main->isVisible()) {
+            QElapsedTimer clock;
+            clock.start();
+            while (main && clock.elapsed() < 5000 && !(main->windowHandle() && main->windowHandle()->isExposed()))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (main)
+                main->repaint();
         }
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)

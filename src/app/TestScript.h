@@ -7,7 +7,8 @@ class QWidget;
 // instead of being shown. MENULOOM_TEST_HOOK=windows prints the title of
 // every visible top-level window, one "window: " line each, and the names
 // of the main window's page objects, one "object: " line each, once the
-// event loop runs, and ends the program. MENULOOM_TEST_HOOK=geometry
+// event loop runs and the main window has been painted whole once, and
+// ends the program. MENULOOM_TEST_HOOK=geometry
 // prints the main window's place and size as one "geometry: x y w h" line
 // instead.
 void installTestBoxes();

@@ -1,6 +1,7 @@
 // Menuloom: the designer under the name "Menuloom.exe", the player under
 // "autorun.exe"; under any other name it ends at once, before any display
 // is touched.
+#include "app/MainStack.h"
 #include "app/Roles.h"
 
 int main(int argc, char **argv)
@@ -11,5 +12,11 @@ int main(int argc, char **argv)
     const StartupPlan plan = planStartup(QString::fromLocal8Bit(argv[0]), arguments);
     if (plan.role == AppRole::None)
         return 0;
+    // Before anything is made: this may start the program again in place.
+    // The designer's pages carry ten widgets an object (frame and grips);
+    // the player's one, which its usual stack holds many times over, so its
+    // start is left as it is.
+    if (plan.role == AppRole::Designer)
+        ensureMainStack(argv);
     return runRole(plan, argc, argv);
 }

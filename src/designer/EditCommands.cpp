@@ -7,6 +7,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/ObjectSelector.h"
+#include "designer/PageRoom.h"
 #include "designer/Resizer.h"
 #include "objects/Cloning.h"
 #include "objects/ImageBase.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -187,9 +189,12 @@ void TMainForm::PasteObjects()
     for (const QPointer<QWidget> &p : std::as_const(d.ClipboardObjects))
         if (p)
             sources << p;
+    if (!pageTakesObjects(form, sources.size(), this))
+        return;
     if (form && resizer && !sources.isEmpty()) {
         const int gx = std::max(d.settings.GridX, 1), gy = std::max(d.settings.GridY, 1);
         QList<QPointer<QWidget>> copies;
+        QList<QWidget *> made;
         for (const QPointer<QWidget> &source : std::as_const(sources)) {
             if (!source)
                 continue;
@@ -199,13 +204,17 @@ void TMainForm::PasteObjects()
             QWidget *copy = ClonePageObject(source, GetObjectKind(source), x, y, form);
             if (!copy)
                 continue;
-            form->addObject(copy);
-            registerPageObject(resizer, copy, page, FrameOrigin::Other, true);
+            made << copy;
             copies << copy;
         }
+        // All copies go onto the page at once, so the page is stacked once.
+        form->addObjects(made);
+        for (QWidget *copy : std::as_const(made))
+            registerPageObject(resizer, copy, page, FrameOrigin::Other, true);
         d.ClipboardObjects = copies;
+        const QSet<const QWidget *> pasted(made.cbegin(), made.cend());
         for (TMover *m : std::as_const(resizer->Movers)) {
-            m->Selected = m->Control && copies.contains(m->Control.data());
+            m->Selected = m->Control && pasted.contains(m->Control.data());
             if (m->Selected)
                 m->setShowHint(d.settings.DesignHint);
         }
@@ -373,17 +382,21 @@ void TMainForm::PasteObjectsToNewPage()
     if (!form || !resizer)
         return;
     QList<QPointer<QWidget>> copies;
+    QList<QWidget *> made;
     for (const QPointer<QWidget> &source : QList<QPointer<QWidget>>(d.ClipboardObjects)) {
         if (!source)
             continue;
         QWidget *copy = ClonePageObject(source, GetObjectKind(source), source->x(), source->y(), form);
         if (!copy)
             continue;
-        form->addObject(copy);
-        registerPageObject(resizer, copy, page, FrameOrigin::Other, true);
+        made << copy;
         copies << copy;
         m_cloneSources << source.data();
     }
+    // All copies go onto the page at once, so the page is stacked once.
+    form->addObjects(made);
+    for (QWidget *copy : std::as_const(made))
+        registerPageObject(resizer, copy, page, FrameOrigin::Other, true);
     d.ClipboardObjects = copies;
     for (TMover *m : std::as_const(resizer->Movers))
         m->Selected = false;

@@ -3,6 +3,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/ObjectLibrary.h"
 #include "designer/ObjectSelector.h"
+#include "designer/PageRoom.h"
 #include "designer/Resizer.h"
 #include "objects/HandMadeBlocks.h"
 #include "objects/ImageBase.h"
@@ -540,7 +541,7 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
     DesignerContext &d = designer();
     if (d.editor.CurrentTool != okSelect) {
         if (button == Qt::LeftButton) {
-            if (A_CForm *page = pageRecord()) {
+            if (A_CForm *page = pageRecord(); page && pageTakesObjects(this, 1, this)) {
                 if (QWidget *object = CreatePageObject(d.editor.CurrentTool, at, this)) {
                     // The page's order lists it, so it is saved and stacked
                     // with the others.
@@ -701,6 +702,10 @@ void TEditForm::ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoi
     const int gx = std::max(d.settings.GridX, kMinGridStep), gy = std::max(d.settings.GridY, kMinGridStep);
     const QPoint place((at.x() / gx) * gx, (at.y() / gy) * gy);
     QWidget *object = nullptr;
+    // A background picture takes no room; any other template is one more
+    // object.
+    if (cls.compare(QLatin1String("TImage"), Qt::CaseInsensitive) != 0 && !pageTakesObjects(this, 1, this))
+        return;
     const bool flash = cls.compare(QLatin1String("TMPFlash"), Qt::CaseInsensitive) == 0;
     if (flash || cls.compare(QLatin1String("TMPHtml"), Qt::CaseInsensitive) == 0) {
         object = flash ? DropFlashTemplate(lines, this, place.x(), place.y())

@@ -16,6 +16,7 @@
 #include "storage/ProjectModel.h"
 
 #include <QAction>
+#include <QHash>
 
 namespace {
 
@@ -310,10 +311,14 @@ void TMainForm::RestackSelectionFrames()
     // Objects first, as the page's order says; then each frame, from the
     // back to the front in its object's stacking, with its grips above it.
     form->restack();
+    QHash<const QObject *, TMover *> frames;
+    frames.reserve(resizer->Movers.size());
+    for (TMover *m : std::as_const(resizer->Movers))
+        if (m->Control && !frames.contains(m->Control.data()))
+            frames.insert(m->Control.data(), m);
     const QObjectList children = form->children();
     for (QObject *child : children) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        TMover *frame = widget ? resizer->moverOf(widget) : nullptr;
+        TMover *frame = frames.value(child);
         if (!frame)
             continue;
         frame->raise();

@@ -6,6 +6,7 @@
 #include "designer/TemplateListView.h"
 
 #include "designer/DesignerContext.h"
+#include "designer/StartMarker.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/GridForm.h"
@@ -739,7 +740,13 @@ void TMainForm::FormShow()
     const QString root = d.settings.DefaultPath;
     const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
     const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
+    const bool hasBin = !bin.isEmpty() && QFileInfo(bin).isFile();
+    const bool hasExe = !exe.isEmpty() && QFileInfo(exe).isFile();
+    // A project that ended the last start before it was drawn is not
+    // opened again by itself.
+    if ((hasBin || hasExe) && !startMayOpen(appState().DesignerFolder, root, this)) {
+        OpenWizard(root);
+    } else if (hasBin) {
         CloseProject();
         LoadProjectFolder(bin);
         if (appState().pageByTabName(QStringLiteral("MainPage"))) {
@@ -750,13 +757,14 @@ void TMainForm::FormShow()
             else
                 setCdIcon(nullptr);
         }
-    } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
+    } else if (hasExe) {
         CloseProject();
         if (!LoadProjectExecutable(exe))
             OpenWizard(root);
     } else {
         OpenWizard(root);
     }
+    endStartOncePainted(appState().DesignerFolder, this);
     A_CForm *page = d.editor.CurrentPage;
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;

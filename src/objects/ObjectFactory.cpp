@@ -6,6 +6,7 @@
 #include "storage/PropertyTable.h"
 #include "storage/ValueText.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -72,18 +73,29 @@ void finishNewObject(QWidget *object, bool clearHint)
 }
 
 namespace {
-// A name that objects of the selected pages already use: exactly by an
-// object of the same kind, or by any object without regard to case.
-bool nameTaken(const QString &candidate)
+// The numbers that names of `base` followed by a number already use on the
+// selected pages: a name is taken exactly by an object of the same kind,
+// or by any object without regard to case. Gathered in one pass over the
+// pages, so naming an object is linear in the page.
+QSet<qint64> takenNumbers(const QString &base)
 {
+    QSet<qint64> taken;
     for (const auto &page : appState().PageList) {
         if (!page->Selected || !page->PageForm)
             continue;
-        for (const QObject *child : page->PageForm->children())
-            if (child->objectName().compare(candidate, Qt::CaseInsensitive) == 0)
-                return true;
+        for (const QObject *child : page->PageForm->children()) {
+            const QString name = child->objectName();
+            if (name.size() <= base.size() || !name.startsWith(base, Qt::CaseInsensitive))
+                continue;
+            // Only the plain decimal form is a name the numbering makes.
+            const QStringView digits = QStringView(name).mid(base.size());
+            if (digits.front() == QLatin1Char('0') || digits.size() > 18
+                || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                continue;
+            taken.insert(digits.toLongLong());
+        }
     }
-    return false;
+    return taken;
 }
 } // namespace
 
@@ -91,12 +103,11 @@ QString MakeObjectName(int kind)
 {
     const PageObjectKind *k = kindOfCode(kind);
     const QString base = k ? QString::fromLatin1(k->baseName) : QString();
-    QString candidate;
-    for (qint64 n = 1;; ++n) {
-        candidate = base + QString::number(n);
-        if (!nameTaken(candidate))
-            break;
-    }
+    const QSet<qint64> taken = takenNumbers(base);
+    qint64 n = 1;
+    while (taken.contains(n))
+        ++n;
+    const QString candidate = base + QString::number(n);
     ObjectListHost *host = objectListHost();
     if (k && appState().isDesigner() && host)
         host->appendObjectListItem(objectListEntry(candidate, base, candidate, QString::fromLatin1(k->tag)));

@@ -9,6 +9,7 @@
 #include "storage/ValueText.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -525,9 +526,31 @@ bool parseProjectText(QByteArrayView text, const ReaderPolicy &policy, ParsedPro
             start = end = -1;
         }
     }
+    // A page's objects are the file its TabName names, and names on a disc
+    // are found without regard to case: two pages of one TabName would
+    // read one file and one of them would stand for nothing. Such a project
+    // is refused rather than shown with its objects twice.
+    QHash<QString, int> tabNames;
+    for (const ParsedPage &page : parsed.pages) {
+        const QString key = page.values.record.TabName.toCaseFolded();
+        if (key.isEmpty())
+            continue; // names no file
+        const auto seen = tabNames.constFind(key);
+        if (seen != tabNames.cend())
+            return fail(error, projectFileName(), tabNameLine(page), repeatedTabNameReason(page.values.record.TabName, *seen));
+        tabNames.insert(key, tabNameLine(page));
+    }
     if (project)
         *project = std::move(parsed);
     return true;
+}
+
+QString repeatedTabNameReason(const QString &tabName, int firstLine)
+{
+    return QStringLiteral("The TabName \"%1\" is the TabName of the page of line %2 too: each page needs an object file of "
+                          "its own")
+        .arg(tabName)
+        .arg(firstLine);
 }
 
 bool readProjectFile(QByteArrayView compressed, const ReaderPolicy &policy, ParsedProject *project,
@@ -539,6 +562,25 @@ bool readProjectFile(QByteArrayView compressed, const ReaderPolicy &policy, Pars
         return fail(error, projectFileName(), 0, reason);
     return parseProjectText(text, policy, project, error);
 }
+
+QString tooManyObjectsReason()
+{
+    return QStringLiteral("The page holds more than %1 objects").arg(MaxPageObjects);
+}
+
+namespace {
+// A block that becomes one of the page's own pictures rather than an
+// object: "object <Name>: TImage" with one of the four names, exactly.
+bool isPagePicture(QByteArrayView objectLine, QByteArrayView className)
+{
+    if (className != QByteArrayView("TImage"))
+        return false;
+    const qsizetype colon = objectLine.indexOf(':');
+    const QByteArrayView name = trimmed(objectLine.sliced(6, (colon < 0 ? objectLine.size() : colon) - 6));
+    return name == QByteArrayView("BackImage") || name == QByteArrayView("PageIconImage")
+        || name == QByteArrayView("ShapeImage") || name == QByteArrayView("ShapeImageBmp");
+}
+} // namespace
 
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
                      ProjectError *error, const ObjectFileReading &how)
@@ -555,6 +597,7 @@ bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<O
     QByteArrayView startLine;  // and the line itself
     qsizetype index = 0;
     qsizetype at = 0;
+    int objects = 0;
     while (at < n) {
         qsizetype lineEnd = at;
         while (lineEnd < n && base[lineEnd] != '\r' && base[lineEnd] != '\n')
@@ -571,6 +614,8 @@ bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<O
             ObjectBlock b;
             b.firstLine = int(start + 1);
             b.className = trimmed(startLine.sliced(startLine.indexOf(':') + 1)).toByteArray();
+            if (!isPagePicture(startLine, b.className) && ++objects > MaxPageObjects)
+                return fail(error, fileName, b.firstLine, tooManyObjectsReason());
             b.kind = kindOf(b.className);
             if (b.kind != BlockKind::Component || how.componentLines)
                 b.lines = splitLines(blockText);

@@ -138,7 +138,8 @@ struct ParsedProject {
 
 // Parses the inflated text of "autorun.bin". False with the first error: a
 // number or colour that does not read, a header that is not component text
-// of a registered class. Blanks are the bytes up to 32; a line is a key
+// of a registered class, a TabName that an earlier page has already (in
+// any letter case). Blanks are the bytes up to 32; a line is a key
 // line when it holds "="; keys are compared exactly; unknown keys are
 // ignored.
 bool parseProjectText(QByteArrayView text, const ReaderPolicy &policy, ParsedProject *project,
@@ -166,7 +167,8 @@ struct ObjectBlock {
 // a block runs from an unindented line beginning "object" to the next
 // unindented line beginning "end". False with the first error: a block
 // that breaks the component text syntax or names a class that is not
-// registered, or a block without its "end".
+// registered, a block without its "end", or more objects than
+// MaxPageObjects.
 // `how` may leave out what a reader does not need.
 struct ObjectFileReading {
     bool componentLines = true; // the lines of component blocks too (hand-made blocks always keep theirs)
@@ -174,6 +176,20 @@ struct ObjectFileReading {
 };
 bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<ObjectBlock> *blocks,
                      ProjectError *error, const ObjectFileReading &how = {});
+
+// The most objects one page may hold. Every object of a page is a widget
+// of the page window (in the designer with its frame and its eight grips),
+// and the window system's painting walks overlapping sibling widgets one
+// stack frame each: the bound keeps every page that can be read, with all
+// its objects at one point and all of them selected, far inside the
+// program's stack. The page's own pictures (TImage blocks named exactly
+// "BackImage", "PageIconImage", "ShapeImage" or "ShapeImageBmp") make no
+// object and are not counted. A page file with more objects is refused by
+// every reader, at the first block over the bound, and the designer's
+// commands never put more on a page.
+inline constexpr int MaxPageObjects = 2000;
+// "The page holds more than 2000 objects".
+QString tooManyObjectsReason();
 // The same from a page object file as stored (compressed), read in one
 // pass in little memory: the result and every error are those of
 // inflateStream followed by parseObjectFile (an inflate error names the
@@ -219,6 +235,9 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
 // The reasons the readers give for a file that is a link out of its folder
 // and for a page whose TabName cannot name its object file.
 QString leavesFolderReason();
+// The TabName of a page that an earlier page (its TabName on `firstLine`)
+// has too.
+QString repeatedTabNameReason(const QString &tabName, int firstLine);
 QString notPageFileNameReason(const QString &tabName);
 // The line of a page's (last) TabName key, or of its start marker.
 int tabNameLine(const ParsedPage &page);

@@ -737,3 +737,57 @@ TEST_F(EditCommands, StackingCommandsKeepOrderWidgetsFramesAndTheWrittenProjectI
 }
 
 } // namespace
+
+namespace {
+
+// Counts the restacking of a page's children: one ZOrderChange each time a
+// child is raised or lowered.
+class RestackCount : public QObject {
+public:
+    explicit RestackCount(QWidget *page) : m_page(page) { qApp->installEventFilter(this); }
+    ~RestackCount() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange && watched->parent() == m_page)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_page;
+};
+
+// Cloning many objects puts them onto the page at once: the page's
+// children are restacked a few times over, not once over for every copy.
+TEST_F(EditCommands, CloningManyObjectsRestacksThePageAFewTimesNotOncePerCopy)
+{
+    constexpr int n = 40;
+    std::vector<std::string> names(n);
+    std::vector<Placed> buttons;
+    for (int i = 0; i < n; ++i) {
+        names[size_t(i)] = "Button" + std::to_string(i + 1);
+        buttons.push_back({names[size_t(i)].c_str(), QRect(8 * i, 8, 40, 20)});
+    }
+    start({});
+    // The buttons are made here rather than read, so that any count fits.
+    for (const Placed &b : buttons) {
+        QWidget *object = SampleProject::button(QString::fromLatin1(b.name), QString::fromLatin1(b.name), b.place);
+        object->setParent(page());
+        page()->addObject(object);
+        registerPageObject(page()->Resizer1, object, designer().editor.CurrentPage, FrameOrigin::Other, true);
+    }
+    form->RestackSelectionFrames();
+    form->SelectAll2Click();
+    const qsizetype before = page()->objects().size();
+    RestackCount restacks(page());
+    form->Clone2Click();
+    const qsizetype after = page()->objects().size();
+    ASSERT_EQ(after, 2 * before);
+    // Each child of the page (object, frame, eight grips) a few times.
+    EXPECT_LT(restacks.count, 4 * 10 * after) << restacks.count;
+}
+
+} // namespace

@@ -419,3 +419,81 @@ TEST_F(ProjectFileTest, PageFileNamesArePlainAndNotTheFoldersOwnFiles)
 }
 
 } // namespace
+
+namespace {
+
+// `count` plain blocks, then `tail`.
+QByteArray manyBlocks(int count, const QByteArray &tail = QByteArray())
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "object Box" + QByteArray::number(i + 1) + ": TPlainBox\r\nend\r\n\r\n";
+    return text + tail;
+}
+
+TEST_F(ProjectFileTest, APageFileHoldsAtMostTheBoundOfObjects)
+{
+    std::vector<ObjectBlock> blocks;
+    ProjectError error;
+    ASSERT_TRUE(parseObjectFile(manyBlocks(MaxPageObjects), QStringLiteral("MainPage"), &blocks, &error))
+        << error.message().toStdString();
+    EXPECT_EQ(blocks.size(), size_t(MaxPageObjects));
+
+    // One more: refused at its first line, by the check that keeps nothing
+    // too; blocks the readers skip count as well.
+    const struct {
+        QByteArray tail;
+        const char *what;
+    } over[] = {
+        {"object Box0: TPlainBox\r\nend\r\n", "a plain block"},
+        {"object Live1: TMHtml\r\n  x\r\nend\r\n", "a skipped block"},
+        {"object Flash1: TMPFlash\r\nend\r\n", "a hand-made block"},
+        // Only the page's own pictures by their exact names and class are
+        // not objects.
+        {"object backimage: TImage\r\nend\r\n", "a picture name in another case"},
+        {"object BackImage: TLabel\r\nend\r\n", "a picture name of another class"},
+    };
+    for (const auto &c : over) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = manyBlocks(MaxPageObjects, c.tail);
+        const int line = 3 * MaxPageObjects + 1;
+        for (bool keep : {true, false}) {
+            ProjectError refused;
+            const bool read = keep ? parseObjectFile(text, QStringLiteral("MainPage"), &blocks, &refused)
+                                   : checkObjectFile(text, QStringLiteral("MainPage"), &refused);
+            EXPECT_FALSE(read);
+            EXPECT_EQ(refused.message(), QStringLiteral("MainPage, line %1: The page holds more than %2 objects")
+                                             .arg(line)
+                                             .arg(MaxPageObjects));
+        }
+    }
+    // The page's pictures do not count: such a block is read as what it is
+    // (here a class the test does not know).
+    for (const char *name : {"BackImage", "PageIconImage", "ShapeImage", "ShapeImageBmp"}) {
+        ProjectError refused;
+        EXPECT_FALSE(parseObjectFile(manyBlocks(MaxPageObjects, "object " + QByteArray(name) + ": TImage\r\nend\r\n"),
+                                     QStringLiteral("MainPage"), &blocks, &refused));
+        EXPECT_EQ(refused.reason, QStringLiteral("Class TImage not found")) << name;
+    }
+}
+
+TEST_F(ProjectFileTest, ATabNameThatAnEarlierPageHasInAnyCaseIsRefused)
+{
+    ReaderPolicy policy = ReaderPolicy::playerFolder();
+    auto page = [](const char *tab) {
+        return lines({kPageStart, " PageName = P", QByteArray(" TabName = ") + tab, kPageEnd});
+    };
+    ParsedProject project;
+    ProjectError error;
+    ASSERT_TRUE(parseProjectText(page("MainPage") + page("Sub1") + page("Sub2"), policy, &project, &error));
+    EXPECT_EQ(project.pages.size(), 3u);
+    for (const char *again : {"MainPage", "MAINPAGE", "mainpage"}) {
+        ProjectError refused;
+        EXPECT_FALSE(parseProjectText(page("MainPage") + page("Sub1") + page(again), policy, &project, &refused));
+        EXPECT_EQ(refused.message(), QStringLiteral("autorun.bin, line 11: The TabName \"%1\" is the TabName of the "
+                                                    "page of line 3 too: each page needs an object file of its own")
+                                         .arg(QString::fromLatin1(again)));
+    }
+}
+
+} // namespace
