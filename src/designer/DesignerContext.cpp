@@ -2,7 +2,6 @@
 
 #include "platform/Colors.h"
 #include "platform/Seams.h"
-#include "storage/ProjectModel.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -52,7 +51,7 @@ void DesignerContext::loadSettings(const QString &folder)
     designerFolder = folder;
     settingsPath = QDir(folder).filePath(QStringLiteral("Menuloom.ini"));
     settings = LoadDesignerSettings(settingsPath, folder);
-    publishSharedSettings();
+    document.settingsRead();
 }
 
 bool DesignerContext::saveSettings()
@@ -62,12 +61,4 @@ bool DesignerContext::saveSettings()
         return true;
     seams::messageBoxes().show(error, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok);
     return false;
-}
-
-void DesignerContext::publishSharedSettings() const
-{
-    DesignerSettingsValues &shared = appState().DesignerSettings;
-    shared.DefaultPath = settings.DefaultPath;
-    shared.GridX = settings.GridX;
-    shared.GridY = settings.GridY;
 }

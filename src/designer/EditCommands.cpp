@@ -213,7 +213,7 @@ void TMainForm::PasteObjects()
         if (resizer->OnMoved)
             resizer->OnMoved(nullptr);
     }
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }
 
 void TMainForm::Copy2Click()
@@ -390,7 +390,7 @@ void TMainForm::PasteObjectsToNewPage()
     RestackSelectionFrames();
     if (resizer->OnMoved)
         resizer->OnMoved(nullptr);
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }
 
 // ---- Delete, clear, lock, select all ----
@@ -431,7 +431,7 @@ void TMainForm::DeleteSelection()
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
         if (resizer->Movers[k]->Selected)
             freeFrame(resizer->Movers[k], true);
-    d.editor.SelectedItem = nullptr;
+    d.document.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
     selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
     ComboBox1Click();
@@ -440,7 +440,7 @@ void TMainForm::DeleteSelection()
 void TMainForm::Delete2Click()
 {
     DeleteSelection();
-    designer().editor.ProjectModified = true;
+    designer().document.setModified(true);
     RefreshDesignerState();
 }
 
@@ -457,11 +457,11 @@ void TMainForm::ClearPage()
         page->ImageObjectNames.clear();
         page->MediaObjectNames.clear();
     }
-    d.editor.SelectedItem = nullptr;
+    d.document.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
     selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
     ComboBox1Click();
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }
 
 void TMainForm::Clear2Click()
@@ -515,7 +515,7 @@ void TMainForm::SelectAllObjects()
                                   .arg(ComboBox1->currentIndex())
                                   .arg(resizer->Movers.size()));
     } else if (n == 0) {
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         A_CForm *page = d.editor.CurrentPage;
         d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
@@ -530,7 +530,7 @@ void TMainForm::SelectAllObjects()
     } else {
         showInspectorGrid(false);
         selectComboIndex(ComboBox1, -1);
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         StatusPanel0->setText(QStringLiteral("All Properties"));
     }
     RefreshDesignerState();

@@ -108,7 +108,7 @@ QList<TMover *> TMainForm::selectedFrames() const
 void TMainForm::NudgeSelection(int code)
 {
     DesignerContext &d = designer();
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
     TEditForm *form = currentPageForm();
     if (!form)
         return;
@@ -232,11 +232,11 @@ void TMainForm::AligntoGrid2Click()
 {
     AlignToGrid();
     RestackSelectionFrames();
-    designer().editor.ProjectModified = true;
+    designer().document.setModified(true);
 }
 
 namespace {
-void markModified() { designer().editor.ProjectModified = true; }
+void markModified() { designer().document.setModified(true); }
 } // namespace
 
 void TMainForm::AlignLeft2Click() { AlignLefts(); markModified(); }

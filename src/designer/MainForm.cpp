@@ -62,7 +62,14 @@
 
 namespace {
 
-using Handler = void (TMainForm::*)();
+using Handler = std::function<void()>;
+
+// A handler that runs `method` of `target`.
+template <class T>
+Handler on(T *target, void (T::*method)())
+{
+    return [target, method] { (target->*method)(); };
+}
 
 // One entry of a menu: an item (name, caption, shortcut, handler), a
 // separator ("-"), or a sub-menu whose items follow up to its end marker.
@@ -78,9 +85,9 @@ struct MenuEntry {
     bool checkable = false;
 };
 
-MenuEntry item(const char *name, const char *caption, Handler h = &TMainForm::Pending, const char *shortcut = nullptr)
+MenuEntry item(const char *name, const char *caption, Handler h = {}, const char *shortcut = nullptr)
 {
-    return MenuEntry{name, caption, shortcut, h};
+    return MenuEntry{name, caption, shortcut, std::move(h)};
 }
 MenuEntry sep() { return MenuEntry{nullptr, "-", nullptr, nullptr, MenuEntry::Separator}; }
 MenuEntry sub(const char *name, const char *caption, bool disabled = false)
@@ -132,69 +139,64 @@ QList<MenuEntry> sizeItems()
             item("HeightSizetoValue1", "Height Size to  Value")};
 }
 
-QList<MenuEntry> fileMenu()
+QList<MenuEntry> fileMenu(TMainForm *f)
 {
-    return {item("New2", "New Project...", &TMainForm::Pending, "Ctrl+N"),
+    return {item("New2", "New Project...", Handler(), "Ctrl+N"),
             sep(),
-            item("Projectoption1", "Project Options", &TMainForm::Projectoption1Click),
+            item("Projectoption1", "Project Options", on(f, &TMainForm::Projectoption1Click)),
             sep(),
-            item("Open2", "Open...", &TMainForm::Open2Click, "Ctrl+O"),
-            item("Save2", "Save Normal", &TMainForm::Save2Click, "Ctrl+S"),
-            item("SaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, "Ctrl+T"),
-            item("SaveExecutable1", "Save Single Executable", &TMainForm::SaveExecutable1Click, "Ctrl+M"),
-            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click),
+            item("Open2", "Open...", on(f, &TMainForm::Open2Click), "Ctrl+O"),
+            item("Save2", "Save Normal", on(f, &TMainForm::Save2Click), "Ctrl+S"),
+            item("SaveRun", "Save Normal and Run...", on(f, &TMainForm::SaveRunClick), "Ctrl+T"),
+            item("SaveExecutable1", "Save Single Executable", on(f, &TMainForm::SaveExecutable1Click), "Ctrl+M"),
+            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", on(f, &TMainForm::SaveSingleExecutableandRun1Click)),
             sep(),
-            item("CDIcon1", "CD Icon...", &TMainForm::CDIcon1Click),
+            item("CDIcon1", "CD Icon...", on(f, &TMainForm::CDIcon1Click)),
             sep(),
-            item("ExeFilesSetting1", "Executable File Icon", &TMainForm::ExeFilesSetting1Click),
+            item("ExeFilesSetting1", "Executable File Icon", on(f, &TMainForm::ExeFilesSetting1Click)),
             sep(),
-            item("Publish1", "Publish CD", &TMainForm::Publish1Click),
+            item("Publish1", "Publish CD", on(f, &TMainForm::Publish1Click)),
             sep(),
-            item("Exit1", "Exit", &TMainForm::Exit1Click, "Ctrl+E")};
+            item("Exit1", "Exit", on(f, &TMainForm::Exit1Click), "Ctrl+E")};
 }
 
+// The hidden Objects menu: the tools again, for their keys. Bevel and
+// Flash have no command here.
 QList<MenuEntry> objectsMenu()
 {
     const struct {
         const char *name, *caption;
-        Handler h;
+        int code; // -1: no command
     } tools[] = {
-        {"ObjNone", "None", &TMainForm::ToolButton_SelectClick},
-        {"ObjLabel", "Label", &TMainForm::ToolButton_LabelClick},
-        {"ObjButton", "Button", &TMainForm::ToolButton_ButtonClick},
-        {"ObjImageBotton", "ImageBotton", &TMainForm::ToolButton_ImageButtonClick},
-        {"ObjImage", "Image", &TMainForm::ToolButton_ImageClick},
-        {"ObjBevel", "Bevel", nullptr},
-        {"ObjALabel", "ALabel", &TMainForm::ToolButton_ALabelClick},
-        {"ObjALinkLabel", "ALinkLabel", &TMainForm::ToolButton_LinkClick},
-        {"ObjText", "Text", &TMainForm::ToolButton_TextClick},
-        {"ObjScroolText", "ScroolText", &TMainForm::ToolButton_ScrollTextClick},
-        {"ObjMemo", "Memo", &TMainForm::ToolButton_MemoClick},
-        {"ObjRichText", "RichText", &TMainForm::ToolButton_RichTextBoxClick},
-        {"ObjFlash", "Flash", nullptr},
-        {"ObjBrowser", "Browser", &TMainForm::ToolButton_BrowserClick},
-        {"ObjAvi", "Avi", &TMainForm::ToolButton_AVIClick},
-        {"ObjMediaPlayer", "MediaPlayer", &TMainForm::ToolButton_MediaPlayerClick},
-        {"ObjSlideShow", "SlideShow", &TMainForm::ToolButton_SlideShowClick},
-        {"ObjEdit", "Edit", &TMainForm::ToolButton_EditClick},
-        {"ObjRadioButton", "RadioButton", &TMainForm::ToolButton_RadioButtonClick},
-        {"ObjCheckBox", "CheckBox", &TMainForm::ToolButton_CheckBoxClick},
+        {"ObjNone", "None", okSelect},           {"ObjLabel", "Label", okLabel},
+        {"ObjButton", "Button", okButton},       {"ObjImageBotton", "ImageBotton", okImageButton},
+        {"ObjImage", "Image", okImage},          {"ObjBevel", "Bevel", -1},
+        {"ObjALabel", "ALabel", okALabel},       {"ObjALinkLabel", "ALinkLabel", okALinkLabel},
+        {"ObjText", "Text", okText},             {"ObjScroolText", "ScroolText", okScrollText},
+        {"ObjMemo", "Memo", okMemo},             {"ObjRichText", "RichText", okRichText},
+        {"ObjFlash", "Flash", -1},               {"ObjBrowser", "Browser", okBrowser},
+        {"ObjAvi", "Avi", okAvi},                {"ObjMediaPlayer", "MediaPlayer", okMediaPlayer},
+        {"ObjSlideShow", "SlideShow", okSlideShow}, {"ObjEdit", "Edit", okEdit},
+        {"ObjRadioButton", "RadioButton", okRadioButton}, {"ObjCheckBox", "CheckBox", okCheckBox},
     };
     QList<MenuEntry> e;
     for (const auto &t : tools) {
         if (!e.isEmpty())
             e.append(sep());
-        e.append(item(t.name, t.caption, t.h));
+        Handler h;
+        if (t.code >= 0)
+            h = [code = t.code] { designer().document.setCurrentTool(code); };
+        e.append(item(t.name, t.caption, h));
     }
     return e;
 }
 
 // The editing commands shared by the Edit menu and the design surface's
 // pop-up; only the Lock caption is spaced differently.
-QList<MenuEntry> editCommands(const char *lockCaption, bool popup)
+QList<MenuEntry> editCommands(TMainForm *f, const char *lockCaption, bool popup)
 {
-    QList<MenuEntry> e{item("StartAction1", "&Start Action", &TMainForm::StartAction1Click),
-                       item("ClickAction1", "&Click Action", &TMainForm::ClickAction1Click), sep(),
+    QList<MenuEntry> e{item("StartAction1", "&Start Action", on(f, &TMainForm::StartAction1Click)),
+                       item("ClickAction1", "&Click Action", on(f, &TMainForm::ClickAction1Click)), sep(),
                        sub("Align1", "Align", true)};
     e += alignItems(!popup);
     e += {endSub(), sub("Size1", "Size", popup)};
@@ -208,73 +210,73 @@ QList<MenuEntry> editCommands(const char *lockCaption, bool popup)
     return e;
 }
 
-QList<MenuEntry> editMenu()
+QList<MenuEntry> editMenu(TMainForm *f)
 {
-    QList<MenuEntry> e = editCommands("Lock                 Ctrl+L", false);
+    QList<MenuEntry> e = editCommands(f, "Lock                 Ctrl+L", false);
     const struct {
         const char *name, *key;
     } nudges[] = {{"CtrlUp", "Ctrl+Up"},       {"CtrlDown", "Ctrl+Down"},   {"CtrlRight", "Ctrl+Right"},
                   {"CtrlLeft", "Ctrl+Left"},   {"ShiftUp", "Shift+Up"},     {"ShiftDown", "Shift+Down"},
                   {"ShiftRight", "Shift+Right"}, {"ShiftLeft", "Shift+Left"}};
     for (const auto &n : nudges)
-        e.append(hidden(item(n.name, n.name, &TMainForm::Pending, n.key)));
+        e.append(hidden(item(n.name, n.name, Handler(), n.key)));
     return e;
 }
 
-QList<MenuEntry> pageMenu()
+QList<MenuEntry> pageMenu(TMainForm *f)
 {
-    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", &TMainForm::DeletePage1Click),
+    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(f, &TMainForm::DeletePage1Click)),
             item("CloneCurrentPage1", "Clone Current Page"), sep(),
-            item("PreviewPage2", "Preview Page...", &TMainForm::PreviewPage2Click, "Ctrl+R"),
+            item("PreviewPage2", "Preview Page...", on(f, &TMainForm::PreviewPage2Click), "Ctrl+R"),
             item("GetPage1", "Load From Template...")};
 }
 
-QList<MenuEntry> viewMenu()
+QList<MenuEntry> viewMenu(TMainForm *f)
 {
-    return {check(item("Toolbar", "Toolbar", &TMainForm::ToolbarClick), true),
-            check(item("Objects2", "Objects", &TMainForm::Objects2Click), true),
-            check(item("Statusbar2", "Statusbar", &TMainForm::Statusbar2Click), true),
-            check(item("PropertyEditor1", "Property Editor", &TMainForm::PropertyEditor1Click), true),
-            check(item("ObjectTemplates1", "Object Templates", &TMainForm::ObjectTemplates1Click), true)};
+    return {check(item("Toolbar", "Toolbar", on(f, &TMainForm::ToolbarClick)), true),
+            check(item("Objects2", "Objects", on(f, &TMainForm::Objects2Click)), true),
+            check(item("Statusbar2", "Statusbar", on(f, &TMainForm::Statusbar2Click)), true),
+            check(item("PropertyEditor1", "Property Editor", on(f, &TMainForm::PropertyEditor1Click)), true),
+            check(item("ObjectTemplates1", "Object Templates", on(f, &TMainForm::ObjectTemplates1Click)), true)};
 }
 
-QList<MenuEntry> optionMenu()
+QList<MenuEntry> optionMenu(TMainForm *f)
 {
-    return {check(item("DisplayGrid1", "Display Grid", &TMainForm::DisplayGrid1Click), false),
-            check(item("SnapToGrid1", "Snap To Grid", &TMainForm::SnapToGrid1Click), false),
-            check(item("KeepInForm1", "Keep In Page", &TMainForm::KeepInForm1Click), false),
-            check(item("DesignSound1", "Design Sound", &TMainForm::DesignSound1Click), false),
-            check(item("DesignHint1", "Design Hint", &TMainForm::DesignHint1Click), false),
+    return {check(item("DisplayGrid1", "Display Grid", on(f, &TMainForm::DisplayGrid1Click)), false),
+            check(item("SnapToGrid1", "Snap To Grid", on(f, &TMainForm::SnapToGrid1Click)), false),
+            check(item("KeepInForm1", "Keep In Page", on(f, &TMainForm::KeepInForm1Click)), false),
+            check(item("DesignSound1", "Design Sound", on(f, &TMainForm::DesignSound1Click)), false),
+            check(item("DesignHint1", "Design Hint", on(f, &TMainForm::DesignHint1Click)), false),
             sep(),
-            item("GridSize1", "Grid Size", &TMainForm::GridSize1Click),
-            item("GridColor1", "Grid Color", &TMainForm::GridColor1Click),
+            item("GridSize1", "Grid Size", on(f, &TMainForm::GridSize1Click)),
+            item("GridColor1", "Grid Color", on(f, &TMainForm::GridColor1Click)),
             sep(),
-            item("BackColor1", "Back Color", &TMainForm::BackColor1Click),
+            item("BackColor1", "Back Color", on(f, &TMainForm::BackColor1Click)),
             sep(),
-            item("DesignColor1", "Design Color", &TMainForm::DesignColor1Click)};
+            item("DesignColor1", "Design Color", on(f, &TMainForm::DesignColor1Click))};
 }
 
-QList<MenuEntry> toolsMenu()
+QList<MenuEntry> toolsMenu(TMainForm *f)
 {
     return {item("PageGroup1", "Page Templates Group..."), sep(),
-            item("CreateNewLibPage1", "Insert Object Template Group...", &TMainForm::CreateNewLibPage1Click),
-            item("DeleteLibPage1", "Delete Object Template Group...", &TMainForm::DeleteLibPage1Click), sep(),
-            item("Add1", "Add Page BackImage To Current Object Template Group", &TMainForm::Add1Click),
+            item("CreateNewLibPage1", "Insert Object Template Group...", on(f, &TMainForm::CreateNewLibPage1Click)),
+            item("DeleteLibPage1", "Delete Object Template Group...", on(f, &TMainForm::DeleteLibPage1Click)), sep(),
+            item("Add1", "Add Page BackImage To Current Object Template Group", on(f, &TMainForm::Add1Click)),
             item("SaveObjectToLib1", "Add Selected Object To Current Object Template Group",
-                 &TMainForm::SaveObjectToLib1Click),
-            item("DeleteTemplateItem1", "Delete Current Template Group Item", &TMainForm::DeleteTemplateItem1Click)};
+                 on(f, &TMainForm::SaveObjectToLib1Click)),
+            item("DeleteTemplateItem1", "Delete Current Template Group Item", on(f, &TMainForm::DeleteTemplateItem1Click))};
 }
 
-QList<MenuEntry> helpMenu()
+QList<MenuEntry> helpMenu(TMainForm *f)
 {
-    return {item("HelpContents1", "Menuloom &Help", &TMainForm::HelpContents1Click),
-            item("echnicSupport1", "Technic Support", &TMainForm::echnicSupport1Click),
-            item("HomePage1", "&Home Page", &TMainForm::HomePage1Click),
+    return {item("HelpContents1", "Menuloom &Help", on(f, &TMainForm::HelpContents1Click)),
+            item("echnicSupport1", "Technic Support", on(f, &TMainForm::echnicSupport1Click)),
+            item("HomePage1", "&Home Page", on(f, &TMainForm::HomePage1Click)),
             sep(),
-            item("Whatsnew1", "What's new", &TMainForm::Whatsnew1Click),
+            item("Whatsnew1", "What's new", on(f, &TMainForm::Whatsnew1Click)),
             sep(),
-            item("About1", "A&bout", &TMainForm::About1Click),
-            hidden(item("Template1", "Template", &TMainForm::Template1Click))};
+            item("About1", "A&bout", on(f, &TMainForm::About1Click)),
+            hidden(item("Template1", "Template", on(f, &TMainForm::Template1Click)))};
 }
 
 // Fills `menu` from `entries`; item names get `suffix` so that each copy of
@@ -311,7 +313,7 @@ void fillMenu(TMainForm *form, QMenu *menu, const QList<MenuEntry> &entries, con
                 a->setChecked(e.checked);
             }
             if (e.handler)
-                QObject::connect(a, &QAction::triggered, form, e.handler);
+                QObject::connect(a, &QAction::triggered, form, [h = e.handler] { h(); });
             target->addAction(a);
             // Hidden items keep their shortcuts working.
             if (e.hidden && e.shortcut)
@@ -346,6 +348,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     wireGeometryCommands();
     wirePageTemplateCommands();
     setDesignSurfaceHost(this);
+    watchDocument();
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
     installSaveChangesPrompt();
     FormCreate();
@@ -365,6 +368,23 @@ TMainForm::~TMainForm()
         designer().inspector = nullptr;
 }
 
+void TMainForm::watchDocument()
+{
+    DesignerDocument *doc = &designer().document;
+    connect(doc, &DesignerDocument::currentToolChanged, this, [this](int code) {
+        if (QAction *a = m_toolActions.value(code))
+            a->setChecked(true);
+    });
+    connect(doc, &DesignerDocument::cdRootChanged, StatusPanel1, &QLabel::setText);
+    connect(doc, &DesignerDocument::gridChanged, this, [this](int x, int y) {
+        if (TResizer *resizer = currentResizer())
+            resizer->setGrid(x, y);
+        if (TEditForm *form = currentPageForm())
+            form->repaintBackground();
+    });
+    connect(doc, &DesignerDocument::selectionChanged, this, &TMainForm::UpdateEditCommands);
+}
+
 void TMainForm::buildMenus()
 {
     MainMenu1 = menuBar();
@@ -374,10 +394,10 @@ void TMainForm::buildMenus()
         QList<MenuEntry> entries;
         bool hidden;
     } menus[] = {
-        {"MenuFile", "File", fileMenu(), false},       {"MenuObjects", "Objects", objectsMenu(), true},
-        {"MenuEdit", "Edit", editMenu(), false},       {"MenuPage", "Page", pageMenu(), false},
-        {"MenuView", "View", viewMenu(), false},       {"MenuOption", "Option", optionMenu(), false},
-        {"MenuTools", "Tools", toolsMenu(), false},    {"MenuHelp", "Help", helpMenu(), false},
+        {"MenuFile", "File", fileMenu(this), false},       {"MenuObjects", "Objects", objectsMenu(), true},
+        {"MenuEdit", "Edit", editMenu(this), false},       {"MenuPage", "Page", pageMenu(this), false},
+        {"MenuView", "View", viewMenu(this), false},       {"MenuOption", "Option", optionMenu(this), false},
+        {"MenuTools", "Tools", toolsMenu(this), false},    {"MenuHelp", "Help", helpMenu(this), false},
     };
     for (const auto &m : menus) {
         QMenu *menu = MainMenu1->addMenu(QString::fromLatin1(m.caption));
@@ -393,7 +413,7 @@ void TMainForm::buildMenus()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    fillMenu(this, PopupMenu1, editCommands("Lock                Ctrl+L", true), QStringLiteral("_PopupMenu1"));
+    fillMenu(this, PopupMenu1, editCommands(this, "Lock                Ctrl+L", true), QStringLiteral("_PopupMenu1"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -403,12 +423,12 @@ void TMainForm::buildMenus()
     fillMenu(this, PopupMenu2, sizeItems(), QStringLiteral("_PopupMenu2"));
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", &TMainForm::DeleteTemplateItem1Click)},
+    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", on(this, &TMainForm::DeleteTemplateItem1Click))},
              QStringLiteral("_PopupMenu4"));
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     fillMenu(this, PopupMenu5,
-             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", &TMainForm::DeletePage1Click),
+             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(this, &TMainForm::DeletePage1Click)),
               item("CloneCurrentPage1", "Clone Current Page")},
              QStringLiteral("_PopupMenu5"));
 }
@@ -425,26 +445,26 @@ void TMainForm::buildToolBars()
         Handler h;
         QStyle::StandardPixmap glyph;
     } buttons[] = {
-        {"ToolButtonNew", "New Project", &TMainForm::Pending, QStyle::SP_FileIcon},
-        {"ToolButtonOpen", "Open", &TMainForm::Open2Click, QStyle::SP_DialogOpenButton},
-        {"ToolButtonSave", "Save Normal", &TMainForm::Save2Click, QStyle::SP_DialogSaveButton},
-        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::SaveExecutable1Click, QStyle::SP_DriveCDIcon},
-        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, QStyle::SP_MediaPlay},
-        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click, QStyle::SP_MediaSeekForward},
+        {"ToolButtonNew", "New Project", Handler(), QStyle::SP_FileIcon},
+        {"ToolButtonOpen", "Open", on(this, &TMainForm::Open2Click), QStyle::SP_DialogOpenButton},
+        {"ToolButtonSave", "Save Normal", on(this, &TMainForm::Save2Click), QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", on(this, &TMainForm::SaveExecutable1Click), QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", on(this, &TMainForm::SaveRunClick), QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", on(this, &TMainForm::SaveSingleExecutableandRun1Click), QStyle::SP_MediaSeekForward},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
-        {"ToolButtonDeletePage", "Delete Page", &TMainForm::DeletePage1Click, QStyle::SP_TrashIcon},
-        {"ToolButtonPreviewPage", "Preview Page", &TMainForm::PreviewPage2Click, QStyle::SP_FileDialogContentsView},
-        {"ToolButtonGetPage", "Load From Template...", &TMainForm::Pending, QStyle::SP_DirOpenIcon},
+        {"ToolButtonAddPage", "Add Page", Handler(), QStyle::SP_FileDialogNewFolder},
+        {"ToolButtonDeletePage", "Delete Page", on(this, &TMainForm::DeletePage1Click), QStyle::SP_TrashIcon},
+        {"ToolButtonPreviewPage", "Preview Page", on(this, &TMainForm::PreviewPage2Click), QStyle::SP_FileDialogContentsView},
+        {"ToolButtonGetPage", "Load From Template...", Handler(), QStyle::SP_DirOpenIcon},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ToolButtonBringtoFront", "BringtoFront", &TMainForm::Pending, QStyle::SP_ArrowUp},
-        {"ToolButtonSendtoBack", "SendtoBack", &TMainForm::Pending, QStyle::SP_ArrowDown},
-        {"ToolButtonCopy", "Copy", &TMainForm::Pending, QStyle::SP_FileLinkIcon},
-        {"ToolButtonPaste", "Paste", &TMainForm::Pending, QStyle::SP_DialogApplyButton},
-        {"ToolButtonClone", "Clone", &TMainForm::Pending, QStyle::SP_FileDialogDetailedView},
-        {"ToolButtonDelete", "Delete", &TMainForm::Pending, QStyle::SP_DialogDiscardButton},
-        {"ToolButtonLock", "Lock", &TMainForm::Pending, QStyle::SP_MessageBoxWarning},
-        {"ToolButtonSelectAll", "Select All", &TMainForm::Pending, QStyle::SP_DialogYesButton},
+        {"ToolButtonBringtoFront", "BringtoFront", Handler(), QStyle::SP_ArrowUp},
+        {"ToolButtonSendtoBack", "SendtoBack", Handler(), QStyle::SP_ArrowDown},
+        {"ToolButtonCopy", "Copy", Handler(), QStyle::SP_FileLinkIcon},
+        {"ToolButtonPaste", "Paste", Handler(), QStyle::SP_DialogApplyButton},
+        {"ToolButtonClone", "Clone", Handler(), QStyle::SP_FileDialogDetailedView},
+        {"ToolButtonDelete", "Delete", Handler(), QStyle::SP_DialogDiscardButton},
+        {"ToolButtonLock", "Lock", Handler(), QStyle::SP_MessageBoxWarning},
+        {"ToolButtonSelectAll", "Select All", Handler(), QStyle::SP_DialogYesButton},
         {"ToolButtonAlign", "Align", nullptr, QStyle::SP_ToolBarHorizontalExtensionButton},
         {"ToolButtonSize", "Size", nullptr, QStyle::SP_TitleBarMaxButton},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
@@ -460,7 +480,7 @@ void TMainForm::buildToolBars()
         a->setText(QString::fromLatin1(b.hint));
         a->setIcon(style()->standardIcon(b.glyph));
         if (b.h)
-            connect(a, &QAction::triggered, this, b.h);
+            connect(a, &QAction::triggered, this, [h = b.h] { h(); });
         if (qstrcmp(b.name, "ToolButtonAlign") == 0)
             a->setMenu(PopupMenu3);
         if (qstrcmp(b.name, "ToolButtonSize") == 0)
@@ -506,28 +526,28 @@ void TMainForm::buildToolBars()
     ToolGroup->setExclusive(true);
     const struct {
         const char *name, *hint, *text;
-        Handler h;
+        int code;
     } tools[] = {
-        {"ToolButton_Select", nullptr, "Select", &TMainForm::ToolButton_SelectClick},
-        {"ToolButton_Label", "Add Label", "Label", &TMainForm::ToolButton_LabelClick},
-        {"ToolButton_Button", "Add Button", "Button", &TMainForm::ToolButton_ButtonClick},
-        {"ToolButton_ImageButton", "Add ImageButton", "ImgBtn", &TMainForm::ToolButton_ImageButtonClick},
-        {"ToolButton_Image", "Add Image", "Image", &TMainForm::ToolButton_ImageClick},
-        {"ToolButton_Bevel", "Add Bevel", "Bevel", &TMainForm::ToolButton_BevelClick},
-        {"ToolButton_ALabel", "Add ALabel", "ALabel", &TMainForm::ToolButton_ALabelClick},
-        {"ToolButton_Link", "Add ALinkLabel", "Link", &TMainForm::ToolButton_LinkClick},
-        {"ToolButton_Text", "Add Text", "Text", &TMainForm::ToolButton_TextClick},
-        {"ToolButton_ScrollText", "Add ScrollText", "Scroll", &TMainForm::ToolButton_ScrollTextClick},
-        {"ToolButton_Memo", "Add Memo", "Memo", &TMainForm::ToolButton_MemoClick},
-        {"ToolButton_RichTextBox", "Add RichText", "Rich", &TMainForm::ToolButton_RichTextBoxClick},
-        {"ToolButton_Flash", "Add Flash", "Flash", &TMainForm::ToolButton_FlashClick},
-        {"ToolButton_Browser", "Add Browser", "Web", &TMainForm::ToolButton_BrowserClick},
-        {"ToolButton_AVI", "Add AVI", "AVI", &TMainForm::ToolButton_AVIClick},
-        {"ToolButton_MediaPlayer", "Add MediaPlayer", "Media", &TMainForm::ToolButton_MediaPlayerClick},
-        {"ToolButton_SlideShow", "Add Slide Show", "Slides", &TMainForm::ToolButton_SlideShowClick},
-        {"ToolButton_Edit", "Add Edit", "Edit", &TMainForm::ToolButton_EditClick},
-        {"ToolButton_RadioButton", "Add RadioButton", "Radio", &TMainForm::ToolButton_RadioButtonClick},
-        {"ToolButton_CheckBox", "Add CheckBox", "Check", &TMainForm::ToolButton_CheckBoxClick},
+        {"ToolButton_Select", nullptr, "Select", okSelect},
+        {"ToolButton_Label", "Add Label", "Label", okLabel},
+        {"ToolButton_Button", "Add Button", "Button", okButton},
+        {"ToolButton_ImageButton", "Add ImageButton", "ImgBtn", okImageButton},
+        {"ToolButton_Image", "Add Image", "Image", okImage},
+        {"ToolButton_Bevel", "Add Bevel", "Bevel", okBevel},
+        {"ToolButton_ALabel", "Add ALabel", "ALabel", okALabel},
+        {"ToolButton_Link", "Add ALinkLabel", "Link", okALinkLabel},
+        {"ToolButton_Text", "Add Text", "Text", okText},
+        {"ToolButton_ScrollText", "Add ScrollText", "Scroll", okScrollText},
+        {"ToolButton_Memo", "Add Memo", "Memo", okMemo},
+        {"ToolButton_RichTextBox", "Add RichText", "Rich", okRichText},
+        {"ToolButton_Flash", "Add Flash", "Flash", okFlash},
+        {"ToolButton_Browser", "Add Browser", "Web", okBrowser},
+        {"ToolButton_AVI", "Add AVI", "AVI", okAvi},
+        {"ToolButton_MediaPlayer", "Add MediaPlayer", "Media", okMediaPlayer},
+        {"ToolButton_SlideShow", "Add Slide Show", "Slides", okSlideShow},
+        {"ToolButton_Edit", "Add Edit", "Edit", okEdit},
+        {"ToolButton_RadioButton", "Add RadioButton", "Radio", okRadioButton},
+        {"ToolButton_CheckBox", "Add CheckBox", "Check", okCheckBox},
     };
     for (const auto &t : tools) {
         auto *a = new QAction(QString::fromLatin1(t.text), this);
@@ -536,7 +556,9 @@ void TMainForm::buildToolBars()
         a->setToolTip(t.hint ? QString::fromLatin1(t.hint) : QString());
         a->setCheckable(true);
         ToolGroup->addAction(a);
-        connect(a, &QAction::triggered, this, t.h);
+        const int code = t.code;
+        connect(a, &QAction::triggered, this, [code] { designer().document.setCurrentTool(code); });
+        m_toolActions.insert(code, a);
         ToolBar1->addAction(a);
         if (!t.hint)
             if (QWidget *w = ToolBar1->widgetForAction(a))
@@ -683,7 +705,7 @@ void TMainForm::FormCreate()
     d.converterMode = m_converter;
     if (m_converter)
         return;
-    d.editor = EditorState();
+    d.document.resetState();
     d.Closing = false;
     state.SubPageNames.clear();
     d.loadSettings(state.DesignerFolder);
@@ -760,7 +782,6 @@ void TMainForm::FormShow()
     A_CForm *page = d.editor.CurrentPage;
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-    StatusPanel1->setText(d.settings.DefaultPath);
     RefreshDesignerState();
     emit firstShowDone();
 }
@@ -829,8 +850,8 @@ void TMainForm::FormResize()
 void TMainForm::clearPages()
 {
     DesignerContext &d = designer();
-    d.editor.CurrentPage = nullptr;
-    d.editor.SelectedItem = nullptr;
+    d.document.setCurrentPage(nullptr);
+    d.document.setSelectedItem(nullptr);
     d.editor.InspectedControl = nullptr;
     d.editor.PreviousInspectedControl = nullptr;
     if (ScrollBox1) {
@@ -874,8 +895,7 @@ void TMainForm::OpenProject()
     QString chosen;
     if (!selectCdRoot || !selectCdRoot(d.settings.DefaultPath, &chosen))
         return;
-    d.settings.DefaultPath = chosen;
-    d.publishSharedSettings();
+    d.document.setCdRoot(chosen);
     const QString bin = resolveStored(chosen, QStringLiteral("AutoRunSrc\\autorun.bin"));
     const QString exe = resolveStored(chosen, QStringLiteral("autorun.exe"));
     if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
@@ -1022,8 +1042,8 @@ void TMainForm::takeProject(LoadedProject &loaded)
         for (QWidget *object : form->objects())
             registerPageObject(form->Resizer1, object, page.get(), FrameOrigin::Other, false);
         form->restack();
-        d.editor.CurrentPage = page.get();
-        d.editor.CurrentResizer = form->Resizer1;
+        d.document.setCurrentPage(page.get());
+        d.document.setCurrentResizer(form->Resizer1);
         d.editor.InspectorCol = 0;
         d.editor.InspectorRow = 1;
         d.editor.InspectorFilling = true;
@@ -1042,7 +1062,7 @@ void TMainForm::PageControl1Change()
         if (TResizer *resizer = currentResizer())
             for (TMover *m : std::as_const(resizer->Movers))
                 m->Selected = false;
-    d.editor.CurrentPage = nullptr;
+    d.document.setCurrentPage(nullptr);
     A_CForm *found = nullptr;
     const bool single = PageControl1->count() == 1;
     const QString active = PageControl1->currentWidget() ? PageControl1->currentWidget()->objectName() : QString();
@@ -1070,7 +1090,7 @@ void TMainForm::PageControl1Change()
     }
     if (!found)
         return;
-    d.editor.CurrentPage = found;
+    d.document.setCurrentPage(found);
     QWidget *tab = nullptr;
     for (int i = PageControl1->count(); i-- > 0;)
         if (PageControl1->widget(i)->objectName().compare(found->TabName, Qt::CaseInsensitive) == 0) {
@@ -1137,7 +1157,7 @@ void TMainForm::DeletePage1Click()
         RefreshDesignerState();
         return;
     }
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
     // The main page is found without regard to case everywhere else, so it
     // is protected the same way: the only main page can never go.
     if (current->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) == 0) {
@@ -1163,13 +1183,13 @@ void TMainForm::DeletePage1Click()
                 resizer->removeMover(m);
             }
         }
-        d.editor.CurrentResizer = nullptr;
-        d.editor.SelectedItem = nullptr;
+        d.document.setCurrentResizer(nullptr);
+        d.document.setSelectedItem(nullptr);
         d.editor.InspectedControl = nullptr;
         d.editor.PreviousInspectedControl = nullptr;
         delete page.PageForm.data();
         state.PageList.erase(state.PageList.begin() + qsizetype(i));
-        d.editor.CurrentPage = nullptr;
+        d.document.setCurrentPage(nullptr);
         ScrollBox1->hide();
         ScrollBox1->setParent(this);
         PageControl1->blockSignals(true);
@@ -1217,7 +1237,7 @@ void TMainForm::ComboBox1Click()
         if (resizer)
             for (TMover *m : std::as_const(resizer->Movers))
                 m->Selected = false;
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         d.editor.SelectingObject = true;
         ShowPageProperties(d.editor.CurrentPage);
         d.editor.SelectingObject = false;
@@ -1231,7 +1251,7 @@ void TMainForm::ComboBox1Click()
                     continue;
                 }
                 m->Selected = true;
-                d.editor.SelectedItem = m; // before the fill: its action row is "Click Action"
+                d.document.setSelectedItem(m); // before the fill: its action row is "Click Action"
                 d.editor.SelectingObject = true;
                 ShowObjectProperties(m);
                 d.editor.SelectingObject = false;
@@ -1277,13 +1297,6 @@ void TMainForm::showInspectorGrid(bool visible)
 }
 
 void TMainForm::setStatusText(const QString &text) { StatusPanel0->setText(text); }
-
-void TMainForm::selectToolClick()
-{
-    if (QAction *a = action(QStringLiteral("ToolButton_Select")))
-        a->setChecked(true);
-    ToolButton_SelectClick();
-}
 
 void TMainForm::popupPageMenu(const QPoint &globalPos) { PopupMenu1->popup(globalPos); }
 
@@ -1388,36 +1401,6 @@ void TMainForm::RestoreStandardHints()
 
 int TMainForm::CurrentTool() const { return designer().editor.CurrentTool; }
 
-// ---- Tools ----
-
-void TMainForm::setTool(int code, const char *button)
-{
-    designer().editor.CurrentTool = code;
-    if (QAction *a = action(QString::fromLatin1(button)))
-        a->setChecked(true);
-}
-
-void TMainForm::ToolButton_SelectClick() { setTool(okSelect, "ToolButton_Select"); }
-void TMainForm::ToolButton_LabelClick() { setTool(okLabel, "ToolButton_Label"); }
-void TMainForm::ToolButton_ButtonClick() { setTool(okButton, "ToolButton_Button"); }
-void TMainForm::ToolButton_ImageButtonClick() { setTool(okImageButton, "ToolButton_ImageButton"); }
-void TMainForm::ToolButton_ImageClick() { setTool(okImage, "ToolButton_Image"); }
-void TMainForm::ToolButton_BevelClick() { setTool(okBevel, "ToolButton_Bevel"); }
-void TMainForm::ToolButton_ALabelClick() { setTool(okALabel, "ToolButton_ALabel"); }
-void TMainForm::ToolButton_LinkClick() { setTool(okALinkLabel, "ToolButton_Link"); }
-void TMainForm::ToolButton_TextClick() { setTool(okText, "ToolButton_Text"); }
-void TMainForm::ToolButton_ScrollTextClick() { setTool(okScrollText, "ToolButton_ScrollText"); }
-void TMainForm::ToolButton_MemoClick() { setTool(okMemo, "ToolButton_Memo"); }
-void TMainForm::ToolButton_RichTextBoxClick() { setTool(okRichText, "ToolButton_RichTextBox"); }
-void TMainForm::ToolButton_FlashClick() { setTool(okFlash, "ToolButton_Flash"); }
-void TMainForm::ToolButton_BrowserClick() { setTool(okBrowser, "ToolButton_Browser"); }
-void TMainForm::ToolButton_AVIClick() { setTool(okAvi, "ToolButton_AVI"); }
-void TMainForm::ToolButton_MediaPlayerClick() { setTool(okMediaPlayer, "ToolButton_MediaPlayer"); }
-void TMainForm::ToolButton_SlideShowClick() { setTool(okSlideShow, "ToolButton_SlideShow"); }
-void TMainForm::ToolButton_EditClick() { setTool(okEdit, "ToolButton_Edit"); }
-void TMainForm::ToolButton_RadioButtonClick() { setTool(okRadioButton, "ToolButton_RadioButton"); }
-void TMainForm::ToolButton_CheckBoxClick() { setTool(okCheckBox, "ToolButton_CheckBox"); }
-
 // ---- View switches ----
 
 bool TMainForm::switchView(const char *item)
@@ -1500,7 +1483,6 @@ void TMainForm::Open2Click()
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
     RefreshDesignerState();
-    StatusPanel1->setText(d.settings.DefaultPath);
 }
 
 void TMainForm::PreviewPage2Click()

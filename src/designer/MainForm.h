@@ -11,6 +11,7 @@
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -307,7 +308,6 @@ public:
     void objectListClick() override { ComboBox1Click(); }
     void setStatusText(const QString &text) override;
     void refreshDesignerState() override { RefreshDesignerState(); }
-    void selectToolClick() override;
     void restackSelectionFrames() override { RestackSelectionFrames(); }
     void showPageShadow(bool show) override { ShowPageShadow(show); }
     void deleteSelection() override { DeleteSelection(); }
@@ -323,27 +323,6 @@ public:
     void appendObjectListItem(const QString &item) override;
 
 public slots:
-    // Tools.
-    void ToolButton_SelectClick();
-    void ToolButton_LabelClick();
-    void ToolButton_ButtonClick();
-    void ToolButton_ImageButtonClick();
-    void ToolButton_ImageClick();
-    void ToolButton_BevelClick();
-    void ToolButton_ALabelClick();
-    void ToolButton_LinkClick();
-    void ToolButton_TextClick();
-    void ToolButton_ScrollTextClick();
-    void ToolButton_MemoClick();
-    void ToolButton_RichTextBoxClick();
-    void ToolButton_FlashClick();
-    void ToolButton_BrowserClick();
-    void ToolButton_AVIClick();
-    void ToolButton_MediaPlayerClick();
-    void ToolButton_SlideShowClick();
-    void ToolButton_EditClick();
-    void ToolButton_RadioButtonClick();
-    void ToolButton_CheckBoxClick();
     // View switches.
     void ToolbarClick();
     void Objects2Click();
@@ -443,10 +422,12 @@ protected:
 
 private:
     void FormCreate();
+    // The views that follow the document: tool buttons, status bar, the
+    // current page's grid, the edit commands.
+    void watchDocument();
     void buildMenus();
     void buildToolBars();
     void buildPanes();
-    void setTool(int code, const char *button);
     bool switchView(const char *item);
     bool toggleOption(const char *item);
     void clearPages();
@@ -472,6 +453,8 @@ private:
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
+    // The tool buttons by the kind code they choose.
+    QHash<int, QAction *> m_toolActions;
     // Declared in this order so that the inspector goes before what it sees.
     std::unique_ptr<MainFormWorkspace> m_workspace;
     std::unique_ptr<TInspector> m_inspector;

@@ -187,7 +187,7 @@ bool TMainForm::LoadPageFromTemplate(const QString &path)
     const QList<QWidget *> before = form->objects();
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, before, page);
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
     PageControl1Change();
     return true;
 }

@@ -149,7 +149,7 @@ bool TMainForm::SaveProject(SaveKind kind)
         return false;
     }
     // Only a complete save leaves the project unmodified.
-    d.editor.ProjectModified = false;
+    d.document.setModified(false);
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
@@ -198,7 +198,7 @@ bool TMainForm::AskSaveChanges(bool modified)
         return SaveProject(choice == 1 ? SaveKind::Normal : SaveKind::SingleExecutable);
     }
     case 3:
-        d.editor.ProjectModified = false;
+        d.document.setModified(false);
         return true;
     default:
         return false;

@@ -146,7 +146,7 @@ void TSelectPageForm::Button1Click()
                 m_main->PageControl1Change();
             }
         }
-        d.editor.ProjectModified = true;
+        d.document.setModified(true);
         return;
     }
 
@@ -169,7 +169,7 @@ void TSelectPageForm::Button1Click()
         }
         accept();
         m_main->RefreshDesignerState();
-        d.editor.ProjectModified = true;
+        d.document.setModified(true);
         return;
     }
 
@@ -189,5 +189,5 @@ void TSelectPageForm::Button1Click()
     m_main->PageControl1->setCurrentIndex(m_main->PageControl1->count() - 1);
     m_main->PageControl1Change();
     accept();
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }

@@ -271,9 +271,7 @@ TEST_F(DesignSurface, AnAutoSizedLabelKeepsItsSizeAndShowsNoOutline)
 TEST_F(DesignSurface, EachToolsClickMakesItsObjectAtTheGridPointAndResetsTheTool)
 {
     startWithSample();
-    designer().settings.GridX = 8;
-    designer().settings.GridY = 8;
-    designer().publishSharedSettings();
+    designer().document.setGrid(8, 8);
     const QPoint at(203, 130);
     for (int code : creatableKinds()) {
         const PageObjectKind *kind = kindOfCode(code);
