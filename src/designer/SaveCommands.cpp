@@ -99,7 +99,7 @@ bool TMainForm::SaveProject(SaveKind kind)
     if (kind == SaveKind::NormalAndRun && Edit2)
         Edit2->setFocus();
 
-    const QString cdRoot = d.settings.DefaultPath;
+    const QString cdRoot = d.document.cdRoot();
     QString error;
     bool settingsFailed = false;
     auto steps = [&]() -> bool {
@@ -170,7 +170,7 @@ void TMainForm::Publish1Click()
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
     form->BurnFolder = [this](const QString &folder) { m_dialogs->cdWriter()->BurnFolder(folder); };
-    form->ShowModal();
+    form->ShowModal(designer().document.cdRoot());
 }
 
 void TMainForm::ExeFilesSetting1Click()
