@@ -8,6 +8,8 @@
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
+#include "designer/EditCommands.h"
+#include "designer/GeometryCommands.h"
 #include "designer/GridForm.h"
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
@@ -117,26 +119,31 @@ MenuEntry check(MenuEntry e, bool on)
 // The Align and Size sub-menus, shared by the Edit menu, the design
 // surface's pop-up and the two drop-down buttons; `suffix` keeps the names
 // of each copy apart.
-QList<MenuEntry> alignItems(bool disable)
+QList<MenuEntry> alignItems(TMainForm *f, bool disable)
 {
-    QList<MenuEntry> e{item("AligntoGrid1", "Align to Grid"), sep(),
-                       item("AlignLeft1", "Align Left"), item("AlignCenter1", "Align Center"),
-                       item("AlignRight1", "Align Right"), sep(),
-                       item("AlignTop1", "Align Top"), item("AlignMiddle1", "Align Middle"),
-                       item("AlignBottom1", "Align Bottom")};
+    GeometryCommands *g = &f->geometry();
+    QList<MenuEntry> e{item("AligntoGrid1", "Align to Grid", on(g, &GeometryCommands::AligntoGrid2Click)), sep(),
+                       item("AlignLeft1", "Align Left", on(g, &GeometryCommands::AlignLeft2Click)),
+                       item("AlignCenter1", "Align Center", on(g, &GeometryCommands::AlignCenter2Click)),
+                       item("AlignRight1", "Align Right", on(g, &GeometryCommands::AlignRight2Click)), sep(),
+                       item("AlignTop1", "Align Top", on(g, &GeometryCommands::AlignTop2Click)),
+                       item("AlignMiddle1", "Align Middle", on(g, &GeometryCommands::AlignMiddle2Click)),
+                       item("AlignBottom1", "Align Bottom", on(g, &GeometryCommands::AlignBottom2Click))};
     if (disable)
         for (MenuEntry &x : e)
             if (x.kind == MenuEntry::Item)
                 x.disabled = true;
     return e;
 }
-QList<MenuEntry> sizeItems()
+QList<MenuEntry> sizeItems(TMainForm *f)
 {
-    return {item("WidthSizetoSmallest1", "Width Size to Smallest"), item("WidthSizetoLargest1", "Width Size to Largest"),
-            item("WidthSizetoValue1", "Width Size to Value"), sep(),
-            item("HeightSizetoSmallest1", "Height Size to Smallest"),
-            item("HeightSizetolargest1", "Height Size to largest"),
-            item("HeightSizetoValue1", "Height Size to  Value")};
+    GeometryCommands *g = &f->geometry();
+    return {item("WidthSizetoSmallest1", "Width Size to Smallest", on(g, &GeometryCommands::WidthSizetoSmallest2Click)),
+            item("WidthSizetoLargest1", "Width Size to Largest", on(g, &GeometryCommands::WidthSizetoLargest2Click)),
+            item("WidthSizetoValue1", "Width Size to Value", on(g, &GeometryCommands::WidthSizetoValue2Click)), sep(),
+            item("HeightSizetoSmallest1", "Height Size to Smallest", on(g, &GeometryCommands::HeightSizetoSmallest2Click)),
+            item("HeightSizetolargest1", "Height Size to largest", on(g, &GeometryCommands::HeightSizetoLargest2Click)),
+            item("HeightSizetoValue1", "Height Size to  Value", on(g, &GeometryCommands::HeightSizetoValue2Click))};
 }
 
 QList<MenuEntry> fileMenu(TMainForm *f)
@@ -195,38 +202,51 @@ QList<MenuEntry> objectsMenu()
 // pop-up; only the Lock caption is spaced differently.
 QList<MenuEntry> editCommands(TMainForm *f, const char *lockCaption, bool popup)
 {
+    EditCommands *ed = &f->edit();
     QList<MenuEntry> e{item("StartAction1", "&Start Action", on(f, &TMainForm::StartAction1Click)),
                        item("ClickAction1", "&Click Action", on(f, &TMainForm::ClickAction1Click)), sep(),
                        sub("Align1", "Align", true)};
-    e += alignItems(!popup);
+    e += alignItems(f, !popup);
     e += {endSub(), sub("Size1", "Size", popup)};
-    e += sizeItems();
+    e += sizeItems(f);
     e += {endSub(), sep(),
-          item("Copy1", "Copy                Ctrl+C"), item("Paste1", "Paste               Ctrl+V"),
-          item("Delete1", "Delete              Del"), item("Clear1", "Clear"), sep(),
-          item("BringtoFront1", "Bring to Front"), item("SendtoBack1", "Send to Back"), sep(),
-          item("Lock1", lockCaption), sep(), item("Clone1", "Clone               Ctrl+N"), sep(),
-          item("SelectAll1", "Select All")};
+          item("Copy1", "Copy                Ctrl+C", on(ed, &EditCommands::Copy2Click)),
+          item("Paste1", "Paste               Ctrl+V", on(ed, &EditCommands::Paste2Click)),
+          item("Delete1", "Delete              Del", on(ed, &EditCommands::Delete2Click)),
+          item("Clear1", "Clear", on(ed, &EditCommands::Clear2Click)), sep(),
+          item("BringtoFront1", "Bring to Front", on(&f->geometry(), &GeometryCommands::BringtoFront2Click)),
+          item("SendtoBack1", "Send to Back", on(&f->geometry(), &GeometryCommands::SendtoBack2Click)), sep(),
+          // Lock shows a check mark while a selected object is locked.
+          check(item("Lock1", lockCaption, on(ed, &EditCommands::Lock2Click)), false), sep(),
+          item("Clone1", "Clone               Ctrl+N", on(ed, &EditCommands::Clone2Click)), sep(),
+          item("SelectAll1", "Select All", on(ed, &EditCommands::SelectAll2Click))};
     return e;
 }
 
 QList<MenuEntry> editMenu(TMainForm *f)
 {
     QList<MenuEntry> e = editCommands(f, "Lock                 Ctrl+L", false);
+    GeometryCommands *g = &f->geometry();
     const struct {
         const char *name, *key;
-    } nudges[] = {{"CtrlUp", "Ctrl+Up"},       {"CtrlDown", "Ctrl+Down"},   {"CtrlRight", "Ctrl+Right"},
-                  {"CtrlLeft", "Ctrl+Left"},   {"ShiftUp", "Shift+Up"},     {"ShiftDown", "Shift+Down"},
-                  {"ShiftRight", "Shift+Right"}, {"ShiftLeft", "Shift+Left"}};
+        void (GeometryCommands::*command)();
+    } nudges[] = {{"CtrlUp", "Ctrl+Up", &GeometryCommands::CtrlUpClick},
+                  {"CtrlDown", "Ctrl+Down", &GeometryCommands::CtrlDownClick},
+                  {"CtrlRight", "Ctrl+Right", &GeometryCommands::CtrlRightClick},
+                  {"CtrlLeft", "Ctrl+Left", &GeometryCommands::CtrlLeftClick},
+                  {"ShiftUp", "Shift+Up", &GeometryCommands::ShiftUpClick},
+                  {"ShiftDown", "Shift+Down", &GeometryCommands::ShiftDownClick},
+                  {"ShiftRight", "Shift+Right", &GeometryCommands::ShiftRightClick},
+                  {"ShiftLeft", "Shift+Left", &GeometryCommands::ShiftLeftClick}};
     for (const auto &n : nudges)
-        e.append(hidden(item(n.name, n.name, Handler(), n.key)));
+        e.append(hidden(item(n.name, n.name, on(g, n.command), n.key)));
     return e;
 }
 
 QList<MenuEntry> pageMenu(TMainForm *f)
 {
     return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(f, &TMainForm::DeletePage1Click)),
-            item("CloneCurrentPage1", "Clone Current Page"), sep(),
+            item("CloneCurrentPage1", "Clone Current Page", on(&f->edit(), &EditCommands::CloneCurrentPage1Click)), sep(),
             item("PreviewPage2", "Preview Page...", on(f, &TMainForm::PreviewPage2Click), "Ctrl+R"),
             item("GetPage1", "Load From Template...")};
 }
@@ -315,9 +335,19 @@ void fillMenu(TMainForm *form, QMenu *menu, const QList<MenuEntry> &entries, con
             if (e.handler)
                 QObject::connect(a, &QAction::triggered, form, [h = e.handler] { h(); });
             target->addAction(a);
-            // Hidden items keep their shortcuts working.
-            if (e.hidden && e.shortcut)
+            // Hidden items keep their shortcuts working. A hidden item's
+            // shortcut never fires, so its key is also held by an action of
+            // the window that no menu shows.
+            if (e.hidden && e.shortcut) {
                 form->addAction(a);
+                if (e.handler) {
+                    auto *keys = new QAction(form);
+                    keys->setObjectName(a->objectName() + QStringLiteral("Key"));
+                    keys->setShortcut(a->shortcut());
+                    QObject::connect(keys, &QAction::triggered, form, [h = e.handler] { h(); });
+                    form->addAction(keys);
+                }
+            }
             break;
         }
         }
@@ -336,6 +366,8 @@ public:
 TMainForm::TMainForm(bool converter, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(std::make_unique<DesignerDialogs>(this))
+    , m_geometry(std::make_unique<GeometryCommands>(*this))
+    , m_edit(new EditCommands(*this))
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -343,9 +375,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
-    wireEditCommands();
     wireNewPageCommands();
-    wireGeometryCommands();
     wirePageTemplateCommands();
     setDesignSurfaceHost(this);
     watchDocument();
@@ -382,7 +412,7 @@ void TMainForm::watchDocument()
         if (TEditForm *form = currentPageForm())
             form->repaintBackground();
     });
-    connect(doc, &DesignerDocument::selectionChanged, this, &TMainForm::UpdateEditCommands);
+    connect(doc, &DesignerDocument::selectionChanged, m_edit, &EditCommands::UpdateEditCommands);
 }
 
 void TMainForm::buildMenus()
@@ -417,10 +447,10 @@ void TMainForm::buildMenus()
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    fillMenu(this, PopupMenu3, alignItems(false), QStringLiteral("_PopupMenu3"));
+    fillMenu(this, PopupMenu3, alignItems(this, false), QStringLiteral("_PopupMenu3"));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    fillMenu(this, PopupMenu2, sizeItems(), QStringLiteral("_PopupMenu2"));
+    fillMenu(this, PopupMenu2, sizeItems(this), QStringLiteral("_PopupMenu2"));
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
     fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", on(this, &TMainForm::DeleteTemplateItem1Click))},
@@ -429,7 +459,7 @@ void TMainForm::buildMenus()
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     fillMenu(this, PopupMenu5,
              {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(this, &TMainForm::DeletePage1Click)),
-              item("CloneCurrentPage1", "Clone Current Page")},
+              item("CloneCurrentPage1", "Clone Current Page", on(m_edit, &EditCommands::CloneCurrentPage1Click))},
              QStringLiteral("_PopupMenu5"));
 }
 
@@ -457,14 +487,14 @@ void TMainForm::buildToolBars()
         {"ToolButtonPreviewPage", "Preview Page", on(this, &TMainForm::PreviewPage2Click), QStyle::SP_FileDialogContentsView},
         {"ToolButtonGetPage", "Load From Template...", Handler(), QStyle::SP_DirOpenIcon},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ToolButtonBringtoFront", "BringtoFront", Handler(), QStyle::SP_ArrowUp},
-        {"ToolButtonSendtoBack", "SendtoBack", Handler(), QStyle::SP_ArrowDown},
-        {"ToolButtonCopy", "Copy", Handler(), QStyle::SP_FileLinkIcon},
-        {"ToolButtonPaste", "Paste", Handler(), QStyle::SP_DialogApplyButton},
-        {"ToolButtonClone", "Clone", Handler(), QStyle::SP_FileDialogDetailedView},
-        {"ToolButtonDelete", "Delete", Handler(), QStyle::SP_DialogDiscardButton},
-        {"ToolButtonLock", "Lock", Handler(), QStyle::SP_MessageBoxWarning},
-        {"ToolButtonSelectAll", "Select All", Handler(), QStyle::SP_DialogYesButton},
+        {"ToolButtonBringtoFront", "BringtoFront", on(m_geometry.get(), &GeometryCommands::BringtoFront2Click), QStyle::SP_ArrowUp},
+        {"ToolButtonSendtoBack", "SendtoBack", on(m_geometry.get(), &GeometryCommands::SendtoBack2Click), QStyle::SP_ArrowDown},
+        {"ToolButtonCopy", "Copy", on(m_edit, &EditCommands::Copy2Click), QStyle::SP_FileLinkIcon},
+        {"ToolButtonPaste", "Paste", on(m_edit, &EditCommands::Paste2Click), QStyle::SP_DialogApplyButton},
+        {"ToolButtonClone", "Clone", on(m_edit, &EditCommands::Clone2Click), QStyle::SP_FileDialogDetailedView},
+        {"ToolButtonDelete", "Delete", on(m_edit, &EditCommands::Delete2Click), QStyle::SP_DialogDiscardButton},
+        {"ToolButtonLock", "Lock", on(m_edit, &EditCommands::Lock2Click), QStyle::SP_MessageBoxWarning},
+        {"ToolButtonSelectAll", "Select All", on(m_edit, &EditCommands::SelectAll2Click), QStyle::SP_DialogYesButton},
         {"ToolButtonAlign", "Align", nullptr, QStyle::SP_ToolBarHorizontalExtensionButton},
         {"ToolButtonSize", "Size", nullptr, QStyle::SP_TitleBarMaxButton},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
@@ -481,6 +511,9 @@ void TMainForm::buildToolBars()
         a->setIcon(style()->standardIcon(b.glyph));
         if (b.h)
             connect(a, &QAction::triggered, this, [h = b.h] { h(); });
+        // Lock stays down while a selected object is locked.
+        if (qstrcmp(b.name, "ToolButtonLock") == 0)
+            a->setCheckable(true);
         if (qstrcmp(b.name, "ToolButtonAlign") == 0)
             a->setMenu(PopupMenu3);
         if (qstrcmp(b.name, "ToolButtonSize") == 0)
@@ -1134,7 +1167,7 @@ void TMainForm::PageControl1Change()
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     ComboBox1->blockSignals(false);
     ComboBox1Click();
-    SetDesignSound(d.settings.DesignSound);
+    m_edit->SetDesignSound(d.settings.DesignSound);
     RefreshDesignerState();
     StatusPanel0->setText(found->PageName + QStringLiteral(" Properties"));
 }
@@ -1298,6 +1331,10 @@ void TMainForm::showInspectorGrid(bool visible)
 
 void TMainForm::setStatusText(const QString &text) { StatusPanel0->setText(text); }
 
+void TMainForm::deleteSelection() { m_edit->DeleteSelection(); }
+
+void TMainForm::restackSelectionFrames() { m_geometry->RestackSelectionFrames(); }
+
 void TMainForm::popupPageMenu(const QPoint &globalPos) { PopupMenu1->popup(globalPos); }
 
 QWidget *TMainForm::focusArea() { return ScrollBox1; }
@@ -1357,7 +1394,7 @@ void TMainForm::RefreshDesignerState()
             m->LockColor = d.settings.LColor;
         }
         resizer->UpdateSelection();
-        UpdateEditCommands();
+        m_edit->UpdateEditCommands();
     }
 }
 

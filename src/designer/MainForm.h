@@ -19,6 +19,8 @@
 #include <memory>
 
 class DesignerDialogs;
+class EditCommands;
+class GeometryCommands;
 class FolderFileWriter;
 class QAction;
 class QActionGroup;
@@ -57,6 +59,9 @@ public:
     ~TMainForm() override;
 
     DesignerDialogs &dialogs() { return *m_dialogs; }
+    // The command groups; each menu and tool-bar row calls one of them.
+    GeometryCommands &geometry() { return *m_geometry; }
+    EditCommands &edit() { return *m_edit; }
 
     // ---- Components ----
     QMenuBar *MainMenu1 = nullptr;
@@ -131,7 +136,6 @@ public:
     void PageControl1Change();
     // Page commands.
     void DeletePage1Click();
-    void CloneCurrentPage1Click();
     // The page form on the design area, or null.
     TEditForm *currentPageForm() const;
 
@@ -154,56 +158,7 @@ public:
     void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
-    // ---- Edit commands on the selection (EditCommands.cpp) ----
-    // Enables and checks the edit commands by the selection and clipboard.
-    void UpdateEditCommands();
-    void CopySelection();
-    // Clones the clipboard's objects onto the current page, one grid step
-    // right and down; the copies become the clipboard and the selection.
-    void PasteObjects();
-    // A new sub page with the current page's settings and copies of its
-    // objects in place; false (and nothing made) when no sub-page name is
-    // free.
-    bool CloneCurrentPage();
-    void PasteObjectsToNewPage();
-    // Frees the selected objects of the current page with their frames.
-    void DeleteSelection();
-    // Frees every object of the current page, locked ones too.
-    void ClearPage();
-    void ToggleLock();
-    void SelectAllObjects();
-    void SetDesignSound(bool on);
-    // The first of "SubPage0" .. "SubPage1000" that no page has as its
-    // TabName; empty when all are taken.
-    QString NextSubPageName() const;
-    // The parts of an object list entry.
-    static QString ComboItemName(const QString &text);
-    static QString ComboItemClassName(const QString &text);
-    static QString ComboItemCommentName(const QString &text);
-    static QString ComboItemKindLabel(const QString &text);
-    // The main window's key preview: the edit shortcuts. True when the key
-    // was used.
-    bool FormKeyDown(QKeyEvent *event);
-    // Whether the keyboard focus is in the inspector (its grid, its cell
-    // editors or anything else inside it).
-    bool focusInInspector() const;
 
-    // ---- Geometry and stacking commands (GeometryCommands.cpp) ----
-    void NudgeSelection(int code);
-    void AlignToGrid();
-    void AlignLefts();
-    void AlignRightEdges();
-    void AlignCentres();
-    void AlignTops();
-    void AlignMiddles();
-    void AlignBottoms();
-    void WidthToSmallest();
-    void WidthToLargest();
-    void HeightToSmallest();
-    void HeightToLargest();
-    void BringObjectToFront();
-    void SendObjectToBack();
-    void RestackSelectionFrames();
     // Asks for a CD root for Open; true with the chosen folder. Tests
     // replace it.
     std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
@@ -308,9 +263,9 @@ public:
     void objectListClick() override { ComboBox1Click(); }
     void setStatusText(const QString &text) override;
     void refreshDesignerState() override { RefreshDesignerState(); }
-    void restackSelectionFrames() override { RestackSelectionFrames(); }
+    void restackSelectionFrames() override;
     void showPageShadow(bool show) override { ShowPageShadow(show); }
-    void deleteSelection() override { DeleteSelection(); }
+    void deleteSelection() override;
     void pageChanged() override { PageControl1Change(); }
     void popupPageMenu(const QPoint &globalPos) override;
     QWidget *focusArea() override;
@@ -359,38 +314,6 @@ public slots:
     void Add1Click();
     void SaveObjectToLib1Click();
     void DeleteTemplateItem1Click();
-    // Edit commands.
-    void Copy2Click();
-    void Paste2Click();
-    void Clone2Click();
-    void Delete2Click();
-    void Clear2Click();
-    void Lock2Click();
-    void SelectAll2Click();
-    // Geometry and stacking commands.
-    void CtrlLeftClick();
-    void CtrlRightClick();
-    void CtrlDownClick();
-    void CtrlUpClick();
-    void ShiftLeftClick();
-    void ShiftRightClick();
-    void ShiftDownClick();
-    void ShiftUpClick();
-    void AligntoGrid2Click();
-    void AlignLeft2Click();
-    void AlignRight2Click();
-    void AlignCenter2Click();
-    void AlignTop2Click();
-    void AlignMiddle2Click();
-    void AlignBottom2Click();
-    void WidthSizetoSmallest2Click();
-    void WidthSizetoLargest2Click();
-    void HeightSizetoSmallest2Click();
-    void HeightSizetoLargest2Click();
-    void WidthSizetoValue2Click();
-    void HeightSizetoValue2Click();
-    void BringtoFront2Click();
-    void SendtoBack2Click();
     // Commands whose windows and work are built elsewhere; until then they
     // do nothing.
     void Pending();
@@ -418,7 +341,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -436,20 +358,12 @@ private:
     void takeProject(LoadedProject &loaded);
     // Makes the inspector and puts its grid and label into the pane.
     void placeInspector(QWidget *body, QVBoxLayout *layout);
-    // Binds the edit and geometry commands to their items and starts the
-    // key preview.
-    void wireEditCommands();
     void wireNewPageCommands();
-    void wireGeometryCommands();
     void wirePageTemplateCommands();
-    // The selected frames of the current page, in frame order.
-    QList<TMover *> selectedFrames() const;
-    // Frees one frame's object and frame, with its object list entry.
-    void freeFrame(TMover *frame, bool fromNameList);
-    void applyBoxes(const QList<TMover *> &frames, const QList<QRect> &bounds);
-    void sizeToValue(bool width);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
+    std::unique_ptr<GeometryCommands> m_geometry;
+    EditCommands *m_edit = nullptr; // a child of the window
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
@@ -459,8 +373,6 @@ private:
     std::unique_ptr<MainFormWorkspace> m_workspace;
     std::unique_ptr<TInspector> m_inspector;
     std::unique_ptr<TValueEditors> m_valueEditors;
-    // While a page is cloned: the source of each copy, in clipboard order.
-    QList<QWidget *> m_cloneSources;
     // The designer's page-template library as the wizard and the New Page
     // dialog use it.
     std::unique_ptr<class PageTemplates> m_pageTemplates;

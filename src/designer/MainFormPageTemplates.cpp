@@ -2,6 +2,7 @@
 // open the Page Template dialog, the two designer readers of templates,
 // and the library as the wizard and the New Page dialog use it.
 #include "designer/MainForm.h"
+#include "designer/EditCommands.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/ConvertForm.h"
@@ -156,7 +157,7 @@ bool TMainForm::LoadPageFromTemplate(const QString &path)
 
     form->AllowClose = true;
     form->closePage();
-    ClearPage();
+    edit().ClearPage();
     Image5->hide();
     DesignArea->update();
 

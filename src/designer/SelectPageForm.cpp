@@ -2,6 +2,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/EditCommands.h"
 #include "designer/PageTemplates.h"
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
@@ -132,7 +133,7 @@ void TSelectPageForm::Button1Click()
         accept();
         PageTemplateEntry entry;
         if (pageTemplates().choose(kind->templateKind, 1, &entry)) {
-            const QString tabName = sub ? m_main->NextSubPageName() : QString::fromLatin1(kind->tabName);
+            const QString tabName = sub ? m_main->edit().NextSubPageName() : QString::fromLatin1(kind->tabName);
             if (tabName.isEmpty()) {
                 refuse();
             } else {
@@ -151,11 +152,11 @@ void TSelectPageForm::Button1Click()
     }
 
     if (RadioButton9->isChecked()) {
-        if (m_main->NextSubPageName().isEmpty()) {
+        if (m_main->edit().NextSubPageName().isEmpty()) {
             refuse();
             return;
         }
-        if (m_main->CloneCurrentPage() && !sub) {
+        if (m_main->edit().CloneCurrentPage() && !sub) {
             A_CForm *page = d.editor.CurrentPage;
             const QString caption = QString::fromLatin1(kind->caption);
             const QString tabName = QString::fromLatin1(kind->tabName);
@@ -175,7 +176,7 @@ void TSelectPageForm::Button1Click()
 
     BlankPageNames names;
     if (sub) {
-        names.tabName = m_main->NextSubPageName();
+        names.tabName = m_main->edit().NextSubPageName();
         if (names.tabName.isEmpty()) {
             refuse();
             return;

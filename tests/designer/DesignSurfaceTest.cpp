@@ -6,6 +6,7 @@
 #include "designer/EditForm.h"
 #include "designer/GridForm.h"
 #include "designer/MainForm.h"
+#include "designer/EditCommands.h"
 #include "designer/ObjectLibrary.h"
 #include "designer/Resizer.h"
 #include "objects/ObjectClasses.h"
@@ -658,7 +659,7 @@ TEST_F(DesignSurface, HoveringShowsTheCommentNameAndPlaysOnlyARealSound)
     hover(label);
     EXPECT_EQ(fakes.sound.played.size(), 1);
     // Without the design-sound switch nothing plays.
-    form->SetDesignSound(false);
+    form->edit().SetDesignSound(false);
     hover(label);
     EXPECT_EQ(fakes.sound.played.size(), 1);
     // Moving the frame gives the hint its name and new place.
