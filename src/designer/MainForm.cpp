@@ -10,6 +10,8 @@
 #include "designer/EditForm.h"
 #include "designer/EditCommands.h"
 #include "designer/GeometryCommands.h"
+#include "designer/PageTemplateCommands.h"
+#include "designer/ObjectLibraryPane.h"
 #include "designer/GridForm.h"
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
@@ -248,7 +250,7 @@ QList<MenuEntry> pageMenu(TMainForm *f)
     return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(f, &TMainForm::DeletePage1Click)),
             item("CloneCurrentPage1", "Clone Current Page", on(&f->edit(), &EditCommands::CloneCurrentPage1Click)), sep(),
             item("PreviewPage2", "Preview Page...", on(f, &TMainForm::PreviewPage2Click), "Ctrl+R"),
-            item("GetPage1", "Load From Template...")};
+            item("GetPage1", "Load From Template...", on(&f->pageTemplateCommands(), &PageTemplateCommands::GetPage1Click))};
 }
 
 QList<MenuEntry> viewMenu(TMainForm *f)
@@ -278,13 +280,13 @@ QList<MenuEntry> optionMenu(TMainForm *f)
 
 QList<MenuEntry> toolsMenu(TMainForm *f)
 {
-    return {item("PageGroup1", "Page Templates Group..."), sep(),
-            item("CreateNewLibPage1", "Insert Object Template Group...", on(f, &TMainForm::CreateNewLibPage1Click)),
-            item("DeleteLibPage1", "Delete Object Template Group...", on(f, &TMainForm::DeleteLibPage1Click)), sep(),
-            item("Add1", "Add Page BackImage To Current Object Template Group", on(f, &TMainForm::Add1Click)),
+    return {item("PageGroup1", "Page Templates Group...", on(&f->pageTemplateCommands(), &PageTemplateCommands::PageGroup1Click)), sep(),
+            item("CreateNewLibPage1", "Insert Object Template Group...", on(&f->library(), &ObjectLibraryPane::CreateNewLibPage1Click)),
+            item("DeleteLibPage1", "Delete Object Template Group...", on(&f->library(), &ObjectLibraryPane::DeleteLibPage1Click)), sep(),
+            item("Add1", "Add Page BackImage To Current Object Template Group", on(&f->library(), &ObjectLibraryPane::Add1Click)),
             item("SaveObjectToLib1", "Add Selected Object To Current Object Template Group",
-                 on(f, &TMainForm::SaveObjectToLib1Click)),
-            item("DeleteTemplateItem1", "Delete Current Template Group Item", on(f, &TMainForm::DeleteTemplateItem1Click))};
+                 on(&f->library(), &ObjectLibraryPane::SaveObjectToLib1Click)),
+            item("DeleteTemplateItem1", "Delete Current Template Group Item", on(&f->library(), &ObjectLibraryPane::DeleteTemplateItem1Click))};
 }
 
 QList<MenuEntry> helpMenu(TMainForm *f)
@@ -296,7 +298,7 @@ QList<MenuEntry> helpMenu(TMainForm *f)
             item("Whatsnew1", "What's new", on(f, &TMainForm::Whatsnew1Click)),
             sep(),
             item("About1", "A&bout", on(f, &TMainForm::About1Click)),
-            hidden(item("Template1", "Template", on(f, &TMainForm::Template1Click)))};
+            hidden(item("Template1", "Template", on(&f->pageTemplateCommands(), &PageTemplateCommands::openConverter)))};
 }
 
 // Fills `menu` from `entries`; item names get `suffix` so that each copy of
@@ -368,6 +370,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     , m_dialogs(std::make_unique<DesignerDialogs>(this))
     , m_geometry(std::make_unique<GeometryCommands>(*this))
     , m_edit(new EditCommands(*this))
+    , m_library(new ObjectLibraryPane(*this))
+    , m_pageTemplateCommands(std::make_unique<PageTemplateCommands>(*this))
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -376,7 +380,6 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildToolBars();
     buildPanes();
     wireNewPageCommands();
-    wirePageTemplateCommands();
     setDesignSurfaceHost(this);
     watchDocument();
     selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
@@ -386,8 +389,6 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
-    if (&pageTemplates() == m_pageTemplates.get())
-        setDefaultPageTemplates(nullptr);
     removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
@@ -453,7 +454,7 @@ void TMainForm::buildMenus()
     fillMenu(this, PopupMenu2, sizeItems(this), QStringLiteral("_PopupMenu2"));
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", on(this, &TMainForm::DeleteTemplateItem1Click))},
+    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", on(m_library, &ObjectLibraryPane::DeleteTemplateItem1Click))},
              QStringLiteral("_PopupMenu4"));
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
@@ -485,7 +486,7 @@ void TMainForm::buildToolBars()
         {"ToolButtonAddPage", "Add Page", Handler(), QStyle::SP_FileDialogNewFolder},
         {"ToolButtonDeletePage", "Delete Page", on(this, &TMainForm::DeletePage1Click), QStyle::SP_TrashIcon},
         {"ToolButtonPreviewPage", "Preview Page", on(this, &TMainForm::PreviewPage2Click), QStyle::SP_FileDialogContentsView},
-        {"ToolButtonGetPage", "Load From Template...", Handler(), QStyle::SP_DirOpenIcon},
+        {"ToolButtonGetPage", "Load From Template...", on(m_pageTemplateCommands.get(), &PageTemplateCommands::GetPage1Click), QStyle::SP_DirOpenIcon},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {"ToolButtonBringtoFront", "BringtoFront", on(m_geometry.get(), &GeometryCommands::BringtoFront2Click), QStyle::SP_ArrowUp},
         {"ToolButtonSendtoBack", "SendtoBack", on(m_geometry.get(), &GeometryCommands::SendtoBack2Click), QStyle::SP_ArrowDown},
@@ -743,7 +744,7 @@ void TMainForm::FormCreate()
     state.SubPageNames.clear();
     d.loadSettings(state.DesignerFolder);
 
-    buildObjectLibrary();
+    m_library->buildObjectLibrary();
 
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
@@ -783,7 +784,7 @@ void TMainForm::FormShow()
     setWindowTitle(QStringLiteral("Menuloom"));
     if (PageControl2->count() > 0) {
         PageControl2->setCurrentIndex(0);
-        ShowObjectLibraryPage(PageControl2, 0);
+        m_library->ShowObjectLibraryPage(PageControl2, 0);
     }
     clearPages();
     RestoreStandardHints();
@@ -1530,7 +1531,6 @@ void TMainForm::PreviewPage2Click()
     RefreshDesignerState();
 }
 
-void TMainForm::Template1Click() { openConverter(); }
 
 void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }
 

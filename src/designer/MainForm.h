@@ -20,6 +20,8 @@
 
 class DesignerDialogs;
 class EditCommands;
+class PageTemplateCommands;
+class ObjectLibraryPane;
 class GeometryCommands;
 class FolderFileWriter;
 class QAction;
@@ -62,6 +64,8 @@ public:
     // The command groups; each menu and tool-bar row calls one of them.
     GeometryCommands &geometry() { return *m_geometry; }
     EditCommands &edit() { return *m_edit; }
+    ObjectLibraryPane &library() { return *m_library; }
+    PageTemplateCommands &pageTemplateCommands() { return *m_pageTemplateCommands; }
 
     // ---- Components ----
     QMenuBar *MainMenu1 = nullptr;
@@ -168,26 +172,6 @@ public:
     // Options edits it together with the project header.
     TCustomhint *CustomHint = nullptr;
 
-    // ---- Object-template library ----
-    // The records of the group listed last.
-    QList<mt_ObjectBack> ObjectTemplateEntries;
-    int LastIconIndex = -1;
-    TTempForm *TempForm = nullptr; // the off-screen form of the thumbnails
-    // The group a library tab stands for (its data, not its caption).
-    QString objectGroupOfTab(int index) const;
-    // One tab per group folder, the first group listed.
-    void buildObjectLibrary();
-    void ListObjectTemplates(const QString &group, const QStringList &names);
-    void FillObjectLibrary(QListWidget *list, const QString &group);
-    void ShowObjectLibraryPage(QTabWidget *tabs, int index);
-    void PageControl2Change();
-    // The first free name for `object` in `group`; empty when none is left.
-    QString NewTemplateName(const QString &group, const QWidget *object) const;
-    bool WriteObjectTemplate(const QString &path, const QWidget *object);
-    // Stores `object` in the shown group with its thumbnail; false (after
-    // one error box where something failed) when nothing was stored.
-    bool SaveObjectToLibrary(QWidget *object);
-    QImage MakeObjectThumbnail(const QWidget *object);
     // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
     enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
     // Runs one save command step by step; it stops at the first step that
@@ -229,26 +213,6 @@ public:
     // the designer's folder.
     QString playerProgram() const;
 
-    // ---- Page-template library (MainFormPageTemplates.cpp) ----
-    // The records of the page group listed last.
-    QList<mt_PageBack> PageTemplateEntries;
-    void ListPageTemplates(const QString &group, const QStringList &names);
-    // Replaces the settings and objects of the current page from a
-    // template, keeping the page's names and tab. The template is read and
-    // checked first: a missing one or one without a page block changes
-    // nothing; a broken one shows one error box and changes nothing. True
-    // when the page was replaced.
-    bool LoadPageFromTemplate(const QString &path);
-    // Appends a page made from a template with this caption and TabName
-    // (also its PageName); not made current. Null when the template is
-    // missing, has no page block or does not read (then after one error
-    // box).
-    A_CForm *AddPageFromTemplate(const QString &path, const QString &caption, const QString &tabName);
-    // "Load From Template..." and "Page Templates Group...".
-    void GetPage1Click();
-    void PageGroup1Click();
-    // "Template" of the Help menu: the template converter.
-    void openConverter();
 
     // ---- Preview (PreviewPage.cpp) ----
     // Shows the current page in a fresh page window at design time,
@@ -300,7 +264,6 @@ public slots:
     void StartAction1Click();
     void ClickAction1Click();
     void Projectoption1Click();
-    void Template1Click();
     void About1Click();
     void Whatsnew1Click();
     void HelpContents1Click();
@@ -308,12 +271,6 @@ public slots:
     void HomePage1Click();
     void Exit1Click();
     void PopupMenu1Popup();
-    // The object-template library.
-    void CreateNewLibPage1Click();
-    void DeleteLibPage1Click();
-    void Add1Click();
-    void SaveObjectToLib1Click();
-    void DeleteTemplateItem1Click();
     // Commands whose windows and work are built elsewhere; until then they
     // do nothing.
     void Pending();
@@ -359,11 +316,12 @@ private:
     // Makes the inspector and puts its grid and label into the pane.
     void placeInspector(QWidget *body, QVBoxLayout *layout);
     void wireNewPageCommands();
-    void wirePageTemplateCommands();
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
     std::unique_ptr<GeometryCommands> m_geometry;
     EditCommands *m_edit = nullptr; // a child of the window
+    ObjectLibraryPane *m_library = nullptr; // a child of the window
+    std::unique_ptr<PageTemplateCommands> m_pageTemplateCommands;
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
@@ -373,7 +331,4 @@ private:
     std::unique_ptr<MainFormWorkspace> m_workspace;
     std::unique_ptr<TInspector> m_inspector;
     std::unique_ptr<TValueEditors> m_valueEditors;
-    // The designer's page-template library as the wizard and the New Page
-    // dialog use it.
-    std::unique_ptr<class PageTemplates> m_pageTemplates;
 };
