@@ -10,6 +10,7 @@
 #include "designer/EditForm.h"
 #include "designer/EditCommands.h"
 #include "designer/GeometryCommands.h"
+#include "designer/ProjectCommands.h"
 #include "designer/PageTemplateCommands.h"
 #include "designer/ObjectLibraryPane.h"
 #include "designer/GridForm.h"
@@ -150,21 +151,21 @@ QList<MenuEntry> sizeItems(TMainForm *f)
 
 QList<MenuEntry> fileMenu(TMainForm *f)
 {
-    return {item("New2", "New Project...", Handler(), "Ctrl+N"),
+    return {item("New2", "New Project...", on(&f->project(), &ProjectCommands::New2Click), "Ctrl+N"),
             sep(),
             item("Projectoption1", "Project Options", on(f, &TMainForm::Projectoption1Click)),
             sep(),
-            item("Open2", "Open...", on(f, &TMainForm::Open2Click), "Ctrl+O"),
-            item("Save2", "Save Normal", on(f, &TMainForm::Save2Click), "Ctrl+S"),
-            item("SaveRun", "Save Normal and Run...", on(f, &TMainForm::SaveRunClick), "Ctrl+T"),
-            item("SaveExecutable1", "Save Single Executable", on(f, &TMainForm::SaveExecutable1Click), "Ctrl+M"),
-            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", on(f, &TMainForm::SaveSingleExecutableandRun1Click)),
+            item("Open2", "Open...", on(&f->project(), &ProjectCommands::Open2Click), "Ctrl+O"),
+            item("Save2", "Save Normal", on(&f->project(), &ProjectCommands::Save2Click), "Ctrl+S"),
+            item("SaveRun", "Save Normal and Run...", on(&f->project(), &ProjectCommands::SaveRunClick), "Ctrl+T"),
+            item("SaveExecutable1", "Save Single Executable", on(&f->project(), &ProjectCommands::SaveExecutable1Click), "Ctrl+M"),
+            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", on(&f->project(), &ProjectCommands::SaveSingleExecutableandRun1Click)),
             sep(),
             item("CDIcon1", "CD Icon...", on(f, &TMainForm::CDIcon1Click)),
             sep(),
-            item("ExeFilesSetting1", "Executable File Icon", on(f, &TMainForm::ExeFilesSetting1Click)),
+            item("ExeFilesSetting1", "Executable File Icon", on(&f->project(), &ProjectCommands::ExeFilesSetting1Click)),
             sep(),
-            item("Publish1", "Publish CD", on(f, &TMainForm::Publish1Click)),
+            item("Publish1", "Publish CD", on(&f->project(), &ProjectCommands::Publish1Click)),
             sep(),
             item("Exit1", "Exit", on(f, &TMainForm::Exit1Click), "Ctrl+E")};
 }
@@ -247,7 +248,7 @@ QList<MenuEntry> editMenu(TMainForm *f)
 
 QList<MenuEntry> pageMenu(TMainForm *f)
 {
-    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(f, &TMainForm::DeletePage1Click)),
+    return {item("AddPage1", "Add Page", on(&f->project(), &ProjectCommands::AddPage1Click)), sep(), item("DeletePage1", "Delete Current Page", on(f, &TMainForm::DeletePage1Click)),
             item("CloneCurrentPage1", "Clone Current Page", on(&f->edit(), &EditCommands::CloneCurrentPage1Click)), sep(),
             item("PreviewPage2", "Preview Page...", on(f, &TMainForm::PreviewPage2Click), "Ctrl+R"),
             item("GetPage1", "Load From Template...", on(&f->pageTemplateCommands(), &PageTemplateCommands::GetPage1Click))};
@@ -372,6 +373,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     , m_edit(new EditCommands(*this))
     , m_library(new ObjectLibraryPane(*this))
     , m_pageTemplateCommands(std::make_unique<PageTemplateCommands>(*this))
+    , m_project(std::make_unique<ProjectCommands>(*this))
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -379,17 +381,16 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
-    wireNewPageCommands();
     setDesignSurfaceHost(this);
     watchDocument();
-    selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
-    installSaveChangesPrompt();
+    m_project->selectCdRoot = [this](const QString &start, QString *chosen) { return m_project->askCdRoot(start, chosen); };
+    m_project->installSaveChangesPrompt();
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
-    removeSaveChangesPrompt();
+    m_project->removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
     clearPages();
@@ -459,7 +460,7 @@ void TMainForm::buildMenus()
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     fillMenu(this, PopupMenu5,
-             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", on(this, &TMainForm::DeletePage1Click)),
+             {item("AddPage1", "Add Page", on(m_project.get(), &ProjectCommands::AddPage1Click)), sep(), item("DeletePage1", "Delete Current Page", on(this, &TMainForm::DeletePage1Click)),
               item("CloneCurrentPage1", "Clone Current Page", on(m_edit, &EditCommands::CloneCurrentPage1Click))},
              QStringLiteral("_PopupMenu5"));
 }
@@ -476,14 +477,14 @@ void TMainForm::buildToolBars()
         Handler h;
         QStyle::StandardPixmap glyph;
     } buttons[] = {
-        {"ToolButtonNew", "New Project", Handler(), QStyle::SP_FileIcon},
-        {"ToolButtonOpen", "Open", on(this, &TMainForm::Open2Click), QStyle::SP_DialogOpenButton},
-        {"ToolButtonSave", "Save Normal", on(this, &TMainForm::Save2Click), QStyle::SP_DialogSaveButton},
-        {"ToolButtonSaveExecutable", "Save Single Executable", on(this, &TMainForm::SaveExecutable1Click), QStyle::SP_DriveCDIcon},
-        {"ToolButtonSaveRun", "Save Normal and Run...", on(this, &TMainForm::SaveRunClick), QStyle::SP_MediaPlay},
-        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", on(this, &TMainForm::SaveSingleExecutableandRun1Click), QStyle::SP_MediaSeekForward},
+        {"ToolButtonNew", "New Project", on(m_project.get(), &ProjectCommands::New2Click), QStyle::SP_FileIcon},
+        {"ToolButtonOpen", "Open", on(m_project.get(), &ProjectCommands::Open2Click), QStyle::SP_DialogOpenButton},
+        {"ToolButtonSave", "Save Normal", on(m_project.get(), &ProjectCommands::Save2Click), QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", on(m_project.get(), &ProjectCommands::SaveExecutable1Click), QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", on(m_project.get(), &ProjectCommands::SaveRunClick), QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", on(m_project.get(), &ProjectCommands::SaveSingleExecutableandRun1Click), QStyle::SP_MediaSeekForward},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ToolButtonAddPage", "Add Page", Handler(), QStyle::SP_FileDialogNewFolder},
+        {"ToolButtonAddPage", "Add Page", on(m_project.get(), &ProjectCommands::AddPage1Click), QStyle::SP_FileDialogNewFolder},
         {"ToolButtonDeletePage", "Delete Page", on(this, &TMainForm::DeletePage1Click), QStyle::SP_TrashIcon},
         {"ToolButtonPreviewPage", "Preview Page", on(this, &TMainForm::PreviewPage2Click), QStyle::SP_FileDialogContentsView},
         {"ToolButtonGetPage", "Load From Template...", on(m_pageTemplateCommands.get(), &PageTemplateCommands::GetPage1Click), QStyle::SP_DirOpenIcon},
@@ -792,26 +793,17 @@ void TMainForm::FormShow()
     // page's rows, whose drop-downs take their entries from these lists.
     BuildPickLists();
 
-    const QString root = d.settings.DefaultPath;
-    const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
-        CloseProject();
-        LoadProjectFolder(bin);
-        if (appState().pageByTabName(QStringLiteral("MainPage"))) {
-            const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
-            TPictureValue kept;
-            if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
-                setCdIcon(&kept);
-            else
-                setCdIcon(nullptr);
-        }
-    } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
-        CloseProject();
-        if (!LoadProjectExecutable(exe))
-            OpenWizard(root);
-    } else {
-        OpenWizard(root);
+    const QString root = d.document.cdRoot();
+    // The start-up also shows the CD root's icon of a project read from its
+    // folder.
+    if (m_project->openCdRoot(root) == ProjectCommands::Opened::Folder &&
+        appState().pageByTabName(QStringLiteral("MainPage"))) {
+        const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
+        TPictureValue kept;
+        if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
+            setCdIcon(&kept);
+        else
+            setCdIcon(nullptr);
     }
     A_CForm *page = d.editor.CurrentPage;
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
@@ -820,12 +812,6 @@ void TMainForm::FormShow()
     emit firstShowDone();
 }
 
-void TMainForm::OpenWizard(const QString &cdRoot)
-{
-    TNewProjectForm *wizard = m_dialogs->newProject();
-    wizard->Edit1->setText(cdRoot);
-    wizard->askNewProject();
-}
 
 bool TMainForm::FormCloseQuery()
 {
@@ -923,26 +909,6 @@ void TMainForm::CloseProject()
     PageControl1->setEnabled(true);
 }
 
-void TMainForm::OpenProject()
-{
-    DesignerContext &d = designer();
-    QString chosen;
-    if (!selectCdRoot || !selectCdRoot(d.settings.DefaultPath, &chosen))
-        return;
-    d.document.setCdRoot(chosen);
-    const QString bin = resolveStored(chosen, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(chosen, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
-        CloseProject();
-        LoadProjectFolder(bin);
-    } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
-        CloseProject();
-        if (!LoadProjectExecutable(exe))
-            OpenWizard(chosen);
-    } else {
-        OpenWizard(chosen);
-    }
-}
 
 namespace {
 // A page form of the designer, hidden until its page becomes current.
@@ -1509,19 +1475,6 @@ void TMainForm::BackColor1Click()
 
 // ---- Commands ----
 
-void TMainForm::Open2Click()
-{
-    DesignerContext &d = designer();
-    if (d.askSaveChanges && !d.askSaveChanges(d.editor.ProjectModified)) {
-        RefreshDesignerState();
-        return;
-    }
-    OpenProject();
-    A_CForm *page = d.editor.CurrentPage;
-    d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
-    d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-    RefreshDesignerState();
-}
 
 void TMainForm::PreviewPage2Click()
 {
@@ -1554,4 +1507,3 @@ void TMainForm::echnicSupport1Click() { seams::shell().openUrl(QStringLiteral("m
 void TMainForm::HomePage1Click() { seams::shell().openUrl(makerHomePage()); }
 void TMainForm::Exit1Click() { close(); }
 void TMainForm::PopupMenu1Popup() { RefreshDesignerState(); }
-void TMainForm::Pending() {}

@@ -20,6 +20,7 @@
 
 class DesignerDialogs;
 class EditCommands;
+class ProjectCommands;
 class PageTemplateCommands;
 class ObjectLibraryPane;
 class GeometryCommands;
@@ -66,6 +67,7 @@ public:
     EditCommands &edit() { return *m_edit; }
     ObjectLibraryPane &library() { return *m_library; }
     PageTemplateCommands &pageTemplateCommands() { return *m_pageTemplateCommands; }
+    ProjectCommands &project() { return *m_project; }
 
     // ---- Components ----
     QMenuBar *MainMenu1 = nullptr;
@@ -130,11 +132,6 @@ public:
     // Frees every page (form, objects, frames, name lists, tab, record) and
     // the object clipboard; the design area goes back onto the window.
     void CloseProject();
-    // Asks for a CD root and opens the project found there: its project
-    // folder, else its single executable, else the new-project wizard.
-    void OpenProject();
-    // Opens the new-project wizard on `cdRoot`.
-    void OpenWizard(const QString &cdRoot);
     // The page switch: the page of the active tab (the main page when
     // there is one tab) becomes current, its form on the design area.
     void PageControl1Change();
@@ -163,32 +160,10 @@ public:
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
 
-    // Asks for a CD root for Open; true with the chosen folder. Tests
-    // replace it.
-    std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
-    // The "Select Folder" dialog on the whole desktop with `start` selected.
-    bool askCdRoot(const QString &start, QString *chosen);
     // The designer's balloon-hint component, made on first use; Project
     // Options edits it together with the project header.
     TCustomhint *CustomHint = nullptr;
 
-    // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
-    enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
-    // Runs one save command step by step; it stops at the first step that
-    // fails, with one error box naming the file, and gives false. The
-    // modified flag is cleared only when every step succeeded. A running
-    // player refuses the commands that check for one (false, nothing
-    // written).
-    bool SaveProject(SaveKind kind);
-    void Save2Click();
-    void SaveRunClick();
-    void SaveExecutable1Click();
-    void SaveSingleExecutableandRun1Click();
-    // "Publish CD": the publish dialog saves in the chosen form and opens
-    // the writer window on the CD root.
-    void Publish1Click();
-    // "Executable File Icon": the icon dialog sets the setting.
-    void ExeFilesSetting1Click();
     // "CD Icon..." and a click on the CD-icon box: the image editor in icon
     // mode on the box's picture; on OK the box shows the chosen picture, or
     // none. Nothing is written.
@@ -198,20 +173,6 @@ public:
     void setCdIcon(const TPictureValue *picture);
     // The picture the CD-icon box shows; empty when it shows none.
     TPictureValue *cdIconPicture();
-    // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
-    bool DeleteSourceFolder(const QString &folder);
-    // Asks before unsaved changes are lost and saves when asked to; true
-    // when the caller may go on (nothing to save, saved, changes dropped).
-    bool AskSaveChanges(bool modified);
-    // Makes AskSaveChanges the designer's question before changes are
-    // lost, and takes it away again when the window goes.
-    void installSaveChangesPrompt();
-    void removeSaveChangesPrompt();
-    // Writes the project files; tests put a failing writer here.
-    FolderFileWriter *projectFileWriter = nullptr;
-    // The player program that publishing copies; empty: "VeriDede.exe" in
-    // the designer's folder.
-    QString playerProgram() const;
 
 
     // ---- Preview (PreviewPage.cpp) ----
@@ -258,8 +219,6 @@ public slots:
     void GridColor1Click();
     void BackColor1Click();
     void DesignColor1Click();
-    // Commands of this window.
-    void Open2Click();
     void PreviewPage2Click();
     void StartAction1Click();
     void ClickAction1Click();
@@ -271,9 +230,6 @@ public slots:
     void HomePage1Click();
     void Exit1Click();
     void PopupMenu1Popup();
-    // Commands whose windows and work are built elsewhere; until then they
-    // do nothing.
-    void Pending();
 
     // ---- New pages and new projects (BlankPage.cpp, NewPageCommands.cpp,
     // NewProjectCommands.cpp) ----
@@ -281,10 +237,6 @@ public slots:
     // active); the creator decides timing, selection and whether the
     // design area moves onto the new tab.
     A_CForm *AddBlankPage(const BlankPageNames &names, BlankPageCreator creator);
-    // "Add Page": the New Page dialog.
-    void AddPage1Click();
-    // "New Project...": the save question, then the reset wizard.
-    void New2Click();
     // Project Options filled from the project header, ready to be shown;
     // the menu command and the wizard share it.
     TProjectOptionsForm *loadProjectOptions();
@@ -315,13 +267,13 @@ private:
     void takeProject(LoadedProject &loaded);
     // Makes the inspector and puts its grid and label into the pane.
     void placeInspector(QWidget *body, QVBoxLayout *layout);
-    void wireNewPageCommands();
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
     std::unique_ptr<GeometryCommands> m_geometry;
     EditCommands *m_edit = nullptr; // a child of the window
     ObjectLibraryPane *m_library = nullptr; // a child of the window
     std::unique_ptr<PageTemplateCommands> m_pageTemplateCommands;
+    std::unique_ptr<ProjectCommands> m_project;
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;

@@ -1,5 +1,7 @@
 // The save commands, the save-changes prompt, publishing and the icon
 // setting of the main window.
+#include "designer/ProjectCommands.h"
+
 #include "designer/MainForm.h"
 
 #include "burner/window/CDWriterForm.h"
@@ -72,7 +74,7 @@ void waitMs(int ms)
 
 } // namespace
 
-QString TMainForm::playerProgram() const
+QString ProjectCommands::playerProgram() const
 {
     QString folder = designer().designerFolder;
     if (folder.isEmpty())
@@ -80,7 +82,7 @@ QString TMainForm::playerProgram() const
     return QDir(folder).filePath(QStringLiteral("VeriDede.exe"));
 }
 
-bool TMainForm::SaveProject(SaveKind kind)
+bool ProjectCommands::SaveProject(SaveKind kind)
 {
     DesignerContext &d = designer();
     const bool single = kind == SaveKind::SingleExecutable || kind == SaveKind::SingleExecutableAndRun;
@@ -89,15 +91,15 @@ bool TMainForm::SaveProject(SaveKind kind)
     // A running player holds "autorun.exe" open.
     if (kind != SaveKind::Normal && IsPlayerRunning()) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
-                                   seams::Icon::Information, seams::Buttons::Ok, this);
+                                   seams::Icon::Information, seams::Buttons::Ok, &m_w);
         return false;
     }
     // The busy window.
-    TSavingForm *busy = m_dialogs->saving();
+    TSavingForm *busy = m_w.dialogs().saving();
     busy->showSaving();
     // An open inspector edit ends when the focus leaves it.
-    if (kind == SaveKind::NormalAndRun && Edit2)
-        Edit2->setFocus();
+    if (kind == SaveKind::NormalAndRun && m_w.Edit2)
+        m_w.Edit2->setFocus();
 
     const QString cdRoot = d.document.cdRoot();
     QString error;
@@ -113,12 +115,12 @@ bool TMainForm::SaveProject(SaveKind kind)
         }
         // The disc icon, which "Save Normal" leaves alone while the
         // CD-icon box shows a picture of the author's.
-        const bool cdIconChosen = Image2 && !Image2->pixmap().isNull();
+        const bool cdIconChosen = m_w.Image2 && !m_w.Image2->pixmap().isNull();
         if (kind != SaveKind::Normal || !cdIconChosen) {
             for (const auto &page : appState().PageList) {
                 if (page->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) != 0)
                     continue;
-                if (!publish::writeDiscIcon(cdRoot, mainPageIcon(page->PageForm.data(), windowIcon()), &error))
+                if (!publish::writeDiscIcon(cdRoot, mainPageIcon(page->PageForm.data(), m_w.windowIcon()), &error))
                     return false;
                 break;
             }
@@ -145,7 +147,7 @@ bool TMainForm::SaveProject(SaveKind kind)
     busy->close();
     if (!ok) {
         if (!settingsFailed)
-            seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, this);
+            seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, &m_w);
         return false;
     }
     // Only a complete save leaves the project unmodified.
@@ -157,41 +159,41 @@ bool TMainForm::SaveProject(SaveKind kind)
     return true;
 }
 
-void TMainForm::Save2Click() { SaveProject(SaveKind::Normal); }
-void TMainForm::SaveRunClick() { SaveProject(SaveKind::NormalAndRun); }
-void TMainForm::SaveExecutable1Click() { SaveProject(SaveKind::SingleExecutable); }
-void TMainForm::SaveSingleExecutableandRun1Click() { SaveProject(SaveKind::SingleExecutableAndRun); }
+void ProjectCommands::Save2Click() { SaveProject(SaveKind::Normal); }
+void ProjectCommands::SaveRunClick() { SaveProject(SaveKind::NormalAndRun); }
+void ProjectCommands::SaveExecutable1Click() { SaveProject(SaveKind::SingleExecutable); }
+void ProjectCommands::SaveSingleExecutableandRun1Click() { SaveProject(SaveKind::SingleExecutableAndRun); }
 
-bool TMainForm::DeleteSourceFolder(const QString &folder) { return publish::deleteSourceFolder(folder); }
+bool ProjectCommands::DeleteSourceFolder(const QString &folder) { return publish::deleteSourceFolder(folder); }
 
-void TMainForm::Publish1Click()
+void ProjectCommands::Publish1Click()
 {
-    TPublishForm *form = m_dialogs->publish();
+    TPublishForm *form = m_w.dialogs().publish();
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
-    form->BurnFolder = [this](const QString &folder) { m_dialogs->cdWriter()->BurnFolder(folder); };
+    form->BurnFolder = [this](const QString &folder) { m_w.dialogs().cdWriter()->BurnFolder(folder); };
     form->ShowModal(designer().document.cdRoot());
 }
 
-void TMainForm::ExeFilesSetting1Click()
+void ProjectCommands::ExeFilesSetting1Click()
 {
-    TExeFileForm *form = m_dialogs->exeFile();
+    TExeFileForm *form = m_w.dialogs().exeFile();
     if (form->EditExeIcon())
         designer().settings.ExeFileIcon = form->Edit1->text().trimmed();
 }
 
-bool TMainForm::AskSaveChanges(bool modified)
+bool ProjectCommands::AskSaveChanges(bool modified)
 {
     if (!modified)
         return true;
     DesignerContext &d = designer();
-    const int choice = m_dialogs->saveChange()->AskSaveChoice();
+    const int choice = m_w.dialogs().saveChange()->AskSaveChoice();
     switch (choice) {
     case 1:
     case 2: {
         if (appState().PageList.size() > 1) {
-            PageControl1->setCurrentIndex(0);
-            PageControl1Change();
+            m_w.PageControl1->setCurrentIndex(0);
+            m_w.PageControl1Change();
         }
         waitMs(100);
         // Only a save that succeeded lets the caller drop the project.
@@ -205,12 +207,12 @@ bool TMainForm::AskSaveChanges(bool modified)
     }
 }
 
-void TMainForm::installSaveChangesPrompt()
+void ProjectCommands::installSaveChangesPrompt()
 {
     designer().askSaveChanges = [this](bool modified) { return AskSaveChanges(modified); };
 }
 
-void TMainForm::removeSaveChangesPrompt()
+void ProjectCommands::removeSaveChangesPrompt()
 {
     designer().askSaveChanges = [](bool) { return true; };
 }

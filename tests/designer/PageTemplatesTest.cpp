@@ -7,6 +7,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
 #include "designer/PageTemplateCommands.h"
 #include "designer/NewProjectForm.h"
 #include "designer/PageGroupForm.h"
@@ -608,7 +609,7 @@ TEST_F(PageTemplateForm, TheWizardsMainPageAndANewSubPageFromATemplateSaveAndRea
     A_CForm *sub = appState().PageList.back().get();
     EXPECT_TRUE(sub->TabName.startsWith(QStringLiteral("SubPage")));
     EXPECT_EQ(record(), sub);
-    ASSERT_TRUE(form->SaveProject(TMainForm::SaveKind::Normal))
+    ASSERT_TRUE(form->project().SaveProject(ProjectCommands::SaveKind::Normal))
         << (fakes.boxes.shown.isEmpty() ? std::string() : fakes.boxes.shown.back().text.toStdString());
 
     LoadedProject loaded;
