@@ -88,6 +88,8 @@ struct MenuEntry {
     bool disabled = false;
     bool checked = false; // a check item, checked at start
     bool checkable = false;
+    // A check item's handler, given the item's new state.
+    std::function<void(bool)> toggled;
 };
 
 MenuEntry item(const char *name, const char *caption, Handler h = {}, const char *shortcut = nullptr)
@@ -112,10 +114,11 @@ MenuEntry disabled(MenuEntry e)
     e.disabled = true;
     return e;
 }
-MenuEntry check(MenuEntry e, bool on)
+MenuEntry check(MenuEntry e, bool on, std::function<void(bool)> toggled = {})
 {
     e.checkable = true;
     e.checked = on;
+    e.toggled = std::move(toggled);
     return e;
 }
 
@@ -254,22 +257,41 @@ QList<MenuEntry> pageMenu(TMainForm *f)
             item("GetPage1", "Load From Template...", on(&f->pageTemplateCommands(), &PageTemplateCommands::GetPage1Click))};
 }
 
-QList<MenuEntry> viewMenu(TMainForm *f)
+// The current page's background again, with the grid as the settings say.
+void repaintCurrentGrid(TEditForm *form)
 {
-    return {check(item("Toolbar", "Toolbar", on(f, &TMainForm::ToolbarClick)), true),
-            check(item("Objects2", "Objects", on(f, &TMainForm::Objects2Click)), true),
-            check(item("Statusbar2", "Statusbar", on(f, &TMainForm::Statusbar2Click)), true),
-            check(item("PropertyEditor1", "Property Editor", on(f, &TMainForm::PropertyEditor1Click)), true),
-            check(item("ObjectTemplates1", "Object Templates", on(f, &TMainForm::ObjectTemplates1Click)), true)};
+    const A_CForm *page = designer().editor.CurrentPage;
+    if (!form || !page)
+        return;
+    const DesignerSettings &s = designer().settings;
+    PaintPageFormBackground(form, form->pageColor(), page->GradualColor, page->BackImageStyle,
+                            gradientStyleCode(page->GradualStyle), s.DisplayGrid, s.GridX, s.GridY, s.GridColor);
 }
 
+QList<MenuEntry> viewMenu(TMainForm *f)
+{
+    return {check(item("Toolbar", "Toolbar"), true, [f](bool on) { f->ToolBar2->setVisible(on); }),
+            check(item("Objects2", "Objects"), true, [f](bool on) { f->ToolBar1->setVisible(on); }),
+            check(item("Statusbar2", "Statusbar"), true, [f](bool on) { f->StatusBar1->setVisible(on); }),
+            check(item("PropertyEditor1", "Property Editor"), true, [f](bool on) { f->Panel2->setVisible(on); }),
+            check(item("ObjectTemplates1", "Object Templates"), true, [f](bool on) {
+                f->Panel5->setVisible(on);
+                f->Splitter3->handle(f->Splitter3->indexOf(f->Panel5))->setVisible(on);
+            })};
+}
+
+// The option switches write the designer's settings.
 QList<MenuEntry> optionMenu(TMainForm *f)
 {
-    return {check(item("DisplayGrid1", "Display Grid", on(f, &TMainForm::DisplayGrid1Click)), false),
-            check(item("SnapToGrid1", "Snap To Grid", on(f, &TMainForm::SnapToGrid1Click)), false),
-            check(item("KeepInForm1", "Keep In Page", on(f, &TMainForm::KeepInForm1Click)), false),
-            check(item("DesignSound1", "Design Sound", on(f, &TMainForm::DesignSound1Click)), false),
-            check(item("DesignHint1", "Design Hint", on(f, &TMainForm::DesignHint1Click)), false),
+    return {check(item("DisplayGrid1", "Display Grid"), false,
+                  [f](bool on) {
+                      designer().settings.DisplayGrid = on;
+                      repaintCurrentGrid(f->currentPageForm());
+                  }),
+            check(item("SnapToGrid1", "Snap To Grid"), false, [](bool on) { designer().settings.SnaptoGrid = on; }),
+            check(item("KeepInForm1", "Keep In Page"), false, [](bool on) { designer().settings.KeepInForm = on; }),
+            check(item("DesignSound1", "Design Sound"), false, [](bool on) { designer().settings.DesignSound = on; }),
+            check(item("DesignHint1", "Design Hint"), false, [](bool on) { designer().settings.DesignHint = on; }),
             sep(),
             item("GridSize1", "Grid Size", on(f, &TMainForm::GridSize1Click)),
             item("GridColor1", "Grid Color", on(f, &TMainForm::GridColor1Click)),
@@ -337,6 +359,8 @@ void fillMenu(TMainForm *form, QMenu *menu, const QList<MenuEntry> &entries, con
             }
             if (e.handler)
                 QObject::connect(a, &QAction::triggered, form, [h = e.handler] { h(); });
+            if (e.toggled)
+                QObject::connect(a, &QAction::triggered, form, [t = e.toggled](bool on) { t(on); });
             target->addAction(a);
             // Hidden items keep their shortcuts working. A hidden item's
             // shortcut never fires, so its key is also held by an action of
@@ -1405,52 +1429,8 @@ void TMainForm::RestoreStandardHints()
 
 int TMainForm::CurrentTool() const { return designer().editor.CurrentTool; }
 
-// ---- View switches ----
-
-bool TMainForm::switchView(const char *item)
-{
-    QAction *a = action(QString::fromLatin1(item));
-    // A check item has already flipped its mark when it triggers.
-    return a && a->isChecked();
-}
-
-void TMainForm::ToolbarClick() { ToolBar2->setVisible(switchView("Toolbar")); }
-void TMainForm::Objects2Click() { ToolBar1->setVisible(switchView("Objects2")); }
-void TMainForm::Statusbar2Click() { StatusBar1->setVisible(switchView("Statusbar2")); }
-void TMainForm::PropertyEditor1Click() { Panel2->setVisible(switchView("PropertyEditor1")); }
-void TMainForm::ObjectTemplates1Click()
-{
-    const bool on = switchView("ObjectTemplates1");
-    Panel5->setVisible(on);
-    Splitter3->handle(Splitter3->indexOf(Panel5))->setVisible(on);
-}
-
 // ---- Option menu ----
 
-bool TMainForm::toggleOption(const char *item) { return switchView(item); }
-
-namespace {
-// The current page's background again, with the grid as the settings say.
-void repaintCurrentGrid(TEditForm *form)
-{
-    const A_CForm *page = designer().editor.CurrentPage;
-    if (!form || !page)
-        return;
-    const DesignerSettings &s = designer().settings;
-    PaintPageFormBackground(form, form->pageColor(), page->GradualColor, page->BackImageStyle,
-                            gradientStyleCode(page->GradualStyle), s.DisplayGrid, s.GridX, s.GridY, s.GridColor);
-}
-} // namespace
-
-void TMainForm::DisplayGrid1Click()
-{
-    designer().settings.DisplayGrid = toggleOption("DisplayGrid1");
-    repaintCurrentGrid(currentPageForm());
-}
-void TMainForm::SnapToGrid1Click() { designer().settings.SnaptoGrid = toggleOption("SnapToGrid1"); }
-void TMainForm::KeepInForm1Click() { designer().settings.KeepInForm = toggleOption("KeepInForm1"); }
-void TMainForm::DesignSound1Click() { designer().settings.DesignSound = toggleOption("DesignSound1"); }
-void TMainForm::DesignHint1Click() { designer().settings.DesignHint = toggleOption("DesignHint1"); }
 void TMainForm::GridSize1Click() { seams::dialogs().run(m_dialogs->grid(), QStringLiteral("GridForm")); }
 
 void TMainForm::GridColor1Click()

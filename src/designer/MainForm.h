@@ -174,7 +174,6 @@ public:
     // The picture the CD-icon box shows; empty when it shows none.
     TPictureValue *cdIconPicture();
 
-
     // ---- Preview (PreviewPage.cpp) ----
     // Shows the current page in a fresh page window at design time,
     // modally, and frees it again.
@@ -203,22 +202,12 @@ public:
     void appendObjectListItem(const QString &item) override;
 
 public slots:
-    // View switches.
-    void ToolbarClick();
-    void Objects2Click();
-    void Statusbar2Click();
-    void PropertyEditor1Click();
-    void ObjectTemplates1Click();
     // Option menu.
-    void DisplayGrid1Click();
-    void SnapToGrid1Click();
-    void KeepInForm1Click();
-    void DesignSound1Click();
-    void DesignHint1Click();
     void GridSize1Click();
     void GridColor1Click();
     void BackColor1Click();
     void DesignColor1Click();
+    // Commands of this window.
     void PreviewPage2Click();
     void StartAction1Click();
     void ClickAction1Click();
@@ -231,8 +220,7 @@ public slots:
     void Exit1Click();
     void PopupMenu1Popup();
 
-    // ---- New pages and new projects (BlankPage.cpp, NewPageCommands.cpp,
-    // NewProjectCommands.cpp) ----
+    // ---- New pages (BlankPage.cpp) ----
     // A blank page with the fixed defaults, its tab appended (not made
     // active); the creator decides timing, selection and whether the
     // design area moves onto the new tab.
@@ -259,8 +247,6 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildPanes();
-    bool switchView(const char *item);
-    bool toggleOption(const char *item);
     void clearPages();
     // Puts the pages of a read project into the page list, one tab each,
     // and makes the main page current.
