@@ -2,7 +2,6 @@
 
 #include "platform/Colors.h"
 #include "platform/Seams.h"
-#include "storage/ProjectModel.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -81,7 +80,7 @@ void DesignerContext::loadSettings(const QString &folder)
     const QString own = userSettingsPath();
     settingsPath = canWriteFile(beside) || own.isEmpty() ? beside : own;
     settings = LoadDesignerSettings(QFileInfo::exists(settingsPath) ? settingsPath : beside, folder);
-    publishSharedSettings();
+    document.settingsRead();
 }
 
 bool DesignerContext::saveSettings(QString *error)
@@ -103,12 +102,4 @@ bool DesignerContext::saveSettings(QString *error)
     if (error)
         *error = why;
     return false;
-}
-
-void DesignerContext::publishSharedSettings() const
-{
-    DesignerSettingsValues &shared = appState().DesignerSettings;
-    shared.DefaultPath = settings.DefaultPath;
-    shared.GridX = settings.GridX;
-    shared.GridY = settings.GridY;
 }

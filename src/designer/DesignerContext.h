@@ -1,11 +1,11 @@
 #pragma once
 // What only the designer uses, in one object: its settings and the paths
-// they live in, the editor's state (current page, selection, current tool,
-// modified flag), the object clipboard and the few desktop calls of its own.
-// The project itself (page list, header) is the application state that the
-// player shares (storage/ProjectModel.h).
+// they live in, the open project's document (current page, selection,
+// current tool, modified flag, CD root, grid), the object clipboard and the
+// few desktop calls of its own. The project itself (page list, header) is
+// the application state that the player shares (storage/ProjectModel.h).
+#include "designer/DesignerDocument.h"
 #include "designer/DesignerSettings.h"
-#include "inspector/InspectorState.h"
 #include "storage/Types.h"
 
 #include <QList>
@@ -18,24 +18,16 @@
 struct A_CForm;
 class TInspector;
 
-// The inspector's flags and last cell come first: the project readers and
-// the selection code set them with the rest of the editor's state.
-struct EditorState : InspectorState {
-    A_CForm *CurrentPage = nullptr;              // the page on the design area
-    QPointer<QObject> CurrentResizer;            // the current page's selection manager
-    QPointer<QObject> SelectedItem;              // frame of the single selected object (framedObject)
-    QPointer<QObject> InspectedControl;          // what the inspector shows
-    QPointer<QObject> PreviousInspectedControl;  // what it showed before
-    int CurrentTool = 0;                         // kind code the next page click makes; 0 selects
-    bool ProjectModified = false;
-};
-
 class DesignerContext {
 public:
     QString designerFolder;
     QString settingsPath; // the designer folder's "Menuloom.ini"
     DesignerSettings settings;
-    EditorState editor;
+    // The open project's designer state; the only writer of the CD root
+    // and grid steps, here and in the shared application state.
+    DesignerDocument document{settings};
+    // The document's editor state, as the code that only reads it names it.
+    EditorState &editor = document.state;
     // The main window's property inspector; null without a main window.
     TInspector *inspector = nullptr;
     // The internal object clipboard; objects deleted meanwhile drop out.
@@ -57,9 +49,6 @@ public:
     // the program cannot be written. False with `error` when neither can;
     // the caller tells the user.
     bool saveSettings(QString *error = nullptr);
-    // Copies the settings that code below the designer reads (CD root,
-    // grid steps) into the shared application state.
-    void publishSharedSettings() const;
 };
 
 // The object a selection frame surrounds: frames publish it as their

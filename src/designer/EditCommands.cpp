@@ -2,9 +2,12 @@
 // of the current page: their enabling, the object clipboard (copy, paste,
 // clone), cloning the whole page, delete, clear, lock, select all, the
 // design-sound switch and the keyboard shortcuts.
+#include "designer/EditCommands.h"
+
 #include "designer/MainForm.h"
 
 #include "designer/DesignerContext.h"
+#include "designer/GeometryCommands.h"
 #include "designer/EditForm.h"
 #include "designer/ObjectSelector.h"
 #include "designer/PageRoom.h"
@@ -32,7 +35,7 @@
 
 namespace {
 
-using Handler = void (TMainForm::*)();
+using Handler = void (EditCommands::*)();
 
 // The copies of one item: the Edit menu's and the design surface pop-up's.
 const QStringList kMenuCopies{QString(), QStringLiteral("_PopupMenu1")};
@@ -64,44 +67,8 @@ void selectComboIndex(QComboBox *combo, int index)
 
 } // namespace
 
-// ---- Wiring ----
-
-void TMainForm::wireEditCommands()
+EditCommands::EditCommands(TMainForm &window) : QObject(&window), m_w(window)
 {
-    const struct {
-        const char *item;
-        const char *toolButton;
-        Handler handler;
-    } binds[] = {
-        {"Copy1", "ToolButtonCopy", &TMainForm::Copy2Click},
-        {"Paste1", "ToolButtonPaste", &TMainForm::Paste2Click},
-        {"Clone1", "ToolButtonClone", &TMainForm::Clone2Click},
-        {"Delete1", "ToolButtonDelete", &TMainForm::Delete2Click},
-        {"Clear1", nullptr, &TMainForm::Clear2Click},
-        {"Lock1", "ToolButtonLock", &TMainForm::Lock2Click},
-        {"SelectAll1", "ToolButtonSelectAll", &TMainForm::SelectAll2Click},
-    };
-    auto bind = [this](const QString &name, Handler handler) {
-        for (QAction *a : findChildren<QAction *>(name)) {
-            disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
-            connect(a, &QAction::triggered, this, handler);
-        }
-    };
-    for (const auto &b : binds) {
-        for (const QString &suffix : kMenuCopies)
-            bind(QString::fromLatin1(b.item) + suffix, b.handler);
-        if (b.toolButton)
-            bind(QString::fromLatin1(b.toolButton), b.handler);
-    }
-    // The page menu's and the page tabs' "Clone Current Page".
-    bind(QStringLiteral("CloneCurrentPage1"), &TMainForm::CloneCurrentPage1Click);
-    bind(QStringLiteral("CloneCurrentPage1_PopupMenu5"), &TMainForm::CloneCurrentPage1Click);
-    // Lock shows a check mark in the menus and stays down on the tool bar
-    // while a selected object is locked.
-    for (const QString &name : {QStringLiteral("Lock1"), QStringLiteral("Lock1_PopupMenu1"),
-                                QStringLiteral("ToolButtonLock")})
-        if (QAction *a = action(name))
-            a->setCheckable(true);
     // The key preview: the edit shortcuts are seen before the focused
     // control gets them.
     qApp->installEventFilter(this);
@@ -109,10 +76,10 @@ void TMainForm::wireEditCommands()
 
 // ---- Enabling ----
 
-void TMainForm::UpdateEditCommands()
+void EditCommands::UpdateEditCommands()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     if (!d.editor.CurrentPage || !resizer)
         return;
     int n = 0;
@@ -126,7 +93,7 @@ void TMainForm::UpdateEditCommands()
                                        [](const QPointer<QWidget> &p) { return !p.isNull(); });
     auto set = [this](const QStringList &names, bool on) {
         for (const QString &name : names)
-            for (QAction *a : findChildren<QAction *>(name))
+            for (QAction *a : m_w.findChildren<QAction *>(name))
                 a->setEnabled(on);
     };
     // The main-menu and pop-up copies, plus the tool button or drop-down
@@ -163,27 +130,27 @@ void TMainForm::UpdateEditCommands()
     const QStringList lock = copies("Lock1", QStringLiteral("ToolButtonLock"));
     set(lock, n >= 1);
     for (const QString &name : lock)
-        for (QAction *a : findChildren<QAction *>(name))
+        for (QAction *a : m_w.findChildren<QAction *>(name))
             a->setChecked(n >= 1 && anyLocked);
 }
 
 // ---- Clipboard ----
 
-void TMainForm::CopySelection()
+void EditCommands::CopySelection()
 {
     DesignerContext &d = designer();
     d.ClipboardObjects.clear();
-    if (TResizer *resizer = currentResizer())
+    if (TResizer *resizer = m_w.currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             if (m->Selected && m->Control)
                 d.ClipboardObjects.append(m->Control);
 }
 
-void TMainForm::PasteObjects()
+void EditCommands::PasteObjects()
 {
     DesignerContext &d = designer();
-    TEditForm *form = currentPageForm();
-    TResizer *resizer = currentResizer();
+    TEditForm *form = m_w.currentPageForm();
+    TResizer *resizer = m_w.currentResizer();
     A_CForm *page = d.editor.CurrentPage;
     QList<QPointer<QWidget>> sources;
     for (const QPointer<QWidget> &p : std::as_const(d.ClipboardObjects))
@@ -201,7 +168,7 @@ void TMainForm::PasteObjects()
             // The first grid line right of and below the source.
             const int x = ((source->x() + gx) / gx) * gx;
             const int y = ((source->y() + gy) / gy) * gy;
-            QWidget *copy = ClonePageObject(source, GetObjectKind(source), x, y, form);
+            QWidget *copy = ClonePageObject(source, m_w.GetObjectKind(source), x, y, form);
             if (!copy)
                 continue;
             made << copy;
@@ -218,29 +185,29 @@ void TMainForm::PasteObjects()
             if (m->Selected)
                 m->setShowHint(d.settings.DesignHint);
         }
-        RestackSelectionFrames();
+        m_w.geometry().RestackSelectionFrames();
         if (resizer->OnMoved)
             resizer->OnMoved(nullptr);
     }
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }
 
-void TMainForm::Copy2Click()
+void EditCommands::Copy2Click()
 {
     CopySelection();
-    RefreshDesignerState();
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::Paste2Click()
+void EditCommands::Paste2Click()
 {
     PasteObjects();
-    const int index = ComboBox1->currentIndex();
+    const int index = m_w.ComboBox1->currentIndex();
     RefillObjectCombo();
-    selectComboIndex(ComboBox1, index < ComboBox1->count() ? index : -1);
-    RefreshDesignerState();
+    selectComboIndex(m_w.ComboBox1, index < m_w.ComboBox1->count() ? index : -1);
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::Clone2Click()
+void EditCommands::Clone2Click()
 {
     CopySelection();
     Paste2Click();
@@ -248,7 +215,7 @@ void TMainForm::Clone2Click()
 
 // ---- Cloning the page ----
 
-QString TMainForm::NextSubPageName() const
+QString EditCommands::NextSubPageName() const
 {
     const auto &pages = appState().PageList;
     for (int n = 0; n <= 1000; ++n) {
@@ -264,12 +231,12 @@ QString TMainForm::NextSubPageName() const
     return QString();
 }
 
-bool TMainForm::CloneCurrentPage()
+bool EditCommands::CloneCurrentPage()
 {
     DesignerContext &d = designer();
     AppState &state = appState();
     A_CForm *source = d.editor.CurrentPage;
-    TEditForm *sourceForm = currentPageForm();
+    TEditForm *sourceForm = m_w.currentPageForm();
     if (!source || !sourceForm)
         return false;
     // The new page's TabName is also its file name: without a free one the
@@ -277,14 +244,14 @@ bool TMainForm::CloneCurrentPage()
     const QString tabName = NextSubPageName();
     if (tabName.isEmpty()) {
         seams::messageBoxes().show(QStringLiteral("No free sub page name is left: the project cannot hold another page."),
-                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, this);
+                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, &m_w);
         return false;
     }
 
     // The clipboard takes every object of the page, in the order their
     // frames were attached.
     d.ClipboardObjects.clear();
-    if (TResizer *resizer = currentResizer())
+    if (TResizer *resizer = m_w.currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             if (m->Control)
                 d.ClipboardObjects.append(m->Control);
@@ -324,7 +291,7 @@ bool TMainForm::CloneCurrentPage()
     record->CursorHint = source->CursorHint;
     record->CursorShowHint = source->CursorShowHint;
 
-    auto *form = new TEditForm(DesignArea);
+    auto *form = new TEditForm(m_w.DesignArea);
     form->hide();
     form->setBorderWord(record->BorderStyle);
     form->BackImage->SetPicture(sourceForm->BackImage->Picture());
@@ -345,11 +312,11 @@ bool TMainForm::CloneCurrentPage()
     tab->setObjectName(tabName);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControl1->blockSignals(true);
-    const int index = PageControl1->addTab(tab, tabName);
-    PageControl1->setCurrentIndex(index);
-    PageControl1->blockSignals(false);
-    PageControl1Change();
+    m_w.PageControl1->blockSignals(true);
+    const int index = m_w.PageControl1->addTab(tab, tabName);
+    m_w.PageControl1->setCurrentIndex(index);
+    m_w.PageControl1->blockSignals(false);
+    m_w.PageControl1Change();
     if (d.editor.CurrentPage != page)
         return false;
 
@@ -360,23 +327,23 @@ bool TMainForm::CloneCurrentPage()
         if (i >= 0 && i < d.ClipboardObjects.size() && d.ClipboardObjects[i])
             form->bringObjectToFront(d.ClipboardObjects[i]);
     }
-    RestackSelectionFrames();
+    m_w.geometry().RestackSelectionFrames();
     d.ClipboardObjects.clear();
     m_cloneSources.clear();
     return true;
 }
 
-void TMainForm::CloneCurrentPage1Click()
+void EditCommands::CloneCurrentPage1Click()
 {
     CloneCurrentPage();
-    RefreshDesignerState();
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::PasteObjectsToNewPage()
+void EditCommands::PasteObjectsToNewPage()
 {
     DesignerContext &d = designer();
-    TEditForm *form = currentPageForm();
-    TResizer *resizer = currentResizer();
+    TEditForm *form = m_w.currentPageForm();
+    TResizer *resizer = m_w.currentResizer();
     A_CForm *page = d.editor.CurrentPage;
     m_cloneSources.clear();
     if (!form || !resizer)
@@ -386,7 +353,7 @@ void TMainForm::PasteObjectsToNewPage()
     for (const QPointer<QWidget> &source : QList<QPointer<QWidget>>(d.ClipboardObjects)) {
         if (!source)
             continue;
-        QWidget *copy = ClonePageObject(source, GetObjectKind(source), source->x(), source->y(), form);
+        QWidget *copy = ClonePageObject(source, m_w.GetObjectKind(source), source->x(), source->y(), form);
         if (!copy)
             continue;
         made << copy;
@@ -400,27 +367,27 @@ void TMainForm::PasteObjectsToNewPage()
     d.ClipboardObjects = copies;
     for (TMover *m : std::as_const(resizer->Movers))
         m->Selected = false;
-    RestackSelectionFrames();
+    m_w.geometry().RestackSelectionFrames();
     if (resizer->OnMoved)
         resizer->OnMoved(nullptr);
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }
 
 // ---- Delete, clear, lock, select all ----
 
-void TMainForm::freeFrame(TMover *frame, bool fromNameList)
+void EditCommands::freeFrame(TMover *frame, bool fromNameList)
 {
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     A_CForm *page = designer().editor.CurrentPage;
     const QString name = frame->Control ? frame->Control->objectName() : frame->ControlName;
     QString entry;
     bool found = false;
-    for (int i = ComboBox1->count(); i-- > 0;)
-        if (ComboItemName(ComboBox1->itemText(i)) == name) {
-            entry = ComboBox1->itemText(i);
-            ComboBox1->blockSignals(true);
-            ComboBox1->removeItem(i);
-            ComboBox1->blockSignals(false);
+    for (int i = m_w.ComboBox1->count(); i-- > 0;)
+        if (ComboItemName(m_w.ComboBox1->itemText(i)) == name) {
+            entry = m_w.ComboBox1->itemText(i);
+            m_w.ComboBox1->blockSignals(true);
+            m_w.ComboBox1->removeItem(i);
+            m_w.ComboBox1->blockSignals(false);
             found = true;
             break;
         }
@@ -435,32 +402,32 @@ void TMainForm::freeFrame(TMover *frame, bool fromNameList)
         resizer->removeMover(frame);
 }
 
-void TMainForm::DeleteSelection()
+void EditCommands::DeleteSelection()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     if (!resizer)
         return;
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
         if (resizer->Movers[k]->Selected)
             freeFrame(resizer->Movers[k], true);
-    d.editor.SelectedItem = nullptr;
+    d.document.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
-    selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
-    ComboBox1Click();
+    selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
+    m_w.ComboBox1Click();
 }
 
-void TMainForm::Delete2Click()
+void EditCommands::Delete2Click()
 {
     DeleteSelection();
-    designer().editor.ProjectModified = true;
-    RefreshDesignerState();
+    designer().document.setModified(true);
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::ClearPage()
+void EditCommands::ClearPage()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     if (!resizer)
         return;
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
@@ -470,22 +437,22 @@ void TMainForm::ClearPage()
         page->ImageObjectNames.clear();
         page->MediaObjectNames.clear();
     }
-    d.editor.SelectedItem = nullptr;
+    d.document.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
-    selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
-    ComboBox1Click();
-    d.editor.ProjectModified = true;
+    selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
+    m_w.ComboBox1Click();
+    d.document.setModified(true);
 }
 
-void TMainForm::Clear2Click()
+void EditCommands::Clear2Click()
 {
     ClearPage();
-    RefreshDesignerState();
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::ToggleLock()
+void EditCommands::ToggleLock()
 {
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     if (!resizer)
         return;
     // The last selected frame decides: every selected one takes the
@@ -503,57 +470,57 @@ void TMainForm::ToggleLock()
     }
 }
 
-void TMainForm::Lock2Click()
+void EditCommands::Lock2Click()
 {
     ToggleLock();
     // The menus' check marks and the tool button's down state follow the
     // selection again.
-    RefreshDesignerState();
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::SelectAllObjects()
+void EditCommands::SelectAllObjects()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     if (!resizer)
         return;
     for (TMover *m : std::as_const(resizer->Movers))
         m->Selected = true;
     const int n = resizer->UpdateSelection();
     if (n == 1) {
-        showInspectorGrid(true);
+        m_w.showInspectorGrid(true);
         if (resizer->OnMoved)
             resizer->OnMoved(resizer->GetSelectedMover());
-        StatusPanel0->setText(QStringLiteral("Objects %1/%2 Properties")
-                                  .arg(ComboBox1->currentIndex())
+        m_w.StatusPanel0->setText(QStringLiteral("Objects %1/%2 Properties")
+                                  .arg(m_w.ComboBox1->currentIndex())
                                   .arg(resizer->Movers.size()));
     } else if (n == 0) {
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         A_CForm *page = d.editor.CurrentPage;
         d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
         if (d.editor.InspectedControl != d.editor.PreviousInspectedControl) {
             d.editor.SelectingObject = true;
-            ShowPageProperties(page);
+            m_w.ShowPageProperties(page);
             d.editor.SelectingObject = false;
         }
-        selectComboIndex(ComboBox1, ComboBox1->count() > 0 ? 0 : -1);
-        showInspectorGrid(true);
-        StatusPanel0->setText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
+        selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
+        m_w.showInspectorGrid(true);
+        m_w.StatusPanel0->setText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
     } else {
-        showInspectorGrid(false);
-        selectComboIndex(ComboBox1, -1);
-        d.editor.SelectedItem = nullptr;
-        StatusPanel0->setText(QStringLiteral("All Properties"));
+        m_w.showInspectorGrid(false);
+        selectComboIndex(m_w.ComboBox1, -1);
+        d.document.setSelectedItem(nullptr);
+        m_w.StatusPanel0->setText(QStringLiteral("All Properties"));
     }
-    RefreshDesignerState();
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::SelectAll2Click() { SelectAllObjects(); }
+void EditCommands::SelectAll2Click() { SelectAllObjects(); }
 
-void TMainForm::SetDesignSound(bool on)
+void EditCommands::SetDesignSound(bool on)
 {
-    TResizer *resizer = currentResizer();
+    TResizer *resizer = m_w.currentResizer();
     if (!resizer)
         return;
     for (TMover *m : std::as_const(resizer->Movers)) {
@@ -566,17 +533,17 @@ void TMainForm::SetDesignSound(bool on)
 
 // ---- Object list entries ----
 
-QString TMainForm::ComboItemName(const QString &text) { return objectItemParts(text).name; }
+QString EditCommands::ComboItemName(const QString &text) { return objectItemParts(text).name; }
 
-QString TMainForm::ComboItemClassName(const QString &text) { return objectItemParts(text).className.trimmed(); }
+QString EditCommands::ComboItemClassName(const QString &text) { return objectItemParts(text).className.trimmed(); }
 
-QString TMainForm::ComboItemCommentName(const QString &text)
+QString EditCommands::ComboItemCommentName(const QString &text)
 {
     const int open = text.indexOf(QLatin1Char('['));
     return (open < 0 ? text : text.left(open)).trimmed();
 }
 
-QString TMainForm::ComboItemKindLabel(const QString &text)
+QString EditCommands::ComboItemKindLabel(const QString &text)
 {
     const int open = text.indexOf(QLatin1Char('['));
     if (open < 0)
@@ -589,69 +556,69 @@ QString TMainForm::ComboItemKindLabel(const QString &text)
 
 // ---- Keys ----
 
-bool TMainForm::focusInInspector() const
+bool EditCommands::focusInInspector() const
 {
     // The grid, its cell editors and whatever else the inspector shows
     // all live in its scroll box.
     const QWidget *focus = QApplication::focusWidget();
-    return focus && ScrollBox2 && (focus == ScrollBox2 || ScrollBox2->isAncestorOf(focus));
+    return focus && m_w.ScrollBox2 && (focus == m_w.ScrollBox2 || m_w.ScrollBox2->isAncestorOf(focus));
 }
 
 namespace {
 // The command an edit key runs now, or null: Ctrl+C, L, N and V only while
 // their item is enabled, Delete always; none while the inspector has the
 // focus.
-Handler editKeyCommand(const TMainForm *form, const QKeyEvent *event)
+Handler editKeyCommand(const EditCommands *commands, const TMainForm &form, const QKeyEvent *event)
 {
-    if (form->focusInInspector())
+    if (commands->focusInInspector())
         return nullptr;
-    auto enabled = [form](const char *item) {
-        const QAction *a = form->action(QString::fromLatin1(item));
+    auto enabled = [&form](const char *item) {
+        const QAction *a = form.action(QString::fromLatin1(item));
         return a && a->isEnabled();
     };
     if (event->modifiers() & Qt::ControlModifier) {
         switch (event->key()) {
-        case Qt::Key_C: return enabled("Copy1") ? &TMainForm::Copy2Click : nullptr;
-        case Qt::Key_L: return enabled("Lock1") ? &TMainForm::Lock2Click : nullptr;
+        case Qt::Key_C: return enabled("Copy1") ? &EditCommands::Copy2Click : nullptr;
+        case Qt::Key_L: return enabled("Lock1") ? &EditCommands::Lock2Click : nullptr;
         // Ctrl+N is also New Project's key: it clones while Clone can run
         // and leaves the key to New Project otherwise.
-        case Qt::Key_N: return enabled("Clone1") ? &TMainForm::Clone2Click : nullptr;
-        case Qt::Key_V: return enabled("Paste1") ? &TMainForm::Paste2Click : nullptr;
+        case Qt::Key_N: return enabled("Clone1") ? &EditCommands::Clone2Click : nullptr;
+        case Qt::Key_V: return enabled("Paste1") ? &EditCommands::Paste2Click : nullptr;
         default: return nullptr;
         }
     }
     if (event->key() == Qt::Key_Delete)
-        return &TMainForm::Delete2Click;
+        return &EditCommands::Delete2Click;
     return nullptr;
 }
 } // namespace
 
-bool TMainForm::FormKeyDown(QKeyEvent *event)
+bool EditCommands::FormKeyDown(QKeyEvent *event)
 {
-    const Handler command = editKeyCommand(this, event);
+    const Handler command = editKeyCommand(this, m_w, event);
     if (!command)
         return false;
     (this->*command)();
     return true;
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+bool EditCommands::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        return QMainWindow::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     // Only the first receiver of a key in this window: the focus widget,
     // or the window itself when nothing has the focus.
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget || widget->window() != &m_w)
         return false;
     QWidget *focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != this)
+    if (focus ? widget != focus : widget != &m_w)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         // Taken as a key press, so that no shortcut of the same key runs.
-        if (!editKeyCommand(this, key))
+        if (!editKeyCommand(this, m_w, key))
             return false;
         key->accept();
         return true;

@@ -137,7 +137,7 @@ TEditForm::TEditForm(QWidget *parent)
     LastWidth = -1;
     LastHeight = -1;
     Resizer1->setResizeGroup(this);
-    designer().editor.CurrentResizer = Resizer1;
+    designer().document.setCurrentResizer(Resizer1);
     AllowClose = false;
     setBorderWord(QStringLiteral("Single"));
     resize(400, 300);
@@ -261,10 +261,10 @@ void TEditForm::FormShow()
     Resizer1->setGrid(d.settings.GridX, d.settings.GridY);
     Resizer1->SnaptoGrid = d.settings.SnaptoGrid;
     Resizer1->KeepInParent = d.settings.KeepInForm;
-    d.editor.CurrentResizer = Resizer1;
+    d.document.setCurrentResizer(Resizer1);
     for (TMover *m : std::as_const(Resizer1->Movers))
         m->setShowHint(false);
-    d.editor.SelectedItem = nullptr;
+    d.document.setSelectedItem(nullptr);
     if (!PageIconImage->Picture().isEmpty())
         setWindowIcon(QIcon(QPixmap::fromImage(PageIconImage->Picture().image())));
     update();
@@ -555,9 +555,8 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
                     if (auto *text = qobject_cast<TMyAText *>(object))
                         text->Text()->Transparent = true;
                     TMover *frame = registerPageObject(Resizer1, object, page, FrameOrigin::ToolClick, true);
-                    d.editor.CurrentTool = okSelect;
+                    d.document.setCurrentTool(okSelect);
                     if (g_host) {
-                        g_host->selectToolClick();
                         g_host->restackSelectionFrames();
                     } else {
                         restack();
@@ -565,7 +564,7 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
                     for (TMover *m : std::as_const(Resizer1->Movers))
                         m->Selected = m == frame;
                     frame->setShowHint(d.settings.DesignHint);
-                    d.editor.ProjectModified = true;
+                    d.document.setModified(true);
                 }
             }
         }
@@ -587,7 +586,7 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
         if (g_host)
             g_host->setStatusText(framesStatus(combo ? combo->currentIndex() : -1, currentFrameCount()));
     } else if (n == 0) {
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         d.editor.InspectedControl = this;
         if (d.editor.PreviousInspectedControl != d.editor.InspectedControl && g_host) {
@@ -611,7 +610,7 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
         if (g_host)
             g_host->showInspectorGrid(false);
         clearComboIndex(combo, -1);
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         if (g_host)
             g_host->setStatusText(QStringLiteral("All Properties"));
     }
@@ -636,7 +635,7 @@ void TEditForm::Resizer1Moved(QObject *)
         if (g_host)
             g_host->showInspectorGrid(true);
         TMover *frame = Resizer1->GetSelectedMover();
-        d.editor.SelectedItem = frame;
+        d.document.setSelectedItem(frame);
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         d.editor.InspectedControl = frame->Control.data();
         if (g_host)
@@ -671,7 +670,7 @@ void TEditForm::Resizer1Moved(QObject *)
             m->Control->update();
             m->update();
         }
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
     if (g_host)
         g_host->refreshDesignerState();
 }
@@ -681,7 +680,7 @@ void TEditForm::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Delete) {
         if (g_host)
             g_host->deleteSelection();
-        designer().editor.ProjectModified = true;
+        designer().document.setModified(true);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -728,7 +727,7 @@ void TEditForm::ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoi
             g_host->pageChanged();
         else
             repaintBackground();
-        d.editor.ProjectModified = true;
+        d.document.setModified(true);
         return;
     } else {
         std::unique_ptr<QObject> read(TextToComponent(lines));

@@ -3,6 +3,8 @@
 // the grid or to each other, one width or height for several objects, and
 // bring to front / send to back. Locked objects count as references but
 // never move or change size.
+#include "designer/GeometryCommands.h"
+
 #include "designer/MainForm.h"
 
 #include "designer/DesignerContext.h"
@@ -20,8 +22,6 @@
 
 namespace {
 
-using Handler = void (TMainForm::*)();
-
 bool autoSizeOf(const QObject *object)
 {
     QString text;
@@ -30,74 +30,10 @@ bool autoSizeOf(const QObject *object)
 
 } // namespace
 
-void TMainForm::wireGeometryCommands()
-{
-    const struct {
-        const char *item;
-        const char *dropDown; // the copy in the tool button's drop-down
-        Handler handler;
-    } items[] = {
-        {"AligntoGrid1", "_PopupMenu3", &TMainForm::AligntoGrid2Click},
-        {"AlignLeft1", "_PopupMenu3", &TMainForm::AlignLeft2Click},
-        {"AlignRight1", "_PopupMenu3", &TMainForm::AlignRight2Click},
-        {"AlignCenter1", "_PopupMenu3", &TMainForm::AlignCenter2Click},
-        {"AlignTop1", "_PopupMenu3", &TMainForm::AlignTop2Click},
-        {"AlignMiddle1", "_PopupMenu3", &TMainForm::AlignMiddle2Click},
-        {"AlignBottom1", "_PopupMenu3", &TMainForm::AlignBottom2Click},
-        {"WidthSizetoSmallest1", "_PopupMenu2", &TMainForm::WidthSizetoSmallest2Click},
-        {"WidthSizetoLargest1", "_PopupMenu2", &TMainForm::WidthSizetoLargest2Click},
-        {"WidthSizetoValue1", "_PopupMenu2", &TMainForm::WidthSizetoValue2Click},
-        {"HeightSizetoSmallest1", "_PopupMenu2", &TMainForm::HeightSizetoSmallest2Click},
-        {"HeightSizetolargest1", "_PopupMenu2", &TMainForm::HeightSizetoLargest2Click},
-        {"HeightSizetoValue1", "_PopupMenu2", &TMainForm::HeightSizetoValue2Click},
-        {"BringtoFront1", nullptr, &TMainForm::BringtoFront2Click},
-        {"SendtoBack1", nullptr, &TMainForm::SendtoBack2Click},
-        {"ToolButtonBringtoFront", nullptr, &TMainForm::BringtoFront2Click},
-        {"ToolButtonSendtoBack", nullptr, &TMainForm::SendtoBack2Click},
-        {"CtrlLeft", nullptr, &TMainForm::CtrlLeftClick},
-        {"CtrlRight", nullptr, &TMainForm::CtrlRightClick},
-        {"CtrlDown", nullptr, &TMainForm::CtrlDownClick},
-        {"CtrlUp", nullptr, &TMainForm::CtrlUpClick},
-        {"ShiftLeft", nullptr, &TMainForm::ShiftLeftClick},
-        {"ShiftRight", nullptr, &TMainForm::ShiftRightClick},
-        {"ShiftDown", nullptr, &TMainForm::ShiftDownClick},
-        {"ShiftUp", nullptr, &TMainForm::ShiftUpClick},
-    };
-    for (const auto &i : items) {
-        const QString item = QString::fromLatin1(i.item);
-        QStringList names{item};
-        if (!item.startsWith(QLatin1String("Ctrl")) && !item.startsWith(QLatin1String("Shift")) &&
-            !item.startsWith(QLatin1String("ToolButton")))
-            names << item + QStringLiteral("_PopupMenu1");
-        if (i.dropDown)
-            names << item + QString::fromLatin1(i.dropDown);
-        for (const QString &name : names)
-            for (QAction *a : findChildren<QAction *>(name)) {
-                disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
-                connect(a, &QAction::triggered, this, i.handler);
-            }
-    }
-    // The nudge items are hidden, and a hidden item's shortcut never fires:
-    // their keys are held by actions of the window that no menu shows.
-    for (const auto &i : items) {
-        const QString item = QString::fromLatin1(i.item);
-        if (!item.startsWith(QLatin1String("Ctrl")) && !item.startsWith(QLatin1String("Shift")))
-            continue;
-        QAction *menuItem = action(item);
-        if (!menuItem)
-            continue;
-        auto *keys = new QAction(this);
-        keys->setObjectName(item + QStringLiteral("Key"));
-        keys->setShortcut(menuItem->shortcut());
-        connect(keys, &QAction::triggered, this, i.handler);
-        addAction(keys);
-    }
-}
-
-QList<TMover *> TMainForm::selectedFrames() const
+QList<TMover *> GeometryCommands::selectedFrames() const
 {
     QList<TMover *> frames;
-    if (TResizer *resizer = currentResizer())
+    if (TResizer *resizer = m_w.currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             if (m->Selected)
                 frames << m;
@@ -106,11 +42,11 @@ QList<TMover *> TMainForm::selectedFrames() const
 
 // ---- Nudge ----
 
-void TMainForm::NudgeSelection(int code)
+void GeometryCommands::NudgeSelection(int code)
 {
     DesignerContext &d = designer();
-    d.editor.ProjectModified = true;
-    TEditForm *form = currentPageForm();
+    d.document.setModified(true);
+    TEditForm *form = m_w.currentPageForm();
     if (!form)
         return;
     for (TMover *m : selectedFrames()) {
@@ -132,18 +68,18 @@ void TMainForm::NudgeSelection(int code)
     }
 }
 
-void TMainForm::CtrlLeftClick() { NudgeSelection(1); }
-void TMainForm::CtrlRightClick() { NudgeSelection(2); }
-void TMainForm::CtrlDownClick() { NudgeSelection(3); }
-void TMainForm::CtrlUpClick() { NudgeSelection(4); }
-void TMainForm::ShiftLeftClick() { NudgeSelection(5); }
-void TMainForm::ShiftRightClick() { NudgeSelection(6); }
-void TMainForm::ShiftDownClick() { NudgeSelection(7); }
-void TMainForm::ShiftUpClick() { NudgeSelection(8); }
+void GeometryCommands::CtrlLeftClick() { NudgeSelection(1); }
+void GeometryCommands::CtrlRightClick() { NudgeSelection(2); }
+void GeometryCommands::CtrlDownClick() { NudgeSelection(3); }
+void GeometryCommands::CtrlUpClick() { NudgeSelection(4); }
+void GeometryCommands::ShiftLeftClick() { NudgeSelection(5); }
+void GeometryCommands::ShiftRightClick() { NudgeSelection(6); }
+void GeometryCommands::ShiftDownClick() { NudgeSelection(7); }
+void GeometryCommands::ShiftUpClick() { NudgeSelection(8); }
 
 // ---- Align and size ----
 
-void TMainForm::applyBoxes(const QList<TMover *> &frames, const QList<QRect> &bounds)
+void GeometryCommands::applyBoxes(const QList<TMover *> &frames, const QList<QRect> &bounds)
 {
     for (qsizetype i = 0; i < frames.size() && i < bounds.size(); ++i) {
         TMover *m = frames[i];
@@ -168,7 +104,7 @@ QList<SelectedBox> boxesOf(const QList<TMover *> &frames)
 }
 } // namespace
 
-void TMainForm::AlignToGrid()
+void GeometryCommands::AlignToGrid()
 {
     const DesignerSettings &s = designer().settings;
     const QList<TMover *> frames = selectedFrames();
@@ -178,82 +114,82 @@ void TMainForm::AlignToGrid()
     applyBoxes(frames, bounds);
 }
 
-void TMainForm::AlignLefts()
+void GeometryCommands::AlignLefts()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, alignBoxes(AlignCommand::Left, boxesOf(frames)));
 }
-void TMainForm::AlignRightEdges()
+void GeometryCommands::AlignRightEdges()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, alignBoxes(AlignCommand::Right, boxesOf(frames)));
 }
-void TMainForm::AlignCentres()
+void GeometryCommands::AlignCentres()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, alignBoxes(AlignCommand::Center, boxesOf(frames)));
 }
-void TMainForm::AlignTops()
+void GeometryCommands::AlignTops()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, alignBoxes(AlignCommand::Top, boxesOf(frames)));
 }
-void TMainForm::AlignMiddles()
+void GeometryCommands::AlignMiddles()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, alignBoxes(AlignCommand::Middle, boxesOf(frames)));
 }
-void TMainForm::AlignBottoms()
+void GeometryCommands::AlignBottoms()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, alignBoxes(AlignCommand::Bottom, boxesOf(frames)));
 }
-void TMainForm::WidthToSmallest()
+void GeometryCommands::WidthToSmallest()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, sameSizeBoxes(SameSizeCommand::WidthToSmallest, boxesOf(frames)));
 }
-void TMainForm::WidthToLargest()
+void GeometryCommands::WidthToLargest()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, sameSizeBoxes(SameSizeCommand::WidthToLargest, boxesOf(frames)));
 }
-void TMainForm::HeightToSmallest()
+void GeometryCommands::HeightToSmallest()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, sameSizeBoxes(SameSizeCommand::HeightToSmallest, boxesOf(frames)));
 }
-void TMainForm::HeightToLargest()
+void GeometryCommands::HeightToLargest()
 {
     const QList<TMover *> frames = selectedFrames();
     applyBoxes(frames, sameSizeBoxes(SameSizeCommand::HeightToLargest, boxesOf(frames)));
 }
 
-void TMainForm::AligntoGrid2Click()
+void GeometryCommands::AligntoGrid2Click()
 {
     AlignToGrid();
     RestackSelectionFrames();
-    designer().editor.ProjectModified = true;
+    designer().document.setModified(true);
 }
 
 namespace {
-void markModified() { designer().editor.ProjectModified = true; }
+void markModified() { designer().document.setModified(true); }
 } // namespace
 
-void TMainForm::AlignLeft2Click() { AlignLefts(); markModified(); }
-void TMainForm::AlignRight2Click() { AlignRightEdges(); markModified(); }
-void TMainForm::AlignCenter2Click() { AlignCentres(); markModified(); }
-void TMainForm::AlignTop2Click() { AlignTops(); markModified(); }
-void TMainForm::AlignMiddle2Click() { AlignMiddles(); markModified(); }
-void TMainForm::AlignBottom2Click() { AlignBottoms(); markModified(); }
-void TMainForm::WidthSizetoSmallest2Click() { WidthToSmallest(); markModified(); }
-void TMainForm::WidthSizetoLargest2Click() { WidthToLargest(); markModified(); }
-void TMainForm::HeightSizetoSmallest2Click() { HeightToSmallest(); markModified(); }
-void TMainForm::HeightSizetoLargest2Click() { HeightToLargest(); markModified(); }
+void GeometryCommands::AlignLeft2Click() { AlignLefts(); markModified(); }
+void GeometryCommands::AlignRight2Click() { AlignRightEdges(); markModified(); }
+void GeometryCommands::AlignCenter2Click() { AlignCentres(); markModified(); }
+void GeometryCommands::AlignTop2Click() { AlignTops(); markModified(); }
+void GeometryCommands::AlignMiddle2Click() { AlignMiddles(); markModified(); }
+void GeometryCommands::AlignBottom2Click() { AlignBottoms(); markModified(); }
+void GeometryCommands::WidthSizetoSmallest2Click() { WidthToSmallest(); markModified(); }
+void GeometryCommands::WidthSizetoLargest2Click() { WidthToLargest(); markModified(); }
+void GeometryCommands::HeightSizetoSmallest2Click() { HeightToSmallest(); markModified(); }
+void GeometryCommands::HeightSizetoLargest2Click() { HeightToLargest(); markModified(); }
 
-void TMainForm::sizeToValue(bool width)
+void GeometryCommands::sizeToValue(bool width)
 {
-    TObjectSizeForm *dialog = m_dialogs->objectSize();
+    TObjectSizeForm *dialog = m_w.dialogs().objectSize();
     if (!dialog->AskSize(width ? QStringLiteral("Width") : QStringLiteral("Height")))
         return;
     const QList<TMover *> frames = selectedFrames();
@@ -270,14 +206,14 @@ void TMainForm::sizeToValue(bool width)
     markModified();
 }
 
-void TMainForm::WidthSizetoValue2Click() { sizeToValue(true); }
-void TMainForm::HeightSizetoValue2Click() { sizeToValue(false); }
+void GeometryCommands::WidthSizetoValue2Click() { sizeToValue(true); }
+void GeometryCommands::HeightSizetoValue2Click() { sizeToValue(false); }
 
 // ---- Stacking ----
 
-void TMainForm::BringObjectToFront()
+void GeometryCommands::BringObjectToFront()
 {
-    TEditForm *form = currentPageForm();
+    TEditForm *form = m_w.currentPageForm();
     QObject *object = framedObject(designer().editor.SelectedItem.data());
     if (!form || !object)
         return;
@@ -285,9 +221,9 @@ void TMainForm::BringObjectToFront()
     RestackSelectionFrames();
 }
 
-void TMainForm::SendObjectToBack()
+void GeometryCommands::SendObjectToBack()
 {
-    TEditForm *form = currentPageForm();
+    TEditForm *form = m_w.currentPageForm();
     QObject *object = framedObject(designer().editor.SelectedItem.data());
     if (!form || !object)
         return;
@@ -299,13 +235,13 @@ void TMainForm::SendObjectToBack()
     form->BackImage->lower();
 }
 
-void TMainForm::BringtoFront2Click() { BringObjectToFront(); }
-void TMainForm::SendtoBack2Click() { SendObjectToBack(); }
+void GeometryCommands::BringtoFront2Click() { BringObjectToFront(); }
+void GeometryCommands::SendtoBack2Click() { SendObjectToBack(); }
 
-void TMainForm::RestackSelectionFrames()
+void GeometryCommands::RestackSelectionFrames()
 {
-    TEditForm *form = currentPageForm();
-    TResizer *resizer = currentResizer();
+    TEditForm *form = m_w.currentPageForm();
+    TResizer *resizer = m_w.currentResizer();
     if (!form || !resizer)
         return;
     // Objects first, as the page's order says; then each frame, from the

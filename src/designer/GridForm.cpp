@@ -66,14 +66,8 @@ void TGridForm::FormShow()
 void TGridForm::Button1Click()
 {
     DesignerContext &d = designer();
-    d.settings.GridX = stepFromText(SpinEdit1->text());
-    d.settings.GridY = stepFromText(SpinEdit2->text());
-    d.publishSharedSettings();
-    if (auto *resizer = qobject_cast<TResizer *>(d.editor.CurrentResizer.data()))
-        resizer->setGrid(d.settings.GridX, d.settings.GridY);
-    if (A_CForm *page = d.editor.CurrentPage)
-        if (auto *form = qobject_cast<TEditForm *>(page->PageForm.data()))
-            form->repaintBackground();
+    // The current page's frames and grid follow the document.
+    d.document.setGrid(stepFromText(SpinEdit1->text()), stepFromText(SpinEdit2->text()));
     accept();
 }
 

@@ -9,6 +9,11 @@
 #include "designer/StartMarker.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
+#include "designer/EditCommands.h"
+#include "designer/GeometryCommands.h"
+#include "designer/ProjectCommands.h"
+#include "designer/PageTemplateCommands.h"
+#include "designer/ObjectLibraryPane.h"
 #include "designer/GridForm.h"
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
@@ -63,7 +68,14 @@
 
 namespace {
 
-using Handler = void (TMainForm::*)();
+using Handler = std::function<void()>;
+
+// A handler that runs `method` of `target`.
+template <class T>
+Handler on(T *target, void (T::*method)())
+{
+    return [target, method] { (target->*method)(); };
+}
 
 // One entry of a menu: an item (name, caption, shortcut, handler), a
 // separator ("-"), or a sub-menu whose items follow up to its end marker.
@@ -77,11 +89,13 @@ struct MenuEntry {
     bool disabled = false;
     bool checked = false; // a check item, checked at start
     bool checkable = false;
+    // A check item's handler, given the item's new state.
+    std::function<void(bool)> toggled;
 };
 
-MenuEntry item(const char *name, const char *caption, Handler h = &TMainForm::Pending, const char *shortcut = nullptr)
+MenuEntry item(const char *name, const char *caption, Handler h = {}, const char *shortcut = nullptr)
 {
-    return MenuEntry{name, caption, shortcut, h};
+    return MenuEntry{name, caption, shortcut, std::move(h)};
 }
 MenuEntry sep() { return MenuEntry{nullptr, "-", nullptr, nullptr, MenuEntry::Separator}; }
 MenuEntry sub(const char *name, const char *caption, bool disabled = false)
@@ -101,181 +115,214 @@ MenuEntry disabled(MenuEntry e)
     e.disabled = true;
     return e;
 }
-MenuEntry check(MenuEntry e, bool on)
+MenuEntry check(MenuEntry e, bool on, std::function<void(bool)> toggled = {})
 {
     e.checkable = true;
     e.checked = on;
+    e.toggled = std::move(toggled);
     return e;
 }
 
 // The Align and Size sub-menus, shared by the Edit menu, the design
 // surface's pop-up and the two drop-down buttons; `suffix` keeps the names
 // of each copy apart.
-QList<MenuEntry> alignItems(bool disable)
+QList<MenuEntry> alignItems(TMainForm *f, bool disable)
 {
-    QList<MenuEntry> e{item("AligntoGrid1", "Align to Grid"), sep(),
-                       item("AlignLeft1", "Align Left"), item("AlignCenter1", "Align Center"),
-                       item("AlignRight1", "Align Right"), sep(),
-                       item("AlignTop1", "Align Top"), item("AlignMiddle1", "Align Middle"),
-                       item("AlignBottom1", "Align Bottom")};
+    GeometryCommands *g = &f->geometry();
+    QList<MenuEntry> e{item("AligntoGrid1", "Align to Grid", on(g, &GeometryCommands::AligntoGrid2Click)), sep(),
+                       item("AlignLeft1", "Align Left", on(g, &GeometryCommands::AlignLeft2Click)),
+                       item("AlignCenter1", "Align Center", on(g, &GeometryCommands::AlignCenter2Click)),
+                       item("AlignRight1", "Align Right", on(g, &GeometryCommands::AlignRight2Click)), sep(),
+                       item("AlignTop1", "Align Top", on(g, &GeometryCommands::AlignTop2Click)),
+                       item("AlignMiddle1", "Align Middle", on(g, &GeometryCommands::AlignMiddle2Click)),
+                       item("AlignBottom1", "Align Bottom", on(g, &GeometryCommands::AlignBottom2Click))};
     if (disable)
         for (MenuEntry &x : e)
             if (x.kind == MenuEntry::Item)
                 x.disabled = true;
     return e;
 }
-QList<MenuEntry> sizeItems()
+QList<MenuEntry> sizeItems(TMainForm *f)
 {
-    return {item("WidthSizetoSmallest1", "Width Size to Smallest"), item("WidthSizetoLargest1", "Width Size to Largest"),
-            item("WidthSizetoValue1", "Width Size to Value"), sep(),
-            item("HeightSizetoSmallest1", "Height Size to Smallest"),
-            item("HeightSizetolargest1", "Height Size to largest"),
-            item("HeightSizetoValue1", "Height Size to  Value")};
+    GeometryCommands *g = &f->geometry();
+    return {item("WidthSizetoSmallest1", "Width Size to Smallest", on(g, &GeometryCommands::WidthSizetoSmallest2Click)),
+            item("WidthSizetoLargest1", "Width Size to Largest", on(g, &GeometryCommands::WidthSizetoLargest2Click)),
+            item("WidthSizetoValue1", "Width Size to Value", on(g, &GeometryCommands::WidthSizetoValue2Click)), sep(),
+            item("HeightSizetoSmallest1", "Height Size to Smallest", on(g, &GeometryCommands::HeightSizetoSmallest2Click)),
+            item("HeightSizetolargest1", "Height Size to largest", on(g, &GeometryCommands::HeightSizetoLargest2Click)),
+            item("HeightSizetoValue1", "Height Size to  Value", on(g, &GeometryCommands::HeightSizetoValue2Click))};
 }
 
-QList<MenuEntry> fileMenu()
+QList<MenuEntry> fileMenu(TMainForm *f)
 {
-    return {item("New2", "New Project...", &TMainForm::Pending, "Ctrl+N"),
+    return {item("New2", "New Project...", on(&f->project(), &ProjectCommands::New2Click), "Ctrl+N"),
             sep(),
-            item("Projectoption1", "Project Options", &TMainForm::Projectoption1Click),
+            item("Projectoption1", "Project Options", on(f, &TMainForm::Projectoption1Click)),
             sep(),
-            item("Open2", "Open...", &TMainForm::Open2Click, "Ctrl+O"),
-            item("Save2", "Save Normal", &TMainForm::Save2Click, "Ctrl+S"),
-            item("SaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, "Ctrl+T"),
-            item("SaveExecutable1", "Save Single Executable", &TMainForm::SaveExecutable1Click, "Ctrl+M"),
-            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click),
+            item("Open2", "Open...", on(&f->project(), &ProjectCommands::Open2Click), "Ctrl+O"),
+            item("Save2", "Save Normal", on(&f->project(), &ProjectCommands::Save2Click), "Ctrl+S"),
+            item("SaveRun", "Save Normal and Run...", on(&f->project(), &ProjectCommands::SaveRunClick), "Ctrl+T"),
+            item("SaveExecutable1", "Save Single Executable", on(&f->project(), &ProjectCommands::SaveExecutable1Click), "Ctrl+M"),
+            item("SaveSingleExecutableandRun1", "Save Single Executable and Run...", on(&f->project(), &ProjectCommands::SaveSingleExecutableandRun1Click)),
             sep(),
-            item("CDIcon1", "CD Icon...", &TMainForm::CDIcon1Click),
+            item("CDIcon1", "CD Icon...", on(f, &TMainForm::CDIcon1Click)),
             sep(),
-            item("ExeFilesSetting1", "Executable File Icon", &TMainForm::ExeFilesSetting1Click),
+            item("ExeFilesSetting1", "Executable File Icon", on(&f->project(), &ProjectCommands::ExeFilesSetting1Click)),
             sep(),
-            item("Publish1", "Publish CD", &TMainForm::Publish1Click),
+            item("Publish1", "Publish CD", on(&f->project(), &ProjectCommands::Publish1Click)),
             sep(),
-            item("Exit1", "Exit", &TMainForm::Exit1Click, "Ctrl+E")};
+            item("Exit1", "Exit", on(f, &TMainForm::Exit1Click), "Ctrl+E")};
 }
 
+// The hidden Objects menu: the tools again, for their keys. Bevel and
+// Flash have no command here.
 QList<MenuEntry> objectsMenu()
 {
     const struct {
         const char *name, *caption;
-        Handler h;
+        int code; // -1: no command
     } tools[] = {
-        {"ObjNone", "None", &TMainForm::ToolButton_SelectClick},
-        {"ObjLabel", "Label", &TMainForm::ToolButton_LabelClick},
-        {"ObjButton", "Button", &TMainForm::ToolButton_ButtonClick},
-        {"ObjImageBotton", "ImageBotton", &TMainForm::ToolButton_ImageButtonClick},
-        {"ObjImage", "Image", &TMainForm::ToolButton_ImageClick},
-        {"ObjBevel", "Bevel", nullptr},
-        {"ObjALabel", "ALabel", &TMainForm::ToolButton_ALabelClick},
-        {"ObjALinkLabel", "ALinkLabel", &TMainForm::ToolButton_LinkClick},
-        {"ObjText", "Text", &TMainForm::ToolButton_TextClick},
-        {"ObjScroolText", "ScroolText", &TMainForm::ToolButton_ScrollTextClick},
-        {"ObjMemo", "Memo", &TMainForm::ToolButton_MemoClick},
-        {"ObjRichText", "RichText", &TMainForm::ToolButton_RichTextBoxClick},
-        {"ObjFlash", "Flash", nullptr},
-        {"ObjBrowser", "Browser", &TMainForm::ToolButton_BrowserClick},
-        {"ObjAvi", "Avi", &TMainForm::ToolButton_AVIClick},
-        {"ObjMediaPlayer", "MediaPlayer", &TMainForm::ToolButton_MediaPlayerClick},
-        {"ObjSlideShow", "SlideShow", &TMainForm::ToolButton_SlideShowClick},
-        {"ObjEdit", "Edit", &TMainForm::ToolButton_EditClick},
-        {"ObjRadioButton", "RadioButton", &TMainForm::ToolButton_RadioButtonClick},
-        {"ObjCheckBox", "CheckBox", &TMainForm::ToolButton_CheckBoxClick},
+        {"ObjNone", "None", okSelect},           {"ObjLabel", "Label", okLabel},
+        {"ObjButton", "Button", okButton},       {"ObjImageBotton", "ImageBotton", okImageButton},
+        {"ObjImage", "Image", okImage},          {"ObjBevel", "Bevel", -1},
+        {"ObjALabel", "ALabel", okALabel},       {"ObjALinkLabel", "ALinkLabel", okALinkLabel},
+        {"ObjText", "Text", okText},             {"ObjScroolText", "ScroolText", okScrollText},
+        {"ObjMemo", "Memo", okMemo},             {"ObjRichText", "RichText", okRichText},
+        {"ObjFlash", "Flash", -1},               {"ObjBrowser", "Browser", okBrowser},
+        {"ObjAvi", "Avi", okAvi},                {"ObjMediaPlayer", "MediaPlayer", okMediaPlayer},
+        {"ObjSlideShow", "SlideShow", okSlideShow}, {"ObjEdit", "Edit", okEdit},
+        {"ObjRadioButton", "RadioButton", okRadioButton}, {"ObjCheckBox", "CheckBox", okCheckBox},
     };
     QList<MenuEntry> e;
     for (const auto &t : tools) {
         if (!e.isEmpty())
             e.append(sep());
-        e.append(item(t.name, t.caption, t.h));
+        Handler h;
+        if (t.code >= 0)
+            h = [code = t.code] { designer().document.setCurrentTool(code); };
+        e.append(item(t.name, t.caption, h));
     }
     return e;
 }
 
 // The editing commands shared by the Edit menu and the design surface's
 // pop-up; only the Lock caption is spaced differently.
-QList<MenuEntry> editCommands(const char *lockCaption, bool popup)
+QList<MenuEntry> editCommands(TMainForm *f, const char *lockCaption, bool popup)
 {
-    QList<MenuEntry> e{item("StartAction1", "&Start Action", &TMainForm::StartAction1Click),
-                       item("ClickAction1", "&Click Action", &TMainForm::ClickAction1Click), sep(),
+    EditCommands *ed = &f->edit();
+    QList<MenuEntry> e{item("StartAction1", "&Start Action", on(f, &TMainForm::StartAction1Click)),
+                       item("ClickAction1", "&Click Action", on(f, &TMainForm::ClickAction1Click)), sep(),
                        sub("Align1", "Align", true)};
-    e += alignItems(!popup);
+    e += alignItems(f, !popup);
     e += {endSub(), sub("Size1", "Size", popup)};
-    e += sizeItems();
+    e += sizeItems(f);
     e += {endSub(), sep(),
-          item("Copy1", "Copy                Ctrl+C"), item("Paste1", "Paste               Ctrl+V"),
-          item("Delete1", "Delete              Del"), item("Clear1", "Clear"), sep(),
-          item("BringtoFront1", "Bring to Front"), item("SendtoBack1", "Send to Back"), sep(),
-          item("Lock1", lockCaption), sep(), item("Clone1", "Clone               Ctrl+N"), sep(),
-          item("SelectAll1", "Select All")};
+          item("Copy1", "Copy                Ctrl+C", on(ed, &EditCommands::Copy2Click)),
+          item("Paste1", "Paste               Ctrl+V", on(ed, &EditCommands::Paste2Click)),
+          item("Delete1", "Delete              Del", on(ed, &EditCommands::Delete2Click)),
+          item("Clear1", "Clear", on(ed, &EditCommands::Clear2Click)), sep(),
+          item("BringtoFront1", "Bring to Front", on(&f->geometry(), &GeometryCommands::BringtoFront2Click)),
+          item("SendtoBack1", "Send to Back", on(&f->geometry(), &GeometryCommands::SendtoBack2Click)), sep(),
+          // Lock shows a check mark while a selected object is locked.
+          check(item("Lock1", lockCaption, on(ed, &EditCommands::Lock2Click)), false), sep(),
+          item("Clone1", "Clone               Ctrl+N", on(ed, &EditCommands::Clone2Click)), sep(),
+          item("SelectAll1", "Select All", on(ed, &EditCommands::SelectAll2Click))};
     return e;
 }
 
-QList<MenuEntry> editMenu()
+QList<MenuEntry> editMenu(TMainForm *f)
 {
-    QList<MenuEntry> e = editCommands("Lock                 Ctrl+L", false);
+    QList<MenuEntry> e = editCommands(f, "Lock                 Ctrl+L", false);
+    GeometryCommands *g = &f->geometry();
     const struct {
         const char *name, *key;
-    } nudges[] = {{"CtrlUp", "Ctrl+Up"},       {"CtrlDown", "Ctrl+Down"},   {"CtrlRight", "Ctrl+Right"},
-                  {"CtrlLeft", "Ctrl+Left"},   {"ShiftUp", "Shift+Up"},     {"ShiftDown", "Shift+Down"},
-                  {"ShiftRight", "Shift+Right"}, {"ShiftLeft", "Shift+Left"}};
+        void (GeometryCommands::*command)();
+    } nudges[] = {{"CtrlUp", "Ctrl+Up", &GeometryCommands::CtrlUpClick},
+                  {"CtrlDown", "Ctrl+Down", &GeometryCommands::CtrlDownClick},
+                  {"CtrlRight", "Ctrl+Right", &GeometryCommands::CtrlRightClick},
+                  {"CtrlLeft", "Ctrl+Left", &GeometryCommands::CtrlLeftClick},
+                  {"ShiftUp", "Shift+Up", &GeometryCommands::ShiftUpClick},
+                  {"ShiftDown", "Shift+Down", &GeometryCommands::ShiftDownClick},
+                  {"ShiftRight", "Shift+Right", &GeometryCommands::ShiftRightClick},
+                  {"ShiftLeft", "Shift+Left", &GeometryCommands::ShiftLeftClick}};
     for (const auto &n : nudges)
-        e.append(hidden(item(n.name, n.name, &TMainForm::Pending, n.key)));
+        e.append(hidden(item(n.name, n.name, on(g, n.command), n.key)));
     return e;
 }
 
-QList<MenuEntry> pageMenu()
+QList<MenuEntry> pageMenu(TMainForm *f)
 {
-    return {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", &TMainForm::DeletePage1Click),
-            item("CloneCurrentPage1", "Clone Current Page"), sep(),
-            item("PreviewPage2", "Preview Page...", &TMainForm::PreviewPage2Click, "Ctrl+R"),
-            item("GetPage1", "Load From Template...")};
+    return {item("AddPage1", "Add Page", on(&f->project(), &ProjectCommands::AddPage1Click)), sep(), item("DeletePage1", "Delete Current Page", on(f, &TMainForm::DeletePage1Click)),
+            item("CloneCurrentPage1", "Clone Current Page", on(&f->edit(), &EditCommands::CloneCurrentPage1Click)), sep(),
+            item("PreviewPage2", "Preview Page...", on(f, &TMainForm::PreviewPage2Click), "Ctrl+R"),
+            item("GetPage1", "Load From Template...", on(&f->pageTemplateCommands(), &PageTemplateCommands::GetPage1Click))};
 }
 
-QList<MenuEntry> viewMenu()
+// The current page's background again, with the grid as the settings say.
+void repaintCurrentGrid(TEditForm *form)
 {
-    return {check(item("Toolbar", "Toolbar", &TMainForm::ToolbarClick), true),
-            check(item("Objects2", "Objects", &TMainForm::Objects2Click), true),
-            check(item("Statusbar2", "Statusbar", &TMainForm::Statusbar2Click), true),
-            check(item("PropertyEditor1", "Property Editor", &TMainForm::PropertyEditor1Click), true),
-            check(item("ObjectTemplates1", "Object Templates", &TMainForm::ObjectTemplates1Click), true)};
+    const A_CForm *page = designer().editor.CurrentPage;
+    if (!form || !page)
+        return;
+    const DesignerSettings &s = designer().settings;
+    PaintPageFormBackground(form, form->pageColor(), page->GradualColor, page->BackImageStyle,
+                            gradientStyleCode(page->GradualStyle), s.DisplayGrid, s.GridX, s.GridY, s.GridColor);
 }
 
-QList<MenuEntry> optionMenu()
+QList<MenuEntry> viewMenu(TMainForm *f)
 {
-    return {check(item("DisplayGrid1", "Display Grid", &TMainForm::DisplayGrid1Click), false),
-            check(item("SnapToGrid1", "Snap To Grid", &TMainForm::SnapToGrid1Click), false),
-            check(item("KeepInForm1", "Keep In Page", &TMainForm::KeepInForm1Click), false),
-            check(item("DesignSound1", "Design Sound", &TMainForm::DesignSound1Click), false),
-            check(item("DesignHint1", "Design Hint", &TMainForm::DesignHint1Click), false),
-            sep(),
-            item("GridSize1", "Grid Size", &TMainForm::GridSize1Click),
-            item("GridColor1", "Grid Color", &TMainForm::GridColor1Click),
-            sep(),
-            item("BackColor1", "Back Color", &TMainForm::BackColor1Click),
-            sep(),
-            item("DesignColor1", "Design Color", &TMainForm::DesignColor1Click)};
+    return {check(item("Toolbar", "Toolbar"), true, [f](bool on) { f->ToolBar2->setVisible(on); }),
+            check(item("Objects2", "Objects"), true, [f](bool on) { f->ToolBar1->setVisible(on); }),
+            check(item("Statusbar2", "Statusbar"), true, [f](bool on) { f->StatusBar1->setVisible(on); }),
+            check(item("PropertyEditor1", "Property Editor"), true, [f](bool on) { f->Panel2->setVisible(on); }),
+            check(item("ObjectTemplates1", "Object Templates"), true, [f](bool on) {
+                f->Panel5->setVisible(on);
+                f->Splitter3->handle(f->Splitter3->indexOf(f->Panel5))->setVisible(on);
+            })};
 }
 
-QList<MenuEntry> toolsMenu()
+// The option switches write the designer's settings.
+QList<MenuEntry> optionMenu(TMainForm *f)
 {
-    return {item("PageGroup1", "Page Templates Group..."), sep(),
-            item("CreateNewLibPage1", "Insert Object Template Group...", &TMainForm::CreateNewLibPage1Click),
-            item("DeleteLibPage1", "Delete Object Template Group...", &TMainForm::DeleteLibPage1Click), sep(),
-            item("Add1", "Add Page BackImage To Current Object Template Group", &TMainForm::Add1Click),
+    return {check(item("DisplayGrid1", "Display Grid"), false,
+                  [f](bool on) {
+                      designer().settings.DisplayGrid = on;
+                      repaintCurrentGrid(f->currentPageForm());
+                  }),
+            check(item("SnapToGrid1", "Snap To Grid"), false, [](bool on) { designer().settings.SnaptoGrid = on; }),
+            check(item("KeepInForm1", "Keep In Page"), false, [](bool on) { designer().settings.KeepInForm = on; }),
+            check(item("DesignSound1", "Design Sound"), false, [](bool on) { designer().settings.DesignSound = on; }),
+            check(item("DesignHint1", "Design Hint"), false, [](bool on) { designer().settings.DesignHint = on; }),
+            sep(),
+            item("GridSize1", "Grid Size", on(f, &TMainForm::GridSize1Click)),
+            item("GridColor1", "Grid Color", on(f, &TMainForm::GridColor1Click)),
+            sep(),
+            item("BackColor1", "Back Color", on(f, &TMainForm::BackColor1Click)),
+            sep(),
+            item("DesignColor1", "Design Color", on(f, &TMainForm::DesignColor1Click))};
+}
+
+QList<MenuEntry> toolsMenu(TMainForm *f)
+{
+    return {item("PageGroup1", "Page Templates Group...", on(&f->pageTemplateCommands(), &PageTemplateCommands::PageGroup1Click)), sep(),
+            item("CreateNewLibPage1", "Insert Object Template Group...", on(&f->library(), &ObjectLibraryPane::CreateNewLibPage1Click)),
+            item("DeleteLibPage1", "Delete Object Template Group...", on(&f->library(), &ObjectLibraryPane::DeleteLibPage1Click)), sep(),
+            item("Add1", "Add Page BackImage To Current Object Template Group", on(&f->library(), &ObjectLibraryPane::Add1Click)),
             item("SaveObjectToLib1", "Add Selected Object To Current Object Template Group",
-                 &TMainForm::SaveObjectToLib1Click),
-            item("DeleteTemplateItem1", "Delete Current Template Group Item", &TMainForm::DeleteTemplateItem1Click)};
+                 on(&f->library(), &ObjectLibraryPane::SaveObjectToLib1Click)),
+            item("DeleteTemplateItem1", "Delete Current Template Group Item", on(&f->library(), &ObjectLibraryPane::DeleteTemplateItem1Click))};
 }
 
-QList<MenuEntry> helpMenu()
+QList<MenuEntry> helpMenu(TMainForm *f)
 {
-    return {item("HelpContents1", "Menuloom &Help", &TMainForm::HelpContents1Click),
-            item("echnicSupport1", "Technic Support", &TMainForm::echnicSupport1Click),
-            item("HomePage1", "&Home Page", &TMainForm::HomePage1Click),
+    return {item("HelpContents1", "Menuloom &Help", on(f, &TMainForm::HelpContents1Click)),
+            item("echnicSupport1", "Technic Support", on(f, &TMainForm::echnicSupport1Click)),
+            item("HomePage1", "&Home Page", on(f, &TMainForm::HomePage1Click)),
             sep(),
-            item("Whatsnew1", "What's new", &TMainForm::Whatsnew1Click),
+            item("Whatsnew1", "What's new", on(f, &TMainForm::Whatsnew1Click)),
             sep(),
-            item("About1", "A&bout", &TMainForm::About1Click),
-            hidden(item("Template1", "Template", &TMainForm::Template1Click))};
+            item("About1", "A&bout", on(f, &TMainForm::About1Click)),
+            hidden(item("Template1", "Template", on(&f->pageTemplateCommands(), &PageTemplateCommands::openConverter)))};
 }
 
 // Fills `menu` from `entries`; item names get `suffix` so that each copy of
@@ -312,11 +359,23 @@ void fillMenu(TMainForm *form, QMenu *menu, const QList<MenuEntry> &entries, con
                 a->setChecked(e.checked);
             }
             if (e.handler)
-                QObject::connect(a, &QAction::triggered, form, e.handler);
+                QObject::connect(a, &QAction::triggered, form, [h = e.handler] { h(); });
+            if (e.toggled)
+                QObject::connect(a, &QAction::triggered, form, [t = e.toggled](bool on) { t(on); });
             target->addAction(a);
-            // Hidden items keep their shortcuts working.
-            if (e.hidden && e.shortcut)
+            // Hidden items keep their shortcuts working. A hidden item's
+            // shortcut never fires, so its key is also held by an action of
+            // the window that no menu shows.
+            if (e.hidden && e.shortcut) {
                 form->addAction(a);
+                if (e.handler) {
+                    auto *keys = new QAction(form);
+                    keys->setObjectName(a->objectName() + QStringLiteral("Key"));
+                    keys->setShortcut(a->shortcut());
+                    QObject::connect(keys, &QAction::triggered, form, [h = e.handler] { h(); });
+                    form->addAction(keys);
+                }
+            }
             break;
         }
         }
@@ -335,6 +394,11 @@ public:
 TMainForm::TMainForm(bool converter, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(std::make_unique<DesignerDialogs>(this))
+    , m_geometry(std::make_unique<GeometryCommands>(*this))
+    , m_edit(new EditCommands(*this))
+    , m_library(new ObjectLibraryPane(*this))
+    , m_pageTemplateCommands(std::make_unique<PageTemplateCommands>(*this))
+    , m_project(std::make_unique<ProjectCommands>(*this))
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -342,21 +406,16 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
-    wireEditCommands();
-    wireNewPageCommands();
-    wireGeometryCommands();
-    wirePageTemplateCommands();
     setDesignSurfaceHost(this);
-    selectCdRoot = [this](const QString &start, QString *chosen) { return askCdRoot(start, chosen); };
-    installSaveChangesPrompt();
+    watchDocument();
+    m_project->selectCdRoot = [this](const QString &start, QString *chosen) { return m_project->askCdRoot(start, chosen); };
+    m_project->installSaveChangesPrompt();
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
-    if (&pageTemplates() == m_pageTemplates.get())
-        setDefaultPageTemplates(nullptr);
-    removeSaveChangesPrompt();
+    m_project->removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
     clearPages();
@@ -364,6 +423,23 @@ TMainForm::~TMainForm()
         setDesignSurfaceHost(nullptr);
     if (designer().inspector == m_inspector.get())
         designer().inspector = nullptr;
+}
+
+void TMainForm::watchDocument()
+{
+    DesignerDocument *doc = &designer().document;
+    connect(doc, &DesignerDocument::currentToolChanged, this, [this](int code) {
+        if (QAction *a = m_toolActions.value(code))
+            a->setChecked(true);
+    });
+    connect(doc, &DesignerDocument::cdRootChanged, StatusPanel1, &QLabel::setText);
+    connect(doc, &DesignerDocument::gridChanged, this, [this](int x, int y) {
+        if (TResizer *resizer = currentResizer())
+            resizer->setGrid(x, y);
+        if (TEditForm *form = currentPageForm())
+            form->repaintBackground();
+    });
+    connect(doc, &DesignerDocument::selectionChanged, m_edit, &EditCommands::UpdateEditCommands);
 }
 
 void TMainForm::buildMenus()
@@ -375,10 +451,10 @@ void TMainForm::buildMenus()
         QList<MenuEntry> entries;
         bool hidden;
     } menus[] = {
-        {"MenuFile", "File", fileMenu(), false},       {"MenuObjects", "Objects", objectsMenu(), true},
-        {"MenuEdit", "Edit", editMenu(), false},       {"MenuPage", "Page", pageMenu(), false},
-        {"MenuView", "View", viewMenu(), false},       {"MenuOption", "Option", optionMenu(), false},
-        {"MenuTools", "Tools", toolsMenu(), false},    {"MenuHelp", "Help", helpMenu(), false},
+        {"MenuFile", "File", fileMenu(this), false},       {"MenuObjects", "Objects", objectsMenu(), true},
+        {"MenuEdit", "Edit", editMenu(this), false},       {"MenuPage", "Page", pageMenu(this), false},
+        {"MenuView", "View", viewMenu(this), false},       {"MenuOption", "Option", optionMenu(this), false},
+        {"MenuTools", "Tools", toolsMenu(this), false},    {"MenuHelp", "Help", helpMenu(this), false},
     };
     for (const auto &m : menus) {
         QMenu *menu = MainMenu1->addMenu(QString::fromLatin1(m.caption));
@@ -394,23 +470,23 @@ void TMainForm::buildMenus()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    fillMenu(this, PopupMenu1, editCommands("Lock                Ctrl+L", true), QStringLiteral("_PopupMenu1"));
+    fillMenu(this, PopupMenu1, editCommands(this, "Lock                Ctrl+L", true), QStringLiteral("_PopupMenu1"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    fillMenu(this, PopupMenu3, alignItems(false), QStringLiteral("_PopupMenu3"));
+    fillMenu(this, PopupMenu3, alignItems(this, false), QStringLiteral("_PopupMenu3"));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    fillMenu(this, PopupMenu2, sizeItems(), QStringLiteral("_PopupMenu2"));
+    fillMenu(this, PopupMenu2, sizeItems(this), QStringLiteral("_PopupMenu2"));
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", &TMainForm::DeleteTemplateItem1Click)},
+    fillMenu(this, PopupMenu4, {item("DeleteTemplateItem1", "Delete Current Template Group Item", on(m_library, &ObjectLibraryPane::DeleteTemplateItem1Click))},
              QStringLiteral("_PopupMenu4"));
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     fillMenu(this, PopupMenu5,
-             {item("AddPage1", "Add Page"), sep(), item("DeletePage1", "Delete Current Page", &TMainForm::DeletePage1Click),
-              item("CloneCurrentPage1", "Clone Current Page")},
+             {item("AddPage1", "Add Page", on(m_project.get(), &ProjectCommands::AddPage1Click)), sep(), item("DeletePage1", "Delete Current Page", on(this, &TMainForm::DeletePage1Click)),
+              item("CloneCurrentPage1", "Clone Current Page", on(m_edit, &EditCommands::CloneCurrentPage1Click))},
              QStringLiteral("_PopupMenu5"));
 }
 
@@ -426,26 +502,26 @@ void TMainForm::buildToolBars()
         Handler h;
         QStyle::StandardPixmap glyph;
     } buttons[] = {
-        {"ToolButtonNew", "New Project", &TMainForm::Pending, QStyle::SP_FileIcon},
-        {"ToolButtonOpen", "Open", &TMainForm::Open2Click, QStyle::SP_DialogOpenButton},
-        {"ToolButtonSave", "Save Normal", &TMainForm::Save2Click, QStyle::SP_DialogSaveButton},
-        {"ToolButtonSaveExecutable", "Save Single Executable", &TMainForm::SaveExecutable1Click, QStyle::SP_DriveCDIcon},
-        {"ToolButtonSaveRun", "Save Normal and Run...", &TMainForm::SaveRunClick, QStyle::SP_MediaPlay},
-        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", &TMainForm::SaveSingleExecutableandRun1Click, QStyle::SP_MediaSeekForward},
+        {"ToolButtonNew", "New Project", on(m_project.get(), &ProjectCommands::New2Click), QStyle::SP_FileIcon},
+        {"ToolButtonOpen", "Open", on(m_project.get(), &ProjectCommands::Open2Click), QStyle::SP_DialogOpenButton},
+        {"ToolButtonSave", "Save Normal", on(m_project.get(), &ProjectCommands::Save2Click), QStyle::SP_DialogSaveButton},
+        {"ToolButtonSaveExecutable", "Save Single Executable", on(m_project.get(), &ProjectCommands::SaveExecutable1Click), QStyle::SP_DriveCDIcon},
+        {"ToolButtonSaveRun", "Save Normal and Run...", on(m_project.get(), &ProjectCommands::SaveRunClick), QStyle::SP_MediaPlay},
+        {"ToolButtonSaveExecutableRun", "Save Single Executable and Run...", on(m_project.get(), &ProjectCommands::SaveSingleExecutableandRun1Click), QStyle::SP_MediaSeekForward},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ToolButtonAddPage", "Add Page", &TMainForm::Pending, QStyle::SP_FileDialogNewFolder},
-        {"ToolButtonDeletePage", "Delete Page", &TMainForm::DeletePage1Click, QStyle::SP_TrashIcon},
-        {"ToolButtonPreviewPage", "Preview Page", &TMainForm::PreviewPage2Click, QStyle::SP_FileDialogContentsView},
-        {"ToolButtonGetPage", "Load From Template...", &TMainForm::Pending, QStyle::SP_DirOpenIcon},
+        {"ToolButtonAddPage", "Add Page", on(m_project.get(), &ProjectCommands::AddPage1Click), QStyle::SP_FileDialogNewFolder},
+        {"ToolButtonDeletePage", "Delete Page", on(this, &TMainForm::DeletePage1Click), QStyle::SP_TrashIcon},
+        {"ToolButtonPreviewPage", "Preview Page", on(this, &TMainForm::PreviewPage2Click), QStyle::SP_FileDialogContentsView},
+        {"ToolButtonGetPage", "Load From Template...", on(m_pageTemplateCommands.get(), &PageTemplateCommands::GetPage1Click), QStyle::SP_DirOpenIcon},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ToolButtonBringtoFront", "BringtoFront", &TMainForm::Pending, QStyle::SP_ArrowUp},
-        {"ToolButtonSendtoBack", "SendtoBack", &TMainForm::Pending, QStyle::SP_ArrowDown},
-        {"ToolButtonCopy", "Copy", &TMainForm::Pending, QStyle::SP_FileLinkIcon},
-        {"ToolButtonPaste", "Paste", &TMainForm::Pending, QStyle::SP_DialogApplyButton},
-        {"ToolButtonClone", "Clone", &TMainForm::Pending, QStyle::SP_FileDialogDetailedView},
-        {"ToolButtonDelete", "Delete", &TMainForm::Pending, QStyle::SP_DialogDiscardButton},
-        {"ToolButtonLock", "Lock", &TMainForm::Pending, QStyle::SP_MessageBoxWarning},
-        {"ToolButtonSelectAll", "Select All", &TMainForm::Pending, QStyle::SP_DialogYesButton},
+        {"ToolButtonBringtoFront", "BringtoFront", on(m_geometry.get(), &GeometryCommands::BringtoFront2Click), QStyle::SP_ArrowUp},
+        {"ToolButtonSendtoBack", "SendtoBack", on(m_geometry.get(), &GeometryCommands::SendtoBack2Click), QStyle::SP_ArrowDown},
+        {"ToolButtonCopy", "Copy", on(m_edit, &EditCommands::Copy2Click), QStyle::SP_FileLinkIcon},
+        {"ToolButtonPaste", "Paste", on(m_edit, &EditCommands::Paste2Click), QStyle::SP_DialogApplyButton},
+        {"ToolButtonClone", "Clone", on(m_edit, &EditCommands::Clone2Click), QStyle::SP_FileDialogDetailedView},
+        {"ToolButtonDelete", "Delete", on(m_edit, &EditCommands::Delete2Click), QStyle::SP_DialogDiscardButton},
+        {"ToolButtonLock", "Lock", on(m_edit, &EditCommands::Lock2Click), QStyle::SP_MessageBoxWarning},
+        {"ToolButtonSelectAll", "Select All", on(m_edit, &EditCommands::SelectAll2Click), QStyle::SP_DialogYesButton},
         {"ToolButtonAlign", "Align", nullptr, QStyle::SP_ToolBarHorizontalExtensionButton},
         {"ToolButtonSize", "Size", nullptr, QStyle::SP_TitleBarMaxButton},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
@@ -461,7 +537,10 @@ void TMainForm::buildToolBars()
         a->setText(QString::fromLatin1(b.hint));
         a->setIcon(style()->standardIcon(b.glyph));
         if (b.h)
-            connect(a, &QAction::triggered, this, b.h);
+            connect(a, &QAction::triggered, this, [h = b.h] { h(); });
+        // Lock stays down while a selected object is locked.
+        if (qstrcmp(b.name, "ToolButtonLock") == 0)
+            a->setCheckable(true);
         if (qstrcmp(b.name, "ToolButtonAlign") == 0)
             a->setMenu(PopupMenu3);
         if (qstrcmp(b.name, "ToolButtonSize") == 0)
@@ -507,28 +586,28 @@ void TMainForm::buildToolBars()
     ToolGroup->setExclusive(true);
     const struct {
         const char *name, *hint, *text;
-        Handler h;
+        int code;
     } tools[] = {
-        {"ToolButton_Select", nullptr, "Select", &TMainForm::ToolButton_SelectClick},
-        {"ToolButton_Label", "Add Label", "Label", &TMainForm::ToolButton_LabelClick},
-        {"ToolButton_Button", "Add Button", "Button", &TMainForm::ToolButton_ButtonClick},
-        {"ToolButton_ImageButton", "Add ImageButton", "ImgBtn", &TMainForm::ToolButton_ImageButtonClick},
-        {"ToolButton_Image", "Add Image", "Image", &TMainForm::ToolButton_ImageClick},
-        {"ToolButton_Bevel", "Add Bevel", "Bevel", &TMainForm::ToolButton_BevelClick},
-        {"ToolButton_ALabel", "Add ALabel", "ALabel", &TMainForm::ToolButton_ALabelClick},
-        {"ToolButton_Link", "Add ALinkLabel", "Link", &TMainForm::ToolButton_LinkClick},
-        {"ToolButton_Text", "Add Text", "Text", &TMainForm::ToolButton_TextClick},
-        {"ToolButton_ScrollText", "Add ScrollText", "Scroll", &TMainForm::ToolButton_ScrollTextClick},
-        {"ToolButton_Memo", "Add Memo", "Memo", &TMainForm::ToolButton_MemoClick},
-        {"ToolButton_RichTextBox", "Add RichText", "Rich", &TMainForm::ToolButton_RichTextBoxClick},
-        {"ToolButton_Flash", "Add Flash", "Flash", &TMainForm::ToolButton_FlashClick},
-        {"ToolButton_Browser", "Add Browser", "Web", &TMainForm::ToolButton_BrowserClick},
-        {"ToolButton_AVI", "Add AVI", "AVI", &TMainForm::ToolButton_AVIClick},
-        {"ToolButton_MediaPlayer", "Add MediaPlayer", "Media", &TMainForm::ToolButton_MediaPlayerClick},
-        {"ToolButton_SlideShow", "Add Slide Show", "Slides", &TMainForm::ToolButton_SlideShowClick},
-        {"ToolButton_Edit", "Add Edit", "Edit", &TMainForm::ToolButton_EditClick},
-        {"ToolButton_RadioButton", "Add RadioButton", "Radio", &TMainForm::ToolButton_RadioButtonClick},
-        {"ToolButton_CheckBox", "Add CheckBox", "Check", &TMainForm::ToolButton_CheckBoxClick},
+        {"ToolButton_Select", nullptr, "Select", okSelect},
+        {"ToolButton_Label", "Add Label", "Label", okLabel},
+        {"ToolButton_Button", "Add Button", "Button", okButton},
+        {"ToolButton_ImageButton", "Add ImageButton", "ImgBtn", okImageButton},
+        {"ToolButton_Image", "Add Image", "Image", okImage},
+        {"ToolButton_Bevel", "Add Bevel", "Bevel", okBevel},
+        {"ToolButton_ALabel", "Add ALabel", "ALabel", okALabel},
+        {"ToolButton_Link", "Add ALinkLabel", "Link", okALinkLabel},
+        {"ToolButton_Text", "Add Text", "Text", okText},
+        {"ToolButton_ScrollText", "Add ScrollText", "Scroll", okScrollText},
+        {"ToolButton_Memo", "Add Memo", "Memo", okMemo},
+        {"ToolButton_RichTextBox", "Add RichText", "Rich", okRichText},
+        {"ToolButton_Flash", "Add Flash", "Flash", okFlash},
+        {"ToolButton_Browser", "Add Browser", "Web", okBrowser},
+        {"ToolButton_AVI", "Add AVI", "AVI", okAvi},
+        {"ToolButton_MediaPlayer", "Add MediaPlayer", "Media", okMediaPlayer},
+        {"ToolButton_SlideShow", "Add Slide Show", "Slides", okSlideShow},
+        {"ToolButton_Edit", "Add Edit", "Edit", okEdit},
+        {"ToolButton_RadioButton", "Add RadioButton", "Radio", okRadioButton},
+        {"ToolButton_CheckBox", "Add CheckBox", "Check", okCheckBox},
     };
     for (const auto &t : tools) {
         auto *a = new QAction(QString::fromLatin1(t.text), this);
@@ -537,7 +616,9 @@ void TMainForm::buildToolBars()
         a->setToolTip(t.hint ? QString::fromLatin1(t.hint) : QString());
         a->setCheckable(true);
         ToolGroup->addAction(a);
-        connect(a, &QAction::triggered, this, t.h);
+        const int code = t.code;
+        connect(a, &QAction::triggered, this, [code] { designer().document.setCurrentTool(code); });
+        m_toolActions.insert(code, a);
         ToolBar1->addAction(a);
         if (!t.hint)
             if (QWidget *w = ToolBar1->widgetForAction(a))
@@ -684,12 +765,12 @@ void TMainForm::FormCreate()
     d.converterMode = m_converter;
     if (m_converter)
         return;
-    d.editor = EditorState();
+    d.document.resetState();
     d.Closing = false;
     state.SubPageNames.clear();
     d.loadSettings(state.DesignerFolder);
 
-    buildObjectLibrary();
+    m_library->buildObjectLibrary();
 
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
@@ -729,7 +810,7 @@ void TMainForm::FormShow()
     setWindowTitle(QStringLiteral("Menuloom"));
     if (PageControl2->count() > 0) {
         PageControl2->setCurrentIndex(0);
-        ShowObjectLibraryPage(PageControl2, 0);
+        m_library->ShowObjectLibraryPage(PageControl2, 0);
     }
     clearPages();
     RestoreStandardHints();
@@ -737,48 +818,33 @@ void TMainForm::FormShow()
     // page's rows, whose drop-downs take their entries from these lists.
     BuildPickLists();
 
-    const QString root = d.settings.DefaultPath;
+    const QString root = d.document.cdRoot();
     const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
     const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    const bool hasBin = !bin.isEmpty() && QFileInfo(bin).isFile();
-    const bool hasExe = !exe.isEmpty() && QFileInfo(exe).isFile();
+    const bool hasProject = (!bin.isEmpty() && QFileInfo(bin).isFile()) || (!exe.isEmpty() && QFileInfo(exe).isFile());
     // A project that ended the last start before it was drawn is not
     // opened again by itself.
-    if ((hasBin || hasExe) && !startMayOpen(appState().DesignerFolder, root, this)) {
-        OpenWizard(root);
-    } else if (hasBin) {
-        CloseProject();
-        LoadProjectFolder(bin);
-        if (appState().pageByTabName(QStringLiteral("MainPage"))) {
-            const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
-            TPictureValue kept;
-            if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
-                setCdIcon(&kept);
-            else
-                setCdIcon(nullptr);
-        }
-    } else if (hasExe) {
-        CloseProject();
-        if (!LoadProjectExecutable(exe))
-            OpenWizard(root);
-    } else {
-        OpenWizard(root);
+    if (hasProject && !startMayOpen(appState().DesignerFolder, root, this)) {
+        m_project->OpenWizard(root);
+    } else if (m_project->openCdRoot(root) == ProjectCommands::Opened::Folder &&
+               appState().pageByTabName(QStringLiteral("MainPage"))) {
+        // The start-up also shows the CD root's icon of a project read from
+        // its folder.
+        const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
+        TPictureValue kept;
+        if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
+            setCdIcon(&kept);
+        else
+            setCdIcon(nullptr);
     }
     endStartOncePainted(appState().DesignerFolder, this);
     A_CForm *page = d.editor.CurrentPage;
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-    StatusPanel1->setText(d.settings.DefaultPath);
     RefreshDesignerState();
     emit firstShowDone();
 }
 
-void TMainForm::OpenWizard(const QString &cdRoot)
-{
-    TNewProjectForm *wizard = m_dialogs->newProject();
-    wizard->Edit1->setText(cdRoot);
-    wizard->askNewProject();
-}
 
 bool TMainForm::FormCloseQuery()
 {
@@ -837,8 +903,8 @@ void TMainForm::FormResize()
 void TMainForm::clearPages()
 {
     DesignerContext &d = designer();
-    d.editor.CurrentPage = nullptr;
-    d.editor.SelectedItem = nullptr;
+    d.document.setCurrentPage(nullptr);
+    d.document.setSelectedItem(nullptr);
     d.editor.InspectedControl = nullptr;
     d.editor.PreviousInspectedControl = nullptr;
     if (ScrollBox1) {
@@ -876,27 +942,6 @@ void TMainForm::CloseProject()
     PageControl1->setEnabled(true);
 }
 
-void TMainForm::OpenProject()
-{
-    DesignerContext &d = designer();
-    QString chosen;
-    if (!selectCdRoot || !selectCdRoot(d.settings.DefaultPath, &chosen))
-        return;
-    d.settings.DefaultPath = chosen;
-    d.publishSharedSettings();
-    const QString bin = resolveStored(chosen, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(chosen, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
-        CloseProject();
-        LoadProjectFolder(bin);
-    } else if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
-        CloseProject();
-        if (!LoadProjectExecutable(exe))
-            OpenWizard(chosen);
-    } else {
-        OpenWizard(chosen);
-    }
-}
 
 namespace {
 // A page form of the designer, hidden until its page becomes current.
@@ -1030,8 +1075,8 @@ void TMainForm::takeProject(LoadedProject &loaded)
         for (QWidget *object : form->objects())
             registerPageObject(form->Resizer1, object, page.get(), FrameOrigin::Other, false);
         form->restack();
-        d.editor.CurrentPage = page.get();
-        d.editor.CurrentResizer = form->Resizer1;
+        d.document.setCurrentPage(page.get());
+        d.document.setCurrentResizer(form->Resizer1);
         d.editor.InspectorCol = 0;
         d.editor.InspectorRow = 1;
         d.editor.InspectorFilling = true;
@@ -1050,7 +1095,7 @@ void TMainForm::PageControl1Change()
         if (TResizer *resizer = currentResizer())
             for (TMover *m : std::as_const(resizer->Movers))
                 m->Selected = false;
-    d.editor.CurrentPage = nullptr;
+    d.document.setCurrentPage(nullptr);
     A_CForm *found = nullptr;
     const bool single = PageControl1->count() == 1;
     const QString active = PageControl1->currentWidget() ? PageControl1->currentWidget()->objectName() : QString();
@@ -1078,7 +1123,7 @@ void TMainForm::PageControl1Change()
     }
     if (!found)
         return;
-    d.editor.CurrentPage = found;
+    d.document.setCurrentPage(found);
     QWidget *tab = nullptr;
     for (int i = PageControl1->count(); i-- > 0;)
         if (PageControl1->widget(i)->objectName().compare(found->TabName, Qt::CaseInsensitive) == 0) {
@@ -1122,7 +1167,7 @@ void TMainForm::PageControl1Change()
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     ComboBox1->blockSignals(false);
     ComboBox1Click();
-    SetDesignSound(d.settings.DesignSound);
+    m_edit->SetDesignSound(d.settings.DesignSound);
     RefreshDesignerState();
     StatusPanel0->setText(found->PageName + QStringLiteral(" Properties"));
 }
@@ -1145,7 +1190,7 @@ void TMainForm::DeletePage1Click()
         RefreshDesignerState();
         return;
     }
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
     // The main page is found without regard to case everywhere else, so it
     // is protected the same way: the only main page can never go.
     if (current->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) == 0) {
@@ -1170,13 +1215,13 @@ void TMainForm::DeletePage1Click()
                 resizer->removeMover(m);
             }
         }
-        d.editor.CurrentResizer = nullptr;
-        d.editor.SelectedItem = nullptr;
+        d.document.setCurrentResizer(nullptr);
+        d.document.setSelectedItem(nullptr);
         d.editor.InspectedControl = nullptr;
         d.editor.PreviousInspectedControl = nullptr;
         delete page.PageForm.data();
         state.PageList.erase(state.PageList.begin() + qsizetype(i));
-        d.editor.CurrentPage = nullptr;
+        d.document.setCurrentPage(nullptr);
         ScrollBox1->hide();
         ScrollBox1->setParent(this);
         PageControl1->blockSignals(true);
@@ -1224,7 +1269,7 @@ void TMainForm::ComboBox1Click()
         if (resizer)
             for (TMover *m : std::as_const(resizer->Movers))
                 m->Selected = false;
-        d.editor.SelectedItem = nullptr;
+        d.document.setSelectedItem(nullptr);
         d.editor.SelectingObject = true;
         ShowPageProperties(d.editor.CurrentPage);
         d.editor.SelectingObject = false;
@@ -1238,7 +1283,7 @@ void TMainForm::ComboBox1Click()
                     continue;
                 }
                 m->Selected = true;
-                d.editor.SelectedItem = m; // before the fill: its action row is "Click Action"
+                d.document.setSelectedItem(m); // before the fill: its action row is "Click Action"
                 d.editor.SelectingObject = true;
                 ShowObjectProperties(m);
                 d.editor.SelectingObject = false;
@@ -1285,12 +1330,9 @@ void TMainForm::showInspectorGrid(bool visible)
 
 void TMainForm::setStatusText(const QString &text) { StatusPanel0->setText(text); }
 
-void TMainForm::selectToolClick()
-{
-    if (QAction *a = action(QStringLiteral("ToolButton_Select")))
-        a->setChecked(true);
-    ToolButton_SelectClick();
-}
+void TMainForm::deleteSelection() { m_edit->DeleteSelection(); }
+
+void TMainForm::restackSelectionFrames() { m_geometry->RestackSelectionFrames(); }
 
 void TMainForm::popupPageMenu(const QPoint &globalPos) { PopupMenu1->popup(globalPos); }
 
@@ -1351,7 +1393,7 @@ void TMainForm::RefreshDesignerState()
             m->LockColor = d.settings.LColor;
         }
         resizer->UpdateSelection();
-        UpdateEditCommands();
+        m_edit->UpdateEditCommands();
     }
 }
 
@@ -1395,82 +1437,8 @@ void TMainForm::RestoreStandardHints()
 
 int TMainForm::CurrentTool() const { return designer().editor.CurrentTool; }
 
-// ---- Tools ----
-
-void TMainForm::setTool(int code, const char *button)
-{
-    designer().editor.CurrentTool = code;
-    if (QAction *a = action(QString::fromLatin1(button)))
-        a->setChecked(true);
-}
-
-void TMainForm::ToolButton_SelectClick() { setTool(okSelect, "ToolButton_Select"); }
-void TMainForm::ToolButton_LabelClick() { setTool(okLabel, "ToolButton_Label"); }
-void TMainForm::ToolButton_ButtonClick() { setTool(okButton, "ToolButton_Button"); }
-void TMainForm::ToolButton_ImageButtonClick() { setTool(okImageButton, "ToolButton_ImageButton"); }
-void TMainForm::ToolButton_ImageClick() { setTool(okImage, "ToolButton_Image"); }
-void TMainForm::ToolButton_BevelClick() { setTool(okBevel, "ToolButton_Bevel"); }
-void TMainForm::ToolButton_ALabelClick() { setTool(okALabel, "ToolButton_ALabel"); }
-void TMainForm::ToolButton_LinkClick() { setTool(okALinkLabel, "ToolButton_Link"); }
-void TMainForm::ToolButton_TextClick() { setTool(okText, "ToolButton_Text"); }
-void TMainForm::ToolButton_ScrollTextClick() { setTool(okScrollText, "ToolButton_ScrollText"); }
-void TMainForm::ToolButton_MemoClick() { setTool(okMemo, "ToolButton_Memo"); }
-void TMainForm::ToolButton_RichTextBoxClick() { setTool(okRichText, "ToolButton_RichTextBox"); }
-void TMainForm::ToolButton_FlashClick() { setTool(okFlash, "ToolButton_Flash"); }
-void TMainForm::ToolButton_BrowserClick() { setTool(okBrowser, "ToolButton_Browser"); }
-void TMainForm::ToolButton_AVIClick() { setTool(okAvi, "ToolButton_AVI"); }
-void TMainForm::ToolButton_MediaPlayerClick() { setTool(okMediaPlayer, "ToolButton_MediaPlayer"); }
-void TMainForm::ToolButton_SlideShowClick() { setTool(okSlideShow, "ToolButton_SlideShow"); }
-void TMainForm::ToolButton_EditClick() { setTool(okEdit, "ToolButton_Edit"); }
-void TMainForm::ToolButton_RadioButtonClick() { setTool(okRadioButton, "ToolButton_RadioButton"); }
-void TMainForm::ToolButton_CheckBoxClick() { setTool(okCheckBox, "ToolButton_CheckBox"); }
-
-// ---- View switches ----
-
-bool TMainForm::switchView(const char *item)
-{
-    QAction *a = action(QString::fromLatin1(item));
-    // A check item has already flipped its mark when it triggers.
-    return a && a->isChecked();
-}
-
-void TMainForm::ToolbarClick() { ToolBar2->setVisible(switchView("Toolbar")); }
-void TMainForm::Objects2Click() { ToolBar1->setVisible(switchView("Objects2")); }
-void TMainForm::Statusbar2Click() { StatusBar1->setVisible(switchView("Statusbar2")); }
-void TMainForm::PropertyEditor1Click() { Panel2->setVisible(switchView("PropertyEditor1")); }
-void TMainForm::ObjectTemplates1Click()
-{
-    const bool on = switchView("ObjectTemplates1");
-    Panel5->setVisible(on);
-    Splitter3->handle(Splitter3->indexOf(Panel5))->setVisible(on);
-}
-
 // ---- Option menu ----
 
-bool TMainForm::toggleOption(const char *item) { return switchView(item); }
-
-namespace {
-// The current page's background again, with the grid as the settings say.
-void repaintCurrentGrid(TEditForm *form)
-{
-    const A_CForm *page = designer().editor.CurrentPage;
-    if (!form || !page)
-        return;
-    const DesignerSettings &s = designer().settings;
-    PaintPageFormBackground(form, form->pageColor(), page->GradualColor, page->BackImageStyle,
-                            gradientStyleCode(page->GradualStyle), s.DisplayGrid, s.GridX, s.GridY, s.GridColor);
-}
-} // namespace
-
-void TMainForm::DisplayGrid1Click()
-{
-    designer().settings.DisplayGrid = toggleOption("DisplayGrid1");
-    repaintCurrentGrid(currentPageForm());
-}
-void TMainForm::SnapToGrid1Click() { designer().settings.SnaptoGrid = toggleOption("SnapToGrid1"); }
-void TMainForm::KeepInForm1Click() { designer().settings.KeepInForm = toggleOption("KeepInForm1"); }
-void TMainForm::DesignSound1Click() { designer().settings.DesignSound = toggleOption("DesignSound1"); }
-void TMainForm::DesignHint1Click() { designer().settings.DesignHint = toggleOption("DesignHint1"); }
 void TMainForm::GridSize1Click() { seams::dialogs().run(m_dialogs->grid(), QStringLiteral("GridForm")); }
 
 void TMainForm::GridColor1Click()
@@ -1495,20 +1463,6 @@ void TMainForm::BackColor1Click()
 
 // ---- Commands ----
 
-void TMainForm::Open2Click()
-{
-    DesignerContext &d = designer();
-    if (d.askSaveChanges && !d.askSaveChanges(d.editor.ProjectModified)) {
-        RefreshDesignerState();
-        return;
-    }
-    OpenProject();
-    A_CForm *page = d.editor.CurrentPage;
-    d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
-    d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-    RefreshDesignerState();
-    StatusPanel1->setText(d.settings.DefaultPath);
-}
 
 void TMainForm::PreviewPage2Click()
 {
@@ -1518,7 +1472,6 @@ void TMainForm::PreviewPage2Click()
     RefreshDesignerState();
 }
 
-void TMainForm::Template1Click() { openConverter(); }
 
 void TMainForm::About1Click() { seams::dialogs().run(m_dialogs->about(), QStringLiteral("AboutForm")); }
 
@@ -1544,4 +1497,3 @@ void TMainForm::echnicSupport1Click() { seams::shell().openUrl(QStringLiteral("m
 void TMainForm::HomePage1Click() { seams::shell().openUrl(makerHomePage()); }
 void TMainForm::Exit1Click() { close(); }
 void TMainForm::PopupMenu1Popup() { RefreshDesignerState(); }
-void TMainForm::Pending() {}

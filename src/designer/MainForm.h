@@ -11,6 +11,7 @@
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -18,6 +19,11 @@
 #include <memory>
 
 class DesignerDialogs;
+class EditCommands;
+class ProjectCommands;
+class PageTemplateCommands;
+class ObjectLibraryPane;
+class GeometryCommands;
 class FolderFileWriter;
 class QAction;
 class QActionGroup;
@@ -56,6 +62,12 @@ public:
     ~TMainForm() override;
 
     DesignerDialogs &dialogs() { return *m_dialogs; }
+    // The command groups; each menu and tool-bar row calls one of them.
+    GeometryCommands &geometry() { return *m_geometry; }
+    EditCommands &edit() { return *m_edit; }
+    ObjectLibraryPane &library() { return *m_library; }
+    PageTemplateCommands &pageTemplateCommands() { return *m_pageTemplateCommands; }
+    ProjectCommands &project() { return *m_project; }
 
     // ---- Components ----
     QMenuBar *MainMenu1 = nullptr;
@@ -120,17 +132,11 @@ public:
     // Frees every page (form, objects, frames, name lists, tab, record) and
     // the object clipboard; the design area goes back onto the window.
     void CloseProject();
-    // Asks for a CD root and opens the project found there: its project
-    // folder, else its single executable, else the new-project wizard.
-    void OpenProject();
-    // Opens the new-project wizard on `cdRoot`.
-    void OpenWizard(const QString &cdRoot);
     // The page switch: the page of the active tab (the main page when
     // there is one tab) becomes current, its form on the design area.
     void PageControl1Change();
     // Page commands.
     void DeletePage1Click();
-    void CloneCurrentPage1Click();
     // The page form on the design area, or null.
     TEditForm *currentPageForm() const;
 
@@ -153,102 +159,11 @@ public:
     void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
-    // ---- Edit commands on the selection (EditCommands.cpp) ----
-    // Enables and checks the edit commands by the selection and clipboard.
-    void UpdateEditCommands();
-    void CopySelection();
-    // Clones the clipboard's objects onto the current page, one grid step
-    // right and down; the copies become the clipboard and the selection.
-    void PasteObjects();
-    // A new sub page with the current page's settings and copies of its
-    // objects in place; false (and nothing made) when no sub-page name is
-    // free.
-    bool CloneCurrentPage();
-    void PasteObjectsToNewPage();
-    // Frees the selected objects of the current page with their frames.
-    void DeleteSelection();
-    // Frees every object of the current page, locked ones too.
-    void ClearPage();
-    void ToggleLock();
-    void SelectAllObjects();
-    void SetDesignSound(bool on);
-    // The first of "SubPage0" .. "SubPage1000" that no page has as its
-    // TabName; empty when all are taken.
-    QString NextSubPageName() const;
-    // The parts of an object list entry.
-    static QString ComboItemName(const QString &text);
-    static QString ComboItemClassName(const QString &text);
-    static QString ComboItemCommentName(const QString &text);
-    static QString ComboItemKindLabel(const QString &text);
-    // The main window's key preview: the edit shortcuts. True when the key
-    // was used.
-    bool FormKeyDown(QKeyEvent *event);
-    // Whether the keyboard focus is in the inspector (its grid, its cell
-    // editors or anything else inside it).
-    bool focusInInspector() const;
 
-    // ---- Geometry and stacking commands (GeometryCommands.cpp) ----
-    void NudgeSelection(int code);
-    void AlignToGrid();
-    void AlignLefts();
-    void AlignRightEdges();
-    void AlignCentres();
-    void AlignTops();
-    void AlignMiddles();
-    void AlignBottoms();
-    void WidthToSmallest();
-    void WidthToLargest();
-    void HeightToSmallest();
-    void HeightToLargest();
-    void BringObjectToFront();
-    void SendObjectToBack();
-    void RestackSelectionFrames();
-    // Asks for a CD root for Open; true with the chosen folder. Tests
-    // replace it.
-    std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
-    // The "Select Folder" dialog on the whole desktop with `start` selected.
-    bool askCdRoot(const QString &start, QString *chosen);
     // The designer's balloon-hint component, made on first use; Project
     // Options edits it together with the project header.
     TCustomhint *CustomHint = nullptr;
 
-    // ---- Object-template library ----
-    // The records of the group listed last.
-    QList<mt_ObjectBack> ObjectTemplateEntries;
-    int LastIconIndex = -1;
-    TTempForm *TempForm = nullptr; // the off-screen form of the thumbnails
-    // The group a library tab stands for (its data, not its caption).
-    QString objectGroupOfTab(int index) const;
-    // One tab per group folder, the first group listed.
-    void buildObjectLibrary();
-    void ListObjectTemplates(const QString &group, const QStringList &names);
-    void FillObjectLibrary(QListWidget *list, const QString &group);
-    void ShowObjectLibraryPage(QTabWidget *tabs, int index);
-    void PageControl2Change();
-    // The first free name for `object` in `group`; empty when none is left.
-    QString NewTemplateName(const QString &group, const QWidget *object) const;
-    bool WriteObjectTemplate(const QString &path, const QWidget *object);
-    // Stores `object` in the shown group with its thumbnail; false (after
-    // one error box where something failed) when nothing was stored.
-    bool SaveObjectToLibrary(QWidget *object);
-    QImage MakeObjectThumbnail(const QWidget *object);
-    // ---- Saving, publishing and test runs (SaveCommands.cpp) ----
-    enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
-    // Runs one save command step by step; it stops at the first step that
-    // fails, with one error box naming the file, and gives false. The
-    // modified flag is cleared only when every step succeeded. A running
-    // player refuses the commands that check for one (false, nothing
-    // written).
-    bool SaveProject(SaveKind kind);
-    void Save2Click();
-    void SaveRunClick();
-    void SaveExecutable1Click();
-    void SaveSingleExecutableandRun1Click();
-    // "Publish CD": the publish dialog saves in the chosen form and opens
-    // the writer window on the CD root.
-    void Publish1Click();
-    // "Executable File Icon": the icon dialog sets the setting.
-    void ExeFilesSetting1Click();
     // "CD Icon..." and a click on the CD-icon box: the image editor in icon
     // mode on the box's picture; on OK the box shows the chosen picture, or
     // none. Nothing is written.
@@ -258,41 +173,6 @@ public:
     void setCdIcon(const TPictureValue *picture);
     // The picture the CD-icon box shows; empty when it shows none.
     TPictureValue *cdIconPicture();
-    // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
-    bool DeleteSourceFolder(const QString &folder);
-    // Asks before unsaved changes are lost and saves when asked to; true
-    // when the caller may go on (nothing to save, saved, changes dropped).
-    bool AskSaveChanges(bool modified);
-    // Makes AskSaveChanges the designer's question before changes are
-    // lost, and takes it away again when the window goes.
-    void installSaveChangesPrompt();
-    void removeSaveChangesPrompt();
-    // Writes the project files; tests put a failing writer here.
-    FolderFileWriter *projectFileWriter = nullptr;
-    // The player program that publishing copies; empty: "VeriDede.exe" in
-    // the designer's folder.
-    QString playerProgram() const;
-
-    // ---- Page-template library (MainFormPageTemplates.cpp) ----
-    // The records of the page group listed last.
-    QList<mt_PageBack> PageTemplateEntries;
-    void ListPageTemplates(const QString &group, const QStringList &names);
-    // Replaces the settings and objects of the current page from a
-    // template, keeping the page's names and tab. The template is read and
-    // checked first: a missing one or one without a page block changes
-    // nothing; a broken one shows one error box and changes nothing. True
-    // when the page was replaced.
-    bool LoadPageFromTemplate(const QString &path);
-    // Appends a page made from a template with this caption and TabName
-    // (also its PageName); not made current. Null when the template is
-    // missing, has no page block or does not read (then after one error
-    // box).
-    A_CForm *AddPageFromTemplate(const QString &path, const QString &caption, const QString &tabName);
-    // "Load From Template..." and "Page Templates Group...".
-    void GetPage1Click();
-    void PageGroup1Click();
-    // "Template" of the Help menu: the template converter.
-    void openConverter();
 
     // ---- Preview (PreviewPage.cpp) ----
     // Shows the current page in a fresh page window at design time,
@@ -307,10 +187,9 @@ public:
     void objectListClick() override { ComboBox1Click(); }
     void setStatusText(const QString &text) override;
     void refreshDesignerState() override { RefreshDesignerState(); }
-    void selectToolClick() override;
-    void restackSelectionFrames() override { RestackSelectionFrames(); }
+    void restackSelectionFrames() override;
     void showPageShadow(bool show) override { ShowPageShadow(show); }
-    void deleteSelection() override { DeleteSelection(); }
+    void deleteSelection() override;
     void pageChanged() override { PageControl1Change(); }
     void popupPageMenu(const QPoint &globalPos) override;
     QWidget *focusArea() override;
@@ -323,50 +202,16 @@ public:
     void appendObjectListItem(const QString &item) override;
 
 public slots:
-    // Tools.
-    void ToolButton_SelectClick();
-    void ToolButton_LabelClick();
-    void ToolButton_ButtonClick();
-    void ToolButton_ImageButtonClick();
-    void ToolButton_ImageClick();
-    void ToolButton_BevelClick();
-    void ToolButton_ALabelClick();
-    void ToolButton_LinkClick();
-    void ToolButton_TextClick();
-    void ToolButton_ScrollTextClick();
-    void ToolButton_MemoClick();
-    void ToolButton_RichTextBoxClick();
-    void ToolButton_FlashClick();
-    void ToolButton_BrowserClick();
-    void ToolButton_AVIClick();
-    void ToolButton_MediaPlayerClick();
-    void ToolButton_SlideShowClick();
-    void ToolButton_EditClick();
-    void ToolButton_RadioButtonClick();
-    void ToolButton_CheckBoxClick();
-    // View switches.
-    void ToolbarClick();
-    void Objects2Click();
-    void Statusbar2Click();
-    void PropertyEditor1Click();
-    void ObjectTemplates1Click();
     // Option menu.
-    void DisplayGrid1Click();
-    void SnapToGrid1Click();
-    void KeepInForm1Click();
-    void DesignSound1Click();
-    void DesignHint1Click();
     void GridSize1Click();
     void GridColor1Click();
     void BackColor1Click();
     void DesignColor1Click();
     // Commands of this window.
-    void Open2Click();
     void PreviewPage2Click();
     void StartAction1Click();
     void ClickAction1Click();
     void Projectoption1Click();
-    void Template1Click();
     void About1Click();
     void Whatsnew1Click();
     void HelpContents1Click();
@@ -374,58 +219,12 @@ public slots:
     void HomePage1Click();
     void Exit1Click();
     void PopupMenu1Popup();
-    // The object-template library.
-    void CreateNewLibPage1Click();
-    void DeleteLibPage1Click();
-    void Add1Click();
-    void SaveObjectToLib1Click();
-    void DeleteTemplateItem1Click();
-    // Edit commands.
-    void Copy2Click();
-    void Paste2Click();
-    void Clone2Click();
-    void Delete2Click();
-    void Clear2Click();
-    void Lock2Click();
-    void SelectAll2Click();
-    // Geometry and stacking commands.
-    void CtrlLeftClick();
-    void CtrlRightClick();
-    void CtrlDownClick();
-    void CtrlUpClick();
-    void ShiftLeftClick();
-    void ShiftRightClick();
-    void ShiftDownClick();
-    void ShiftUpClick();
-    void AligntoGrid2Click();
-    void AlignLeft2Click();
-    void AlignRight2Click();
-    void AlignCenter2Click();
-    void AlignTop2Click();
-    void AlignMiddle2Click();
-    void AlignBottom2Click();
-    void WidthSizetoSmallest2Click();
-    void WidthSizetoLargest2Click();
-    void HeightSizetoSmallest2Click();
-    void HeightSizetoLargest2Click();
-    void WidthSizetoValue2Click();
-    void HeightSizetoValue2Click();
-    void BringtoFront2Click();
-    void SendtoBack2Click();
-    // Commands whose windows and work are built elsewhere; until then they
-    // do nothing.
-    void Pending();
 
-    // ---- New pages and new projects (BlankPage.cpp, NewPageCommands.cpp,
-    // NewProjectCommands.cpp) ----
+    // ---- New pages (BlankPage.cpp) ----
     // A blank page with the fixed defaults, its tab appended (not made
     // active); the creator decides timing, selection and whether the
     // design area moves onto the new tab.
     A_CForm *AddBlankPage(const BlankPageNames &names, BlankPageCreator creator);
-    // "Add Page": the New Page dialog.
-    void AddPage1Click();
-    // "New Project...": the save question, then the reset wizard.
-    void New2Click();
     // Project Options filled from the project header, ready to be shown;
     // the menu command and the wizard share it.
     TProjectOptionsForm *loadProjectOptions();
@@ -439,46 +238,35 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    // The views that follow the document: tool buttons, status bar, the
+    // current page's grid, the edit commands.
+    void watchDocument();
     void buildMenus();
     void buildToolBars();
     void buildPanes();
-    void setTool(int code, const char *button);
-    bool switchView(const char *item);
-    bool toggleOption(const char *item);
     void clearPages();
     // Puts the pages of a read project into the page list, one tab each,
     // and makes the main page current.
     void takeProject(LoadedProject &loaded);
     // Makes the inspector and puts its grid and label into the pane.
     void placeInspector(QWidget *body, QVBoxLayout *layout);
-    // Binds the edit and geometry commands to their items and starts the
-    // key preview.
-    void wireEditCommands();
-    void wireNewPageCommands();
-    void wireGeometryCommands();
-    void wirePageTemplateCommands();
-    // The selected frames of the current page, in frame order.
-    QList<TMover *> selectedFrames() const;
-    // Frees one frame's object and frame, with its object list entry.
-    void freeFrame(TMover *frame, bool fromNameList);
-    void applyBoxes(const QList<TMover *> &frames, const QList<QRect> &bounds);
-    void sizeToValue(bool width);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
+    std::unique_ptr<GeometryCommands> m_geometry;
+    EditCommands *m_edit = nullptr; // a child of the window
+    ObjectLibraryPane *m_library = nullptr; // a child of the window
+    std::unique_ptr<PageTemplateCommands> m_pageTemplateCommands;
+    std::unique_ptr<ProjectCommands> m_project;
     bool m_converter = false;
     bool m_shown = false;
     QAction *m_exitButton = nullptr;
+    // The tool buttons by the kind code they choose.
+    QHash<int, QAction *> m_toolActions;
     // Declared in this order so that the inspector goes before what it sees.
     std::unique_ptr<MainFormWorkspace> m_workspace;
     std::unique_ptr<TInspector> m_inspector;
     std::unique_ptr<TValueEditors> m_valueEditors;
-    // While a page is cloned: the source of each copy, in clipboard order.
-    QList<QWidget *> m_cloneSources;
-    // The designer's page-template library as the wizard and the New Page
-    // dialog use it.
-    std::unique_ptr<class PageTemplates> m_pageTemplates;
 };

@@ -14,14 +14,6 @@
 #include "storage/PropertyTable.h"
 #include "storage/ValueText.h"
 
-bool TMainForm::askCdRoot(const QString &start, QString *chosen)
-{
-    TCopyFileForm *form = m_dialogs->copyFile();
-    if (!form->SelectFolder(start, QStringLiteral("3")) || form->SelectedFolder.isEmpty())
-        return false;
-    *chosen = form->SelectedFolder;
-    return true;
-}
 
 void TMainForm::StartAction1Click()
 {

@@ -4,6 +4,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/MainForm.h"
+#include "designer/ObjectLibraryPane.h"
 #include "designer/ObjectThumbnails.h"
 #include "designer/SmallDialogs.h"
 #include "designer/TemplateListView.h"
@@ -68,40 +69,42 @@ QPixmap listedThumbnail(const QString &path)
 
 } // namespace
 
-QString TMainForm::objectGroupOfTab(int index) const
+ObjectLibraryPane::ObjectLibraryPane(TMainForm &window) : QObject(&window), m_w(window) {}
+
+QString ObjectLibraryPane::objectGroupOfTab(int index) const
 {
-    if (index < 0 || index >= PageControl2->count())
+    if (index < 0 || index >= m_w.PageControl2->count())
         return QString();
-    return PageControl2->tabBar()->tabData(index).toString();
+    return m_w.PageControl2->tabBar()->tabData(index).toString();
 }
 
-void TMainForm::buildObjectLibrary()
+void ObjectLibraryPane::buildObjectLibrary()
 {
     if (!TempForm)
-        TempForm = new TTempForm(this);
+        TempForm = new TTempForm(&m_w);
     TempForm->setWindowFlags(Qt::Window);
-    const QSignalBlocker quiet(PageControl2);
+    const QSignalBlocker quiet(m_w.PageControl2);
     for (const QString &group : ListFolderEntries(libraryFolder())) {
         if (!isPlainName(group))
             continue;
         auto *tab = new QWidget;
         auto *l = new QVBoxLayout(tab);
         l->setContentsMargins(0, 0, 0, 0);
-        const int index = PageControl2->addTab(tab, tabCaption(group));
-        PageControl2->tabBar()->setTabData(index, group);
+        const int index = m_w.PageControl2->addTab(tab, tabCaption(group));
+        m_w.PageControl2->tabBar()->setTabData(index, group);
     }
     ObjectTemplateEntries.clear();
-    if (PageControl2->count() > 0)
-        FillObjectLibrary(ListView1, objectGroupOfTab(0));
+    if (m_w.PageControl2->count() > 0)
+        FillObjectLibrary(m_w.ListView1, objectGroupOfTab(0));
     // Made once with the window. (A unique connection cannot be made to a
     // lambda: Qt refuses it and the tabs would never refill the list.)
-    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(m_w.PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
             PageControl2Change();
     });
 }
 
-void TMainForm::ListObjectTemplates(const QString &group, const QStringList &names)
+void ObjectLibraryPane::ListObjectTemplates(const QString &group, const QStringList &names)
 {
     ObjectTemplateEntries.clear();
     const QString folder = objectGroupFolder(designer().designerFolder, group);
@@ -109,7 +112,7 @@ void TMainForm::ListObjectTemplates(const QString &group, const QStringList &nam
         ObjectTemplateEntries.append({group, name, QDir(folder).filePath(name)});
 }
 
-void TMainForm::FillObjectLibrary(QListWidget *list, const QString &group)
+void ObjectLibraryPane::FillObjectLibrary(QListWidget *list, const QString &group)
 {
     list->setUpdatesEnabled(false);
     list->clear();
@@ -129,67 +132,67 @@ void TMainForm::FillObjectLibrary(QListWidget *list, const QString &group)
     list->setUpdatesEnabled(true);
 }
 
-void TMainForm::ShowObjectLibraryPage(QTabWidget *tabs, int index)
+void ObjectLibraryPane::ShowObjectLibraryPage(QTabWidget *tabs, int index)
 {
     if (index < 0 || index >= tabs->count())
         return;
     if (index == tabs->currentIndex()) {
         if (QLayout *l = tabs->widget(index)->layout())
-            l->addWidget(ScrollBox4);
-        ScrollBox4->show();
+            l->addWidget(m_w.ScrollBox4);
+        m_w.ScrollBox4->show();
     }
-    FillObjectLibrary(ListView1, objectGroupOfTab(index));
+    FillObjectLibrary(m_w.ListView1, objectGroupOfTab(index));
 }
 
-void TMainForm::PageControl2Change()
+void ObjectLibraryPane::PageControl2Change()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ShowObjectLibraryPage(PageControl2, PageControl2->currentIndex());
+    ShowObjectLibraryPage(m_w.PageControl2, m_w.PageControl2->currentIndex());
     QApplication::restoreOverrideCursor();
 }
 
-QString TMainForm::NewTemplateName(const QString &group, const QWidget *object) const
+QString ObjectLibraryPane::NewTemplateName(const QString &group, const QWidget *object) const
 {
-    return newTemplateName(TemplateTypeWord(GetObjectKind(object)), group, ObjectTemplateEntries,
+    return newTemplateName(TemplateTypeWord(m_w.GetObjectKind(object)), group, ObjectTemplateEntries,
                            objectGroupFolder(designer().designerFolder, group));
 }
 
-bool TMainForm::WriteObjectTemplate(const QString &path, const QWidget *object)
+bool ObjectLibraryPane::WriteObjectTemplate(const QString &path, const QWidget *object)
 {
     QString reason;
     if (writeObjectTemplateFile(path, object, &reason))
         return true;
-    error(this, QStringLiteral("The template file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
+    error(&m_w, QStringLiteral("The template file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
-QImage TMainForm::MakeObjectThumbnail(const QWidget *object)
+QImage ObjectLibraryPane::MakeObjectThumbnail(const QWidget *object)
 {
     if (!TempForm)
-        TempForm = new TTempForm(this);
+        TempForm = new TTempForm(&m_w);
     return makeObjectThumbnail(TempForm, object);
 }
 
-bool TMainForm::SaveObjectToLibrary(QWidget *object)
+bool ObjectLibraryPane::SaveObjectToLibrary(QWidget *object)
 {
     // Without a group there is no tab to take the name from.
-    const QString group = objectGroupOfTab(PageControl2->currentIndex());
+    const QString group = objectGroupOfTab(m_w.PageControl2->currentIndex());
     const QString folder = objectGroupFolder(designer().designerFolder, group);
     if (!object || folder.isEmpty())
         return false;
-    const QString word = TemplateTypeWord(GetObjectKind(object));
+    const QString word = TemplateTypeWord(m_w.GetObjectKind(object));
     if (word.isEmpty())
         return false;
     const QString name = NewTemplateName(group, object);
     if (name.isEmpty()) {
-        error(this, QStringLiteral("All the names %1001 to %1999 are in use in the template group %2.").arg(word, group));
+        error(&m_w, QStringLiteral("All the names %1001 to %1999 are in use in the template group %2.").arg(word, group));
         return false;
     }
     QImage thumbnail = MakeObjectThumbnail(object);
     const QString icons = QDir(folder).filePath(QStringLiteral("ICONS"));
     QString reason;
     if (!QFileInfo(icons).isDir() && !ForceFolder(icons, &reason)) {
-        error(this, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(icons), reason));
+        error(&m_w, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(icons), reason));
         return false;
     }
     const QString path = QDir(folder).filePath(name);
@@ -205,45 +208,45 @@ bool TMainForm::SaveObjectToLibrary(QWidget *object)
     if (!thumbnail.save(iconPath, "BMP")) {
         // The template goes again, so the library stays as it was.
         QFile::remove(path);
-        error(this, QStringLiteral("The thumbnail file %1 cannot be written.").arg(QDir::toNativeSeparators(iconPath)));
+        error(&m_w, QStringLiteral("The thumbnail file %1 cannot be written.").arg(QDir::toNativeSeparators(iconPath)));
         return false;
     }
     ++LastIconIndex;
     ObjectTemplateEntries.append({group, name, path});
-    auto *item = new QListWidgetItem(name, ListView1);
+    auto *item = new QListWidgetItem(name, m_w.ListView1);
     item->setData(kTemplateGroupRole, group);
     item->setData(kTemplateItemRole, name);
     item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
     return true;
 }
 
-void TMainForm::SaveObjectToLib1Click()
+void ObjectLibraryPane::SaveObjectToLib1Click()
 {
-    if (!currentPageForm())
+    if (!m_w.currentPageForm())
         return;
     if (QObject *frame = designer().editor.SelectedItem.data())
         if (auto *object = qobject_cast<QWidget *>(framedObject(frame)))
             SaveObjectToLibrary(object);
 }
 
-void TMainForm::Add1Click()
+void ObjectLibraryPane::Add1Click()
 {
-    TEditForm *page = currentPageForm();
+    TEditForm *page = m_w.currentPageForm();
     if (!page)
         return;
     if (!page->BackImage || page->BackImage->Picture().isEmpty()) {
-        information(this, QStringLiteral("The BackImage of current page is none!"));
+        information(&m_w, QStringLiteral("The BackImage of current page is none!"));
         return;
     }
     SaveObjectToLibrary(page->BackImage);
 }
 
-void TMainForm::DeleteTemplateItem1Click()
+void ObjectLibraryPane::DeleteTemplateItem1Click()
 {
     QListWidgetItem *item = nullptr;
-    for (int i = ListView1->count() - 1; i >= 0 && !item; --i)
-        if (ListView1->item(i)->isSelected())
-            item = ListView1->item(i);
+    for (int i = m_w.ListView1->count() - 1; i >= 0 && !item; --i)
+        if (m_w.ListView1->item(i)->isSelected())
+            item = m_w.ListView1->item(i);
     if (!item)
         return;
     const QString group = item->data(kTemplateGroupRole).toString();
@@ -252,12 +255,12 @@ void TMainForm::DeleteTemplateItem1Click()
         const mt_ObjectBack &e = ObjectTemplateEntries[i];
         if (e.GroupName != group || e.ItemName != name)
             continue;
-        if (!askYesNo(this, QStringLiteral("Delete template group item of ") + name + QStringLiteral(" ?")))
+        if (!askYesNo(&m_w, QStringLiteral("Delete template group item of ") + name + QStringLiteral(" ?")))
             return;
         const QString folder = objectGroupFolder(designer().designerFolder, group);
         const QString path = folder.isEmpty() || !isPlainName(name) ? QString() : QDir(folder).filePath(name);
         if (!path.isEmpty() && QFileInfo(path).isFile() && !QFile::remove(path)) {
-            error(this, QStringLiteral("The template file %1 cannot be deleted.").arg(QDir::toNativeSeparators(path)));
+            error(&m_w, QStringLiteral("The template file %1 cannot be deleted.").arg(QDir::toNativeSeparators(path)));
             return;
         }
         delete item;
@@ -266,66 +269,66 @@ void TMainForm::DeleteTemplateItem1Click()
     }
 }
 
-void TMainForm::CreateNewLibPage1Click()
+void ObjectLibraryPane::CreateNewLibPage1Click()
 {
-    TObjectGroupForm *ask = dialogs().objectGroup();
+    TObjectGroupForm *ask = m_w.dialogs().objectGroup();
     if (!ask->AskGroupName())
         return;
     const QString group = ask->GroupName;
     // Checked again here: only a plain name may become a folder.
     const QString folder = objectGroupFolder(designer().designerFolder, group);
     if (folder.isEmpty()) {
-        error(this, QStringLiteral("\"%1\" cannot name a template group.").arg(group));
+        error(&m_w, QStringLiteral("\"%1\" cannot name a template group.").arg(group));
         return;
     }
     if (QFileInfo::exists(folder)) {
-        information(this, QStringLiteral("The object group had been created!"));
+        information(&m_w, QStringLiteral("The object group had been created!"));
         return;
     }
     QString reason;
     if (!ForceFolder(folder, &reason)) {
-        error(this, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder), reason));
+        error(&m_w, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder), reason));
         return;
     }
     auto *tab = new QWidget;
     auto *l = new QVBoxLayout(tab);
     l->setContentsMargins(0, 0, 0, 0);
-    const QSignalBlocker quiet(PageControl2);
-    const int index = PageControl2->addTab(tab, tabCaption(group));
-    PageControl2->tabBar()->setTabData(index, group);
-    PageControl2->setCurrentIndex(index);
+    const QSignalBlocker quiet(m_w.PageControl2);
+    const int index = m_w.PageControl2->addTab(tab, tabCaption(group));
+    m_w.PageControl2->tabBar()->setTabData(index, group);
+    m_w.PageControl2->setCurrentIndex(index);
     PageControl2Change();
 }
 
-void TMainForm::DeleteLibPage1Click()
+void ObjectLibraryPane::DeleteLibPage1Click()
 {
-    const int index = PageControl2->currentIndex();
+    const int index = m_w.PageControl2->currentIndex();
     if (index < 0)
         return;
     const QString group = objectGroupOfTab(index);
-    if (PageControl2->count() <= 2) {
-        information(this, QStringLiteral("Don\"t delete template group of ") + group + QStringLiteral(" ?"));
+    if (m_w.PageControl2->count() <= 2) {
+        information(&m_w, QStringLiteral("Don\"t delete template group of ") + group + QStringLiteral(" ?"));
         return;
     }
-    if (!askYesNo(this, QStringLiteral("Delete template group of ") + group + QStringLiteral(" ?")))
+    if (!askYesNo(&m_w, QStringLiteral("Delete template group of ") + group + QStringLiteral(" ?")))
         return;
     const QString folder = objectGroupFolder(designer().designerFolder, group);
     // Only the group's own folder inside the library goes, and only to the
     // trash: when the trash refuses, the folder and its tab stay.
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         if (!staysInside(libraryFolder(), folder) || !moveFolderToTrash(folder)) {
-            error(this, QStringLiteral("The folder %1 cannot be moved to the trash.").arg(QDir::toNativeSeparators(folder)));
+            error(&m_w, QStringLiteral("The folder %1 cannot be moved to the trash.").arg(QDir::toNativeSeparators(folder)));
             return;
         }
     }
-    ListView1->clear();
+    m_w.ListView1->clear();
     for (int i = ObjectTemplateEntries.size() - 1; i >= 0; --i)
         if (ObjectTemplateEntries[i].GroupName == group)
             ObjectTemplateEntries.removeAt(i);
-    ScrollBox4->hide();
-    ScrollBox4->setParent(this);
-    const QSignalBlocker quiet(PageControl2);
-    delete PageControl2->widget(index);
-    PageControl2->setCurrentIndex(0);
+    m_w.ScrollBox4->hide();
+    m_w.ScrollBox4->setParent(&m_w);
+    const QSignalBlocker quiet(m_w.PageControl2);
+    delete m_w.PageControl2->widget(index);
+    m_w.PageControl2->setCurrentIndex(0);
     PageControl2Change();
 }

@@ -2,6 +2,8 @@
 // open the Page Template dialog, the two designer readers of templates,
 // and the library as the wizard and the New Page dialog use it.
 #include "designer/MainForm.h"
+#include "designer/EditCommands.h"
+#include "designer/PageTemplateCommands.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/ConvertForm.h"
@@ -37,9 +39,9 @@ public:
     QList<PageTemplateEntry> list(const QString &group) override
     {
         const QString folder = pageGroupFolder(appState().DesignerFolder, group);
-        m_main->ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
+        m_main->pageTemplateCommands().ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
         QList<PageTemplateEntry> entries;
-        for (const mt_PageBack &e : std::as_const(m_main->PageTemplateEntries)) {
+        for (const mt_PageBack &e : std::as_const(m_main->pageTemplateCommands().PageTemplateEntries)) {
             PageTemplateEntry entry{e.GroupName, e.ItemName, QImage()};
             const QString thumb = pageThumbnailPath(folder, e.ItemName);
             if (QFileInfo(thumb).isFile()) {
@@ -64,7 +66,7 @@ public:
     }
     bool addPage(const QString &templatePath, const QString &caption, const QString &tabName) override
     {
-        return m_main->AddPageFromTemplate(templatePath, caption, tabName) != nullptr;
+        return m_main->pageTemplateCommands().AddPageFromTemplate(templatePath, caption, tabName) != nullptr;
     }
     bool readable(const QString &templatePath, QString *error) override
     {
@@ -112,22 +114,20 @@ void registerFrames(TEditForm *form, const QList<QWidget *> &before, A_CForm *re
 
 } // namespace
 
-void TMainForm::wirePageTemplateCommands()
+PageTemplateCommands::PageTemplateCommands(TMainForm &window)
+    : m_w(window)
+    , m_pageTemplates(std::make_unique<DesignerPageTemplates>(&window))
 {
-    m_pageTemplates = std::make_unique<DesignerPageTemplates>(this);
     setDefaultPageTemplates(m_pageTemplates.get());
-    auto wire = [this](const QString &name, void (TMainForm::*handler)()) {
-        for (QAction *a : findChildren<QAction *>(name)) {
-            disconnect(a, &QAction::triggered, this, &TMainForm::Pending);
-            connect(a, &QAction::triggered, this, handler);
-        }
-    };
-    wire(QStringLiteral("GetPage1"), &TMainForm::GetPage1Click);
-    wire(QStringLiteral("ToolButtonGetPage"), &TMainForm::GetPage1Click);
-    wire(QStringLiteral("PageGroup1"), &TMainForm::PageGroup1Click);
 }
 
-void TMainForm::ListPageTemplates(const QString &group, const QStringList &names)
+PageTemplateCommands::~PageTemplateCommands()
+{
+    if (&pageTemplates() == m_pageTemplates.get())
+        setDefaultPageTemplates(nullptr);
+}
+
+void PageTemplateCommands::ListPageTemplates(const QString &group, const QStringList &names)
 {
     PageTemplateEntries.clear();
     const QString folder = pageGroupFolder(appState().DesignerFolder, group);
@@ -135,7 +135,7 @@ void TMainForm::ListPageTemplates(const QString &group, const QStringList &names
         PageTemplateEntries << mt_PageBack{group, name, pageTemplatePath(folder, name)};
 }
 
-bool TMainForm::LoadPageFromTemplate(const QString &path)
+bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
 {
     DesignerContext &d = designer();
     A_CForm *page = d.editor.CurrentPage;
@@ -148,7 +148,7 @@ bool TMainForm::LoadPageFromTemplate(const QString &path)
     PageTemplateData data;
     ProjectError error;
     if (!readPageTemplate(path, policy, &found, &data, &error)) {
-        errorBox(error, this);
+        errorBox(error, &m_w);
         return false;
     }
     if (!found)
@@ -156,9 +156,9 @@ bool TMainForm::LoadPageFromTemplate(const QString &path)
 
     form->AllowClose = true;
     form->closePage();
-    ClearPage();
-    Image5->hide();
-    DesignArea->update();
+    m_w.edit().ClearPage();
+    m_w.Image5->hide();
+    m_w.DesignArea->update();
 
     // The page keeps its names and tab; the other keys come from the
     // template, on a page that starts as "Normal" and "Single".
@@ -182,24 +182,24 @@ bool TMainForm::LoadPageFromTemplate(const QString &path)
     windowKeys.values = values;
     applyWindowKeys(*form, windowKeys);
     form->setBorderWord(page->BorderStyle);
-    centreInArea(form, ScrollBox1->viewport()->size());
+    centreInArea(form, m_w.ScrollBox1->viewport()->size());
 
     const QList<QWidget *> before = form->objects();
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, before, page);
-    d.editor.ProjectModified = true;
-    PageControl1Change();
+    d.document.setModified(true);
+    m_w.PageControl1Change();
     return true;
 }
 
-A_CForm *TMainForm::AddPageFromTemplate(const QString &path, const QString &caption, const QString &tabName)
+A_CForm *PageTemplateCommands::AddPageFromTemplate(const QString &path, const QString &caption, const QString &tabName)
 {
     const ReaderPolicy policy = ReaderPolicy::pageTemplateAdd();
     bool found = false;
     PageTemplateData data;
     ProjectError error;
     if (!readPageTemplate(path, policy, &found, &data, &error)) {
-        errorBox(error, this);
+        errorBox(error, &m_w);
         return nullptr;
     }
     if (!found)
@@ -220,16 +220,16 @@ A_CForm *TMainForm::AddPageFromTemplate(const QString &path, const QString &capt
             record->BorderStyle = QString::fromLatin1(t.sliced(eq + 1).trimmed());
     }
 
-    auto *form = new TEditForm(DesignArea);
+    auto *form = new TEditForm(m_w.DesignArea);
     form->hide();
-    form->setWindowIcon(windowIcon());
+    form->setWindowIcon(m_w.windowIcon());
     record->PageForm = form;
     A_CForm *page = record.get();
     appState().PageList.push_back(std::move(record));
     applyWindowKeys(*form, data.page);
     form->setPageCaption(caption);
     form->setBorderWord(formBorder);
-    centreInArea(form, ScrollBox1->viewport()->size());
+    centreInArea(form, m_w.ScrollBox1->viewport()->size());
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, {}, page);
     if (form->PageIconImage && !form->PageIconImage->Picture().isEmpty())
@@ -239,9 +239,9 @@ A_CForm *TMainForm::AddPageFromTemplate(const QString &path, const QString &capt
     tab->setObjectName(tabName);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControl1->blockSignals(true);
-    PageControl1->addTab(tab, tabName);
-    PageControl1->blockSignals(false);
+    m_w.PageControl1->blockSignals(true);
+    m_w.PageControl1->addTab(tab, tabName);
+    m_w.PageControl1->blockSignals(false);
     DesignerContext &d = designer();
     d.editor.InspectorCol = 0;
     d.editor.InspectorRow = 1;
@@ -249,34 +249,34 @@ A_CForm *TMainForm::AddPageFromTemplate(const QString &path, const QString &capt
     return page;
 }
 
-void TMainForm::GetPage1Click()
+void PageTemplateCommands::GetPage1Click()
 {
     DesignerContext &d = designer();
     A_CForm *page = d.editor.CurrentPage;
-    if (page && currentPageForm()) {
-        TPageGroupForm *dialog = m_dialogs->pageGroup();
+    if (page && m_w.currentPageForm()) {
+        TPageGroupForm *dialog = m_w.dialogs().pageGroup();
         dialog->showChooserButtons(true);
         dialog->setNamesEditable(false);
         if (dialog->ChoosePageTemplate(pageKindOfTabName(page->TabName), 2))
             LoadPageFromTemplate(dialog->ChosenTemplate.FilePath);
     }
-    RefreshDesignerState();
+    m_w.RefreshDesignerState();
 }
 
-void TMainForm::PageGroup1Click()
+void PageTemplateCommands::PageGroup1Click()
 {
-    if (ComboBox1->count() > 0) {
-        ComboBox1->setCurrentIndex(0);
-        ComboBox1Click();
+    if (m_w.ComboBox1->count() > 0) {
+        m_w.ComboBox1->setCurrentIndex(0);
+        m_w.ComboBox1Click();
     }
-    TPageGroupForm *dialog = m_dialogs->pageGroup();
+    TPageGroupForm *dialog = m_w.dialogs().pageGroup();
     dialog->showManagerButtons();
     dialog->ChoosePageTemplate(0, 3);
 }
 
-void TMainForm::openConverter()
+void PageTemplateCommands::openConverter()
 {
-    TConvertForm *form = m_dialogs->convert();
+    TConvertForm *form = m_w.dialogs().convert();
     form->Button1->show();
     form->Button2->show();
     seams::dialogs().run(form, QStringLiteral("ConvertForm"));

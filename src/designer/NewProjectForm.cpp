@@ -366,7 +366,7 @@ void TNewProjectForm::Button1Click()
     // until Finish. Hint settings confirmed there stay.
     header.Caption = m_shownTitle;
     if (HintStyle::fromHeader(before) == HintStyle::fromHeader(header) && before.Enabled == header.Enabled)
-        designer().editor.ProjectModified = wasModified;
+        designer().document.setModified(wasModified);
 }
 
 void TNewProjectForm::Button7Click()
@@ -410,10 +410,7 @@ void TNewProjectForm::Button7Click()
             pageTemplates().addPage(templatePath(Chosen[i]), caption, tabName);
     }
     DesignerContext &d = designer();
-    d.settings.DefaultPath = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(typed).absoluteFilePath()));
-    d.publishSharedSettings();
-    if (m_main->StatusPanel1)
-        m_main->StatusPanel1->setText(d.settings.DefaultPath);
+    d.document.setCdRoot(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(typed).absoluteFilePath())));
     m_main->PageControl1->setCurrentIndex(0);
     m_main->PageControl1Change();
     appState().SubPageNames.clear();

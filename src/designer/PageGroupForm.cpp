@@ -3,6 +3,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/PageTemplateCommands.h"
 #include "designer/Resizer.h"
 #include "designer/TemplateListView.h"
 #include "objects/ImageBase.h"
@@ -184,8 +185,8 @@ void TPageGroupForm::listGroup()
     const QString group = activeGroup();
     const QString folder = pageGroupFolder(appState().DesignerFolder, group);
     if (m_main)
-        m_main->ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
-    const QList<mt_PageBack> entries = m_main ? m_main->PageTemplateEntries : QList<mt_PageBack>();
+        m_main->pageTemplateCommands().ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
+    const QList<mt_PageBack> entries = m_main ? m_main->pageTemplateCommands().PageTemplateEntries : QList<mt_PageBack>();
     for (const mt_PageBack &e : entries) {
         if (e.GroupName != group)
             continue;
@@ -213,7 +214,7 @@ mt_PageBack *TPageGroupForm::recordOf(const QListWidgetItem *item) const
         return nullptr;
     const QString group = item->data(kTemplateGroupRole).toString();
     const QString name = item->data(kTemplateItemRole).toString();
-    QList<mt_PageBack> &entries = m_main->PageTemplateEntries;
+    QList<mt_PageBack> &entries = m_main->pageTemplateCommands().PageTemplateEntries;
     for (qsizetype i = entries.size(); i-- > 0;)
         if (entries[i].GroupName == group && entries[i].ItemName == name)
             return &entries[i];
@@ -258,7 +259,7 @@ void TPageGroupForm::Button3Click()
 
 QString TPageGroupForm::NewPageTemplateName(const QString &group) const
 {
-    return newPageTemplateName(group, m_main ? m_main->PageTemplateEntries : QList<mt_PageBack>(),
+    return newPageTemplateName(group, m_main ? m_main->pageTemplateCommands().PageTemplateEntries : QList<mt_PageBack>(),
                                pageGroupFolder(appState().DesignerFolder, group));
 }
 
@@ -340,7 +341,7 @@ bool TPageGroupForm::Button4Click()
         errorBox(error, this);
         return false;
     }
-    m_main->PageTemplateEntries << mt_PageBack{group, name, pageTemplatePath(folder, name)};
+    m_main->pageTemplateCommands().PageTemplateEntries << mt_PageBack{group, name, pageTemplatePath(folder, name)};
     m_renaming = true;
     auto *item = new QListWidgetItem(name, ListView1);
     item->setData(kTemplateGroupRole, group);
@@ -360,7 +361,7 @@ void TPageGroupForm::Button5Click()
     if (!record)
         return;
     deletePageTemplate(pageGroupFolder(appState().DesignerFolder, record->GroupName), record->ItemName);
-    QList<mt_PageBack> &entries = m_main->PageTemplateEntries;
+    QList<mt_PageBack> &entries = m_main->pageTemplateCommands().PageTemplateEntries;
     entries.removeAt(record - entries.data());
     delete item;
 }

@@ -276,7 +276,7 @@ void TProjectOptionsForm::Button1Click()
         // Unsaved changes must not be lost at quit without a question.
         if (SavedOptions && (h.Caption != m_savedCaption || h.Enabled != SavedOptions->Enabled ||
                              !(HintStyle::fromHeader(h) == HintStyle::fromHeader(*SavedOptions))))
-            designer().editor.ProjectModified = true;
+            designer().document.setModified(true);
     }
     ClosedByButton = true;
     m_accepted = true;

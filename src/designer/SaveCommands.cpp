@@ -1,5 +1,7 @@
 // The save commands, the save-changes prompt, publishing and the icon
 // setting of the main window.
+#include "designer/ProjectCommands.h"
+
 #include "designer/MainForm.h"
 
 #include "burner/window/CDWriterForm.h"
@@ -73,7 +75,7 @@ void waitMs(int ms)
 
 } // namespace
 
-QString TMainForm::playerProgram() const
+QString ProjectCommands::playerProgram() const
 {
     QString folder = designer().designerFolder;
     if (folder.isEmpty())
@@ -81,29 +83,29 @@ QString TMainForm::playerProgram() const
     return QDir(folder).filePath(QStringLiteral("VeriDede.exe"));
 }
 
-bool TMainForm::SaveProject(SaveKind kind)
+bool ProjectCommands::SaveProject(SaveKind kind)
 {
     DesignerContext &d = designer();
     const bool single = kind == SaveKind::SingleExecutable || kind == SaveKind::SingleExecutableAndRun;
     const bool run = kind == SaveKind::NormalAndRun || kind == SaveKind::SingleExecutableAndRun;
 
     // A running player of this CD root holds its "autorun.exe" open.
-    const QString cdPlayer = d.settings.DefaultPath.isEmpty()
+    const QString cdPlayer = d.document.cdRoot().isEmpty()
                                  ? QString()
-                                 : QDir(d.settings.DefaultPath).filePath(QStringLiteral("autorun.exe"));
+                                 : QDir(d.document.cdRoot()).filePath(QStringLiteral("autorun.exe"));
     if (kind != SaveKind::Normal && IsPlayerRunning(cdPlayer)) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
-                                   seams::Icon::Information, seams::Buttons::Ok, this);
+                                   seams::Icon::Information, seams::Buttons::Ok, &m_w);
         return false;
     }
     // The busy window.
-    TSavingForm *busy = m_dialogs->saving();
+    TSavingForm *busy = m_w.dialogs().saving();
     busy->showSaving();
     // An open inspector edit ends when the focus leaves it.
-    if (kind == SaveKind::NormalAndRun && Edit2)
-        Edit2->setFocus();
+    if (kind == SaveKind::NormalAndRun && m_w.Edit2)
+        m_w.Edit2->setFocus();
 
-    const QString cdRoot = d.settings.DefaultPath;
+    const QString cdRoot = d.document.cdRoot();
     QString error;
     bool settingsFailed = false;
     QString settingsError;
@@ -117,12 +119,12 @@ bool TMainForm::SaveProject(SaveKind kind)
             settingsFailed = true;
         // The disc icon, which "Save Normal" leaves alone while the
         // CD-icon box shows a picture of the author's.
-        const bool cdIconChosen = Image2 && !Image2->pixmap().isNull();
+        const bool cdIconChosen = m_w.Image2 && !m_w.Image2->pixmap().isNull();
         if (kind != SaveKind::Normal || !cdIconChosen) {
             for (const auto &page : appState().PageList) {
                 if (page->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) != 0)
                     continue;
-                if (!publish::writeDiscIcon(cdRoot, mainPageIcon(page->PageForm.data(), windowIcon()), &error))
+                if (!publish::writeDiscIcon(cdRoot, mainPageIcon(page->PageForm.data(), m_w.windowIcon()), &error))
                     return false;
                 break;
             }
@@ -148,14 +150,14 @@ bool TMainForm::SaveProject(SaveKind kind)
     // The busy window goes.
     busy->close();
     if (!ok) {
-        seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, this);
+        seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, &m_w);
         return false;
     }
-    if (settingsFailed && StatusBar1)
-        StatusBar1->showMessage(
+    if (settingsFailed && m_w.StatusBar1)
+        m_w.StatusBar1->showMessage(
             QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
     // Only a complete save leaves the project unmodified.
-    d.editor.ProjectModified = false;
+    d.document.setModified(false);
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
@@ -163,60 +165,60 @@ bool TMainForm::SaveProject(SaveKind kind)
     return true;
 }
 
-void TMainForm::Save2Click() { SaveProject(SaveKind::Normal); }
-void TMainForm::SaveRunClick() { SaveProject(SaveKind::NormalAndRun); }
-void TMainForm::SaveExecutable1Click() { SaveProject(SaveKind::SingleExecutable); }
-void TMainForm::SaveSingleExecutableandRun1Click() { SaveProject(SaveKind::SingleExecutableAndRun); }
+void ProjectCommands::Save2Click() { SaveProject(SaveKind::Normal); }
+void ProjectCommands::SaveRunClick() { SaveProject(SaveKind::NormalAndRun); }
+void ProjectCommands::SaveExecutable1Click() { SaveProject(SaveKind::SingleExecutable); }
+void ProjectCommands::SaveSingleExecutableandRun1Click() { SaveProject(SaveKind::SingleExecutableAndRun); }
 
-bool TMainForm::DeleteSourceFolder(const QString &folder) { return publish::deleteSourceFolder(folder); }
+bool ProjectCommands::DeleteSourceFolder(const QString &folder) { return publish::deleteSourceFolder(folder); }
 
-void TMainForm::Publish1Click()
+void ProjectCommands::Publish1Click()
 {
-    TPublishForm *form = m_dialogs->publish();
+    TPublishForm *form = m_w.dialogs().publish();
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
-    form->BurnFolder = [this](const QString &folder) { m_dialogs->cdWriter()->BurnFolder(folder); };
-    form->ShowModal();
+    form->BurnFolder = [this](const QString &folder) { m_w.dialogs().cdWriter()->BurnFolder(folder); };
+    form->ShowModal(designer().document.cdRoot());
 }
 
-void TMainForm::ExeFilesSetting1Click()
+void ProjectCommands::ExeFilesSetting1Click()
 {
-    TExeFileForm *form = m_dialogs->exeFile();
+    TExeFileForm *form = m_w.dialogs().exeFile();
     if (form->EditExeIcon())
         designer().settings.ExeFileIcon = form->Edit1->text().trimmed();
 }
 
-bool TMainForm::AskSaveChanges(bool modified)
+bool ProjectCommands::AskSaveChanges(bool modified)
 {
     if (!modified)
         return true;
     DesignerContext &d = designer();
-    const int choice = m_dialogs->saveChange()->AskSaveChoice();
+    const int choice = m_w.dialogs().saveChange()->AskSaveChoice();
     switch (choice) {
     case 1:
     case 2: {
         if (appState().PageList.size() > 1) {
-            PageControl1->setCurrentIndex(0);
-            PageControl1Change();
+            m_w.PageControl1->setCurrentIndex(0);
+            m_w.PageControl1Change();
         }
         waitMs(100);
         // Only a save that succeeded lets the caller drop the project.
         return SaveProject(choice == 1 ? SaveKind::Normal : SaveKind::SingleExecutable);
     }
     case 3:
-        d.editor.ProjectModified = false;
+        d.document.setModified(false);
         return true;
     default:
         return false;
     }
 }
 
-void TMainForm::installSaveChangesPrompt()
+void ProjectCommands::installSaveChangesPrompt()
 {
     designer().askSaveChanges = [this](bool modified) { return AskSaveChanges(modified); };
 }
 
-void TMainForm::removeSaveChangesPrompt()
+void ProjectCommands::removeSaveChangesPrompt()
 {
     designer().askSaveChanges = [](bool) { return true; };
 }

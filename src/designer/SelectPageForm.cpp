@@ -2,6 +2,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/EditCommands.h"
 #include "designer/PageTemplates.h"
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
@@ -132,7 +133,7 @@ void TSelectPageForm::Button1Click()
         accept();
         PageTemplateEntry entry;
         if (pageTemplates().choose(kind->templateKind, 1, &entry)) {
-            const QString tabName = sub ? m_main->NextSubPageName() : QString::fromLatin1(kind->tabName);
+            const QString tabName = sub ? m_main->edit().NextSubPageName() : QString::fromLatin1(kind->tabName);
             if (tabName.isEmpty()) {
                 refuse();
             } else {
@@ -146,16 +147,16 @@ void TSelectPageForm::Button1Click()
                 m_main->PageControl1Change();
             }
         }
-        d.editor.ProjectModified = true;
+        d.document.setModified(true);
         return;
     }
 
     if (RadioButton9->isChecked()) {
-        if (m_main->NextSubPageName().isEmpty()) {
+        if (m_main->edit().NextSubPageName().isEmpty()) {
             refuse();
             return;
         }
-        if (m_main->CloneCurrentPage() && !sub) {
+        if (m_main->edit().CloneCurrentPage() && !sub) {
             A_CForm *page = d.editor.CurrentPage;
             const QString caption = QString::fromLatin1(kind->caption);
             const QString tabName = QString::fromLatin1(kind->tabName);
@@ -169,13 +170,13 @@ void TSelectPageForm::Button1Click()
         }
         accept();
         m_main->RefreshDesignerState();
-        d.editor.ProjectModified = true;
+        d.document.setModified(true);
         return;
     }
 
     BlankPageNames names;
     if (sub) {
-        names.tabName = m_main->NextSubPageName();
+        names.tabName = m_main->edit().NextSubPageName();
         if (names.tabName.isEmpty()) {
             refuse();
             return;
@@ -189,5 +190,5 @@ void TSelectPageForm::Button1Click()
     m_main->PageControl1->setCurrentIndex(m_main->PageControl1->count() - 1);
     m_main->PageControl1Change();
     accept();
-    d.editor.ProjectModified = true;
+    d.document.setModified(true);
 }

@@ -322,7 +322,7 @@ void TStartAction::Button1Click()
         }
     }
     if (changed)
-        d.editor.ProjectModified = true;
+        d.document.setModified(true);
     m_accepted = true;
     accept();
 }

@@ -6,6 +6,8 @@
 #include "designer/EditForm.h"
 #include "designer/GridForm.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
+#include "designer/EditCommands.h"
 #include "designer/ObjectLibrary.h"
 #include "designer/Resizer.h"
 #include "objects/ObjectClasses.h"
@@ -295,9 +297,7 @@ TEST_F(DesignSurface, AnAutoSizedLabelKeepsItsSizeAndShowsNoOutline)
 TEST_F(DesignSurface, EachToolsClickMakesItsObjectAtTheGridPointAndResetsTheTool)
 {
     startWithSample();
-    designer().settings.GridX = 8;
-    designer().settings.GridY = 8;
-    designer().publishSharedSettings();
+    designer().document.setGrid(8, 8);
     const QPoint at(203, 130);
     for (int code : creatableKinds()) {
         const PageObjectKind *kind = kindOfCode(code);
@@ -637,28 +637,28 @@ TEST_F(DesignSurface, OpenReadsTheChosenRootOrOpensTheWizardWithoutClosing)
     startWithSample();
     const QString other = QDir(folder.path()).filePath(QStringLiteral("empty"));
     QDir().mkpath(other);
-    form->selectCdRoot = [&](const QString &, QString *chosen) {
+    form->project().selectCdRoot = [&](const QString &, QString *chosen) {
         *chosen = other;
         return true;
     };
     fakes.dialogs.ran.clear();
-    form->Open2Click();
+    form->project().Open2Click();
     EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("NewProjectForm")});
     EXPECT_EQ(designer().settings.DefaultPath, other);
     EXPECT_EQ(appState().PageList.size(), 2u); // the wizard replaces it, not Open
     // Back to the root with the project: it is read again.
-    form->selectCdRoot = [&](const QString &, QString *chosen) {
+    form->project().selectCdRoot = [&](const QString &, QString *chosen) {
         *chosen = cd;
         return true;
     };
     fakes.dialogs.ran.clear();
-    form->Open2Click();
+    form->project().Open2Click();
     EXPECT_TRUE(fakes.dialogs.ran.isEmpty());
     EXPECT_EQ(tabNames(), (QStringList{"MainPage", "Sub1"}));
     EXPECT_EQ(page()->Resizer1->Movers.size(), 2);
     // Cancelled: nothing changes.
-    form->selectCdRoot = [](const QString &, QString *) { return false; };
-    form->Open2Click();
+    form->project().selectCdRoot = [](const QString &, QString *) { return false; };
+    form->project().Open2Click();
     EXPECT_EQ(designer().settings.DefaultPath, cd);
 }
 
@@ -684,7 +684,7 @@ TEST_F(DesignSurface, HoveringShowsTheCommentNameAndPlaysOnlyARealSound)
     hover(label);
     EXPECT_EQ(fakes.sound.played.size(), 1);
     // Without the design-sound switch nothing plays.
-    form->SetDesignSound(false);
+    form->edit().SetDesignSound(false);
     hover(label);
     EXPECT_EQ(fakes.sound.played.size(), 1);
     // Moving the frame gives the hint its name and new place.

@@ -6,6 +6,8 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/GeometryCommands.h"
+#include "designer/EditCommands.h"
 #include "designer/ObjectSizeForm.h"
 #include "designer/Resizer.h"
 #include "objects/ImageBase.h"
@@ -169,8 +171,8 @@ TEST_F(EditCommands, PasteLandsOnTheFirstGridLineRightOfAndBelowTheSource)
     } cases[] = {{"Button1", QPoint(24, 24)}, {"Button2", QPoint(24, 24)}, {"Button3", QPoint(0, 0)}};
     for (const auto &c : cases) {
         select({QString::fromLatin1(c.source)});
-        form->Copy2Click();
-        form->Paste2Click();
+        form->edit().Copy2Click();
+        form->edit().Paste2Click();
         ASSERT_EQ(designer().ClipboardObjects.size(), 1) << c.source;
         QWidget *copy = designer().ClipboardObjects[0];
         EXPECT_EQ(copy->pos(), c.copy) << c.source;
@@ -183,11 +185,11 @@ TEST_F(EditCommands, RepeatedPastesCascadeAndSelectOnlyTheNewCopies)
 {
     start({{"Button1", QRect(16, 16, 40, 20)}});
     select({QStringLiteral("Button1")});
-    form->Copy2Click();
+    form->edit().Copy2Click();
     QStringList made;
     for (int step = 1; step <= 3; ++step) {
         designer().editor.ProjectModified = false;
-        form->Paste2Click();
+        form->edit().Paste2Click();
         ASSERT_EQ(designer().ClipboardObjects.size(), 1);
         QWidget *copy = designer().ClipboardObjects[0];
         EXPECT_EQ(copy->pos(), QPoint(16 + 8 * step, 16 + 8 * step)) << step;
@@ -208,10 +210,10 @@ TEST_F(EditCommands, CopiesFromOnePagePasteOntoTheCurrentPage)
 {
     start({{"Button1", QRect(16, 16, 40, 20)}}, {QStringLiteral("Sub1")});
     select({QStringLiteral("Label1")});
-    form->Copy2Click();
+    form->edit().Copy2Click();
     form->PageControl1->setCurrentIndex(1);
     ASSERT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("Sub1"));
-    form->Paste2Click();
+    form->edit().Paste2Click();
     QWidget *copy = page()->findChild<QWidget *>(QStringLiteral("Label1"));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->pos(), QPoint(304, 304));
@@ -223,11 +225,11 @@ TEST_F(EditCommands, DeleteFreesTheSelectionWithItsEntriesAndEmptiesTheClipboard
 {
     start({{"Button1", QRect(16, 16, 40, 20)}, {"Button2", QRect(80, 16, 40, 20)}});
     select({QStringLiteral("Button2")});
-    form->Copy2Click();
+    form->edit().Copy2Click();
     EXPECT_TRUE(enabled("Paste1"));
     select({QStringLiteral("Label1"), QStringLiteral("Button1")});
     designer().editor.ProjectModified = false;
-    form->Delete2Click();
+    form->edit().Delete2Click();
     EXPECT_FALSE(object(QStringLiteral("Label1")));
     EXPECT_FALSE(object(QStringLiteral("Button1")));
     EXPECT_EQ(movers().size(), 1);
@@ -241,7 +243,7 @@ TEST_F(EditCommands, DeleteFreesTheSelectionWithItsEntriesAndEmptiesTheClipboard
     // A locked object goes like the others.
     frame(QStringLiteral("Button2"))->Locked = true;
     select({QStringLiteral("Button2")});
-    form->Delete2Click();
+    form->edit().Delete2Click();
     EXPECT_TRUE(movers().isEmpty());
 }
 
@@ -250,9 +252,9 @@ TEST_F(EditCommands, ClearRemovesEveryObjectLockedOnesTooAndAsksNothing)
     start({{"Button1", QRect(16, 16, 40, 20)}});
     frame(QStringLiteral("Label1"))->Locked = true;
     select({QStringLiteral("Button1")});
-    form->Copy2Click();
+    form->edit().Copy2Click();
     designer().editor.ProjectModified = false;
-    form->Clear2Click();
+    form->edit().Clear2Click();
     EXPECT_TRUE(movers().isEmpty());
     EXPECT_TRUE(page()->objects().isEmpty());
     EXPECT_TRUE(designer().editor.CurrentPage->TextObjectNames.isEmpty());
@@ -269,14 +271,14 @@ TEST_F(EditCommands, LockTakesTheOppositeOfTheLastSelectedFrame)
     frame(QStringLiteral("Button1"))->Locked = true;
     select({QStringLiteral("Button1"), QStringLiteral("Button2")});
     designer().editor.ProjectModified = false;
-    form->Lock2Click();
+    form->edit().Lock2Click();
     EXPECT_TRUE(frame(QStringLiteral("Button1"))->Locked);
     EXPECT_TRUE(frame(QStringLiteral("Button2"))->Locked);
     EXPECT_FALSE(designer().editor.ProjectModified);
     EXPECT_TRUE(form->action(QStringLiteral("Lock1"))->isChecked());
     EXPECT_TRUE(form->action(QStringLiteral("ToolButtonLock"))->isChecked());
     // Now the last one is locked: both come free.
-    form->Lock2Click();
+    form->edit().Lock2Click();
     EXPECT_FALSE(frame(QStringLiteral("Button1"))->Locked);
     EXPECT_FALSE(frame(QStringLiteral("Button2"))->Locked);
     EXPECT_FALSE(form->action(QStringLiteral("Lock1_PopupMenu1"))->isChecked());
@@ -310,7 +312,7 @@ TEST_F(EditCommands, CommandsAreEnabledBySelectionSizeAndClipboard)
     for (bool withClipboard : {false, true}) {
         if (withClipboard) {
             select({QStringLiteral("Button1")});
-            form->Copy2Click();
+            form->edit().Copy2Click();
         } else {
             designer().ClipboardObjects.clear();
         }
@@ -344,12 +346,12 @@ TEST_F(EditCommands, CloningThePageMakesTheNextSubPageWithItsSettingsAndObjectsI
     TEditForm *source = page();
     A_CForm *sourcePage = designer().editor.CurrentPage;
     select({QStringLiteral("Button1")});
-    form->Copy2Click();
+    form->edit().Copy2Click();
     // Button1 in front of Button2 on the source, though its frame came first.
     source->bringObjectToFront(object(QStringLiteral("Button1")));
     designer().editor.ProjectModified = false;
-    EXPECT_EQ(form->NextSubPageName(), QStringLiteral("SubPage2"));
-    ASSERT_TRUE(form->CloneCurrentPage());
+    EXPECT_EQ(form->edit().NextSubPageName(), QStringLiteral("SubPage2"));
+    ASSERT_TRUE(form->edit().CloneCurrentPage());
 
     ASSERT_EQ(appState().PageList.size(), 4u);
     A_CForm *clone = appState().PageList.back().get();
@@ -409,10 +411,10 @@ TEST_F(EditCommands, WithEverySubPageNameTakenNoPageIsMadeAndTheAuthorIsTold)
         record->TabName = QStringLiteral("SubPage%1").arg(n);
         appState().PageList.push_back(std::move(record));
     }
-    EXPECT_EQ(form->NextSubPageName(), QString());
+    EXPECT_EQ(form->edit().NextSubPageName(), QString());
     const size_t pages = appState().PageList.size();
     const int tabs = form->PageControl1->count();
-    EXPECT_FALSE(form->CloneCurrentPage());
+    EXPECT_FALSE(form->edit().CloneCurrentPage());
     EXPECT_EQ(appState().PageList.size(), pages);
     EXPECT_EQ(form->PageControl1->count(), tabs);
     EXPECT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("MainPage"));
@@ -420,9 +422,9 @@ TEST_F(EditCommands, WithEverySubPageNameTakenNoPageIsMadeAndTheAuthorIsTold)
     // A name freed in the middle is found again; a name differing only in
     // letter case still holds it (it is the page's file name).
     appState().PageList[500]->TabName = QStringLiteral("subpage499");
-    EXPECT_EQ(form->NextSubPageName(), QString());
+    EXPECT_EQ(form->edit().NextSubPageName(), QString());
     appState().PageList[500]->TabName = QStringLiteral("Other");
-    EXPECT_EQ(form->NextSubPageName(), QStringLiteral("SubPage499"));
+    EXPECT_EQ(form->edit().NextSubPageName(), QStringLiteral("SubPage499"));
 }
 
 // ---- Select all and design sound ----
@@ -430,7 +432,7 @@ TEST_F(EditCommands, WithEverySubPageNameTakenNoPageIsMadeAndTheAuthorIsTold)
 TEST_F(EditCommands, SelectAllSelectsEveryFrameAndTellsHowMany)
 {
     start({{"Button1", QRect(16, 16, 40, 20)}});
-    form->SelectAll2Click();
+    form->edit().SelectAll2Click();
     EXPECT_EQ(selectedNames().size(), 2);
     EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("All Properties"));
     EXPECT_EQ(form->ComboBox1->currentIndex(), -1);
@@ -440,12 +442,12 @@ TEST_F(EditCommands, SelectAllSelectsEveryFrameAndTellsHowMany)
     TMover *labelFrame = frame(QStringLiteral("Label1"));
     delete object(QStringLiteral("Label1"));
     page()->Resizer1->removeMover(labelFrame);
-    form->SelectAll2Click();
+    form->edit().SelectAll2Click();
     EXPECT_EQ(designer().editor.SelectedItem.data(), frame(QStringLiteral("Button1")));
     EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Objects %1/1 Properties").arg(form->ComboBox1->currentIndex()));
     // An empty page: the page itself.
-    form->Clear2Click();
-    form->SelectAll2Click();
+    form->edit().Clear2Click();
+    form->edit().SelectAll2Click();
     EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Main Properties"));
     EXPECT_EQ(designer().editor.InspectedControl.data(), page());
 }
@@ -457,10 +459,10 @@ TEST_F(EditCommands, PlaceholdersAndClipsNeverSoundAtDesignTime)
     ASSERT_TRUE(browser);
     page()->addObject(browser);
     registerPageObject(page()->Resizer1, browser, designer().editor.CurrentPage, FrameOrigin::Other, true);
-    form->SetDesignSound(true);
+    form->edit().SetDesignSound(true);
     EXPECT_TRUE(frame(QStringLiteral("Button1"))->SoundEnabel);
     EXPECT_FALSE(page()->Resizer1->moverOf(browser)->SoundEnabel);
-    form->SetDesignSound(false);
+    form->edit().SetDesignSound(false);
     EXPECT_FALSE(frame(QStringLiteral("Button1"))->SoundEnabel);
 }
 
@@ -506,7 +508,7 @@ TEST_F(EditCommands, NoEditKeyReachesTheObjectsWhileTheInspectorHasTheFocus)
     start({{"Button1", QRect(16, 16, 40, 20)}});
     focusDesignArea();
     select({QStringLiteral("Button1")});
-    form->Copy2Click();
+    form->edit().Copy2Click();
     // A cell being edited in the inspector.
     form->ValueEdit->show();
     form->ValueEdit->setCurrentRow(form->ValueEdit->insertRow(QStringLiteral("Caption"), QStringLiteral("abc")));
@@ -599,7 +601,7 @@ TEST_F(EditCommands, AlignAndSizeMoveTheUnlockedObjectsAndTheirFrames)
     const QStringList all{QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3")};
     select(all);
     designer().editor.ProjectModified = false;
-    form->AlignLeft2Click();
+    form->geometry().AlignLeft2Click();
     EXPECT_TRUE(designer().editor.ProjectModified);
     EXPECT_EQ(object(QStringLiteral("Button1"))->pos(), QPoint(24, 10));
     EXPECT_EQ(object(QStringLiteral("Button2"))->pos(), QPoint(24, 60));
@@ -608,11 +610,11 @@ TEST_F(EditCommands, AlignAndSizeMoveTheUnlockedObjectsAndTheirFrames)
         EXPECT_EQ(frame(name)->geometry(), object(name)->geometry()) << name.toStdString();
 
     // The locked width counts for the largest but does not change.
-    form->WidthSizetoLargest2Click();
+    form->geometry().WidthSizetoLargest2Click();
     EXPECT_EQ(object(QStringLiteral("Button1"))->width(), 60);
     EXPECT_EQ(object(QStringLiteral("Button3"))->width(), 60);
     EXPECT_EQ(frame(QStringLiteral("Button3"))->width(), 60);
-    form->HeightSizetoSmallest2Click();
+    form->geometry().HeightSizetoSmallest2Click();
     EXPECT_EQ(object(QStringLiteral("Button1"))->height(), 20);
     EXPECT_EQ(object(QStringLiteral("Button2"))->height(), 25);
     EXPECT_EQ(object(QStringLiteral("Button3"))->height(), 20);
@@ -620,7 +622,7 @@ TEST_F(EditCommands, AlignAndSizeMoveTheUnlockedObjectsAndTheirFrames)
     // Align to grid: (13, 7) goes to (8, 0); the selection stays.
     object(QStringLiteral("Button1"))->move(13, 7);
     frame(QStringLiteral("Button1"))->setGeometry(object(QStringLiteral("Button1"))->geometry());
-    form->AligntoGrid2Click();
+    form->geometry().AligntoGrid2Click();
     EXPECT_EQ(object(QStringLiteral("Button1"))->pos(), QPoint(8, 0));
     EXPECT_EQ(object(QStringLiteral("Button2"))->pos(), QPoint(24, 60));
     EXPECT_EQ(selectedNames(), all);
@@ -631,7 +633,7 @@ TEST_F(EditCommands, AlignLeftBeyondTheWindowKeepsTheObjectsWhereTheyAre)
     start({{"Button1", QRect(1010, 10, 30, 20)}, {"Button2", QRect(1020, 60, 30, 20)}});
     ASSERT_LT(form->width(), 1200);
     select({QStringLiteral("Button1"), QStringLiteral("Button2")});
-    form->AlignLeft2Click();
+    form->geometry().AlignLeft2Click();
     EXPECT_EQ(object(QStringLiteral("Button1"))->x(), 1010);
     EXPECT_EQ(object(QStringLiteral("Button2"))->x(), 1010);
 }
@@ -667,7 +669,7 @@ TEST_F(EditCommands, ObjectSizeDialogStartsAtTheObjectOrTheGridAndAppliesItsValu
         return 1;
     };
     designer().editor.ProjectModified = false;
-    form->WidthSizetoValue2Click();
+    form->geometry().WidthSizetoValue2Click();
     EXPECT_EQ(object(QStringLiteral("Button2"))->width(), 44);
     EXPECT_EQ(frame(QStringLiteral("Button2"))->width(), 44);
     EXPECT_EQ(object(QStringLiteral("Button1"))->width(), 30);
@@ -678,7 +680,7 @@ TEST_F(EditCommands, ObjectSizeDialogStartsAtTheObjectOrTheGridAndAppliesItsValu
         return 0;
     };
     designer().editor.ProjectModified = false;
-    form->WidthSizetoValue2Click();
+    form->geometry().WidthSizetoValue2Click();
     EXPECT_EQ(object(QStringLiteral("Button2"))->width(), 44);
     EXPECT_FALSE(designer().editor.ProjectModified);
 }
@@ -690,12 +692,12 @@ TEST_F(EditCommands, StackingCommandsKeepOrderWidgetsFramesAndTheWrittenProjectI
     start({{"Button1", QRect(40, 40, 60, 30)}, {"Button2", QRect(60, 50, 60, 30)}});
     EXPECT_EQ(order(), (QStringList{"Label1", "Button1", "Button2"}));
     select({QStringLiteral("Button1")});
-    form->BringtoFront2Click();
+    form->geometry().BringtoFront2Click();
     EXPECT_EQ(order(), (QStringList{"Label1", "Button2", "Button1"}));
     EXPECT_EQ(stacking(), order());
     // A graphic object comes to the front of its own layer only.
     select({QStringLiteral("Label1")});
-    form->BringtoFront2Click();
+    form->geometry().BringtoFront2Click();
     EXPECT_EQ(order(), (QStringList{"Label1", "Button2", "Button1"}));
     // Every frame lies above every object, in its object's order.
     const QObjectList children = page()->children();
@@ -710,7 +712,7 @@ TEST_F(EditCommands, StackingCommandsKeepOrderWidgetsFramesAndTheWrittenProjectI
 
     // Align, then save and read back: places and order persist.
     select({QStringLiteral("Button1"), QStringLiteral("Button2")});
-    form->AlignTop2Click();
+    form->geometry().AlignTop2Click();
     QString error;
     ASSERT_TRUE(SaveProjectFolder(&error)) << error.toStdString();
     form->CloseProject();
@@ -723,7 +725,7 @@ TEST_F(EditCommands, StackingCommandsKeepOrderWidgetsFramesAndTheWrittenProjectI
     // Send to back: behind the other button, the page background behind
     // it, and a click on it still reaches its frame.
     select({QStringLiteral("Button1")});
-    form->SendtoBack2Click();
+    form->geometry().SendtoBack2Click();
     EXPECT_EQ(order(), (QStringList{"Label1", "Button1", "Button2"}));
     EXPECT_EQ(stacking(), order());
     const QObjectList after = page()->children();

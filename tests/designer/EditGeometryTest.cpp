@@ -2,6 +2,7 @@
 // parsers, without widgets.
 #include "designer/EditGeometry.h"
 #include "designer/MainForm.h"
+#include "designer/EditCommands.h"
 #include "objects/ObjectList.h"
 
 #include <gtest/gtest.h>
@@ -137,17 +138,17 @@ TEST(ObjectListEntry, PartsAreReadBackFromTheEntry)
 {
     const QString entry = objectListEntry(QStringLiteral("Start here"), QStringLiteral("Button"),
                                           QStringLiteral("Button3"), QStringLiteral("TMButton"));
-    EXPECT_EQ(TMainForm::ComboItemName(entry), QStringLiteral("Button3"));
-    EXPECT_EQ(TMainForm::ComboItemClassName(entry), QStringLiteral("TMButton"));
-    EXPECT_EQ(TMainForm::ComboItemCommentName(entry), QStringLiteral("Start here"));
-    EXPECT_EQ(TMainForm::ComboItemKindLabel(entry), QStringLiteral("[ Button ]"));
+    EXPECT_EQ(EditCommands::ComboItemName(entry), QStringLiteral("Button3"));
+    EXPECT_EQ(EditCommands::ComboItemClassName(entry), QStringLiteral("TMButton"));
+    EXPECT_EQ(EditCommands::ComboItemCommentName(entry), QStringLiteral("Start here"));
+    EXPECT_EQ(EditCommands::ComboItemKindLabel(entry), QStringLiteral("[ Button ]"));
     const QString page = pageListEntry(QStringLiteral("Main"));
-    EXPECT_EQ(TMainForm::ComboItemClassName(page), QStringLiteral("TForm"));
-    EXPECT_EQ(TMainForm::ComboItemName(page), QStringLiteral("Main"));
+    EXPECT_EQ(EditCommands::ComboItemClassName(page), QStringLiteral("TForm"));
+    EXPECT_EQ(EditCommands::ComboItemName(page), QStringLiteral("Main"));
     // Text without the markers has no name or class.
-    EXPECT_EQ(TMainForm::ComboItemName(QStringLiteral("plain")), QString());
-    EXPECT_EQ(TMainForm::ComboItemClassName(QStringLiteral("plain")), QString());
-    EXPECT_EQ(TMainForm::ComboItemKindLabel(QStringLiteral("plain")), QString());
+    EXPECT_EQ(EditCommands::ComboItemName(QStringLiteral("plain")), QString());
+    EXPECT_EQ(EditCommands::ComboItemClassName(QStringLiteral("plain")), QString());
+    EXPECT_EQ(EditCommands::ComboItemKindLabel(QStringLiteral("plain")), QString());
 }
 
 } // namespace

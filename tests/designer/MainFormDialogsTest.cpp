@@ -6,6 +6,7 @@
 #include "designer/FolderTree.h"
 #include "designer/ImageEditorForm.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
 #include "designer/ProjectOptionsForm.h"
 #include "designer/Resizer.h"
 #include "designer/SmallDialogs.h"
@@ -239,7 +240,7 @@ TEST_F(MainFormDialogs, OpenAsksForTheCdRootOnTheDesktopWithTheCurrentOneSelecte
         QTest::mouseClick(folders->Button2, Qt::LeftButton);
         return 0;
     };
-    form->Open2Click();
+    form->project().Open2Click();
     EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("CopyFileForm")});
     EXPECT_EQ(appState().PageList.size(), 2u);
 }

@@ -6,6 +6,7 @@
 #include "designer/EditForm.h"
 #include "designer/InfoForms.h"
 #include "designer/MainForm.h"
+#include "designer/ObjectLibraryPane.h"
 #include "designer/NewProjectForm.h"
 #include "objects/HintManager.h"
 #include "objects/ImageBase.h"
@@ -273,7 +274,7 @@ TEST_F(MainFormTest, OneTemplateTabPerGroupFolderSortedWithoutRegardToCase)
     start();
     QStringList groups;
     for (int i = 0; i < form->PageControl2->count(); ++i)
-        groups << form->objectGroupOfTab(i);
+        groups << form->library().objectGroupOfTab(i);
     EXPECT_EQ(groups, (QStringList{"arrows", "Buttons", "R&D"}));
     // The caption shows the ampersand; the group is the tab's data.
     EXPECT_EQ(form->PageControl2->tabText(2), QStringLiteral("R&&D"));

@@ -5,6 +5,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/PageTemplateCommands.h"
 #include "designer/PageGroupForm.h"
 #include "designer/PageTemplateLibrary.h"
 #include "designer/PageTemplates.h"
@@ -58,7 +59,7 @@ public:
     bool addPage(const QString &path, const QString &caption, const QString &tabName) override
     {
         added << caption + QLatin1Char('|') + tabName;
-        return main->AddPageFromTemplate(path, caption, tabName) != nullptr;
+        return main->pageTemplateCommands().AddPageFromTemplate(path, caption, tabName) != nullptr;
     }
 };
 

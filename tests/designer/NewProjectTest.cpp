@@ -7,6 +7,7 @@
 #include "designer/EditForm.h"
 #include "designer/FolderForms.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
 #include "designer/NewProjectForm.h"
 #include "designer/PageTemplates.h"
 #include "designer/ProjectOptionsForm.h"
@@ -489,7 +490,7 @@ TEST_F(NewProject, ChoicesStayBetweenShowingsAndNewProjectResetsThem)
 {
     start(true);
     // Open on a folder without a project shows the wizard without a reset.
-    form->selectCdRoot = [&](const QString &, QString *chosen) {
+    form->project().selectCdRoot = [&](const QString &, QString *chosen) {
         *chosen = newCd;
         return true;
     };

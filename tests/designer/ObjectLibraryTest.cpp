@@ -5,6 +5,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/ObjectLibraryPane.h"
 #include "designer/ObjectLibrary.h"
 #include "designer/ObjectThumbnails.h"
 #include "designer/Resizer.h"
@@ -199,7 +200,7 @@ protected:
     {
         QStringList names;
         for (int i = 0; i < form->PageControl2->count(); ++i)
-            names << form->objectGroupOfTab(i);
+            names << form->library().objectGroupOfTab(i);
         return names;
     }
     // The Object Group dialog answered with `name`, through its own OK.
@@ -275,7 +276,7 @@ TEST_F(ObjectLibrary, AStoredLabelDraggedOntoAnotherPageBecomesACopyOnTheGrid)
     source->common.CommentViewer = QStringLiteral("Label1");
     source->common.CommentText = QStringLiteral("Hello there");
     select("Label1");
-    form->SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     ASSERT_EQ(items(), QStringList{"Label001"});
     EXPECT_EQ(inflatedFile(groupFile("Texts", "Label001")), ComponentToText(source) + "\r\n");
@@ -328,15 +329,15 @@ TEST_F(ObjectLibrary, TheBackgroundIsStoredAsBackImageAndDroppedAsThePagesBackgr
 {
     group("Pictures");
     start();
-    form->Add1Click();
+    form->library().Add1Click();
     EXPECT_EQ(boxTexts(), QStringList{"The BackImage of current page is none!"});
     QImage red(30, 20, QImage::Format_RGB32);
     red.fill(Qt::red);
     const QString bmp = QDir(folder.path()).filePath("red.bmp");
     ASSERT_TRUE(red.save(bmp, "BMP"));
     ASSERT_TRUE(page()->BackImage->Picture().loadFromFile(bmp));
-    form->Add1Click();
-    form->Add1Click();
+    form->library().Add1Click();
+    form->library().Add1Click();
     EXPECT_EQ(items(), (QStringList{"BackImage001", "BackImage002"}));
     EXPECT_TRUE(inflatedFile(groupFile("Pictures", "BackImage001")).startsWith("object BackImage: TImage"));
 
@@ -398,7 +399,7 @@ TEST_F(ObjectLibrary, WhenAll999NamesAreInUseNothingIsWritten)
     start();
     ASSERT_EQ(form->ListView1->count(), 999);
     select("Label1");
-    form->SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
     EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
     EXPECT_EQ(form->ListView1->count(), 999);
@@ -410,8 +411,8 @@ TEST_F(ObjectLibrary, WithoutAGroupOrASelectionStoringDoesNothing)
 {
     start();
     select("Label1");
-    form->SaveObjectToLib1Click();
-    form->Add1Click();
+    form->library().SaveObjectToLib1Click();
+    form->library().Add1Click();
     EXPECT_TRUE(fakes.boxes.shown.isEmpty() || boxTexts() == QStringList{"The BackImage of current page is none!"});
     EXPECT_FALSE(QFileInfo::exists(lib));
 }
@@ -458,7 +459,7 @@ TEST_F(ObjectLibrary, ANewGroupIsEmptyAndAnExistingOneIsReported)
     group("Buttons");
     start();
     answerGroupName("Texts");
-    form->CreateNewLibPage1Click();
+    form->library().CreateNewLibPage1Click();
     EXPECT_EQ(groups(), (QStringList{"Buttons", "Texts"}));
     EXPECT_EQ(form->PageControl2->currentIndex(), 1);
     EXPECT_EQ(form->ScrollBox4->parentWidget(), form->PageControl2->widget(1));
@@ -467,11 +468,11 @@ TEST_F(ObjectLibrary, ANewGroupIsEmptyAndAnExistingOneIsReported)
     EXPECT_FALSE(QFileInfo::exists(groupFile("Texts", "ICONS")));
     // Storing into it makes "ICONS".
     select("Label1");
-    form->SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
     EXPECT_TRUE(QFileInfo(groupFile("Texts", "ICONS/Label001")).isFile());
 
     answerGroupName("Buttons");
-    form->CreateNewLibPage1Click();
+    form->library().CreateNewLibPage1Click();
     EXPECT_EQ(boxTexts(), QStringList{"The object group had been created!"});
     EXPECT_EQ(groups(), (QStringList{"Buttons", "Texts"}));
 }
@@ -482,7 +483,7 @@ TEST_F(ObjectLibrary, AGroupNameThatIsNoPlainNameMakesNoFolder)
     start();
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     answerGroupName("../x");
-    form->CreateNewLibPage1Click();
+    form->library().CreateNewLibPage1Click();
     // Past the dialog too (its check is not the only one).
     fakes.dialogs.script = [](QWidget *dialog, const QString &) {
         auto *ask = qobject_cast<TObjectGroupForm *>(dialog);
@@ -490,7 +491,7 @@ TEST_F(ObjectLibrary, AGroupNameThatIsNoPlainNameMakesNoFolder)
         ask->Accepted = true;
         return 1;
     };
-    form->CreateNewLibPage1Click();
+    form->library().CreateNewLibPage1Click();
     EXPECT_EQ(groups(), QStringList{"Buttons"});
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(QDir(lib).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Buttons"});
@@ -505,7 +506,7 @@ TEST_F(ObjectLibrary, WithTwoGroupsDeletingIsRefusedAndWithThreeTheFolderGoesToT
     group("Buttons");
     start();
     form->PageControl2->setCurrentIndex(1);
-    form->DeleteLibPage1Click();
+    form->library().DeleteLibPage1Click();
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
     EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Don\"t delete template group of Buttons ?"));
     EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Information"));
@@ -513,16 +514,16 @@ TEST_F(ObjectLibrary, WithTwoGroupsDeletingIsRefusedAndWithThreeTheFolderGoesToT
     EXPECT_TRUE(QFileInfo(groupFile("Buttons", "")).isDir());
 
     answerGroupName("Clips");
-    form->CreateNewLibPage1Click();
+    form->library().CreateNewLibPage1Click();
     touch(groupFile("Clips", "Avi001"));
     form->PageControl2->setCurrentIndex(2);
     fakes.boxes.shown.clear();
     fakes.boxes.answers = {seams::Answer::No};
-    form->DeleteLibPage1Click();
+    form->library().DeleteLibPage1Click();
     EXPECT_EQ(boxTexts(), QStringList{"Delete template group of Clips ?"});
     EXPECT_EQ(groups().size(), 3);
     fakes.boxes.answers = {seams::Answer::Yes};
-    form->DeleteLibPage1Click();
+    form->library().DeleteLibPage1Click();
     EXPECT_EQ(groups(), (QStringList{"Arrows", "Buttons"}));
     EXPECT_EQ(form->PageControl2->currentIndex(), 0);
     EXPECT_EQ(form->ScrollBox4->parentWidget(), form->PageControl2->widget(0));
@@ -537,23 +538,23 @@ TEST_F(ObjectLibrary, DeletingAnItemRemovesItsTemplateButKeepsItsThumbnail)
     group("Texts");
     start();
     select("Label1");
-    form->SaveObjectToLib1Click();
-    form->SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
     ASSERT_EQ(items(), (QStringList{"Label001", "Label002"}));
     form->ListView1->item(0)->setSelected(true);
     fakes.boxes.answers = {seams::Answer::No};
-    form->DeleteTemplateItem1Click();
+    form->library().DeleteTemplateItem1Click();
     EXPECT_EQ(items().size(), 2);
     fakes.boxes.answers = {seams::Answer::Yes};
-    form->DeleteTemplateItem1Click();
+    form->library().DeleteTemplateItem1Click();
     EXPECT_EQ(boxTexts(), (QStringList{"Delete template group item of Label001 ?", "Delete template group item of Label001 ?"}));
     EXPECT_EQ(items(), QStringList{"Label002"});
     EXPECT_FALSE(QFileInfo::exists(groupFile("Texts", "Label001")));
     EXPECT_TRUE(QFileInfo::exists(groupFile("Texts", "ICONS/Label001")));
-    ASSERT_EQ(form->ObjectTemplateEntries.size(), 1);
-    EXPECT_EQ(form->ObjectTemplateEntries[0].ItemName, QStringLiteral("Label002"));
+    ASSERT_EQ(form->library().ObjectTemplateEntries.size(), 1);
+    EXPECT_EQ(form->library().ObjectTemplateEntries[0].ItemName, QStringLiteral("Label002"));
     // The freed name is taken again, its thumbnail replaced.
-    form->SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
     EXPECT_EQ(items(), (QStringList{"Label002", "Label001"}));
     EXPECT_TRUE(QFileInfo::exists(groupFile("Texts", "Label001")));
 }
@@ -575,7 +576,7 @@ TEST_F(ObjectLibrary, PlaceholdersTravelAsHandMadeBlocksAndPlayersWithoutTheirPa
 
     page()->Resizer1->AddMover(flash, false, false, QStringLiteral("None"), flash->objectName());
     designer().editor.SelectedItem = page()->Resizer1->moverOf(flash);
-    form->SaveObjectToLib1Click();
+    form->library().SaveObjectToLib1Click();
     ASSERT_EQ(items(), QStringList{"Flash001"});
     form->PageControl1->setCurrentIndex(1);
     const int before = page()->objects().size();
@@ -611,7 +612,7 @@ TEST_F(ObjectLibrary, WhenTheTrashRefusesTheGroupStaysWithOneError)
     start();
     form->PageControl2->setCurrentIndex(2);
     fakes.boxes.answers = {seams::Answer::Yes};
-    form->DeleteLibPage1Click();
+    form->library().DeleteLibPage1Click();
     ASSERT_EQ(fakes.boxes.shown.size(), 2);
     EXPECT_EQ(fakes.boxes.shown[1].icon, seams::Icon::Error);
     EXPECT_TRUE(fakes.boxes.shown[1].text.contains(groupFile("Clips", "")));

@@ -7,6 +7,8 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
+#include "designer/PageTemplateCommands.h"
 #include "designer/NewProjectForm.h"
 #include "designer/PageGroupForm.h"
 #include "designer/PageTemplates.h"
@@ -241,7 +243,7 @@ TEST_F(PageTemplateForm, TheThreeReadersGiveTheStoredObjectsUnderTheirOwnNames)
     addCurrent();
     const QString path = QDir(groupFolder()).filePath(QStringLiteral("001"));
 
-    A_CForm *added = form->AddPageFromTemplate(path, QStringLiteral("New caption"), QStringLiteral("SubPage7"));
+    A_CForm *added = form->pageTemplateCommands().AddPageFromTemplate(path, QStringLiteral("New caption"), QStringLiteral("SubPage7"));
     ASSERT_TRUE(added);
     EXPECT_EQ(added->PageName, QStringLiteral("SubPage7"));
     EXPECT_EQ(added->TabName, QStringLiteral("SubPage7"));
@@ -261,7 +263,7 @@ TEST_F(PageTemplateForm, TheThreeReadersGiveTheStoredObjectsUnderTheirOwnNames)
     form->PageControl1->setCurrentIndex(1);
     form->PageControl1Change();
     ASSERT_EQ(record()->TabName, QStringLiteral("SubPage1"));
-    ASSERT_TRUE(form->LoadPageFromTemplate(path));
+    ASSERT_TRUE(form->pageTemplateCommands().LoadPageFromTemplate(path));
     EXPECT_EQ(record()->TabName, QStringLiteral("SubPage1"));
     EXPECT_EQ(record()->PageName, QStringLiteral("Info"));
     EXPECT_EQ(form->PageControl1->tabText(1), QStringLiteral("Info"));
@@ -535,7 +537,7 @@ TEST_F(PageTemplateForm, RenameKeepsTheOldNameUnlessTheNewOneIsFree)
                 EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
             }
             if (result == QLatin1String("Blue"))
-                EXPECT_EQ(form->PageTemplateEntries[0].FilePath, QDir(groupFolder()).filePath(QStringLiteral("Blue")));
+                EXPECT_EQ(form->pageTemplateCommands().PageTemplateEntries[0].FilePath, QDir(groupFolder()).filePath(QStringLiteral("Blue")));
         }
         click(d->Button1);
     });
@@ -607,7 +609,7 @@ TEST_F(PageTemplateForm, TheWizardsMainPageAndANewSubPageFromATemplateSaveAndRea
     A_CForm *sub = appState().PageList.back().get();
     EXPECT_TRUE(sub->TabName.startsWith(QStringLiteral("SubPage")));
     EXPECT_EQ(record(), sub);
-    ASSERT_TRUE(form->SaveProject(TMainForm::SaveKind::Normal))
+    ASSERT_TRUE(form->project().SaveProject(ProjectCommands::SaveKind::Normal))
         << (fakes.boxes.shown.isEmpty() ? std::string() : fakes.boxes.shown.back().text.toStdString());
 
     LoadedProject loaded;

@@ -9,6 +9,7 @@
 #include "designer/EditForm.h"
 #include "designer/ExeFileForm.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
 #include "designer/PublishSteps.h"
 #include "designer/SaveChangeForm.h"
 #include "designer/SavingForm.h"
@@ -44,7 +45,7 @@
 
 namespace {
 
-using Kind = TMainForm::SaveKind;
+using Kind = ProjectCommands::SaveKind;
 
 QByteArray readAll(const QString &path)
 {
@@ -147,7 +148,7 @@ TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
         fakes.shell.calls.clear();
         // Keys added by hand are gone after the save.
         writeFile(inCd(QStringLiteral("autorun.inf")), "[autorun]\r\nOPEN=other.exe\r\nlabel=Mine\r\n");
-        EXPECT_TRUE(form->SaveProject(c.kind));
+        EXPECT_TRUE(form->project().SaveProject(c.kind));
         EXPECT_TRUE(fakes.boxes.shown.isEmpty());
         EXPECT_FALSE(designer().editor.ProjectModified);
         EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.inf"))),
@@ -177,7 +178,7 @@ TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
 TEST_F(SaveCommandsTest, ASingleExecutableCarriesTheProjectWithMarkerTwo)
 {
     start();
-    ASSERT_TRUE(form->SaveProject(Kind::SingleExecutable));
+    ASSERT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
     QFile exe(inCd(QStringLiteral("autorun.exe")));
     ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
     ASSERT_TRUE(HasPackTrailer(exe));
@@ -211,7 +212,7 @@ TEST_F(SaveCommandsTest, ARunningPlayerStopsTheCommandsThatCheckBeforeAnythingIs
     const auto before = snapshot(cd);
     for (Kind kind : {Kind::NormalAndRun, Kind::SingleExecutable, Kind::SingleExecutableAndRun}) {
         fakes.boxes.shown.clear();
-        EXPECT_FALSE(form->SaveProject(kind));
+        EXPECT_FALSE(form->project().SaveProject(kind));
         ASSERT_EQ(fakes.boxes.shown.size(), 1);
         EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Saving Or Running ..."));
         EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Information"));
@@ -223,7 +224,7 @@ TEST_F(SaveCommandsTest, ARunningPlayerStopsTheCommandsThatCheckBeforeAnythingIs
     EXPECT_TRUE(fakes.shell.calls.isEmpty());
     // "Save Normal" does not ask.
     fakes.boxes.shown.clear();
-    EXPECT_TRUE(form->SaveProject(Kind::Normal));
+    EXPECT_TRUE(form->project().SaveProject(Kind::Normal));
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
 }
 
@@ -276,13 +277,13 @@ TEST_F(SaveCommandsTest, SettingsThatCannotBeWrittenNeverStopASave)
 TEST_F(SaveCommandsTest, AFailedPageWriteKeepsTheOldProjectAndTheModifiedFlag)
 {
     start();
-    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
     const auto before = snapshot(cd);
     designer().editor.ProjectModified = true;
     // autorun.bin, the main page's file, then the second page's file.
     FailingWriter failing(3, QStringLiteral("disc full"));
-    form->projectFileWriter = &failing;
-    EXPECT_FALSE(form->SaveProject(Kind::SingleExecutable));
+    form->project().projectFileWriter = &failing;
+    EXPECT_FALSE(form->project().SaveProject(Kind::SingleExecutable));
     EXPECT_EQ(snapshot(cd), before);
     EXPECT_TRUE(designer().editor.ProjectModified);
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
@@ -300,7 +301,7 @@ TEST_F(SaveCommandsTest, AMissingPlayerFailsTheSaveAndKeepsTheOldAutorunExe)
     designer().editor.ProjectModified = true;
     for (Kind kind : {Kind::Normal, Kind::NormalAndRun, Kind::SingleExecutable}) {
         fakes.boxes.shown.clear();
-        EXPECT_FALSE(form->SaveProject(kind));
+        EXPECT_FALSE(form->project().SaveProject(kind));
         ASSERT_EQ(fakes.boxes.shown.size(), 1);
         EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QStringLiteral("VeriDede.exe")));
         EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.exe"))), QByteArray("old player"));
@@ -315,12 +316,12 @@ TEST_F(SaveCommandsTest, AnExecutableIconLeavesThePlayerCopyUnchanged)
     const QString ico = QDir(folder.path()).filePath(QStringLiteral("mine.ico"));
     writeFile(ico, publish::iconFileBytes(QImage(32, 32, QImage::Format_ARGB32)));
     designer().settings.ExeFileIcon = ico;
-    EXPECT_TRUE(form->SaveProject(Kind::Normal));
+    EXPECT_TRUE(form->project().SaveProject(Kind::Normal));
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.exe"))), playerBytes);
     // A setting naming no file is passed over too.
     designer().settings.ExeFileIcon = QDir(folder.path()).filePath(QStringLiteral("gone.ico"));
-    EXPECT_TRUE(form->SaveProject(Kind::SingleExecutable));
+    EXPECT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
 }
 
@@ -331,9 +332,9 @@ TEST_F(SaveCommandsTest, SaveNormalKeepsTheDiscIconWhileTheCdIconBoxShowsOne)
     QPixmap picture(16, 16);
     picture.fill(Qt::red);
     form->Image2->setPixmap(picture);
-    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
     EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
-    ASSERT_TRUE(form->SaveProject(Kind::NormalAndRun));
+    ASSERT_TRUE(form->project().SaveProject(Kind::NormalAndRun));
     EXPECT_NE(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
 }
 
@@ -343,7 +344,7 @@ TEST_F(SaveCommandsTest, AnObjectMadeWithTheToolIsSavedWithItsPage)
     form->action(QStringLiteral("ToolButton_Label"))->trigger();
     QTest::mouseClick(form->currentPageForm()->ImageDesign, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     ASSERT_EQ(form->currentPageForm()->objects().size(), 3);
-    ASSERT_TRUE(form->SaveProject(Kind::Normal));
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
     form->CloseProject();
     ASSERT_TRUE(form->LoadProjectFolder(inCd(QStringLiteral("AutoRunSrc/autorun.bin"))));
     QStringList names;
@@ -538,14 +539,14 @@ TEST_F(SaveCommandsTest, TheSaveChangesPromptGoesOnOnlyWhenItMay)
         designer().editor.ProjectModified = true;
         fakes.processes.programs = c.playerRuns ? QStringList{cdPlayer()} : QStringList{};
         answerSaveChanges(fakes, {c.answer});
-        EXPECT_EQ(form->AskSaveChanges(true), c.result);
+        EXPECT_EQ(form->project().AskSaveChanges(true), c.result);
         EXPECT_EQ(designer().editor.ProjectModified, c.modifiedAfter);
         EXPECT_EQ(snapshot(cd) != before, c.saved);
         if (c.saved)
             EXPECT_EQ(form->PageControl1->currentIndex(), 0);
         // An unmodified project asks nothing.
         fakes.dialogs.ran.clear();
-        EXPECT_TRUE(form->AskSaveChanges(false));
+        EXPECT_TRUE(form->project().AskSaveChanges(false));
         EXPECT_TRUE(fakes.dialogs.ran.isEmpty());
     }
 }
@@ -555,9 +556,9 @@ TEST_F(SaveCommandsTest, AFailedSaveInThePromptKeepsTheProjectOpen)
     start();
     designer().editor.ProjectModified = true;
     FailingWriter failing(1);
-    form->projectFileWriter = &failing;
+    form->project().projectFileWriter = &failing;
     answerSaveChanges(fakes, {1});
-    EXPECT_FALSE(form->AskSaveChanges(true));
+    EXPECT_FALSE(form->project().AskSaveChanges(true));
     EXPECT_TRUE(designer().editor.ProjectModified);
     EXPECT_EQ(appState().PageList.size(), size_t(2));
 }

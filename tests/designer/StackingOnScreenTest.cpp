@@ -4,6 +4,7 @@
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
+#include "designer/GeometryCommands.h"
 #include "designer/Resizer.h"
 #include "objects/ObjectClasses.h"
 #include "storage/ProjectModel.h"
@@ -82,11 +83,11 @@ TEST_F(StackingOnScreen, AClickHitsTheFrameOfTheObjectInFront)
     const QPoint overlap(80, 60);
     EXPECT_EQ(clickAt(overlap), frame("Button2"));
     // Button2 to the back: Button1 is in front where they overlap.
-    form->SendtoBack2Click();
+    form->geometry().SendtoBack2Click();
     EXPECT_EQ(clickAt(overlap), frame("Button1"));
     // The part of Button2 that nothing covers still selects it.
     EXPECT_EQ(clickAt(QPoint(120, 75)), frame("Button2"));
-    form->BringtoFront2Click();
+    form->geometry().BringtoFront2Click();
     EXPECT_EQ(clickAt(overlap), frame("Button2"));
     // A click on the page outside both selects neither.
     EXPECT_EQ(clickAt(QPoint(300, 200)), nullptr);

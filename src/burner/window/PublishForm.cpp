@@ -2,7 +2,6 @@
 
 #include "platform/Fonts.h"
 #include "platform/Seams.h"
-#include "storage/ProjectModel.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -50,8 +49,9 @@ TPublishForm::TPublishForm(QWidget *parent) : QDialog(parent)
     connect(Button2, &QPushButton::clicked, this, &TPublishForm::Button2Click);
 }
 
-int TPublishForm::ShowModal()
+int TPublishForm::ShowModal(const QString &cdRoot)
 {
+    m_cdRoot = cdRoot;
     const QRect area = seams::screen().availableGeometry();
     move(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
     return seams::dialogs().run(this, QStringLiteral("PublishForm"));
@@ -69,7 +69,7 @@ void TPublishForm::Button1Click()
     // The saves do not say whether they saved: the writer opens on the CD
     // root in any case, with whatever the folder holds.
     if (BurnFolder)
-        BurnFolder(appState().DesignerSettings.DefaultPath);
+        BurnFolder(m_cdRoot);
     done(QDialog::Accepted);
 }
 

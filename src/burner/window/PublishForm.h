@@ -1,9 +1,11 @@
 #pragma once
 // "Publish Project": the author chooses how the project is saved into the CD
 // root, the dialog saves it that way and opens the writer window on the CD
-// root. The designer's two save commands and the writer window are reached
-// through callbacks, so the burner never links the designer.
+// root. The CD root is the open project's and comes with each showing; the
+// designer's two save commands and the writer window are reached through
+// callbacks, so the burner never links the designer.
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 
@@ -31,13 +33,16 @@ public:
     QPushButton *Button2;
 
     // Centres the dialog on the desktop and runs it modally through the
-    // dialog seam. The dialog is made once and kept, so the chosen form of
-    // saving stays chosen for the next publish.
-    int ShowModal();
+    // dialog seam, publishing into `cdRoot`. The dialog is made once and
+    // kept, so the chosen form of saving stays chosen for the next publish.
+    int ShowModal(const QString &cdRoot);
 
     // "&Ok": saves the project in the chosen form, hides the dialog, opens
     // the writer window on the CD root whatever the save did, then closes.
     void Button1Click();
     // "&Canel": closes the dialog.
     void Button2Click();
+
+private:
+    QString m_cdRoot;
 };

@@ -42,7 +42,7 @@ protected:
             author();
             return static_cast<QDialog *>(dialog)->result();
         };
-        return form.ShowModal();
+        return form.ShowModal(kCdRoot);
     }
 
     seams::FakeSeams fakes;
@@ -74,7 +74,7 @@ TEST_F(PublishFormTest, LooksAsItShould)
 TEST_F(PublishFormTest, ShownModallyThroughTheSeamCentredOnTheDesktop)
 {
     fakes.screen.availableRect = QRect(0, 0, 1000, 700);
-    form.ShowModal();
+    form.ShowModal(kCdRoot);
     EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("PublishForm")});
     EXPECT_EQ(form.pos(), QPoint((1000 - 324) / 2, (700 - 157) / 2));
     EXPECT_TRUE(calls.isEmpty());
@@ -97,6 +97,13 @@ TEST_F(PublishFormTest, EachChoiceRunsItsSaveThenTheWriterOnTheCdRoot)
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_FALSE(form.isVisible());
     }
+}
+
+TEST_F(PublishFormTest, TheWriterOpensOnTheCdRootItWasGivenNotOnTheSharedState)
+{
+    appState().DesignerSettings.DefaultPath = QStringLiteral("/media/other/root");
+    publish([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("save normal"), QStringLiteral("burn ") + kCdRoot}));
 }
 
 TEST_F(PublishFormTest, EnterPressesOk)

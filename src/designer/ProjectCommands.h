@@ -1,0 +1,71 @@
+#pragma once
+// The project commands of the main window: opening a CD root's project (one
+// path for the start-up and Open), a new project, a new page, the saves,
+// test runs and publishing, and the question before unsaved changes are
+// lost. The CD root comes from the document.
+#include <QString>
+
+#include <functional>
+
+class FolderFileWriter;
+class TMainForm;
+
+class ProjectCommands {
+public:
+    explicit ProjectCommands(TMainForm &window) : m_w(window) {}
+
+    // Asks for a CD root and opens the project found there: its project
+    // folder, else its single executable, else the new-project wizard.
+    void OpenProject();
+    // What a CD root opened as.
+    enum class Opened { Folder, Executable, Wizard };
+    // The one way from a CD root to its project, for the start-up and
+    // Open: its project folder, else its single executable, else the
+    // new-project wizard on it.
+    Opened openCdRoot(const QString &root);
+    // Opens the new-project wizard on `cdRoot`.
+    void OpenWizard(const QString &cdRoot);
+    // Asks for a CD root for Open; true with the chosen folder. Tests
+    // replace it.
+    std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
+    // The "Select Folder" dialog on the whole desktop with `start` selected.
+    bool askCdRoot(const QString &start, QString *chosen);
+    // Runs one save command step by step; it stops at the first step that
+    // fails, with one error box naming the file, and gives false. The
+    // modified flag is cleared only when every step succeeded. A running
+    // player refuses the commands that check for one (false, nothing
+    // written).
+    enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
+    bool SaveProject(SaveKind kind);
+    void Save2Click();
+    void SaveRunClick();
+    void SaveExecutable1Click();
+    void SaveSingleExecutableandRun1Click();
+    // "Publish CD": the publish dialog saves in the chosen form and opens
+    // the writer window on the CD root.
+    void Publish1Click();
+    // "Executable File Icon": the icon dialog sets the setting.
+    void ExeFilesSetting1Click();
+    // Deletes "AutoRunSrc" of a CD root (see publish::deleteSourceFolder).
+    bool DeleteSourceFolder(const QString &folder);
+    // Asks before unsaved changes are lost and saves when asked to; true
+    // when the caller may go on (nothing to save, saved, changes dropped).
+    bool AskSaveChanges(bool modified);
+    // Makes AskSaveChanges the designer's question before changes are
+    // lost, and takes it away again when the window goes.
+    void installSaveChangesPrompt();
+    void removeSaveChangesPrompt();
+    // Writes the project files; tests put a failing writer here.
+    FolderFileWriter *projectFileWriter = nullptr;
+    // The player program that publishing copies; empty: "VeriDede.exe" in
+    // the designer's folder.
+    QString playerProgram() const;
+    void Open2Click();
+    // "Add Page": the New Page dialog.
+    void AddPage1Click();
+    // "New Project...": the save question, then the reset wizard.
+    void New2Click();
+
+private:
+    TMainForm &m_w;
+};
