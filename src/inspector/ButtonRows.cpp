@@ -12,9 +12,15 @@ namespace {
 template <class B> RowList hoverFontRows()
 {
     return {
-        editorRow("Font", [](const RowTarget &t) { return as<B>(t)->FontOut().Name; }),
-        editorRow("HotFont", [](const RowTarget &t) { return as<B>(t)->FontIn().Name; }),
-        editorRow("MouseDownFont", [](const RowTarget &t) { return as<B>(t)->FontDown().Name; }),
+        editorRow(
+            "Font", [](const RowTarget &t) { return as<B>(t)->FontOut().Name; },
+            fontEditor("Font", {"Font", "FontOut"}, true), looks::fontPreview("Font", "Font")),
+        editorRow(
+            "HotFont", [](const RowTarget &t) { return as<B>(t)->FontIn().Name; },
+            fontEditor("FontIn", {"FontIn"}, false), looks::fontPreview("FontIn", "FontIn")),
+        editorRow(
+            "MouseDownFont", [](const RowTarget &t) { return as<B>(t)->FontDown().Name; },
+            fontEditor("FontDown", {"FontDown"}, false), looks::fontPreview("FontDown", "FontDown")),
     };
 }
 
@@ -103,9 +109,15 @@ RowList imageButtonRows(InspectorWorkspace *ws)
                 b->SetCaption(v);
         }));
     list.append(hoverFontRows<TMyImageButton>());
-    list.append(editorRow("NormalImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageNormal()); }));
-    list.append(editorRow("HotImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageOver()); }));
-    list.append(editorRow("MouseDownImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageDown()); }));
+    list.append(editorRow(
+        "NormalImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageNormal()); },
+        pictureEditor("ImageNormal", {"ImageNormal"})));
+    list.append(editorRow(
+        "HotImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageOver()); },
+        pictureEditor("ImageOver", {"ImageOver"})));
+    list.append(editorRow(
+        "MouseDownImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageDown()); },
+        pictureEditor("ImageDown", {"ImageDown"})));
     list.append(unchangedSkipRow<TImageButtonLayout>("Layout", &PickLists::ImageButtonLayoutNames,
                                                      &TMyImageButton::ButtonLayout, &TMyImageButton::SetButtonLayout,
                                                      &ImageButtonLayoutToText, &TextToImageButtonLayout));

@@ -359,6 +359,61 @@ void TInspector::ValueEditEnter()
     showInformation(QStringLiteral("The object is Locked, that can not change any propertys."));
 }
 
+void TInspector::ValueEditEditButtonClick(RowEditorHost &host)
+{
+    ValueListEditor *grid = ValueEdit;
+    if (!grid)
+        return;
+    const int row = m_state->InspectorRow;
+    RowEditContext c;
+    c.host = &host;
+    c.ws = m_ws;
+    c.row = row;
+    c.key = grid->key(row);
+    c.value = grid->value(row);
+    c.root = host.cdRoot();
+    c.frame = m_ws->GetSelectedMover();
+    RowList candidates;
+    if (c.frame) {
+        if (m_ws->frameLocked(c.frame)) {
+            seams::messageBoxes().show(QStringLiteral("The object is Locked, that can not change any property."),
+                                       QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok,
+                                       host.dialogParent());
+            return;
+        }
+        c.object = m_ws->frameControl(c.frame);
+        c.className = m_ws->frameControlClassName(c.frame);
+        if (!c.object)
+            return;
+        if (m_shownTarget.control == c.object)
+            candidates = m_shown;
+        candidates += rows.objectRows.value(c.className);
+    } else {
+        c.page = m_ws->CurrentPage();
+        c.className = QStringLiteral("page");
+        if (!c.page)
+            return;
+        if (m_shownTarget.page == c.page && !m_shownTarget.control)
+            candidates = m_shown;
+        candidates += rows.pageRows;
+    }
+    // The rows as shown come first; a grid filled otherwise finds the
+    // row among the target's records and the action rows.
+    candidates += actionRowRecords();
+    const RowSpec *spec = findEditorRow(candidates, c.key, row);
+    if (!spec)
+        return;
+    // Copied: the editor's writes may refill the rows.
+    const RowEditor editor = spec->editor;
+    QPointer<ValueListEditor> guard(grid);
+    c.setRowText = [guard, row](const QString &text) {
+        if (guard && row <= guard->propertyCount())
+            guard->setValue(row, text);
+    };
+    const ValueListEditor::ModalScope scope(grid);
+    editor.run(c);
+}
+
 void TInspector::ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas)
 {
     const GridRows cells = gridRowsOf(*ValueEdit);

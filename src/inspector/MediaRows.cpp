@@ -1,5 +1,6 @@
 #include "inspector/MediaRows.h"
 
+#include "inspector/ActionRows.h"
 #include "inspector/Inspector.h"
 #include "inspector/InspectorWorkspace.h"
 #include "inspector/ObjectRowGroups.h"
@@ -96,6 +97,12 @@ RowList aviRows(InspectorWorkspace *ws)
     RowList list{rows::nameRow(ws, ProjectList::None)};
 
     RowSpec file = typedFileRow("Avi File", [](const RowTarget &t) { return as<A>(t)->Files(); }, nullptr);
+    file.editor = rows::fileEditor(QStringLiteral("Video for Windows (*.avi)|*.avi"),
+                                   [](RowEditContext &c, const ChosenFile &f) {
+                                       rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                       rows::writeStoredText(c.object, QStringLiteral("FileName"),
+                                                             resolveStored(c.root, f.stored));
+                                   });
     file.apply = [](const RowTarget &t, const QString &v) {
         A *avi = as<A>(t);
         // The clip opens below the CD root only; a path that leaves it is
@@ -156,6 +163,10 @@ RowList flashRows(InspectorWorkspace *ws)
     })};
 
     RowSpec movie = typedFileRow("Movie", [](const RowTarget &t) { return as<F>(t)->Movie(); }, nullptr);
+    movie.editor = rows::fileEditor(QStringLiteral("Flash (*.swf)|*.swf"), [](RowEditContext &c, const ChosenFile &f) {
+        rows::writeStoredText(c.object, QStringLiteral("Movie"), f.stored);
+        rows::writeStoredText(c.object, QStringLiteral("Caption"), f.stored);
+    });
     movie.apply = [](const RowTarget &t, const QString &v) {
         F *flash = as<F>(t);
         if (!v.contains(QLatin1String(".swf"), Qt::CaseInsensitive)) {
@@ -187,6 +198,19 @@ RowSpec browserTargetRow(const QString &style)
     r.value = [](const RowTarget &t) { return as<H>(t)->Files(); };
     r.style = style == QLatin1String("WebSite") ? Style::Simple : Style::Ellipsis;
     const bool local = style != QLatin1String("WebSite");
+    // The file target is the browser's own row, high in the list, with a
+    // file chooser of its own; the folder target takes any folder.
+    if (style == QLatin1String("File")) {
+        r.editor = rows::fileEditor(QStringLiteral("All files (*.*)|*.*|Web Html files (*.html)|*.html|"
+                                                   "Web Htm files (*.htm)|*.Htm|Flash files (*.swf)|*.swf"),
+                                    [](RowEditContext &c, const ChosenFile &f) {
+                                        rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                    });
+        r.editor.lastRow = 4;
+        r.look = actionTargetLook(style);
+    } else if (style == QLatin1String("Folder")) {
+        r.editor = rows::folderEditor();
+    }
     r.apply = [local](const RowTarget &t, const QString &v) {
         H *html = as<H>(t);
         ApplyOutcome out;
@@ -229,9 +253,11 @@ RowList slideShowRows(InspectorWorkspace *ws)
 {
     using S = TMSlideShow;
     RowList list{rows::nameRow(ws, ProjectList::MediaObjectNames)};
-    list << typedFileRow(
+    RowSpec folder = typedFileRow(
         "Pictures Folder", [](const RowTarget &t) { return as<S>(t)->PicPath(); },
         [](const RowTarget &t, const QString &v) { as<S>(t)->SetPicPath(v); });
+    folder.editor = rows::folderEditor();
+    list << folder;
     list << rows::pickRow(
         "ImageStyle", [](const RowTarget &t) { return as<S>(t)->ImageStyle(); }, &PickLists::SlideImageStyleNames,
         [](const RowTarget &t, const QString &v) { as<S>(t)->SetImageStyle(v); });
@@ -246,7 +272,8 @@ RowList slideShowRows(InspectorWorkspace *ws)
         [](const RowTarget &t, bool on) { as<S>(t)->SetBorder(on); });
 
     // Written by the colour editor, which leaves the colour's text.
-    RowSpec back = rows::editorRow("BackColor", [](const RowTarget &t) { return ColorToString(as<S>(t)->BackColor()); });
+    RowSpec back = rows::colorRow(
+        "BackColor", [](const RowTarget &t) { return ColorToString(as<S>(t)->BackColor()); }, {"BackColor", "Color"}, 20);
     back.when = ApplyWhen::EveryChange;
     back.apply = [](const RowTarget &t, const QString &v) {
         TColor c = 0;
@@ -289,9 +316,18 @@ RowList mediaPlayerRows(InspectorWorkspace *ws)
     using M = TMMediaPlayer;
     RowList list{rows::nameRow(ws, ProjectList::MediaObjectNames)};
     // Sets Files, which the caption shows; FileName is the editor's.
-    list << typedFileRow(
+    RowSpec file = typedFileRow(
         "FileName", [](const RowTarget &t) { return as<M>(t)->Files(); },
         [](const RowTarget &t, const QString &v) { as<M>(t)->SetFiles(v); });
+    file.editor = rows::fileEditor(QStringLiteral("All files (*.*)|*.*|Wave files (*.wav)|*.wav|Midi files (*.mid)|*.mid|"
+                                                  "Video for Windows (*.avi)|*.avi"),
+                                   [](RowEditContext &c, const ChosenFile &f) {
+                                       // The player opens the file as chosen; the stored
+                                       // name is the copy's.
+                                       rows::writeStoredText(c.object, QStringLiteral("FileName"), f.chosenPath);
+                                       rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                   });
+    list << file;
     list << typedBoolRow(
         "VeriDede", [](const RowTarget &t) { return as<M>(t)->VeriDede(); },
         [](const RowTarget &t, bool on) { as<M>(t)->SetVeriDede(on); });
