@@ -9,6 +9,7 @@
 #include "inspector/ValueListEditor.h"
 #include "storage/ProjectModel.h"
 
+#include "../inspector/GridDriver.h"
 #include "../player/LoaderSample.h"
 
 #include <QApplication>
@@ -51,31 +52,10 @@ inline void startDesigner(const QString &folder, LoaderSample &sample, std::uniq
 }
 
 // The grid row whose key is `key`, or -1.
-inline int rowOf(const ValueListEditor *grid, const QString &key)
-{
-    for (int r = 1; r < grid->rowCount(); ++r)
-        if (grid->key(r) == key)
-            return r;
-    return -1;
-}
-
+using gridtest::rowOf;
 // A click into the value cell of `key`'s row, scrolled into view.
-inline void clickValue(ValueListEditor *grid, const QString &key)
-{
-    const int row = rowOf(grid, key);
-    ASSERT_GT(row, 0) << key.toStdString();
-    const QModelIndex index = grid->table()->model()->index(row - 1, 1);
-    grid->table()->scrollTo(index);
-    QTest::mouseClick(grid->table()->viewport(), Qt::LeftButton, {}, grid->table()->visualRect(index).center());
-    ASSERT_EQ(grid->row(), row);
-}
-
+inline void clickValue(ValueListEditor *grid, const QString &key) { gridtest::clickRow(grid, key); }
 // `text` typed over the value of `key`'s row, without leaving the cell.
-inline void typeInto(ValueListEditor *grid, const QString &key, const QString &text)
-{
-    clickValue(grid, key);
-    grid->cellEditor()->selectAll();
-    QTest::keyClicks(grid->cellEditor(), text);
-}
+using gridtest::typeInto;
 
 } // namespace designertest

@@ -12,6 +12,7 @@
 #include "storage/PictureData.h"
 #include "storage/ProjectModel.h"
 
+#include "../inspector/GridDriver.h"
 #include "../player/LoaderSample.h"
 #include "FakeSeams.h"
 
@@ -119,30 +120,8 @@ protected:
     TEditForm *page() const { return form->currentPageForm(); }
     A_CForm *record() const { return designer().editor.CurrentPage; }
     ValueListEditor *grid() const { return form->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    void pick(const QString &key, const QString &entry)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
-        grid()->table()->scrollTo(index);
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {},
-                          grid()->table()->visualRect(index).center());
-        ASSERT_EQ(grid()->row(), row);
-        grid()->openDropDown();
-        QListWidget *list = grid()->dropDown();
-        ASSERT_TRUE(list && list->isVisible());
-        const auto items = list->findItems(entry, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << entry.toStdString();
-        list->scrollToItem(items.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
+    void pick(const QString &key, const QString &entry) { gridtest::pick(grid(), key, entry); }
     QImage overlay() const { return form->Image5->pixmap().toImage(); }
     QRect outer() const { return page()->geometry().marginsAdded(page()->frameMargins()); }
 
