@@ -86,6 +86,20 @@ protected:
             ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
+    // The sample as the CD root, `options` as the lines of the settings'
+    // "Option" section, and the main window shown, active, of `size`, on
+    // its first page without snapping to the grid.
+    void startDesigner(LoaderSample &sample, const QByteArray &options = {}, QSize size = QSize(1000, 700))
+    {
+        writeDisc(sample);
+        writeSettings("[Option]\r\n" + options);
+        showDesigner(size, Shown::Active);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(page());
+        page()->Resizer1->SnaptoGrid = false;
+    }
+
     TEditForm *page() const { return form->currentPageForm(); }
     QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
     TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }

@@ -1,6 +1,6 @@
 #pragma once
-// For the tests of the inspector inside the real designer: the main window
-// started on a sample CD root, and the property grid driven with real clicks
+// For the tests of the inspector inside the real designer
+// (DesignerFixture.h starts it): the property grid driven with real clicks
 // and keys.
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
@@ -24,32 +24,6 @@
 #include <memory>
 
 namespace designertest {
-
-// Writes `sample` as the CD root "disc" in `folder`, points the settings at
-// it (with `options` as extra lines of the "Option" section) and shows the
-// designer's main window, active, of `size`.
-inline void startDesigner(const QString &folder, LoaderSample &sample, std::unique_ptr<TMainForm> *form,
-                          const QByteArray &options = {}, QSize size = QSize(1000, 700))
-{
-    appState().Role = AppRole::Designer;
-    appState().DesignerFolder = folder;
-    const QString cd = QDir(folder).filePath(QStringLiteral("disc"));
-    QDir().mkpath(cd);
-    QString error;
-    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-    QFile ini(QDir(folder).filePath(QStringLiteral("Menuloom.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Option]\r\n" + options + "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-    ini.close();
-
-    *form = std::make_unique<TMainForm>();
-    (*form)->resize(size);
-    (*form)->show();
-    QApplication::setActiveWindow(form->get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->get()));
-    ASSERT_TRUE((*form)->currentPageForm());
-    (*form)->currentPageForm()->Resizer1->SnaptoGrid = false;
-}
 
 // The grid row whose key is `key`, or -1.
 using gridtest::rowOf;
