@@ -23,6 +23,7 @@
 
 #include "../player/LoaderSample.h"
 #include "../storage/FailingWriter.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -70,25 +71,18 @@ QMap<QString, QByteArray> snapshot(const QString &root)
     return files;
 }
 
-class SaveCommandsTest : public ::testing::Test {
+class SaveCommandsTest : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         writeFile(player(), playerBytes);
     }
     void TearDown() override
     {
-        form.reset();
-        resetDesigner();
-        resetAppState();
+        DesignerFixture::TearDown();
         resetSequenceEnvironment();
     }
 
@@ -114,10 +108,6 @@ protected:
         fakes.dialogs.ran.clear();
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
     const QByteArray playerBytes = QByteArray("\x7f" "ELF", 4) + QByteArray("stand-in player");
 };
 
