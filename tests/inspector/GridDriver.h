@@ -6,6 +6,8 @@
 #include "inspector/Inspector.h"
 #include "inspector/ValueListEditor.h"
 
+#include "FakeSeams.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +93,24 @@ inline void typeInto(ValueListEditor *grid, const QString &key, const QString &t
         return;
     grid->cellEditor()->selectAll();
     QTest::keyClicks(grid->cellEditor(), text);
+}
+
+// The window holding the grid, shown at `size` and active.
+inline void showActive(QWidget &window, QSize size)
+{
+    window.resize(size);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// The texts of the message boxes shown so far.
+inline QStringList messages(const seams::FakeSeams &fakes)
+{
+    QStringList texts;
+    for (const auto &box : fakes.boxes.shown)
+        texts << box.text;
+    return texts;
 }
 
 } // namespace gridtest

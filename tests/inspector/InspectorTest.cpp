@@ -110,10 +110,7 @@ public:
                     {.key = QStringLiteral("Caption"), .value = [](const RowTarget &) { return QStringLiteral("b"); }}});
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();
-        window.resize(700, 400);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(700, 400));
     }
     void TearDown() override
     {

@@ -37,10 +37,7 @@ public:
         inspector->ValueEdit->setMinimumSize(280, 600);
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();
-        window.resize(800, 640);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(800, 640));
     }
     void TearDown() override
     {

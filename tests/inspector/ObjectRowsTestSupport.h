@@ -55,10 +55,7 @@ protected:
     // Shows the window, for tests that type with real key events.
     void showWindow()
     {
-        window.resize(920, 480);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(920, 480));
     }
 
     // A new object of the kind `code`, as the factory makes it, with its
@@ -119,13 +116,7 @@ protected:
     // Picks an entry of the row's drop-down with the mouse.
     void pick(const QString &key, const QString &entry) { gridtest::pick(grid(), key, entry); }
     QLineEdit *cell() const { return grid()->cellEditor(); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &box : fakes.boxes.shown)
-            texts << box.text;
-        return texts;
-    }
+    QStringList messages() const { return gridtest::messages(fakes); }
 
     seams::FakeSeams fakes;
     InspectorState state;

@@ -125,10 +125,7 @@ public:
         inspector->rows.objectRows.insert(QStringLiteral("TMLabel"), RowList{});
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();
-        window.resize(900, 500);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(900, 500));
     }
     void TearDown() override
     {
@@ -160,13 +157,7 @@ public:
     // Picks an entry of the current row's drop-down with the mouse.
     void pick(const QString &key, const QString &entry) { gridtest::pick(grid(), key, entry, &window); }
     QLineEdit *cell() const { return grid()->cellEditor(); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &box : fakes.boxes.shown)
-            texts << box.text;
-        return texts;
-    }
+    QStringList messages() const { return gridtest::messages(fakes); }
 
     seams::FakeSeams fakes;
     InspectorState state;
