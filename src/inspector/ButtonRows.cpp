@@ -24,12 +24,7 @@ template <class B> RowList hoverFontRows()
     };
 }
 
-template <class B> RowSpec buttonTypeRow()
-{
-    return pickRow(
-        "ButtonType", [](const RowTarget &t) { return as<B>(t)->ButtomType(); }, &PickLists::ButtonTypeNames,
-        [](const RowTarget &t, const QString &v) { as<B>(t)->SetButtomType(v); });
-}
+RowSpec buttonTypeRow() { return propertyPickRow("ButtonType", "ButtomType", &PickLists::ButtonTypeNames); }
 
 // The image button's pick-list rows set their property only when the
 // value differs from the current one's text, so choosing the same entry
@@ -88,7 +83,7 @@ RowList buttonRows(InspectorWorkspace *ws)
     list.append(boolRow(
         "WordWrap", [](const RowTarget &t) { return object(t).kept.CaptionWordWrap; },
         [](const RowTarget &t, bool on) { object(t).kept.CaptionWordWrap = on; }));
-    list.append(buttonTypeRow<TMyButton>());
+    list.append(buttonTypeRow());
     list.append(boolRow(
         "Default", [](const RowTarget &t) { return object(t).kept.Default; },
         [](const RowTarget &t, bool on) { object(t).kept.Default = on; }));
@@ -128,7 +123,7 @@ RowList imageButtonRows(InspectorWorkspace *ws)
     list.append(offsetRow("Spacing", &TMyImageButton::Spacing, &TMyImageButton::SetSpacing, false));
     list.append(offsetRow("TextX", &TMyImageButton::TextX, &TMyImageButton::SetTextX, false));
     list.append(offsetRow("TextY", &TMyImageButton::TextY, &TMyImageButton::SetTextY, false));
-    list.append(buttonTypeRow<TMyImageButton>());
+    list.append(buttonTypeRow());
     list.append(boolRow(
         "Slide", [](const RowTarget &t) { return as<TMyImageButton>(t)->Slide(); },
         [](const RowTarget &t, bool on) { as<TMyImageButton>(t)->SetSlide(on); }));

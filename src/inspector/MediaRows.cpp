@@ -233,9 +233,7 @@ RowList htmlRows(InspectorWorkspace *ws)
         if (html->Files().isEmpty())
             html->SetCaption(html->common.CommentName);
     })};
-    list << rows::pickRow(
-        "Browser Style", [](const RowTarget &t) { return as<H>(t)->Style(); }, &PickLists::BrowserStyleNames,
-        [](const RowTarget &t, const QString &v) { as<H>(t)->SetStyle(v); });
+    list << rows::propertyPickRow("Browser Style", "Style", &PickLists::BrowserStyleNames);
     // One target row, named by the style the fill finds; any other style
     // has none.
     for (const char *style : {"WebSite", "File", "Folder"}) {
@@ -253,20 +251,13 @@ RowList slideShowRows(InspectorWorkspace *ws)
 {
     using S = TMSlideShow;
     RowList list{rows::nameRow(ws, ProjectList::MediaObjectNames)};
-    RowSpec folder = typedFileRow(
-        "Pictures Folder", [](const RowTarget &t) { return as<S>(t)->PicPath(); },
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetPicPath(v); });
+    RowSpec folder = rows::propertyRow("Pictures Folder", "PicPath");
+    folder.style = Style::Ellipsis;
     folder.editor = rows::folderEditor();
     list << folder;
-    list << rows::pickRow(
-        "ImageStyle", [](const RowTarget &t) { return as<S>(t)->ImageStyle(); }, &PickLists::SlideImageStyleNames,
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetImageStyle(v); });
-    list << rows::pickRow(
-        "ShowMode", [](const RowTarget &t) { return as<S>(t)->ShowMode(); }, &PickLists::ShowModeNames,
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetShowMode(v); });
-    list << rows::pickRow(
-        "Style", [](const RowTarget &t) { return as<S>(t)->StyleName(); }, &PickLists::TransitionNames,
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetStyleName(v); });
+    list << rows::propertyPickRow("ImageStyle", "ImageStyle", &PickLists::SlideImageStyleNames);
+    list << rows::propertyPickRow("ShowMode", "ShowMode", &PickLists::ShowModeNames);
+    list << rows::propertyPickRow("Style", "StyleName", &PickLists::TransitionNames);
     list << rows::boolRow(
         "Border", [](const RowTarget &t) { return as<S>(t)->Border(); },
         [](const RowTarget &t, bool on) { as<S>(t)->SetBorder(on); });

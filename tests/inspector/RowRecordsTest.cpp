@@ -146,4 +146,33 @@ TEST_F(RowEditorsThroughAHost, ALockedObjectIsToldAndOpensNothing)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The object is Locked, that can not change any property.")});
 }
 
+TEST_F(RowEditorsThroughAHost, RowsOverAStoredPropertyWriteItAndShowItBack)
+{
+    struct Case {
+        int kind;
+        const char *key, *property, *text;
+    };
+    const Case cases[] = {
+        {okEdit, "AccurateText", "AccurateText", "open sesame"},
+        {okEdit, "FailedInformation", "FailedInformation", "No more tries"},
+        {okCheckBox, "ErrorCaption", "ErrorCaption", "Tick it"},
+        {okLabel, "Hint", "Hint", "a hint"},
+        {okLabel, "Cursor", "CursorFile", "\\hand.cur"},
+        {okSlideShow, "ShowMode", "ShowMode", "Turn"},
+        {okSlideShow, "Style", "StyleName", "002-Expand from left"},
+        {okButton, "ButtonType", "ButtomType", "Submit"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        QWidget *object = makeSelected(c.kind);
+        ASSERT_NE(object, nullptr);
+        change(QString::fromLatin1(c.key), QString::fromLatin1(c.text));
+        QString stored;
+        ASSERT_TRUE(readPropertyText(object, c.property, &stored));
+        EXPECT_EQ(stored, QString::fromLatin1(c.text));
+        select(object);
+        EXPECT_EQ(cellText(QString::fromLatin1(c.key)), QString::fromLatin1(c.text));
+    }
+}
+
 } // namespace
