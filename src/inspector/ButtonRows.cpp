@@ -51,6 +51,7 @@ RowSpec offsetRow(const char *key, int (TMyImageButton::*get)() const, void (TMy
     r.key = QString::fromLatin1(key);
     r.value = [get](const RowTarget &t) { return QString::number((as<TMyImageButton>(t)->*get)()); };
     r.when = ApplyWhen::ValidationOnly;
+    r.numeric = true;
     r.apply = [get, set, holdAtZero](const RowTarget &t, const QString &v) {
         TMyImageButton *b = as<TMyImageButton>(t);
         int n = 0;

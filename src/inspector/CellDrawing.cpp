@@ -1,9 +1,7 @@
 #include "inspector/CellDrawing.h"
 
-#include "inspector/ActionRows.h"
 #include "inspector/ImageList2.h"
 #include "inspector/ObjectRows.h"
-#include "inspector/PageRows.h"
 #include "inspector/InspectorWorkspace.h"
 #include "platform/Colors.h"
 #include "storage/ProjectModel.h"
@@ -33,7 +31,7 @@ const LookIndex &lookIndex()
 {
     static const LookIndex index = [] {
         LookIndex ix;
-        const QHash<QString, RowList> records = lookRecords();
+        const QHash<QString, RowList> records = rowRecordsByKind();
         // In a fixed order, so that the first record of a key is always
         // the same one.
         QStringList kinds = records.keys();
@@ -122,16 +120,6 @@ CellContext cellContextFor(InspectorWorkspace *workspace)
         context.fonts = previewFontsOf(workspace->frameControl(frame));
     }
     return context;
-}
-
-QHash<QString, RowList> lookRecords()
-{
-    // The records are only read here, never applied, so they need no
-    // workspace.
-    QHash<QString, RowList> records = objectRowTables(nullptr);
-    records.insert(QStringLiteral("page"), pageRowList(nullptr));
-    records.insert(QStringLiteral("action"), actionRowRecords());
-    return records;
 }
 
 const CellLook &cellLookOf(const QString &key)

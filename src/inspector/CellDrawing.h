@@ -4,7 +4,8 @@
 // previews, the greyed parameter rows that the action or the page kind does
 // not use, and "[Default]" in an empty cursor row. Each row record carries
 // its look (RowSpec::look); a cell finds it by its row's key among the
-// records of every kind, so a key looks the same wherever it stands. The
+// records of every kind (rowRecordsByKind), so a key looks the same
+// wherever it stands. The
 // choice is a pure function of the cell texts and a few facts of the
 // workspace, so it is tested without pixels; the painter only carries it
 // out.
@@ -54,9 +55,6 @@ CellDecoration decorate(const GridRows &rows, int row, int column, const CellCon
 // look), and the font preview of that row for one kind.
 const CellLook &cellLookOf(const QString &key);
 const CellLook &cellLookOf(const QString &className, const QString &key);
-// Every record the looks are taken from, by kind ("page" and "action" for
-// the page's and the action rows).
-QHash<QString, RowList> lookRecords();
 
 // Paints the decoration over a cell that the grid has drawn. `canvas`
 // carries the cell's rectangle, background, font colour and font.

@@ -119,6 +119,7 @@ RowList editRows(InspectorWorkspace *ws)
     // current character back.
     RowSpec password;
     password.key = QStringLiteral("PasswordChar");
+    password.oneCharacter = true;
     password.value = [](const RowTarget &t) {
         const QChar c = as<E>(t)->PasswordChar();
         return c.isNull() ? QString() : QString(c);

@@ -10,6 +10,7 @@
 #include "storage/ProjectModel.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -101,18 +102,36 @@ TInspector::~TInspector()
 
 void TInspector::BuildPickLists() { m_lists.build(); }
 
-bool TInspector::isNumericRow(const QString &key)
+namespace {
+
+// The keys of the rows typed as numbers and of those that hold one
+// character, from every record (a key types the same wherever it stands).
+struct TypingKeys {
+    QSet<QString> numeric, oneCharacter;
+};
+
+const TypingKeys &typingKeys()
 {
-    static const QStringList numeric{
-        QStringLiteral("Left"),           QStringLiteral("Top"),             QStringLiteral("Width"),
-        QStringLiteral("Height"),         QStringLiteral("Margin"),          QStringLiteral("Spacing"),
-        QStringLiteral("TextX"),          QStringLiteral("TextY"),           QStringLiteral("Step(%)"),
-        QStringLiteral("Interval(ms)"),   QStringLiteral("Delay"),           QStringLiteral("Shadow OffsetX"),
-        QStringLiteral("Shadow OffsetY"), QStringLiteral("Shadow Alpha(%)"), QStringLiteral("FadeInDelay(ms)"),
-        QStringLiteral("FadeInStep(%)"),  QStringLiteral("FadeOutDelay(ms)"), QStringLiteral("FadeOutStep(%)"),
-    };
-    return numeric.contains(key);
+    static const TypingKeys keys = [] {
+        TypingKeys k;
+        const QHash<QString, RowList> records = rowRecordsByKind();
+        for (const RowList &list : records)
+            for (const RowSpec &spec : list) {
+                if (spec.numeric)
+                    k.numeric.insert(spec.key);
+                if (spec.oneCharacter)
+                    k.oneCharacter.insert(spec.key);
+            }
+        return k;
+    }();
+    return keys;
 }
+
+} // namespace
+
+bool TInspector::isNumericRow(const QString &key) { return typingKeys().numeric.contains(key); }
+
+bool TInspector::isOneCharacterRow(const QString &key) { return typingKeys().oneCharacter.contains(key); }
 
 // ---- Fills ----
 
@@ -303,7 +322,7 @@ void TInspector::ValueEditKeyPress(QChar &key)
         }
         return;
     }
-    if (name == QLatin1String("PasswordChar")) {
+    if (isOneCharacterRow(name)) {
         const QString value = ValueEdit->value(row);
         if (value.size() > 1) {
             ValueEdit->setValue(row, value.left(1));

@@ -67,6 +67,8 @@ public:
     // Whether a row key is one of the numeric rows (the key filter and
     // Enter treat them as numbers).
     static bool isNumericRow(const QString &key);
+    // Whether a row key is one of the rows that hold one character.
+    static bool isOneCharacterRow(const QString &key);
     // The row descriptions the grid was last filled from.
     const RowList &shownRows() const { return m_shown; }
     const RowTarget &shownTarget() const { return m_shownTarget; }

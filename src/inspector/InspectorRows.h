@@ -66,6 +66,11 @@ struct RowSpec {
     std::function<ApplyOutcome(const RowTarget &, const QString &text)> apply;
     // Whether the row is shown for this target; unset: always.
     std::function<bool(const RowTarget &)> present;
+    // Typed as a number: the key filter passes digits, "-", "." and
+    // backspace only, and Enter validates the row.
+    bool numeric = false;
+    // Holds one character: a longer text is cut to its first, with a beep.
+    bool oneCharacter = false;
     // What its "..." button opens; none: nothing.
     RowEditor editor;
     // How its cells are drawn.

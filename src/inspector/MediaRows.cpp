@@ -32,6 +32,13 @@ RowSpec typedBoolRow(const char *key, std::function<bool(const RowTarget &)> get
     return r;
 }
 
+// A row typed as a number.
+RowSpec numeric(RowSpec r)
+{
+    r.numeric = true;
+    return r;
+}
+
 // A "..." row that also takes typing.
 RowSpec typedFileRow(const char *key, rows::Getter get, rows::Setter set)
 {
@@ -274,15 +281,15 @@ RowList slideShowRows(InspectorWorkspace *ws)
         return ApplyOutcome{};
     };
     list << back;
-    list << rows::numberRow(
+    list << numeric(rows::numberRow(
         "Step(%)", [](const RowTarget &t) { return as<S>(t)->Step(); },
-        [](const RowTarget &t, int n) { as<S>(t)->SetStep(n); }, 0, 100);
-    list << rows::numberRow(
+        [](const RowTarget &t, int n) { as<S>(t)->SetStep(n); }, 0, 100));
+    list << numeric(rows::numberRow(
         "Interval(ms)", [](const RowTarget &t) { return as<S>(t)->Interval(); },
-        [](const RowTarget &t, int n) { as<S>(t)->SetInterval(n); }, 1);
-    list << rows::numberRow(
+        [](const RowTarget &t, int n) { as<S>(t)->SetInterval(n); }, 1));
+    list << numeric(rows::numberRow(
         "Delay", [](const RowTarget &t) { return as<S>(t)->Delay(); },
-        [](const RowTarget &t, int n) { as<S>(t)->SetDelay(n); }, 1);
+        [](const RowTarget &t, int n) { as<S>(t)->SetDelay(n); }, 1));
     list << rows::boolRow(
         "ExactTiming", [](const RowTarget &t) { return as<S>(t)->ExactTiming(); },
         [](const RowTarget &t, bool on) { as<S>(t)->SetExactTiming(on); });

@@ -271,6 +271,7 @@ RowList positionRows(bool withMessage)
         r.key = QString::fromLatin1(e.key);
         r.value = [get = e.get](const RowTarget &t) { return QString::number(get(t.control)); };
         r.when = ApplyWhen::ValidationOnly;
+        r.numeric = true;
         r.apply = [get = e.get, set = e.set, withMessage](const RowTarget &t, const QString &v) {
             int n = 0;
             if (!wholeNumber(v, &n)) {
@@ -405,11 +406,16 @@ void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &pa
         {"Shadow OffsetX", &TAAShadow::OffsetX, -20, 20},
         {"Shadow OffsetY", &TAAShadow::OffsetY, -20, 20},
     };
-    for (const ShadowNum &n : shadowNums)
-        list.append(numberRow(
+    for (const ShadowNum &n : shadowNums) {
+        RowSpec r = numberRow(
             key(n.key).constData(), [fx, f = n.field](const RowTarget &t) { return fx(t)->Shadow->*f; },
             effectIntSetter(params, [f = n.field](const EffectParams &e, int v) { e.FontEffect->Shadow->*f = v; }), n.lo,
-            n.hi));
+            n.hi);
+        // The plain group's offsets and alpha are typed as numbers, the
+        // hot group's and the blur are not.
+        r.numeric = p.isEmpty() && n.field != &TAAShadow::Blur;
+        list.append(r);
+    }
 
     list.append(colorRow(key("Shadow Color").constData(),
                          [fx](const RowTarget &t) { return ColorToString(fx(t)->Shadow->Color); },

@@ -64,6 +64,7 @@ RowSpec numberRow(const char *key, std::function<int(const RowTarget &)> stored,
 {
     RowSpec r = row(key, [stored](const RowTarget &t) { return QString::number(stored(t)); });
     r.when = ApplyWhen::ValidationOnly;
+    r.numeric = true;
     r.apply = [stored, accept](const RowTarget &t, const QString &v) {
         int n = 0;
         if (!pageWholeNumber(v, &n)) {
@@ -388,6 +389,7 @@ RowList pageRowList(InspectorWorkspace *ws)
         return QString::number(w ? w->x() : 0);
     });
     left.readOnly = true;
+    left.numeric = true;
     left.look = looks::place(23);
     rows << left;
     RowSpec top = row("Top", [window](const RowTarget &) {
@@ -395,6 +397,7 @@ RowList pageRowList(InspectorWorkspace *ws)
         return QString::number(w ? w->y() : 0);
     });
     top.readOnly = true;
+    top.numeric = true;
     top.look = looks::place(-1);
     rows << top;
 

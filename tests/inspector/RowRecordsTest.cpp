@@ -4,6 +4,7 @@
 #include "ObjectRowsTestSupport.h"
 
 #include "inspector/CellDrawing.h"
+#include "inspector/ObjectRows.h"
 #include "inspector/RowEditors.h"
 #include "objects/MyHtml.h"
 #include "objects/MyLabel.h"
@@ -60,15 +61,16 @@ TEST(RowRecords, EveryRecordOfAKeyLooksTheSame)
     struct Seen {
         QString where;
         CellLook look;
+        bool numeric;
     };
     std::map<QString, Seen> first;
-    const QHash<QString, RowList> records = lookRecords();
+    const QHash<QString, RowList> records = rowRecordsByKind();
     ASSERT_TRUE(records.contains(QStringLiteral("page")));
     ASSERT_TRUE(records.contains(QStringLiteral("action")));
     ASSERT_TRUE(records.contains(QStringLiteral("TMLabel")));
     for (auto it = records.begin(); it != records.end(); ++it) {
         for (const RowSpec &spec : it.value()) {
-            const auto [at, fresh] = first.try_emplace(spec.key, Seen{it.key(), spec.look});
+            const auto [at, fresh] = first.try_emplace(spec.key, Seen{it.key(), spec.look, spec.numeric});
             if (fresh)
                 continue;
             const CellLook &a = at->second.look;
@@ -79,14 +81,29 @@ TEST(RowRecords, EveryRecordOfAKeyLooksTheSame)
             EXPECT_EQ(a.swatch, b.swatch) << what;
             EXPECT_EQ(bool(a.greyed), bool(b.greyed)) << what;
             EXPECT_EQ(a.defaultWhenBlank, b.defaultWhenBlank) << what;
+            EXPECT_EQ(at->second.numeric, spec.numeric) << what;
         }
     }
+}
+
+TEST(RowRecords, TheNumericRowsAreTheRecordsTypedAsNumbers)
+{
+    registerObjectClasses();
+    QStringList numeric;
+    for (const char *key : {"Left", "Top", "Width", "Height", "Margin", "Spacing", "TextX", "TextY", "Step(%)",
+                            "Interval(ms)", "Delay", "Shadow OffsetX", "Shadow OffsetY", "Shadow Alpha(%)",
+                            "FadeInDelay(ms)", "FadeInStep(%)", "FadeOutDelay(ms)", "FadeOutStep(%)"})
+        EXPECT_TRUE(TInspector::isNumericRow(QString::fromLatin1(key))) << key;
+    for (const char *key : {"Border", "TabOrder", "Hot_Shadow OffsetX", "Shadow Blur(%)", "Staytime(s)", "Caption"})
+        EXPECT_FALSE(TInspector::isNumericRow(QString::fromLatin1(key))) << key;
+    EXPECT_TRUE(TInspector::isOneCharacterRow(QStringLiteral("PasswordChar")));
+    EXPECT_FALSE(TInspector::isOneCharacterRow(QStringLiteral("Caption")));
 }
 
 TEST(RowRecords, EveryRowWrittenOnlyByItsEditorHasOne)
 {
     registerObjectClasses();
-    const QHash<QString, RowList> records = lookRecords();
+    const QHash<QString, RowList> records = rowRecordsByKind();
     for (auto it = records.begin(); it != records.end(); ++it)
         for (const RowSpec &spec : it.value())
             if (spec.when == ApplyWhen::ByEditor)
