@@ -144,24 +144,11 @@ void followAutoSize(RowEditContext &c)
         c.ws->frameFollowControl(c.frame);
 }
 
-RowEditor colorEditor(QStringList properties)
-{
-    RowEditor e;
-    e.run = [properties](RowEditContext &c) {
-        TColor current = 0;
-        StringToColor(c.value, &current);
-        TColor chosen = 0;
-        if (!c.host->chooseColor(current, &chosen))
-            return;
-        if (c.object)
-            for (const QString &p : properties)
-                writeStoredText(c.object, p, ColorToString(chosen));
-        c.setRowText(ColorToString(chosen));
-    };
-    return e;
-}
+namespace {
 
-RowEditor pageColorEditor(std::function<void(RowEditContext &, TColor)> write)
+// The colour editor preset with the row's colour; `write` takes the choice,
+// which the row then shows.
+RowEditor colorEditorWriting(std::function<void(RowEditContext &, TColor)> write)
 {
     RowEditor e;
     e.run = [write](RowEditContext &c) {
@@ -170,11 +157,29 @@ RowEditor pageColorEditor(std::function<void(RowEditContext &, TColor)> write)
         TColor chosen = 0;
         if (!c.host->chooseColor(current, &chosen))
             return;
-        if (!c.object)
-            write(c, chosen);
+        write(c, chosen);
         c.setRowText(ColorToString(chosen));
     };
     return e;
+}
+
+} // namespace
+
+RowEditor colorEditor(QStringList properties)
+{
+    return colorEditorWriting([properties](RowEditContext &c, TColor chosen) {
+        if (c.object)
+            for (const QString &p : properties)
+                writeStoredText(c.object, p, ColorToString(chosen));
+    });
+}
+
+RowEditor pageColorEditor(std::function<void(RowEditContext &, TColor)> write)
+{
+    return colorEditorWriting([write](RowEditContext &c, TColor chosen) {
+        if (!c.object)
+            write(c, chosen);
+    });
 }
 
 RowEditor fontEditor(const char *preset, QStringList properties, bool fontRow)
