@@ -28,6 +28,10 @@
 
 class DesignerFixture : public ::testing::Test {
 protected:
+    // Without `withCdRoot` no "disc" is made: the test makes its own CD
+    // roots.
+    explicit DesignerFixture(bool withCdRoot = true) : m_withCdRoot(withCdRoot) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
@@ -36,6 +40,8 @@ protected:
         resetDesigner();
         appState().Role = AppRole::Designer;
         appState().DesignerFolder = folder.path();
+        if (!m_withCdRoot)
+            return;
         cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
         QDir().mkpath(cd);
     }
@@ -109,4 +115,7 @@ protected:
     QTemporaryDir folder;
     QString cd;
     std::unique_ptr<TMainForm> form;
+
+private:
+    bool m_withCdRoot;
 };
