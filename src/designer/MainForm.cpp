@@ -953,52 +953,6 @@ PageMaker designPageMaker(QWidget *designArea)
         return form;
     };
 }
-
-// The project of a single executable: its "autorun.bin" lines and the
-// object file of each page, found among the packed files by its TabName.
-// Checks everything before it builds anything, as the folder reader does.
-bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> &packed, const PageMaker &makePage,
-                       LoadedProject *project, ProjectError *error)
-{
-    const ReaderPolicy policy = ReaderPolicy::designerExecutable();
-    ParsedProject parsed;
-    if (!parseProjectText(joinLines(lines), policy, &parsed, error))
-        return false;
-    LoadedProject loaded;
-    if (!readProjectHeader(parsed, &loaded.header, &loaded.hasHeader, error))
-        return false;
-    std::vector<PreparedObjects> prepared(parsed.pages.size());
-    for (size_t i = 0; i < parsed.pages.size(); ++i) {
-        const QString tab = parsed.pages[i].values.record.TabName;
-        if (!isPageFileName(tab)) {
-            *error = ProjectError{projectFileName(), tabNameLine(parsed.pages[i]), notPageFileNameReason(tab)};
-            return false;
-        }
-        for (size_t k = packed.size(); k-- > 0;) {
-            if (packed[k].FileName != tab)
-                continue;
-            std::vector<ObjectBlock> blocks;
-            if (!parseObjectFile(joinLines(packed[k].Lines), tab, &blocks, error) ||
-                !prepareObjects(blocks, tab, &prepared[i], error))
-                return false;
-            loaded.pictureErrors.insert(loaded.pictureErrors.end(), prepared[i].pictureErrors.begin(),
-                                        prepared[i].pictureErrors.end());
-            packed.erase(packed.begin() + qsizetype(k));
-            break;
-        }
-    }
-    for (size_t i = 0; i < parsed.pages.size(); ++i) {
-        auto record = std::make_unique<A_CForm>(parsed.pages[i].values.record);
-        if (PageSurface *surface = makePage(*record)) {
-            record->PageForm = surface->pageWidget();
-            applyWindowKeys(*surface, parsed.pages[i]);
-            placeObjects(*surface, prepared[i], policy, record.get());
-        }
-        loaded.pages.push_back(std::move(record));
-    }
-    *project = std::move(loaded);
-    return true;
-}
 } // namespace
 
 bool TMainForm::LoadProjectFolder(const QString &binPath)
@@ -1019,21 +973,19 @@ bool TMainForm::LoadProjectFolder(const QString &binPath)
 
 bool TMainForm::LoadProjectExecutable(const QString &exePath)
 {
-    QList<QByteArray> lines;
-    std::vector<mt_Exe> packed;
-    QString reason;
-    // An executable without a packed project is no error here: the caller
-    // opens the wizard.
-    if (!ExtractPackedProject(exePath, lines, packed, true, &reason))
-        return false;
     LoadedProject loaded;
     ProjectError error;
-    if (!loadPackedProject(lines, packed, designPageMaker(DesignArea), &loaded, &error)) {
-        seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok,
-                                   this);
+    bool found = false;
+    if (!loadProjectExecutable(exePath, ReaderPolicy::designerExecutable(), designPageMaker(DesignArea), &loaded,
+                               &found, &error)) {
+        // An executable without a packed project is no error here: the
+        // caller opens the wizard.
+        if (found)
+            seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error,
+                                       seams::Buttons::Ok, this);
         return false;
     }
-    appState().PackedFiles = std::move(packed);
+    appState().PackedFiles = std::move(loaded.packedFiles);
     takeProject(loaded);
     return true;
 }

@@ -1,17 +1,15 @@
 #pragma once
-// The inspector's "..." editors: a click on a row's button chooses the
-// editor by the row's key (the two "File" rows also by their grid row) and
-// the kind of the inspected thing, opens it preset with the current value
-// and, when it is accepted, writes the page or the object and the row's
-// text. The choice is one table of (key, rows, target kinds) entries.
-#include <QIcon>
-#include <QList>
+// The dialogs behind the inspector's "..." editors. What a row's editor
+// reads and writes is the row's own (inspector/RowEditors.h); this is the
+// designer's side of it: the colour, picture, text and rich-text editors,
+// the font dialog and the CD file and folder choices, made on first use
+// and kept, and the grid's button handler.
+#include "inspector/RowEditors.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
-#include <climits>
 #include <functional>
 
 class InspectorWorkspace;
@@ -23,9 +21,8 @@ class TPictureValue;
 class TRichTextBoxForm;
 class TTextForm;
 class QWidget;
-struct A_CForm;
 
-class TValueEditors : public QObject {
+class TValueEditors : public QObject, public RowEditorHost {
     Q_OBJECT
 public:
     TValueEditors(InspectorWorkspace *workspace, TInspector *inspector, QWidget *dialogParent = nullptr);
@@ -41,44 +38,31 @@ public:
     // The designer's CD icon box takes a picture (null clears it).
     std::function<void(const TPictureValue *)> setCdIcon;
 
-    // The target kinds of the table: a class name, or "page".
-    struct Entry {
-        QString key;
-        int firstRow = 1, lastRow = INT_MAX; // grid rows the key counts in
-        QStringList targets;
-        std::function<void(struct EditContext &)> run;
-    };
-    const QList<Entry> &entries() const { return m_entries; }
-
     // The handler of the grid's "..." button, on the row last selected.
     void ValueEditEditButtonClick();
 
+    // ---- RowEditorHost ----
+    QWidget *dialogParent() const override { return m_parent; }
+    QString cdRoot() const override;
+    bool chooseColor(TColor current, TColor *chosen) override;
+    bool chooseFont(const TFontValue &current, TFontValue *chosen) override;
+    bool choosePicture(const TPictureValue *current, int mode, TPictureValue *chosen) override;
+    bool editLines(const QStringList &lines, int alignment, QStringList *edited) override;
+    bool editText(const QString &text, QString *edited) override;
+    bool editRichText(TMyRichTextBox *box, QByteArray *rtf) override;
+    bool chooseCdFile(const QString &filter, const QString &current, ChosenFile *choice) override;
+    bool chooseCdFolder(QString *stored) override;
+    void setDiscIcon(const TPictureValue *picture) override;
+
 private:
-    void buildTable();
-    QWidget *parentWidget() const { return m_parent; }
     TCopyFileForm *folders();
 
     InspectorWorkspace *m_ws;
     TInspector *m_inspector;
     QPointer<QWidget> m_parent;
-    QList<Entry> m_entries;
     QPointer<TColorForm> m_color;
     QPointer<TImageEditorForm> m_image;
     QPointer<TRichTextBoxForm> m_richText;
     QPointer<TTextForm> m_text;
     QPointer<TCopyFileForm> m_folders;
-};
-
-// What one entry works on.
-struct EditContext {
-    TValueEditors *editors = nullptr;
-    InspectorWorkspace *ws = nullptr;
-    QWidget *object = nullptr; // null for the page
-    QObject *frame = nullptr;
-    A_CForm *page = nullptr;
-    QString className; // "page" for the page
-    QString key, value;
-    int row = 0;
-    QString root; // the CD root
-    std::function<void(const QString &)> setRowText;
 };

@@ -95,17 +95,54 @@ std::function<ApplyOutcome(const RowTarget &, const QString &)> applier(int whic
     };
 }
 
+bool isOneOf(const QString &text, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (text == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// Greyed unless its action uses it. The action rows stand in a fixed order
+// (action, its target, "Parameter", "Close"), so the action is found a
+// fixed number of rows above.
+CellLook greyedBy(std::function<bool(const GridRows &, int, const CellContext &)> rule)
+{
+    CellLook l;
+    l.greyed = std::move(rule);
+    return l;
+}
+
 RowSpec fixedRow(const QString &key, const QString &value)
 {
     RowSpec r;
     r.key = key;
     r.value = [value](const RowTarget &) { return value; };
+    if (key == QLatin1String("Parameter")) {
+        r.look = greyedBy([](const GridRows &rows, int row, const CellContext &) {
+            return looks::valueAt(rows, row - 2) != QLatin1String("Open File/Run Program");
+        });
+    } else if (key == QLatin1String("Close")) {
+        r.look = greyedBy([](const GridRows &rows, int row, const CellContext &context) {
+            const QString action = looks::valueAt(rows, row - 3);
+            if (isOneOf(action, {"None", "PlaySound", "Play Sound", "Show SubPage", "Play", "Stop", "Stop Sound",
+                                 "StopAll Sound", "Next", "Pause", "Previous", "First/Back", "Last/Step",
+                                 "Minimize", "Full Screen"}))
+                return true;
+            // Closing is a sub page's choice only.
+            return action == QLatin1String("Exit/Close") && !isSubPageTab(context.tabName);
+        });
+    } else if (key == QLatin1String("Start Action") || key == QLatin1String("Click Action")) {
+        r.look = looks::icon(24);
+    }
     return r;
 }
 
 void applyShape(RowSpec &target, RowSpec &parameter, RowSpec &close, const ActionRowShape &shape)
 {
     target.key = shape.targetKey;
+    target.editor = actionTargetEditor(shape.targetKey);
+    target.look = actionTargetLook(shape.targetKey);
     target.style = shape.targetStyle;
     target.readOnly = shape.targetReadOnly;
     target.projectList = shape.targetList;
@@ -118,6 +155,57 @@ void applyShape(RowSpec &target, RowSpec &parameter, RowSpec &close, const Actio
 } // namespace
 
 bool isSubPageTab(const QString &tabName) { return tabName.left(3).toUpper() == QLatin1String("SUB"); }
+
+CellLook actionTargetLook(const QString &key)
+{
+    // "File", "Website" and "Email" in the first rows are an object's own
+    // rows (the browser's file), not action targets.
+    if (key == QLatin1String("File"))
+        return greyedBy([](const GridRows &rows, int row, const CellContext &) {
+            return row > 5 && isOneOf(looks::valueAt(rows, row - 1),
+                                      {"None", "Exit/Close", "Stop Sound", "StopAll Sound", "Minimize"});
+        });
+    if (key == QLatin1String("Website"))
+        return greyedBy([](const GridRows &rows, int row, const CellContext &) {
+            return row > 5 && !isOneOf(looks::valueAt(rows, row - 1), {"OpenUrl", "Visit Website"});
+        });
+    if (key == QLatin1String("Email"))
+        return greyedBy([](const GridRows &rows, int row, const CellContext &) {
+            return row > 5 && !isOneOf(looks::valueAt(rows, row - 1), {"SendEmail", "Send Email"});
+        });
+    if (key == QLatin1String("SubPage"))
+        return greyedBy([](const GridRows &rows, int row, const CellContext &) {
+            return looks::valueAt(rows, row - 1) != QLatin1String("Show SubPage");
+        });
+    return {};
+}
+
+RowEditor actionTargetEditor(const QString &key)
+{
+    if (key == QLatin1String("File")) {
+        // Any file below the CD root, without a filter; the row's own
+        // change handling applies it.
+        RowEditor e = rows::fileEditor(QString(), nullptr);
+        e.firstRow = 6;
+        return e;
+    }
+    if (key == QLatin1String("Folder"))
+        return rows::folderEditor();
+    return {};
+}
+
+RowList actionRowRecords()
+{
+    RowList rows{fixedRow(QStringLiteral("Start Action"), QString()), fixedRow(QStringLiteral("Click Action"), QString())};
+    for (const QString &key : actionTargetKeys()) {
+        RowSpec target = fixedRow(key, QString());
+        target.editor = actionTargetEditor(key);
+        target.look = actionTargetLook(key);
+        rows << target;
+    }
+    rows << fixedRow(QStringLiteral("Parameter"), QString()) << fixedRow(QStringLiteral("Close"), QString());
+    return rows;
+}
 
 const QStringList &actionTargetKeys()
 {

@@ -31,5 +31,12 @@ bool isSubPageTab(const QString &tabName);
 // The keys a target row may have.
 const QStringList &actionTargetKeys();
 
+// The look and the "..." editor of the target row called `key`.
+CellLook actionTargetLook(const QString &key);
+RowEditor actionTargetEditor(const QString &key);
+// One record of every action row, each target key's among them, for what
+// does not depend on the action: the looks and the editors.
+RowList actionRowRecords();
+
 // Installs the action rows and their rebuild into the inspector.
 void installActionRows(TInspector &inspector, InspectorWorkspace *workspace);

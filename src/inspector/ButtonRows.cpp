@@ -12,18 +12,19 @@ namespace {
 template <class B> RowList hoverFontRows()
 {
     return {
-        editorRow("Font", [](const RowTarget &t) { return as<B>(t)->FontOut().Name; }),
-        editorRow("HotFont", [](const RowTarget &t) { return as<B>(t)->FontIn().Name; }),
-        editorRow("MouseDownFont", [](const RowTarget &t) { return as<B>(t)->FontDown().Name; }),
+        editorRow(
+            "Font", [](const RowTarget &t) { return as<B>(t)->FontOut().Name; },
+            fontEditor("Font", {"Font", "FontOut"}, true), looks::fontPreview("Font", "Font")),
+        editorRow(
+            "HotFont", [](const RowTarget &t) { return as<B>(t)->FontIn().Name; },
+            fontEditor("FontIn", {"FontIn"}, false), looks::fontPreview("FontIn", "FontIn")),
+        editorRow(
+            "MouseDownFont", [](const RowTarget &t) { return as<B>(t)->FontDown().Name; },
+            fontEditor("FontDown", {"FontDown"}, false), looks::fontPreview("FontDown", "FontDown")),
     };
 }
 
-template <class B> RowSpec buttonTypeRow()
-{
-    return pickRow(
-        "ButtonType", [](const RowTarget &t) { return as<B>(t)->ButtomType(); }, &PickLists::ButtonTypeNames,
-        [](const RowTarget &t, const QString &v) { as<B>(t)->SetButtomType(v); });
-}
+RowSpec buttonTypeRow() { return propertyPickRow("ButtonType", "ButtomType", &PickLists::ButtonTypeNames); }
 
 // The image button's pick-list rows set their property only when the
 // value differs from the current one's text, so choosing the same entry
@@ -50,6 +51,7 @@ RowSpec offsetRow(const char *key, int (TMyImageButton::*get)() const, void (TMy
     r.key = QString::fromLatin1(key);
     r.value = [get](const RowTarget &t) { return QString::number((as<TMyImageButton>(t)->*get)()); };
     r.when = ApplyWhen::ValidationOnly;
+    r.numeric = true;
     r.apply = [get, set, holdAtZero](const RowTarget &t, const QString &v) {
         TMyImageButton *b = as<TMyImageButton>(t);
         int n = 0;
@@ -82,7 +84,7 @@ RowList buttonRows(InspectorWorkspace *ws)
     list.append(boolRow(
         "WordWrap", [](const RowTarget &t) { return object(t).kept.CaptionWordWrap; },
         [](const RowTarget &t, bool on) { object(t).kept.CaptionWordWrap = on; }));
-    list.append(buttonTypeRow<TMyButton>());
+    list.append(buttonTypeRow());
     list.append(boolRow(
         "Default", [](const RowTarget &t) { return object(t).kept.Default; },
         [](const RowTarget &t, bool on) { object(t).kept.Default = on; }));
@@ -103,9 +105,15 @@ RowList imageButtonRows(InspectorWorkspace *ws)
                 b->SetCaption(v);
         }));
     list.append(hoverFontRows<TMyImageButton>());
-    list.append(editorRow("NormalImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageNormal()); }));
-    list.append(editorRow("HotImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageOver()); }));
-    list.append(editorRow("MouseDownImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageDown()); }));
+    list.append(editorRow(
+        "NormalImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageNormal()); },
+        pictureEditor("ImageNormal", {"ImageNormal"})));
+    list.append(editorRow(
+        "HotImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageOver()); },
+        pictureEditor("ImageOver", {"ImageOver"})));
+    list.append(editorRow(
+        "MouseDownImage", [](const RowTarget &t) { return pictureText(as<TMyImageButton>(t)->ImageDown()); },
+        pictureEditor("ImageDown", {"ImageDown"})));
     list.append(unchangedSkipRow<TImageButtonLayout>("Layout", &PickLists::ImageButtonLayoutNames,
                                                      &TMyImageButton::ButtonLayout, &TMyImageButton::SetButtonLayout,
                                                      &ImageButtonLayoutToText, &TextToImageButtonLayout));
@@ -116,7 +124,7 @@ RowList imageButtonRows(InspectorWorkspace *ws)
     list.append(offsetRow("Spacing", &TMyImageButton::Spacing, &TMyImageButton::SetSpacing, false));
     list.append(offsetRow("TextX", &TMyImageButton::TextX, &TMyImageButton::SetTextX, false));
     list.append(offsetRow("TextY", &TMyImageButton::TextY, &TMyImageButton::SetTextY, false));
-    list.append(buttonTypeRow<TMyImageButton>());
+    list.append(buttonTypeRow());
     list.append(boolRow(
         "Slide", [](const RowTarget &t) { return as<TMyImageButton>(t)->Slide(); },
         [](const RowTarget &t, bool on) { as<TMyImageButton>(t)->SetSlide(on); }));

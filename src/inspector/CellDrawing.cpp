@@ -1,6 +1,7 @@
 #include "inspector/CellDrawing.h"
 
 #include "inspector/ImageList2.h"
+#include "inspector/ObjectRows.h"
 #include "inspector/InspectorWorkspace.h"
 #include "platform/Colors.h"
 #include "storage/ProjectModel.h"
@@ -14,140 +15,38 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+#include <algorithm>
+
 namespace {
 
-// Keys that pick their icon wherever they stand (row 1 has its own rule).
-const QHash<QString, int> &keyIcons()
-{
-    static const QHash<QString, int> icons{
-        {QStringLiteral("BackColor"), 20},
-        {QStringLiteral("Hot_BackColor"), 20},
-        {QStringLiteral("AccurateText"), 30},
-        {QStringLiteral("NeedCheck"), 30},
-        {QStringLiteral("Shadow"), 27},
-        {QStringLiteral("Shadow Enabled"), 27},
-        {QStringLiteral("Hot_Shadow Enabled"), 27},
-        {QStringLiteral("FadeIn"), 21},
-        {QStringLiteral("Cursor"), 1},
-        {QStringLiteral("MouseEnterSoundType"), 2},
-        {QStringLiteral("Angle"), 25},
-        {QStringLiteral("Hot_Angle"), 25},
-        {QStringLiteral("Gradual Enabled"), 26},
-        {QStringLiteral("Hot_Gradual Enabled"), 26},
-        {QStringLiteral("Texture Enabled"), 28},
-        {QStringLiteral("Hot_Texture Enabled"), 28},
-        {QStringLiteral("Left"), 23},
-        {QStringLiteral("Start Action"), 24},
-        {QStringLiteral("Click Action"), 24},
-    };
-    return icons;
-}
-
-const QSet<QString> &colourKeys()
-{
-    static const QSet<QString> keys{
-        QStringLiteral("Color"),
-        QStringLiteral("BackColor"),
-        QStringLiteral("FontBackColor"),
-        QStringLiteral("HotFontBackColor"),
-        QStringLiteral("MouseDownFontBackColor"),
-        QStringLiteral("GradualColor"),
-        QStringLiteral("Gradual StartColor"),
-        QStringLiteral("Gradual EndColor"),
-        QStringLiteral("Shadow Color"),
-        QStringLiteral("Hot_Gradual StartColor"),
-        QStringLiteral("Hot_Gradual EndColor"),
-        QStringLiteral("Hot_Shadow Color"),
-        QStringLiteral("Hot_BackColor"),
-        QStringLiteral("Hot_FontColor"),
-        QStringLiteral("FillColor"),
-        QStringLiteral("BorderColor"),
-        QStringLiteral("TransparentColorValue"),
-    };
-    return keys;
-}
-
-// Which font of which kind a font row previews: the one that decides the
-// box and the one whose colour, style and name the text shows.
-struct PreviewFonts {
-    const char *box;
-    const char *text;
+// The looks of every record, by key, and the font previews by kind.
+struct LookIndex {
+    QHash<QString, CellLook> byKey;
+    QHash<QString, CellLook> byKindAndKey; // "TMLabel/Font"
 };
 
-std::optional<PreviewFonts> previewFontsFor(const QString &key, const QString &className)
-{
-    static const QSet<QString> plainFont{
-        QStringLiteral("TMButton"), QStringLiteral("TMImageButton"), QStringLiteral("TMALabel"),
-        QStringLiteral("TMALinkLabel"), QStringLiteral("TMText"), QStringLiteral("TMEdit"),
-        QStringLiteral("TMMemo"), QStringLiteral("TMCheckBox"), QStringLiteral("TMRadioButton"),
-    };
-    static const QSet<QString> hoverKinds{QStringLiteral("TMLabel"), QStringLiteral("TMButton"),
-                                          QStringLiteral("TMImageButton")};
-    if (key == QLatin1String("Font")) {
-        // A label's font row shows the font it has while the mouse is away.
-        if (className == QLatin1String("TMLabel"))
-            return PreviewFonts{"Font", "FontOut"};
-        if (plainFont.contains(className))
-            return PreviewFonts{"Font", "Font"};
-        if (className == QLatin1String("TMScrollText"))
-            return PreviewFonts{"Text.Font", "Text.Font"};
-    } else if (key == QLatin1String("HotFont")) {
-        if (hoverKinds.contains(className))
-            return PreviewFonts{"FontIn", "FontIn"};
-    } else if (key == QLatin1String("MouseDownFont")) {
-        if (hoverKinds.contains(className))
-            return PreviewFonts{"FontDown", "FontDown"};
-    }
-    return std::nullopt;
-}
+bool plainLook(const CellLook &l) { return l.icon < 0 && !l.swatch && !l.greyed && !l.defaultWhenBlank; }
 
-QString valueAt(const GridRows &rows, int row)
+const LookIndex &lookIndex()
 {
-    return row >= 0 && row < rows.size() ? rows[row].value : QString();
-}
-
-bool isOneOf(const QString &text, std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        if (text == QLatin1String(name))
-            return true;
-    return false;
-}
-
-// Whether the value cell of `row` is a parameter row that its action or
-// the page kind does not use. The action rows stand in a fixed order
-// (action, its target, "Parameter", "Close"), so the action is found a
-// fixed number of rows above.
-bool disabledRow(const GridRows &rows, int row, const QString &key, const CellContext &context)
-{
-    const QString above1 = valueAt(rows, row - 1);
-    // "File", "Website" and "Email" in the first rows are an object's own
-    // rows (the browser's file), not action targets.
-    if (key == QLatin1String("File"))
-        return row > 5 && isOneOf(above1, {"None", "Exit/Close", "Stop Sound", "StopAll Sound", "Minimize"});
-    if (key == QLatin1String("Website"))
-        return row > 5 && !isOneOf(above1, {"OpenUrl", "Visit Website"});
-    if (key == QLatin1String("Email"))
-        return row > 5 && !isOneOf(above1, {"SendEmail", "Send Email"});
-    if (key == QLatin1String("SubPage"))
-        return above1 != QLatin1String("Show SubPage");
-    if (key == QLatin1String("Parameter"))
-        return valueAt(rows, row - 2) != QLatin1String("Open File/Run Program");
-    if (key == QLatin1String("Close")) {
-        const QString action = valueAt(rows, row - 3);
-        if (isOneOf(action, {"None", "PlaySound", "Play Sound", "Show SubPage", "Play", "Stop", "Stop Sound",
-                             "StopAll Sound", "Next", "Pause", "Previous", "First/Back", "Last/Step", "Minimize",
-                             "Full Screen"}))
-            return true;
-        // Closing is a sub page's choice only.
-        return action == QLatin1String("Exit/Close") && context.tabName.left(3).toUpper() != QLatin1String("SUB");
-    }
-    if (key == QLatin1String("Staytime(s)") || key == QLatin1String("ClickContinue"))
-        return context.tabName != QLatin1String("SplashPage") && context.tabName != QLatin1String("ExitPage");
-    // A page's place is its window's, not typed here.
-    if (key == QLatin1String("Left") || key == QLatin1String("Top"))
-        return context.selectionCount == 0;
-    return false;
+    static const LookIndex index = [] {
+        LookIndex ix;
+        const QHash<QString, RowList> records = rowRecordsByKind();
+        // In a fixed order, so that the first record of a key is always
+        // the same one.
+        QStringList kinds = records.keys();
+        std::sort(kinds.begin(), kinds.end());
+        for (const QString &kind : std::as_const(kinds)) {
+            for (const RowSpec &spec : records.value(kind)) {
+                if (!plainLook(spec.look) && !ix.byKey.contains(spec.key))
+                    ix.byKey.insert(spec.key, spec.look);
+                if (spec.look.hasPreview())
+                    ix.byKindAndKey.insert(kind + QLatin1Char('/') + spec.key, spec.look);
+            }
+        }
+        return ix;
+    }();
+    return index;
 }
 
 bool readFont(const QObject *control, QByteArrayView name, TFontValue *font)
@@ -223,6 +122,22 @@ CellContext cellContextFor(InspectorWorkspace *workspace)
     return context;
 }
 
+const CellLook &cellLookOf(const QString &key)
+{
+    static const CellLook plain;
+    const LookIndex &ix = lookIndex();
+    const auto it = ix.byKey.constFind(key);
+    return it == ix.byKey.constEnd() ? plain : *it;
+}
+
+const CellLook &cellLookOf(const QString &className, const QString &key)
+{
+    static const CellLook plain;
+    const LookIndex &ix = lookIndex();
+    const auto it = ix.byKindAndKey.constFind(className + QLatin1Char('/') + key);
+    return it == ix.byKindAndKey.constEnd() ? plain : *it;
+}
+
 CellDecoration decorate(const GridRows &rows, int row, int column, const CellContext &context)
 {
     CellDecoration d;
@@ -230,16 +145,18 @@ CellDecoration decorate(const GridRows &rows, int row, int column, const CellCon
         return d;
     const QString &key = rows[row].key;
     if (column == 0) {
+        // The first row is the group's: the page's or the object's.
         if (row == 1)
             d.icon = key == QLatin1String("Page name") ? 0 : 19;
         else if (row > 1)
-            d.icon = keyIcons().value(key, -1);
+            d.icon = cellLookOf(key).icon;
         return d;
     }
     if (column != 1 || row == 0)
         return d;
     const QString &value = rows[row].value;
-    if (colourKeys().contains(key)) {
+    const CellLook &look = cellLookOf(key);
+    if (look.swatch) {
         d.swatch = true;
         TColor color = 0;
         // A text that names no colour gets the outline alone.
@@ -247,23 +164,21 @@ CellDecoration decorate(const GridRows &rows, int row, int column, const CellCon
             d.swatchColor = color;
         return d;
     }
-    if (disabledRow(rows, row, key, context)) {
+    if (look.greyed && look.greyed(rows, row, context)) {
         d.disabled = true;
         return d;
     }
-    if (key == QLatin1String("Font") || key == QLatin1String("HotFont") || key == QLatin1String("MouseDownFont")) {
-        if (!context.hasSelectedItem)
+    if (context.hasSelectedItem) {
+        const CellLook &preview = cellLookOf(context.selectedClass, key);
+        if (preview.hasPreview()) {
+            const auto box = context.fonts.constFind(preview.previewBox);
+            const auto text = context.fonts.constFind(preview.previewText);
+            if (box != context.fonts.constEnd() && text != context.fonts.constEnd())
+                d.font = FontPreview{*box, *text};
             return d;
-        const std::optional<PreviewFonts> which = previewFontsFor(key, context.selectedClass);
-        if (!which)
-            return d;
-        const auto box = context.fonts.constFind(QString::fromLatin1(which->box));
-        const auto text = context.fonts.constFind(QString::fromLatin1(which->text));
-        if (box != context.fonts.constEnd() && text != context.fonts.constEnd())
-            d.font = FontPreview{*box, *text};
-        return d;
+        }
     }
-    if (key == QLatin1String("Cursor") && value.trimmed().isEmpty())
+    if (look.defaultWhenBlank && value.trimmed().isEmpty())
         d.defaultCursor = true;
     return d;
 }

@@ -2,9 +2,15 @@
 // What the inspector paints over the grid's own drawing of a cell: the
 // group icons and the indented keys, the colour swatches, the font
 // previews, the greyed parameter rows that the action or the page kind does
-// not use, and "[Default]" in an empty cursor row. The choice is a pure
-// function of the cell texts and a few facts of the workspace, so it is
-// tested without pixels; the painter only carries it out.
+// not use, and "[Default]" in an empty cursor row. Each row record carries
+// its look (RowSpec::look); a cell finds it by its row's key among the
+// records of every kind (rowRecordsByKind), so a key looks the same
+// wherever it stands. The
+// choice is a pure function of the cell texts and a few facts of the
+// workspace, so it is tested without pixels; the painter only carries it
+// out.
+#include "inspector/CellLook.h"
+#include "inspector/InspectorRows.h"
 #include "inspector/ValueListEditor.h"
 #include "storage/Types.h"
 
@@ -17,25 +23,8 @@
 class InspectorWorkspace;
 class QObject;
 
-// The texts of one grid row; a list of them is indexed by grid row, the
-// title row ("Name", "Value") first.
-struct GridRow {
-    QString key, value;
-};
-using GridRows = QList<GridRow>;
 GridRows gridRowsOf(const ValueListEditor &grid);
 
-// What the decision reads besides the cell texts.
-struct CellContext {
-    QString tabName;        // the current page's TabName
-    int selectionCount = 0; // selected objects on the current page
-    // The single selected object, when there is one: its class name and
-    // the fonts that the previews show, by property name ("Font",
-    // "FontIn", "FontOut", "FontDown", "Text.Font").
-    bool hasSelectedItem = false;
-    QString selectedClass;
-    QHash<QString, TFontValue> fonts;
-};
 // The context as the workspace stands now. Reading the selection count
 // only refreshes how the frames look; nothing is selected or changed.
 CellContext cellContextFor(InspectorWorkspace *workspace);
@@ -61,6 +50,11 @@ struct CellDecoration {
 
 // The decoration of cell (column, row); rows holds every row of the grid.
 CellDecoration decorate(const GridRows &rows, int row, int column, const CellContext &context);
+
+// The look of the rows called `key`, from their records (none: the plain
+// look), and the font preview of that row for one kind.
+const CellLook &cellLookOf(const QString &key);
+const CellLook &cellLookOf(const QString &className, const QString &key);
 
 // Paints the decoration over a cell that the grid has drawn. `canvas`
 // carries the cell's rectangle, background, font colour and font.

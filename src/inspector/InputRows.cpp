@@ -16,6 +16,12 @@ using rows::as;
 QString faceName(const RowTarget &t) { return rows::object(t).Font().Name; }
 QString colorText(const RowTarget &t) { return ColorToString(rows::object(t).Color()); }
 
+// The inputs' font row: the font dialog on Font, the face as preview.
+RowSpec fontRow()
+{
+    return rows::editorRow("Font", faceName, rows::fontEditor("Font", {"Font"}, true), looks::fontPreview("Font", "Font"));
+}
+
 // "TabOrder": the input's TOrder, held to -1 .. 32767; the setter also
 // moves the control in its page's tab order.
 RowSpec tabOrderRow()
@@ -23,14 +29,6 @@ RowSpec tabOrderRow()
     return rows::numberRow(
         "TabOrder", [](const RowTarget &t) { return dynamic_cast<TabOrderedInput *>(t.control)->TOrder(); },
         [](const RowTarget &t, int n) { dynamic_cast<TabOrderedInput *>(t.control)->SetTOrder(n); }, -1, 32767);
-}
-
-template <class C>
-RowSpec checkText(const char *key, QString SubmitCheck::*field)
-{
-    return rows::textRow(
-        key, [field](const RowTarget &t) { return static_cast<SubmitCheck *>(as<C>(t))->*field; },
-        [field](const RowTarget &t, const QString &v) { static_cast<SubmitCheck *>(as<C>(t))->*field = v; });
 }
 
 // What the check box and the radio button share; `C` is either.
@@ -43,7 +41,7 @@ template <class C> RowList boxRowList(InspectorWorkspace *ws)
             if (as<C>(t)->Caption() != v)
                 as<C>(t)->SetCaption(v);
         });
-    list << rows::editorRow("Font", faceName);
+    list << fontRow();
     list << rows::boolRow(
         "WordWrap", [](const RowTarget &t) { return rows::object(t).kept.CaptionWordWrap; },
         [](const RowTarget &t, bool on) { rows::object(t).kept.CaptionWordWrap = on; });
@@ -52,17 +50,19 @@ template <class C> RowList boxRowList(InspectorWorkspace *ws)
         "Alignment", [](const RowTarget &t) { return AlignmentToText(as<C>(t)->Alignment()); },
         &PickLists::AlignmentNames,
         [](const RowTarget &t, const QString &v) { as<C>(t)->SetAlignment(TextToAlignment(v)); });
-    list << rows::editorRow("Color", colorText);
+    list << rows::colorRow("Color", colorText, {"Color"});
     // A radio button set on clears the others of its page.
     list << rows::boolRow(
         "Checked", [](const RowTarget &t) { return as<C>(t)->Checked(); },
         [](const RowTarget &t, bool on) { as<C>(t)->SetChecked(on); });
     list << tabOrderRow();
-    list << rows::boolRow(
+    RowSpec needCheck = rows::boolRow(
         "NeedCheck", [](const RowTarget &t) { return as<C>(t)->NeedCheck; },
         [](const RowTarget &t, bool on) { as<C>(t)->NeedCheck = on; });
-    list << checkText<C>("ErrorCaption", &SubmitCheck::ErrorCaption);
-    list << checkText<C>("ErrorInformation", &SubmitCheck::ErrorInformation);
+    needCheck.look = looks::icon(30);
+    list << needCheck;
+    list << rows::propertyRow("ErrorCaption", "ErrorCaption");
+    list << rows::propertyRow("ErrorInformation", "ErrorInformation");
     rows::add(list, rows::interactionRows(ws));
     rows::add(list, rows::positionRows(false));
     return list;
@@ -80,12 +80,12 @@ RowList editRows(InspectorWorkspace *ws)
             if (as<E>(t)->Text() != v)
                 as<E>(t)->SetText(v);
         });
-    list << rows::editorRow("Font", faceName);
+    list << fontRow();
     list << rows::pickRow(
         "BorderStyle", [](const RowTarget &t) { return ControlBorderStyleToText(as<E>(t)->BorderStyle()); },
         &PickLists::BorderStyleNames,
         [](const RowTarget &t, const QString &v) { as<E>(t)->SetBorderStyle(TextToControlBorderStyle(v)); });
-    list << rows::editorRow("Color", colorText);
+    list << rows::colorRow("Color", colorText, {"Color"});
 
     // The edit's AutoSize: its height follows its font. Switched on, the
     // edit takes that height at once and the frame follows it.
@@ -119,6 +119,7 @@ RowList editRows(InspectorWorkspace *ws)
     // current character back.
     RowSpec password;
     password.key = QStringLiteral("PasswordChar");
+    password.oneCharacter = true;
     password.value = [](const RowTarget &t) {
         const QChar c = as<E>(t)->PasswordChar();
         return c.isNull() ? QString() : QString(c);
@@ -134,20 +135,16 @@ RowList editRows(InspectorWorkspace *ws)
     };
     list << password;
     list << tabOrderRow();
-    list << rows::textRow(
-        "AccurateText", [](const RowTarget &t) { return as<E>(t)->AccurateText; },
-        [](const RowTarget &t, const QString &v) { as<E>(t)->AccurateText = v; });
+    RowSpec accurate = rows::propertyRow("AccurateText", "AccurateText");
+    accurate.look = looks::icon(30);
+    list << accurate;
     list << rows::numberRow(
         "RetryTime", [](const RowTarget &t) { return as<E>(t)->RetryTime; },
         [](const RowTarget &t, int n) { as<E>(t)->RetryTime = n; }, 0);
-    list << checkText<E>("ErrorCaption", &SubmitCheck::ErrorCaption);
-    list << checkText<E>("ErrorInformation", &SubmitCheck::ErrorInformation);
-    list << rows::textRow(
-        "FailedCaption", [](const RowTarget &t) { return as<E>(t)->FailedCaption; },
-        [](const RowTarget &t, const QString &v) { as<E>(t)->FailedCaption = v; });
-    list << rows::textRow(
-        "FailedInformation", [](const RowTarget &t) { return as<E>(t)->FailedInformation; },
-        [](const RowTarget &t, const QString &v) { as<E>(t)->FailedInformation = v; });
+    list << rows::propertyRow("ErrorCaption", "ErrorCaption");
+    list << rows::propertyRow("ErrorInformation", "ErrorInformation");
+    list << rows::propertyRow("FailedCaption", "FailedCaption");
+    list << rows::propertyRow("FailedInformation", "FailedInformation");
     rows::add(list, rows::interactionRows(ws));
     rows::add(list, rows::positionRows(false));
     return list;
@@ -157,8 +154,10 @@ RowList memoRows(InspectorWorkspace *ws)
 {
     using M = TMMemo;
     RowList list{rows::nameRow(ws, ProjectList::TextObjectNames)};
-    list << rows::editorRow("Text", [](const RowTarget &t) { return rows::commentText(as<M>(t)->Lines().join(QString())); });
-    list << rows::editorRow("Font", faceName);
+    list << rows::editorRow(
+        "Text", [](const RowTarget &t) { return rows::commentText(as<M>(t)->Lines().join(QString())); },
+        rows::linesEditor("Lines", "Alignment"));
+    list << fontRow();
     list << rows::boolRow(
         "WordWrap", [](const RowTarget &t) { return as<M>(t)->WordWrap(); },
         [](const RowTarget &t, bool on) { as<M>(t)->SetWordWrap(on); });
@@ -170,7 +169,7 @@ RowList memoRows(InspectorWorkspace *ws)
         "BorderStyle", [](const RowTarget &t) { return ControlBorderStyleToText(as<M>(t)->BorderStyle()); },
         &PickLists::BorderStyleNames,
         [](const RowTarget &t, const QString &v) { as<M>(t)->SetBorderStyle(TextToControlBorderStyle(v)); });
-    list << rows::editorRow("Color", colorText);
+    list << rows::colorRow("Color", colorText, {"Color"});
     list << rows::pickRow(
         "ScrollBars", [](const RowTarget &t) { return ScrollStyleToText(as<M>(t)->ScrollBars()); },
         &PickLists::ScrollBarsNames,

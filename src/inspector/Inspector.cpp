@@ -10,6 +10,7 @@
 #include "storage/ProjectModel.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -101,18 +102,36 @@ TInspector::~TInspector()
 
 void TInspector::BuildPickLists() { m_lists.build(); }
 
-bool TInspector::isNumericRow(const QString &key)
+namespace {
+
+// The keys of the rows typed as numbers and of those that hold one
+// character, from every record (a key types the same wherever it stands).
+struct TypingKeys {
+    QSet<QString> numeric, oneCharacter;
+};
+
+const TypingKeys &typingKeys()
 {
-    static const QStringList numeric{
-        QStringLiteral("Left"),           QStringLiteral("Top"),             QStringLiteral("Width"),
-        QStringLiteral("Height"),         QStringLiteral("Margin"),          QStringLiteral("Spacing"),
-        QStringLiteral("TextX"),          QStringLiteral("TextY"),           QStringLiteral("Step(%)"),
-        QStringLiteral("Interval(ms)"),   QStringLiteral("Delay"),           QStringLiteral("Shadow OffsetX"),
-        QStringLiteral("Shadow OffsetY"), QStringLiteral("Shadow Alpha(%)"), QStringLiteral("FadeInDelay(ms)"),
-        QStringLiteral("FadeInStep(%)"),  QStringLiteral("FadeOutDelay(ms)"), QStringLiteral("FadeOutStep(%)"),
-    };
-    return numeric.contains(key);
+    static const TypingKeys keys = [] {
+        TypingKeys k;
+        const QHash<QString, RowList> records = rowRecordsByKind();
+        for (const RowList &list : records)
+            for (const RowSpec &spec : list) {
+                if (spec.numeric)
+                    k.numeric.insert(spec.key);
+                if (spec.oneCharacter)
+                    k.oneCharacter.insert(spec.key);
+            }
+        return k;
+    }();
+    return keys;
 }
+
+} // namespace
+
+bool TInspector::isNumericRow(const QString &key) { return typingKeys().numeric.contains(key); }
+
+bool TInspector::isOneCharacterRow(const QString &key) { return typingKeys().oneCharacter.contains(key); }
 
 // ---- Fills ----
 
@@ -303,7 +322,7 @@ void TInspector::ValueEditKeyPress(QChar &key)
         }
         return;
     }
-    if (name == QLatin1String("PasswordChar")) {
+    if (isOneCharacterRow(name)) {
         const QString value = ValueEdit->value(row);
         if (value.size() > 1) {
             ValueEdit->setValue(row, value.left(1));
@@ -357,6 +376,61 @@ void TInspector::ValueEditEnter()
     if (QWidget *sink = m_ws->Edit2())
         sink->setFocus();
     showInformation(QStringLiteral("The object is Locked, that can not change any propertys."));
+}
+
+void TInspector::ValueEditEditButtonClick(RowEditorHost &host)
+{
+    ValueListEditor *grid = ValueEdit;
+    if (!grid)
+        return;
+    const int row = m_state->InspectorRow;
+    RowEditContext c;
+    c.host = &host;
+    c.ws = m_ws;
+    c.row = row;
+    c.key = grid->key(row);
+    c.value = grid->value(row);
+    c.root = host.cdRoot();
+    c.frame = m_ws->GetSelectedMover();
+    RowList candidates;
+    if (c.frame) {
+        if (m_ws->frameLocked(c.frame)) {
+            seams::messageBoxes().show(QStringLiteral("The object is Locked, that can not change any property."),
+                                       QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok,
+                                       host.dialogParent());
+            return;
+        }
+        c.object = m_ws->frameControl(c.frame);
+        c.className = m_ws->frameControlClassName(c.frame);
+        if (!c.object)
+            return;
+        if (m_shownTarget.control == c.object)
+            candidates = m_shown;
+        candidates += rows.objectRows.value(c.className);
+    } else {
+        c.page = m_ws->CurrentPage();
+        c.className = QStringLiteral("page");
+        if (!c.page)
+            return;
+        if (m_shownTarget.page == c.page && !m_shownTarget.control)
+            candidates = m_shown;
+        candidates += rows.pageRows;
+    }
+    // The rows as shown come first; a grid filled otherwise finds the
+    // row among the target's records and the action rows.
+    candidates += actionRowRecords();
+    const RowSpec *spec = findEditorRow(candidates, c.key, row);
+    if (!spec)
+        return;
+    // Copied: the editor's writes may refill the rows.
+    const RowEditor editor = spec->editor;
+    QPointer<ValueListEditor> guard(grid);
+    c.setRowText = [guard, row](const QString &text) {
+        if (guard && row <= guard->propertyCount())
+            guard->setValue(row, text);
+    };
+    const ValueListEditor::ModalScope scope(grid);
+    editor.run(c);
 }
 
 void TInspector::ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas)

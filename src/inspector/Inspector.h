@@ -55,6 +55,10 @@ public:
     // Paints the icons, swatches, font previews, greyed rows and the
     // default cursor over the grid's drawing of a cell; changes nothing.
     void ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas);
+    // The grid's "..." button on the row last selected: the row's editor
+    // runs with `host`'s dialogs on the selected object or the page. A
+    // locked object is told and opens nothing.
+    void ValueEditEditButtonClick(RowEditorHost &host);
 
     // Rows of the other parts of the inspector, run from the change handler.
     std::function<void()> rebuildActionRows; // "Start Action" / "Click Action" changed
@@ -63,6 +67,8 @@ public:
     // Whether a row key is one of the numeric rows (the key filter and
     // Enter treat them as numbers).
     static bool isNumericRow(const QString &key);
+    // Whether a row key is one of the rows that hold one character.
+    static bool isOneCharacterRow(const QString &key);
     // The row descriptions the grid was last filled from.
     const RowList &shownRows() const { return m_shown; }
     const RowTarget &shownTarget() const { return m_shownTarget; }

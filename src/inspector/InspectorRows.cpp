@@ -7,3 +7,11 @@ const RowSpec *findRow(const RowList &rows, const QString &key)
             return &r;
     return nullptr;
 }
+
+const RowSpec *findEditorRow(const RowList &rows, const QString &key, int row)
+{
+    for (const RowSpec &r : rows)
+        if (r.key == key && r.editor.countsIn(row))
+            return &r;
+    return nullptr;
+}

@@ -1,11 +1,17 @@
 #pragma once
 // Rows as data. Every kind of inspected thing (a page, each object class)
-// has one ordered list of row descriptions; a fill adds a grid row for each,
-// and an edited row is applied through the first description whose key
+// has one ordered list of row records; a fill adds a grid row for each,
+// and an edited row is applied through the first record whose key
 // matches the row's key exactly. Keys are the names authors see, not
 // property names ("AutoHight" edits an edit's AutoSize), so rows bind the
-// typed accessors of the concrete classes.
+// typed accessors of the concrete classes, or the stored property of that
+// name where the row's text is the property's text (rows::propertyRow).
+//
+// A record is everything about its row: the key, how the value shows and
+// is applied, its pick list, its "..." editor and its cell look.
+#include "inspector/CellLook.h"
 #include "inspector/PickLists.h"
+#include "inspector/RowEditors.h"
 #include "inspector/ValueListEditor.h"
 
 #include <QHash>
@@ -60,6 +66,15 @@ struct RowSpec {
     std::function<ApplyOutcome(const RowTarget &, const QString &text)> apply;
     // Whether the row is shown for this target; unset: always.
     std::function<bool(const RowTarget &)> present;
+    // Typed as a number: the key filter passes digits, "-", "." and
+    // backspace only, and Enter validates the row.
+    bool numeric = false;
+    // Holds one character: a longer text is cut to its first, with a beep.
+    bool oneCharacter = false;
+    // What its "..." button opens; none: nothing.
+    RowEditor editor;
+    // How its cells are drawn.
+    CellLook look;
 };
 
 using RowList = QList<RowSpec>;
@@ -76,5 +91,8 @@ struct RowTables {
         actionRows;
 };
 
-// The first description with exactly this key, or null.
+// The first record with exactly this key, or null.
 const RowSpec *findRow(const RowList &rows, const QString &key);
+// The first record with exactly this key whose editor counts in grid row
+// `row`, or null.
+const RowSpec *findEditorRow(const RowList &rows, const QString &key, int row);

@@ -109,7 +109,9 @@ RowList aLabelOwnRows(bool withBorder)
 {
     RowList list;
     list.append(captionRow(false));
-    list.append(editorRow("Font", [](const RowTarget &t) { return fontName(object(t).Font()); }));
+    list.append(editorRow(
+        "Font", [](const RowTarget &t) { return fontName(object(t).Font()); }, fontEditor("Font", {"Font"}, true),
+        looks::fontPreview("Font", "Font")));
     list.append(pickRow(
         "Alignment", [](const RowTarget &t) { return AlignmentToText(as<TAALabel>(t)->Effect()->Alignment); },
         &PickLists::AlignmentNames,
@@ -159,15 +161,25 @@ RowList labelRows(InspectorWorkspace *ws)
     RowList list;
     list.append(nameRow(ws, ProjectList::TextObjectNames));
     list.append(captionRow(true));
-    list.append(editorRow("Font", [](const RowTarget &t) { return fontName(as<TMyLabel>(t)->FontOut()); }));
-    list.append(editorRow("FontBackColor",
-                          [](const RowTarget &t) { return ColorToString(as<TMyLabel>(t)->FontOutColor()); }));
-    list.append(editorRow("HotFont", [](const RowTarget &t) { return fontName(as<TMyLabel>(t)->FontIn()); }));
-    list.append(editorRow("HotFontBackColor",
-                          [](const RowTarget &t) { return ColorToString(as<TMyLabel>(t)->FontInColor()); }));
-    list.append(editorRow("MouseDownFont", [](const RowTarget &t) { return fontName(as<TMyLabel>(t)->FontDown()); }));
-    list.append(editorRow("MouseDownFontBackColor",
-                          [](const RowTarget &t) { return ColorToString(as<TMyLabel>(t)->FontDownColor()); }));
+    // The font row shows the font the label has while the mouse is away.
+    list.append(editorRow(
+        "Font", [](const RowTarget &t) { return fontName(as<TMyLabel>(t)->FontOut()); },
+        fontEditor("Font", {"Font", "FontOut"}, true), looks::fontPreview("Font", "FontOut")));
+    list.append(colorRow(
+        "FontBackColor", [](const RowTarget &t) { return ColorToString(as<TMyLabel>(t)->FontOutColor()); },
+        {"FontOutColor", "Color"}));
+    list.append(editorRow(
+        "HotFont", [](const RowTarget &t) { return fontName(as<TMyLabel>(t)->FontIn()); },
+        fontEditor("FontIn", {"FontIn"}, false), looks::fontPreview("FontIn", "FontIn")));
+    list.append(colorRow(
+        "HotFontBackColor", [](const RowTarget &t) { return ColorToString(as<TMyLabel>(t)->FontInColor()); },
+        {"FontInColor"}));
+    list.append(editorRow(
+        "MouseDownFont", [](const RowTarget &t) { return fontName(as<TMyLabel>(t)->FontDown()); },
+        fontEditor("FontDown", {"FontDown"}, false), looks::fontPreview("FontDown", "FontDown")));
+    list.append(colorRow(
+        "MouseDownFontBackColor", [](const RowTarget &t) { return ColorToString(as<TMyLabel>(t)->FontDownColor()); },
+        {"FontDownColor"}));
     list.append(relayoutRow(
         "Alignment", [](const RowTarget &t) { return AlignmentToText(as<TLabel>(t)->Alignment()); },
         &PickLists::AlignmentNames, [](TLabel *l, const QString &v) { l->SetAlignment(TextToAlignment(v)); }));
@@ -192,7 +204,7 @@ RowList aLabelRows(InspectorWorkspace *ws)
     list.append(nameRow(ws, ProjectList::TextObjectNames));
     list.append(aLabelOwnRows(true));
     list.append(interactionRows(ws));
-    list.append(textEffectRows(labelEffect()));
+    list.append(textEffectRows(labelEffect(), "Effect"));
     list.append(positionRows(false));
     return list;
 }
@@ -203,7 +215,7 @@ RowList aLinkLabelRows(InspectorWorkspace *ws)
     list.append(nameRow(ws, ProjectList::TextObjectNames));
     list.append(aLabelOwnRows(false));
     list.append(interactionRows(ws));
-    list.append(textEffectRows(labelEffect()));
+    list.append(textEffectRows(labelEffect(), "Effect"));
     list.append(hotTextEffectRows([](const RowTarget &t) { return as<TAALinkLabel>(t)->HotLink(); }));
     list.append(positionRows(false));
     return list;

@@ -1,5 +1,6 @@
 #include "inspector/MediaRows.h"
 
+#include "inspector/ActionRows.h"
 #include "inspector/Inspector.h"
 #include "inspector/InspectorWorkspace.h"
 #include "inspector/ObjectRowGroups.h"
@@ -28,6 +29,13 @@ RowSpec typedBoolRow(const char *key, std::function<bool(const RowTarget &)> get
 {
     RowSpec r = rows::boolRow(key, std::move(get), std::move(set));
     r.readOnly = false;
+    return r;
+}
+
+// A row typed as a number.
+RowSpec numeric(RowSpec r)
+{
+    r.numeric = true;
     return r;
 }
 
@@ -96,6 +104,12 @@ RowList aviRows(InspectorWorkspace *ws)
     RowList list{rows::nameRow(ws, ProjectList::None)};
 
     RowSpec file = typedFileRow("Avi File", [](const RowTarget &t) { return as<A>(t)->Files(); }, nullptr);
+    file.editor = rows::fileEditor(QStringLiteral("Video for Windows (*.avi)|*.avi"),
+                                   [](RowEditContext &c, const ChosenFile &f) {
+                                       rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                       rows::writeStoredText(c.object, QStringLiteral("FileName"),
+                                                             resolveStored(c.root, f.stored));
+                                   });
     file.apply = [](const RowTarget &t, const QString &v) {
         A *avi = as<A>(t);
         // The clip opens below the CD root only; a path that leaves it is
@@ -156,6 +170,10 @@ RowList flashRows(InspectorWorkspace *ws)
     })};
 
     RowSpec movie = typedFileRow("Movie", [](const RowTarget &t) { return as<F>(t)->Movie(); }, nullptr);
+    movie.editor = rows::fileEditor(QStringLiteral("Flash (*.swf)|*.swf"), [](RowEditContext &c, const ChosenFile &f) {
+        rows::writeStoredText(c.object, QStringLiteral("Movie"), f.stored);
+        rows::writeStoredText(c.object, QStringLiteral("Caption"), f.stored);
+    });
     movie.apply = [](const RowTarget &t, const QString &v) {
         F *flash = as<F>(t);
         if (!v.contains(QLatin1String(".swf"), Qt::CaseInsensitive)) {
@@ -187,6 +205,19 @@ RowSpec browserTargetRow(const QString &style)
     r.value = [](const RowTarget &t) { return as<H>(t)->Files(); };
     r.style = style == QLatin1String("WebSite") ? Style::Simple : Style::Ellipsis;
     const bool local = style != QLatin1String("WebSite");
+    // The file target is the browser's own row, high in the list, with a
+    // file chooser of its own; the folder target takes any folder.
+    if (style == QLatin1String("File")) {
+        r.editor = rows::fileEditor(QStringLiteral("All files (*.*)|*.*|Web Html files (*.html)|*.html|"
+                                                   "Web Htm files (*.htm)|*.Htm|Flash files (*.swf)|*.swf"),
+                                    [](RowEditContext &c, const ChosenFile &f) {
+                                        rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                    });
+        r.editor.lastRow = 4;
+        r.look = actionTargetLook(style);
+    } else if (style == QLatin1String("Folder")) {
+        r.editor = rows::folderEditor();
+    }
     r.apply = [local](const RowTarget &t, const QString &v) {
         H *html = as<H>(t);
         ApplyOutcome out;
@@ -209,9 +240,7 @@ RowList htmlRows(InspectorWorkspace *ws)
         if (html->Files().isEmpty())
             html->SetCaption(html->common.CommentName);
     })};
-    list << rows::pickRow(
-        "Browser Style", [](const RowTarget &t) { return as<H>(t)->Style(); }, &PickLists::BrowserStyleNames,
-        [](const RowTarget &t, const QString &v) { as<H>(t)->SetStyle(v); });
+    list << rows::propertyPickRow("Browser Style", "Style", &PickLists::BrowserStyleNames);
     // One target row, named by the style the fill finds; any other style
     // has none.
     for (const char *style : {"WebSite", "File", "Folder"}) {
@@ -229,24 +258,20 @@ RowList slideShowRows(InspectorWorkspace *ws)
 {
     using S = TMSlideShow;
     RowList list{rows::nameRow(ws, ProjectList::MediaObjectNames)};
-    list << typedFileRow(
-        "Pictures Folder", [](const RowTarget &t) { return as<S>(t)->PicPath(); },
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetPicPath(v); });
-    list << rows::pickRow(
-        "ImageStyle", [](const RowTarget &t) { return as<S>(t)->ImageStyle(); }, &PickLists::SlideImageStyleNames,
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetImageStyle(v); });
-    list << rows::pickRow(
-        "ShowMode", [](const RowTarget &t) { return as<S>(t)->ShowMode(); }, &PickLists::ShowModeNames,
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetShowMode(v); });
-    list << rows::pickRow(
-        "Style", [](const RowTarget &t) { return as<S>(t)->StyleName(); }, &PickLists::TransitionNames,
-        [](const RowTarget &t, const QString &v) { as<S>(t)->SetStyleName(v); });
+    RowSpec folder = rows::propertyRow("Pictures Folder", "PicPath");
+    folder.style = Style::Ellipsis;
+    folder.editor = rows::folderEditor();
+    list << folder;
+    list << rows::propertyPickRow("ImageStyle", "ImageStyle", &PickLists::SlideImageStyleNames);
+    list << rows::propertyPickRow("ShowMode", "ShowMode", &PickLists::ShowModeNames);
+    list << rows::propertyPickRow("Style", "StyleName", &PickLists::TransitionNames);
     list << rows::boolRow(
         "Border", [](const RowTarget &t) { return as<S>(t)->Border(); },
         [](const RowTarget &t, bool on) { as<S>(t)->SetBorder(on); });
 
     // Written by the colour editor, which leaves the colour's text.
-    RowSpec back = rows::editorRow("BackColor", [](const RowTarget &t) { return ColorToString(as<S>(t)->BackColor()); });
+    RowSpec back = rows::colorRow(
+        "BackColor", [](const RowTarget &t) { return ColorToString(as<S>(t)->BackColor()); }, {"BackColor", "Color"}, 20);
     back.when = ApplyWhen::EveryChange;
     back.apply = [](const RowTarget &t, const QString &v) {
         TColor c = 0;
@@ -256,15 +281,15 @@ RowList slideShowRows(InspectorWorkspace *ws)
         return ApplyOutcome{};
     };
     list << back;
-    list << rows::numberRow(
+    list << numeric(rows::numberRow(
         "Step(%)", [](const RowTarget &t) { return as<S>(t)->Step(); },
-        [](const RowTarget &t, int n) { as<S>(t)->SetStep(n); }, 0, 100);
-    list << rows::numberRow(
+        [](const RowTarget &t, int n) { as<S>(t)->SetStep(n); }, 0, 100));
+    list << numeric(rows::numberRow(
         "Interval(ms)", [](const RowTarget &t) { return as<S>(t)->Interval(); },
-        [](const RowTarget &t, int n) { as<S>(t)->SetInterval(n); }, 1);
-    list << rows::numberRow(
+        [](const RowTarget &t, int n) { as<S>(t)->SetInterval(n); }, 1));
+    list << numeric(rows::numberRow(
         "Delay", [](const RowTarget &t) { return as<S>(t)->Delay(); },
-        [](const RowTarget &t, int n) { as<S>(t)->SetDelay(n); }, 1);
+        [](const RowTarget &t, int n) { as<S>(t)->SetDelay(n); }, 1));
     list << rows::boolRow(
         "ExactTiming", [](const RowTarget &t) { return as<S>(t)->ExactTiming(); },
         [](const RowTarget &t, bool on) { as<S>(t)->SetExactTiming(on); });
@@ -289,9 +314,18 @@ RowList mediaPlayerRows(InspectorWorkspace *ws)
     using M = TMMediaPlayer;
     RowList list{rows::nameRow(ws, ProjectList::MediaObjectNames)};
     // Sets Files, which the caption shows; FileName is the editor's.
-    list << typedFileRow(
+    RowSpec file = typedFileRow(
         "FileName", [](const RowTarget &t) { return as<M>(t)->Files(); },
         [](const RowTarget &t, const QString &v) { as<M>(t)->SetFiles(v); });
+    file.editor = rows::fileEditor(QStringLiteral("All files (*.*)|*.*|Wave files (*.wav)|*.wav|Midi files (*.mid)|*.mid|"
+                                                  "Video for Windows (*.avi)|*.avi"),
+                                   [](RowEditContext &c, const ChosenFile &f) {
+                                       // The player opens the file as chosen; the stored
+                                       // name is the copy's.
+                                       rows::writeStoredText(c.object, QStringLiteral("FileName"), f.chosenPath);
+                                       rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                   });
+    list << file;
     list << typedBoolRow(
         "VeriDede", [](const RowTarget &t) { return as<M>(t)->VeriDede(); },
         [](const RowTarget &t, bool on) { as<M>(t)->SetVeriDede(on); });

@@ -6,6 +6,7 @@
 #include "objects/PageObject.h"
 #include "platform/Picture.h"
 #include "storage/ProjectModel.h"
+#include "storage/PropertyTable.h"
 
 #include <QWidget>
 
@@ -53,7 +54,7 @@ RowSpec textRow(const char *key, Getter get, Setter set)
     return r;
 }
 
-RowSpec editorRow(const char *key, Getter get)
+RowSpec editorRow(const char *key, Getter get, RowEditor editor, CellLook look)
 {
     RowSpec r;
     r.key = QString::fromLatin1(key);
@@ -61,6 +62,35 @@ RowSpec editorRow(const char *key, Getter get)
     r.style = Style::Ellipsis;
     r.readOnly = true;
     r.when = ApplyWhen::ByEditor;
+    r.editor = std::move(editor);
+    r.look = std::move(look);
+    return r;
+}
+
+RowSpec colorRow(const char *key, Getter get, QStringList properties, int icon)
+{
+    return editorRow(key, std::move(get), colorEditor(std::move(properties)), looks::swatch(icon));
+}
+
+RowSpec propertyRow(const char *key, const char *property)
+{
+    const QByteArray name(property);
+    return textRow(
+        key,
+        [name](const RowTarget &t) {
+            QString text;
+            readPropertyText(t.control, name, &text);
+            return text;
+        },
+        [name](const RowTarget &t, const QString &v) { writePropertyText(t.control, name, v); });
+}
+
+RowSpec propertyPickRow(const char *key, const char *property, QStringList PickLists::*list)
+{
+    RowSpec r = propertyRow(key, property);
+    r.style = Style::PickList;
+    r.list = list;
+    r.readOnly = true;
     return r;
 }
 
@@ -170,19 +200,16 @@ RowSpec soundRow(const char *key, QString CommonBlock::*field)
 
 RowSpec cursorRow()
 {
-    RowSpec r = textRow(
-        "Cursor", [](const RowTarget &t) { return object(t).common.CursorFile; },
-        [](const RowTarget &t, const QString &v) { object(t).common.CursorFile = v; });
+    RowSpec r = propertyRow("Cursor", "CursorFile");
     r.style = Style::Ellipsis; // a cursor file; typing allowed
+    r.editor = fileEditor(cursorFileFilter(), [](RowEditContext &c, const ChosenFile &f) {
+        writeStoredText(c.object, QStringLiteral("CursorFile"), f.stored);
+    });
+    r.look = looks::cursor();
     return r;
 }
 
-RowSpec hintRow()
-{
-    return textRow(
-        "Hint", [](const RowTarget &t) { return object(t).Hint(); },
-        [](const RowTarget &t, const QString &v) { object(t).SetHint(v); });
-}
+RowSpec hintRow() { return propertyRow("Hint", "Hint"); }
 
 RowSpec showHintRow()
 {
@@ -198,19 +225,25 @@ RowList cursorHintRows() { return {cursorRow(), hintRow(), showHintRow()}; }
 RowList interactionRows(InspectorWorkspace *ws)
 {
     RowList list = cursorHintRows();
-    list.append(editorRow("CommentText", [](const RowTarget &t) { return commentText(object(t).common.CommentText); }));
+    list.append(editorRow(
+        "CommentText", [](const RowTarget &t) { return commentText(object(t).common.CommentText); },
+        commentTextEditor()));
     list.append(viewerRow("CommentViewer", &CommonBlock::CommentViewer, ProjectList::TextObjectNames));
-    list.append(editorRow("GraphicComment", [](const RowTarget &t) { return pictureText(object(t).GraphicComment()); }));
+    list.append(editorRow(
+        "GraphicComment", [](const RowTarget &t) { return pictureText(object(t).GraphicComment()); },
+        pictureEditor("GraphicComment", {"GraphicComment"})));
     list.append(viewerRow("GraphicCommentViewer", &CommonBlock::GraphicCommentViewer, ProjectList::ImageObjectNames));
     // The frame plays the enter sound on the design surface, so it learns
     // the sound as well.
-    list.append(pickRow(
+    RowSpec enterSound = pickRow(
         "MouseEnterSoundType", [](const RowTarget &t) { return object(t).common.SoundType; }, &PickLists::SoundNames,
         [ws](const RowTarget &t, const QString &v) {
             object(t).common.SoundType = v;
             if (t.frame)
                 ws->setFrameSound(t.frame, v != QLatin1String("None"), v);
-        }));
+        });
+    enterSound.look = looks::icon(2);
+    list.append(enterSound);
     list.append(soundRow("MouseLeaveSoundType", &CommonBlock::SoundOutType));
     list.append(soundRow("MouseDownSoundType", &CommonBlock::SoundDownType));
     list.append(soundRow("MouseUpSoundType", &CommonBlock::SoundUpType));
@@ -238,6 +271,7 @@ RowList positionRows(bool withMessage)
         r.key = QString::fromLatin1(e.key);
         r.value = [get = e.get](const RowTarget &t) { return QString::number(get(t.control)); };
         r.when = ApplyWhen::ValidationOnly;
+        r.numeric = true;
         r.apply = [get = e.get, set = e.set, withMessage](const RowTarget &t, const QString &v) {
             int n = 0;
             if (!wholeNumber(v, &n)) {
@@ -251,6 +285,10 @@ RowList positionRows(bool withMessage)
             o.frameFollows = true;
             return o;
         };
+        if (r.key == QLatin1String("Left"))
+            r.look = looks::place(23);
+        else if (r.key == QLatin1String("Top"))
+            r.look = looks::place(-1);
         list.append(r);
     }
     return list;
@@ -284,9 +322,15 @@ template <class F> IntSetter effectIntSetter(EffectAccessor params, F write)
 
 // The font-effect rows that the plain and the hot group share, with the
 // key prefix `p` ("" or "Hot_").
-void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &params)
+void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &params, const QString &stored)
 {
     auto key = [&p](const char *k) { return (p + QString::fromLatin1(k)).toLatin1(); };
+    // The editors write the font effect's stored properties.
+    auto effect = [&stored](const char *field) { return stored + QStringLiteral(".FontEffect.") + QLatin1String(field); };
+    auto withIcon = [](RowSpec r, int icon) {
+        r.look = looks::icon(icon);
+        return r;
+    };
     auto fx = [params](const RowTarget &t) { return params(t).FontEffect; };
 
     struct Num {
@@ -300,9 +344,12 @@ void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &pa
         {"Noise", &TAAEffect::Noise, 0, 100},
     };
     for (const Num &n : nums)
-        list.append(numberRow(
-            key(n.key).constData(), [fx, f = n.field](const RowTarget &t) { return fx(t)->*f; },
-            effectIntSetter(params, [f = n.field](const EffectParams &e, int v) { e.FontEffect->*f = v; }), n.lo, n.hi));
+        list.append(withIcon(
+            numberRow(
+                key(n.key).constData(), [fx, f = n.field](const RowTarget &t) { return fx(t)->*f; },
+                effectIntSetter(params, [f = n.field](const EffectParams &e, int v) { e.FontEffect->*f = v; }), n.lo,
+                n.hi),
+            n.field == &TAAEffect::Angle ? 25 : -1));
 
     struct Flag {
         const char *key;
@@ -319,30 +366,34 @@ void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &pa
                 e.owner->touch();
             }));
 
-    list.append(boolRow(
-        key("Gradual Enabled").constData(), [fx](const RowTarget &t) { return fx(t)->Gradual->Enabled; },
-        [params](const RowTarget &t, bool on) {
-            const EffectParams e = params(t);
-            e.FontEffect->Gradual->Enabled = on;
-            e.owner->touch();
-        }));
+    list.append(withIcon(boolRow(
+                             key("Gradual Enabled").constData(), [fx](const RowTarget &t) { return fx(t)->Gradual->Enabled; },
+                             [params](const RowTarget &t, bool on) {
+                                 const EffectParams e = params(t);
+                                 e.FontEffect->Gradual->Enabled = on;
+                                 e.owner->touch();
+                             }),
+                         26));
     list.append(pickRow(
         key("Gradual Style").constData(), [fx](const RowTarget &t) { return GradualStyleToText(fx(t)->Gradual->Style); },
         &PickLists::GradualStyleNames,
         effectSetter(params, [](const EffectParams &e, const QString &v) {
             e.FontEffect->Gradual->Style = TextToGradualStyle(v);
         })));
-    list.append(editorRow(key("Gradual StartColor").constData(),
-                          [fx](const RowTarget &t) { return ColorToString(fx(t)->Gradual->StartColor); }));
-    list.append(editorRow(key("Gradual EndColor").constData(),
-                          [fx](const RowTarget &t) { return ColorToString(fx(t)->Gradual->EndColor); }));
-    list.append(boolRow(
-        key("Shadow Enabled").constData(), [fx](const RowTarget &t) { return fx(t)->Shadow->Enabled; },
-        [params](const RowTarget &t, bool on) {
-            const EffectParams e = params(t);
-            e.FontEffect->Shadow->Enabled = on;
-            e.owner->touch();
-        }));
+    list.append(colorRow(key("Gradual StartColor").constData(),
+                         [fx](const RowTarget &t) { return ColorToString(fx(t)->Gradual->StartColor); },
+                         {effect("Gradual.StartColor")}));
+    list.append(colorRow(key("Gradual EndColor").constData(),
+                         [fx](const RowTarget &t) { return ColorToString(fx(t)->Gradual->EndColor); },
+                         {effect("Gradual.EndColor")}));
+    list.append(withIcon(boolRow(
+                             key("Shadow Enabled").constData(), [fx](const RowTarget &t) { return fx(t)->Shadow->Enabled; },
+                             [params](const RowTarget &t, bool on) {
+                                 const EffectParams e = params(t);
+                                 e.FontEffect->Shadow->Enabled = on;
+                                 e.owner->touch();
+                             }),
+                         27));
 
     struct ShadowNum {
         const char *key;
@@ -355,29 +406,38 @@ void addFontEffectRows(RowList &list, const QString &p, const EffectAccessor &pa
         {"Shadow OffsetX", &TAAShadow::OffsetX, -20, 20},
         {"Shadow OffsetY", &TAAShadow::OffsetY, -20, 20},
     };
-    for (const ShadowNum &n : shadowNums)
-        list.append(numberRow(
+    for (const ShadowNum &n : shadowNums) {
+        RowSpec r = numberRow(
             key(n.key).constData(), [fx, f = n.field](const RowTarget &t) { return fx(t)->Shadow->*f; },
             effectIntSetter(params, [f = n.field](const EffectParams &e, int v) { e.FontEffect->Shadow->*f = v; }), n.lo,
-            n.hi));
+            n.hi);
+        // The plain group's offsets and alpha are typed as numbers, the
+        // hot group's and the blur are not.
+        r.numeric = p.isEmpty() && n.field != &TAAShadow::Blur;
+        list.append(r);
+    }
 
-    list.append(editorRow(key("Shadow Color").constData(),
-                          [fx](const RowTarget &t) { return ColorToString(fx(t)->Shadow->Color); }));
-    list.append(boolRow(
-        key("Texture Enabled").constData(), [fx](const RowTarget &t) { return fx(t)->Texture->Enabled; },
-        [params](const RowTarget &t, bool on) {
-            const EffectParams e = params(t);
-            e.FontEffect->Texture->Enabled = on;
-            e.owner->touch();
-        }));
+    list.append(colorRow(key("Shadow Color").constData(),
+                         [fx](const RowTarget &t) { return ColorToString(fx(t)->Shadow->Color); },
+                         {effect("Shadow.Color")}));
+    list.append(withIcon(boolRow(
+                             key("Texture Enabled").constData(), [fx](const RowTarget &t) { return fx(t)->Texture->Enabled; },
+                             [params](const RowTarget &t, bool on) {
+                                 const EffectParams e = params(t);
+                                 e.FontEffect->Texture->Enabled = on;
+                                 e.owner->touch();
+                             }),
+                         28));
     list.append(pickRow(
         key("Texture Mode").constData(), [fx](const RowTarget &t) { return TextureModeToText(fx(t)->Texture->Mode); },
         &PickLists::TextureModeNames,
         effectSetter(params, [](const EffectParams &e, const QString &v) {
             e.FontEffect->Texture->Mode = TextToTextureMode(v);
         })));
+    const QByteArray texture = effect("Texture.Picture").toLatin1();
     list.append(editorRow(key("Texture Picture").constData(),
-                          [fx](const RowTarget &t) { return pictureText(*fx(t)->Texture->Picture); }));
+                          [fx](const RowTarget &t) { return pictureText(*fx(t)->Texture->Picture); },
+                          pictureEditor(texture.constData(), {QString::fromLatin1(texture)})));
 }
 
 RowSpec backGroundModeRow(const char *key, const EffectAccessor &params)
@@ -403,18 +463,24 @@ RowSpec transparentRow(const char *key, const EffectAccessor &params)
 
 } // namespace
 
-RowList textEffectRows(EffectAccessor params, bool withTransparent)
+RowList textEffectRows(EffectAccessor params, const char *stored, bool withTransparent)
 {
+    const QString prefix = QString::fromLatin1(stored);
+    const QByteArray backGround = (prefix + QStringLiteral(".BackGround")).toLatin1();
     RowList list;
-    list.append(editorRow("BackColor", [params](const RowTarget &t) { return ColorToString(*params(t).BackColor); }));
-    list.append(editorRow("BackGround", [params](const RowTarget &t) { return pictureText(*params(t).BackGround); }));
+    list.append(colorRow(
+        "BackColor", [params](const RowTarget &t) { return ColorToString(*params(t).BackColor); },
+        {prefix + QStringLiteral(".BackColor")}, 20));
+    list.append(editorRow(
+        "BackGround", [params](const RowTarget &t) { return pictureText(*params(t).BackGround); },
+        pictureEditor(backGround.constData(), {QString::fromLatin1(backGround)})));
     list.append(backGroundModeRow("BackGroundMode", params));
     list.append(pickRow(
         "Quality", [params](const RowTarget &t) { return QualityToText(*params(t).Quality); }, &PickLists::QualityNames,
         effectSetter(params, [](const EffectParams &e, const QString &v) { *e.Quality = TextToQuality(v); })));
     if (withTransparent)
         list.append(transparentRow("Transparent", params));
-    addFontEffectRows(list, QString(), params);
+    addFontEffectRows(list, QString(), params, prefix);
     return list;
 }
 
@@ -432,9 +498,14 @@ RowList hotTextEffectRows(std::function<THotLink *(const RowTarget &)> hotLink)
         return e;
     };
     RowList list;
-    list.append(editorRow("Hot_BackColor", [hotLink](const RowTarget &t) { return ColorToString(hotLink(t)->BackColor); }));
-    list.append(editorRow("Hot_FontColor", [hotLink](const RowTarget &t) { return ColorToString(hotLink(t)->Color); }));
-    list.append(editorRow("Hot_BackGround", [hotLink](const RowTarget &t) { return pictureText(*hotLink(t)->BackGround); }));
+    list.append(colorRow(
+        "Hot_BackColor", [hotLink](const RowTarget &t) { return ColorToString(hotLink(t)->BackColor); },
+        {"HotLink.BackColor"}, 20));
+    list.append(colorRow(
+        "Hot_FontColor", [hotLink](const RowTarget &t) { return ColorToString(hotLink(t)->Color); }, {"HotLink.Color"}));
+    list.append(editorRow(
+        "Hot_BackGround", [hotLink](const RowTarget &t) { return pictureText(*hotLink(t)->BackGround); },
+        pictureEditor("HotLink.BackGround", {"HotLink.BackGround"})));
     list.append(backGroundModeRow("Hot_BackGroundMode", params));
     list.append(transparentRow("Hot_Transparent", params));
     // Plain fields: nobody is told; the editing cycle repaints the label.
@@ -459,7 +530,7 @@ RowList hotTextEffectRows(std::function<THotLink *(const RowTarget &)> hotLink)
         };
         list.append(r);
     }
-    addFontEffectRows(list, QStringLiteral("Hot_"), params);
+    addFontEffectRows(list, QStringLiteral("Hot_"), params, QStringLiteral("HotLink"));
     return list;
 }
 

@@ -51,7 +51,14 @@ using IntSetter = std::function<void(const RowTarget &, int)>;
 // A simple typed row; `set` takes every change of its text.
 RowSpec textRow(const char *key, Getter get, Setter set);
 // A "..." row with typing locked, written only by its editor.
-RowSpec editorRow(const char *key, Getter get);
+RowSpec editorRow(const char *key, Getter get, RowEditor editor = {}, CellLook look = {});
+// A colour row written by its colour editor, which writes `properties`.
+RowSpec colorRow(const char *key, Getter get, QStringList properties, int icon = -1);
+// A row whose text is the stored property `property`'s text
+// (storage/PropertyTable.h): shown as read, every change written.
+RowSpec propertyRow(const char *key, const char *property);
+// The same as a pick list over a shared list, typing locked.
+RowSpec propertyPickRow(const char *key, const char *property, QStringList PickLists::*list);
 // A pick-list row over a shared list, typing locked.
 RowSpec pickRow(const char *key, Getter get, QStringList PickLists::*list, Setter set);
 // "True"/"False" over BooleanNames; any other text sets false.
@@ -112,8 +119,10 @@ template <class P> EffectParams effectParamsOf(P *p)
 }
 
 // The 26 text-effect rows, "BackColor" to "Texture Picture"; without
-// "Transparent" (25 rows) when `withTransparent` is false.
-RowList textEffectRows(EffectAccessor params, bool withTransparent = true);
+// "Transparent" (25 rows) when `withTransparent` is false. `stored` names
+// the parameters' stored property ("Effect", "Text"), which the editors
+// write.
+RowList textEffectRows(EffectAccessor params, const char *stored, bool withTransparent = true);
 
 // The 29 hot rows "Hot_BackColor" to "Hot_Texture Picture" over HotLink.
 RowList hotTextEffectRows(std::function<THotLink *(const RowTarget &)> hotLink);

@@ -1,8 +1,10 @@
 #include "inspector/ObjectRows.h"
 
+#include "inspector/ActionRows.h"
 #include "inspector/InputRows.h"
 #include "inspector/Inspector.h"
 #include "inspector/MediaRows.h"
+#include "inspector/PageRows.h"
 #include "inspector/PictureRows.h"
 
 QHash<QString, RowList> objectRowTables(InspectorWorkspace *ws)
@@ -28,6 +30,14 @@ QHash<QString, RowList> objectRowTables(InspectorWorkspace *ws)
     t.insert(QStringLiteral("TMMediaPlayer"), mediaPlayerRows(ws));
     t.insert(QStringLiteral("TMPFlash"), flashRows(ws));
     return t;
+}
+
+QHash<QString, RowList> rowRecordsByKind()
+{
+    QHash<QString, RowList> records = objectRowTables(nullptr);
+    records.insert(QStringLiteral("page"), pageRowList(nullptr));
+    records.insert(QStringLiteral("action"), actionRowRecords());
+    return records;
 }
 
 void installObjectRows(TInspector &inspector, InspectorWorkspace *ws)

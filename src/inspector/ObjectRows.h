@@ -20,6 +20,12 @@ RowList imageButtonRows(InspectorWorkspace *ws); // TMImageButton
 // Every built kind's rows by class name.
 QHash<QString, RowList> objectRowTables(InspectorWorkspace *ws);
 
+// Every row record by kind: the object kinds', the page's ("page") and one
+// of each action row ("action"). They are read, never applied, so they
+// need no workspace: what does not depend on the target (the cell looks,
+// the typing rules) is taken from them by key.
+QHash<QString, RowList> rowRecordsByKind();
+
 // Puts every built kind's rows into the inspector's tables.
 void installObjectRows(TInspector &inspector, InspectorWorkspace *ws);
 

@@ -7,6 +7,8 @@
 #include "storage/ProjectModel.h"
 #include "storage/ValueText.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QWidget>
 
 #include <climits>
@@ -62,6 +64,7 @@ RowSpec numberRow(const char *key, std::function<int(const RowTarget &)> stored,
 {
     RowSpec r = row(key, [stored](const RowTarget &t) { return QString::number(stored(t)); });
     r.when = ApplyWhen::ValidationOnly;
+    r.numeric = true;
     r.apply = [stored, accept](const RowTarget &t, const QString &v) {
         int n = 0;
         if (!pageWholeNumber(v, &n)) {
@@ -83,6 +86,41 @@ RowSpec editorRow(const char *key, std::function<QString(const RowTarget &)> val
     r.readOnly = true;
     r.when = ApplyWhen::ByEditor;
     return r;
+}
+
+// The page picture `which`'s editor: the picture editor in `mode` on the
+// window's picture; `after` runs once the picture is set.
+RowEditor pagePictureEditor(SpecialPicture which, int mode, std::function<void(RowEditContext &, const TPictureValue &)> after)
+{
+    RowEditor e;
+    e.run = [which, mode, after](RowEditContext &c) {
+        PageSurface *s = c.ws->pageSurface();
+        TImage *image = s ? s->specialPicture(which) : nullptr;
+        if (!image)
+            return;
+        TPictureValue chosen;
+        if (!c.host->choosePicture(image->Picture().isEmpty() ? nullptr : &image->Picture(), mode, &chosen))
+            return;
+        after(c, chosen);
+    };
+    return e;
+}
+
+QString chosenPictureText(const TPictureValue &picture)
+{
+    if (picture.isEmpty())
+        return QStringLiteral("[None]");
+    return QLatin1Char('[') + picture.graphicClass() + QLatin1Char(']');
+}
+
+CellLook continuingOnly()
+{
+    CellLook l;
+    // Staying and clicking on are the splash and exit pages' own.
+    l.greyed = [](const GridRows &, int, const CellContext &c) {
+        return c.tabName != QLatin1String("SplashPage") && c.tabName != QLatin1String("ExitPage");
+    };
+    return l;
 }
 
 QString pictureText(PageSurface *surface, SpecialPicture which, const char *placeholder)
@@ -135,9 +173,31 @@ RowList pageRowList(InspectorWorkspace *ws)
     };
     rows << caption;
 
-    rows << editorRow("PageIcon", [surface](const RowTarget &) {
+    RowSpec icon = editorRow("PageIcon", [surface](const RowTarget &) {
         return pictureText(surface(), SpecialPicture::PageIconImage, "[Defaut]");
     });
+    icon.editor = pagePictureEditor(SpecialPicture::PageIconImage, 0, [](RowEditContext &c, const TPictureValue &chosen) {
+        PageSurface *s = c.ws->pageSurface();
+        TImage *image = s->specialPicture(SpecialPicture::PageIconImage);
+        const bool mainPage = c.page->TabName == QLatin1String("MainPage");
+        QWidget *window = s->pageWidget();
+        // The main page's icon is the disc's: the CD icon follows it, and
+        // saving relies on that.
+        if (mainPage)
+            c.host->setDiscIcon(chosen.isEmpty() ? nullptr : &chosen);
+        if (chosen.isEmpty()) {
+            if (window)
+                window->setWindowIcon(qApp->windowIcon());
+            image->SetPicture(chosen);
+            c.setRowText(QStringLiteral("[Default]"));
+            return;
+        }
+        image->SetPicture(chosen);
+        if (window)
+            window->setWindowIcon(QIcon(chosen.pixmap()));
+        c.setRowText(chosenPictureText(chosen));
+    });
+    rows << icon;
 
     RowSpec shape = row("PageShape", [](const RowTarget &t) { return t.page->PageShape; });
     shape.style = Style::PickList;
@@ -150,9 +210,16 @@ RowList pageRowList(InspectorWorkspace *ws)
     };
     rows << shape;
 
-    rows << editorRow("ShapeImage", [surface](const RowTarget &) {
+    RowSpec shapeImage = editorRow("ShapeImage", [surface](const RowTarget &) {
         return pictureText(surface(), SpecialPicture::ShapeImage, "[Defaut]");
     });
+    shapeImage.editor = pagePictureEditor(SpecialPicture::ShapeImage, 1, [](RowEditContext &c, const TPictureValue &chosen) {
+        c.ws->pageSurface()->specialPicture(SpecialPicture::ShapeImage)->SetPicture(chosen);
+        // The window takes its new shape and is painted anew.
+        c.ws->refreshPageWindow(nullptr);
+        c.setRowText(chosenPictureText(chosen));
+    });
+    rows << shapeImage;
 
     RowSpec border = row("BorderStyle", [](const RowTarget &t) { return t.page->BorderStyle; });
     border.style = Style::PickList;
@@ -174,21 +241,36 @@ RowList pageRowList(InspectorWorkspace *ws)
         t.page->Staytime = n;
         return ApplyOutcome{};
     };
+    stay.look = continuingOnly();
     rows << stay;
 
     RowSpec click = booleanRow("ClickContinue", &A_CForm::ClickContinue);
+    click.look = continuingOnly();
     click.listRule = [](const RowTarget &t, const PickLists &lists) {
         return continuingPage(t.page) ? lists.BooleanNames : QStringList();
     };
     rows << click;
 
-    rows << editorRow("BackColor", [surface](const RowTarget &t) {
+    RowSpec back = editorRow("BackColor", [surface](const RowTarget &t) {
         PageSurface *s = surface();
         return ColorToString(s ? s->pageColor() : t.page->BackColor);
     });
-    rows << editorRow("BackImage", [surface](const RowTarget &) {
+    back.editor = rows::pageColorEditor([](RowEditContext &c, TColor k) {
+        if (PageSurface *s = c.ws->pageSurface())
+            s->setPageColor(k);
+        c.ws->repaintPageBackground();
+    });
+    back.look = looks::swatch(20);
+    rows << back;
+    RowSpec backImage = editorRow("BackImage", [surface](const RowTarget &) {
         return pictureText(surface(), SpecialPicture::BackImage, "[None]");
     });
+    backImage.editor = pagePictureEditor(SpecialPicture::BackImage, 1, [](RowEditContext &c, const TPictureValue &chosen) {
+        c.ws->pageSurface()->specialPicture(SpecialPicture::BackImage)->SetPicture(chosen);
+        c.ws->repaintPageBackground();
+        c.setRowText(chosenPictureText(chosen));
+    });
+    rows << backImage;
 
     auto styleRow = [ws](const char *key, QString A_CForm::*field, QStringList PickLists::*list) {
         RowSpec r = row(key, [field](const RowTarget &t) { return t.page->*field; });
@@ -204,7 +286,13 @@ RowList pageRowList(InspectorWorkspace *ws)
     };
     rows << styleRow("BackImageStyle", &A_CForm::BackImageStyle, &PickLists::BackImageStyleNames);
     rows << styleRow("GradualStyle", &A_CForm::GradualStyle, &PickLists::PageGradualStyleNames);
-    rows << editorRow("GradualColor", [](const RowTarget &t) { return ColorToString(t.page->GradualColor); });
+    RowSpec gradual = editorRow("GradualColor", [](const RowTarget &t) { return ColorToString(t.page->GradualColor); });
+    gradual.editor = rows::pageColorEditor([](RowEditContext &c, TColor k) {
+        c.page->GradualColor = k;
+        c.ws->repaintPageBackground();
+    });
+    gradual.look = looks::swatch();
+    rows << gradual;
 
     RowSpec transparent = booleanRow("TransparentColor", &A_CForm::TransparentColor, [surface](const RowTarget &t) {
         if (PageSurface *s = surface())
@@ -215,13 +303,29 @@ RowList pageRowList(InspectorWorkspace *ws)
         return boolText(s ? s->pageTransparentColor() : t.page->TransparentColor);
     };
     rows << transparent;
-    rows << editorRow("TransparentColorValue", [surface](const RowTarget &t) {
+    RowSpec transparentValue = editorRow("TransparentColorValue", [surface](const RowTarget &t) {
         PageSurface *s = surface();
         return ColorToString(s ? s->pageTransparentColorValue() : t.page->TransparentColorValue);
     });
+    transparentValue.editor = rows::pageColorEditor([](RowEditContext &c, TColor k) {
+        if (PageSurface *s = c.ws->pageSurface())
+            s->setPageTransparentColorValue(k);
+        c.page->TransparentColorValue = k;
+    });
+    transparentValue.look = looks::swatch();
+    rows << transparentValue;
 
-    rows << booleanRow("Shadow", &A_CForm::Shadow, [ws](const RowTarget &t) { ws->ShowPageShadow(t.page->Shadow); });
-    rows << editorRow("Shadow Color", [](const RowTarget &t) { return ColorToString(t.page->ShadowColor); });
+    RowSpec pageShadow =
+        booleanRow("Shadow", &A_CForm::Shadow, [ws](const RowTarget &t) { ws->ShowPageShadow(t.page->Shadow); });
+    pageShadow.look = looks::icon(27);
+    rows << pageShadow;
+    RowSpec shadowColor = editorRow("Shadow Color", [](const RowTarget &t) { return ColorToString(t.page->ShadowColor); });
+    shadowColor.editor = rows::pageColorEditor([](RowEditContext &c, TColor k) {
+        c.page->ShadowColor = k;
+        c.ws->ShowPageShadow(c.page->Shadow);
+    });
+    shadowColor.look = looks::swatch();
+    rows << shadowColor;
 
     auto shadowNumber = [ws](const char *key, int A_CForm::*field, int low, int high) {
         return numberRow(
@@ -250,7 +354,9 @@ RowList pageRowList(InspectorWorkspace *ws)
                 return true;
             });
     };
-    rows << booleanRow("FadeIn", &A_CForm::FadeIn);
+    RowSpec fadeIn = booleanRow("FadeIn", &A_CForm::FadeIn);
+    fadeIn.look = looks::icon(21);
+    rows << fadeIn;
     rows << fadeNumber("FadeInDelay(ms)", &A_CForm::FadeInDelay, INT_MIN, INT_MAX);
     rows << fadeNumber("FadeInStep(%)", &A_CForm::FadeInStep, 1, 100);
     rows << booleanRow("FadeOut", &A_CForm::FadeOut);
@@ -265,6 +371,9 @@ RowList pageRowList(InspectorWorkspace *ws)
         t.page->CursorFile = v;
         return ApplyOutcome{};
     };
+    cursor.editor = rows::fileEditor(rows::cursorFileFilter(),
+                                     [](RowEditContext &c, const ChosenFile &f) { c.page->CursorFile = f.stored; });
+    cursor.look = looks::cursor();
     rows << cursor;
 
     RowSpec hint = row("Hint", [](const RowTarget &t) { return t.page->CursorHint; });
@@ -280,12 +389,16 @@ RowList pageRowList(InspectorWorkspace *ws)
         return QString::number(w ? w->x() : 0);
     });
     left.readOnly = true;
+    left.numeric = true;
+    left.look = looks::place(23);
     rows << left;
     RowSpec top = row("Top", [window](const RowTarget &) {
         QWidget *w = window();
         return QString::number(w ? w->y() : 0);
     });
     top.readOnly = true;
+    top.numeric = true;
+    top.look = looks::place(-1);
     rows << top;
 
     auto sizeRow = [surface](const char *key, bool height) {

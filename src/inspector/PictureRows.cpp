@@ -82,10 +82,15 @@ RowList imageRows(InspectorWorkspace *ws)
         return out;
     };
     list << style;
-    list << rows::editorRow("NormalImage", [](const RowTarget &t) { return rows::pictureText(as<I>(t)->Picture()); });
-    list << rows::editorRow("HotImage", [](const RowTarget &t) { return rows::pictureText(as<I>(t)->PictureIn()); });
-    list << rows::editorRow("MouseDownImage",
-                            [](const RowTarget &t) { return rows::pictureText(as<I>(t)->PictureDown()); });
+    list << rows::editorRow(
+        "NormalImage", [](const RowTarget &t) { return rows::pictureText(as<I>(t)->Picture()); },
+        rows::pictureEditor("Picture", {"PictureOut", "Picture"}, rows::followAutoSize));
+    list << rows::editorRow(
+        "HotImage", [](const RowTarget &t) { return rows::pictureText(as<I>(t)->PictureIn()); },
+        rows::pictureEditor("PictureIn", {"PictureIn"}));
+    list << rows::editorRow(
+        "MouseDownImage", [](const RowTarget &t) { return rows::pictureText(as<I>(t)->PictureDown()); },
+        rows::pictureEditor("PictureDown", {"PictureDown"}));
     list << rows::boolRow(
         "Transparent", [](const RowTarget &t) { return as<I>(t)->Transparent(); },
         [](const RowTarget &t, bool on) { as<I>(t)->SetTransparent(on); });
@@ -101,9 +106,13 @@ RowList richTextRows(InspectorWorkspace *ws)
 {
     using R = TMRichTextBox;
     RowList list{rows::nameRow(ws, ProjectList::None)};
-    list << rows::editorRow("Text", [](const RowTarget &t) {
-        return trimBlanks(as<R>(t)->toPlainText()).isEmpty() ? QStringLiteral("[None]") : QStringLiteral("[RichText]");
-    });
+    list << rows::editorRow(
+        "Text",
+        [](const RowTarget &t) {
+            return trimBlanks(as<R>(t)->toPlainText()).isEmpty() ? QStringLiteral("[None]")
+                                                                  : QStringLiteral("[RichText]");
+        },
+        rows::richTextEditor());
     list << rows::boolRow(
         "WordWrap", [](const RowTarget &t) { return as<R>(t)->WordWrap(); },
         [](const RowTarget &t, bool on) { as<R>(t)->SetWordWrap(on); });
@@ -120,7 +129,7 @@ RowList richTextRows(InspectorWorkspace *ws)
     list << rows::numberRow(
         "BorderWidth", [](const RowTarget &t) { return as<R>(t)->BorderWidth(); },
         [](const RowTarget &t, int n) { as<R>(t)->SetBorderWidth(n); }, 0);
-    list << rows::editorRow("Color", [](const RowTarget &t) { return colorText(rows::object(t).Color()); });
+    list << rows::colorRow("Color", [](const RowTarget &t) { return colorText(rows::object(t).Color()); }, {"Color"});
     list << rows::pickRow(
         "ScrollBars", [](const RowTarget &t) { return ScrollStyleToText(as<R>(t)->ScrollBars()); },
         &PickLists::ScrollBarsNames,
@@ -142,7 +151,8 @@ RowList bevelRows(InspectorWorkspace *ws)
         [](const RowTarget &t, const QString &v) { as<B>(t)->SetStyle(TextToBevelStyle(v)); });
 
     // Written by the colour editor; the text it leaves is the pen's colour.
-    RowSpec border = rows::editorRow("BorderColor", [](const RowTarget &t) { return colorText(as<B>(t)->Pen()->Color()); });
+    RowSpec border =
+        rows::colorRow("BorderColor", [](const RowTarget &t) { return colorText(as<B>(t)->Pen()->Color()); }, {"Pen.Color"});
     border.when = ApplyWhen::EveryChange;
     border.apply = [](const RowTarget &t, const QString &v) {
         TColor c = 0;
@@ -168,8 +178,10 @@ RowList bevelRows(InspectorWorkspace *ws)
         return ApplyOutcome{};
     };
     list << width;
-    list << rows::editorRow("FillColor", [](const RowTarget &t) { return colorText(as<B>(t)->StartColor()); });
-    list << rows::editorRow("GradualColor", [](const RowTarget &t) { return colorText(as<B>(t)->EndColor()); });
+    list << rows::colorRow("FillColor", [](const RowTarget &t) { return colorText(as<B>(t)->StartColor()); },
+                           {"StartColor"});
+    list << rows::colorRow("GradualColor", [](const RowTarget &t) { return colorText(as<B>(t)->EndColor()); },
+                           {"EndColor"});
     list << rows::pickRow(
         "FillStyle", [](const RowTarget &t) { return FillStyleToText(as<B>(t)->FillStyle()); },
         &PickLists::FillStyleNames,

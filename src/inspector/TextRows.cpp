@@ -9,7 +9,9 @@ namespace {
 
 template <class T> RowSpec linesRow()
 {
-    return editorRow("Text", [](const RowTarget &t) { return commentText(as<T>(t)->Text()->Lines.join(QLatin1Char('\n'))); });
+    return editorRow(
+        "Text", [](const RowTarget &t) { return commentText(as<T>(t)->Text()->Lines.join(QLatin1Char('\n'))); },
+        linesEditor("Text.Lines", "Text.Alignment"));
 }
 
 template <class T> RowSpec alignmentRow()
@@ -67,7 +69,9 @@ RowList textRows(InspectorWorkspace *ws)
     RowList list;
     list.append(nameRow(ws, ProjectList::TextObjectNames));
     list.append(linesRow<TAAText>());
-    list.append(editorRow("Font", [](const RowTarget &t) { return object(t).Font().Name; }));
+    list.append(editorRow(
+        "Font", [](const RowTarget &t) { return object(t).Font().Name; }, fontEditor("Font", {"Font"}, true),
+        looks::fontPreview("Font", "Font")));
     list.append(alignmentRow<TAAText>());
     list.append(numberRow(
         "Border", [](const RowTarget &t) { return as<TAAText>(t)->Border(); },
@@ -88,7 +92,7 @@ RowList textRows(InspectorWorkspace *ws)
         list.append(r);
     }
     list.append(interactionRows(ws));
-    list.append(textEffectRows([](const RowTarget &t) { return effectParamsOf(as<TAAText>(t)->Text()); }));
+    list.append(textEffectRows([](const RowTarget &t) { return effectParamsOf(as<TAAText>(t)->Text()); }, "Text"));
     list.append(positionRows(false));
     return list;
 }
@@ -99,7 +103,9 @@ RowList scrollTextRows(InspectorWorkspace *ws)
     list.append(nameRow(ws, ProjectList::TextObjectNames));
     list.append(linesRow<TAAScrollText>());
     // The scrolling text's Text.Font is the control's font.
-    list.append(editorRow("Font", [](const RowTarget &t) { return object(t).Font().Name; }));
+    list.append(editorRow(
+        "Font", [](const RowTarget &t) { return object(t).Font().Name; },
+        fontEditor("Text.Font", {"Text.Font"}, true), looks::fontPreview("Text.Font", "Text.Font")));
     list.append(alignmentRow<TAAScrollText>());
     list.append(rowPitchRow<TAAScrollText>());
     list.append(numberRow(
@@ -126,7 +132,7 @@ RowList scrollTextRows(InspectorWorkspace *ws)
     list.append(scrollParamRow("FadeHeight", &TScrollTextParam::FadeHeight));
     list.append(interactionRows(ws));
     list.append(textEffectRows([](const RowTarget &t) { return effectParamsOf(as<TAAScrollText>(t)->Text()); },
-                               false));
+                               "Text", false));
     list.append(positionRows(false));
     return list;
 }

@@ -8,6 +8,7 @@
 #include "objects/ObjectKinds.h"
 #include "storage/ComponentText.h"
 #include "storage/PropertyTable.h"
+#include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
 #include "platform/Picture.h"
 
@@ -154,6 +155,25 @@ bool placeHandMade(PageSurface &page, const PreparedObjects::Item &item, const R
     return true;
 }
 
+// The second half of every project reader, once everything has read: a
+// window for each page record (filled from its keys), the window keys, the
+// objects, in page order.
+void buildPages(const ParsedProject &parsed, std::vector<PreparedObjects> &prepared, const ReaderPolicy &policy,
+                const PageMaker &makePage, LoadedProject *loaded)
+{
+    for (size_t i = 0; i < parsed.pages.size(); ++i) {
+        const ParsedPage &page = parsed.pages[i];
+        auto record = std::make_unique<A_CForm>(page.values.record);
+        if (PageSurface *surface = makePage(*record)) {
+            if (!record->PageForm)
+                record->PageForm = surface->pageWidget();
+            applyWindowKeys(*surface, page);
+            placeObjects(*surface, prepared[i], policy, record.get());
+        }
+        loaded->pages.push_back(std::move(record));
+    }
+}
+
 } // namespace
 
 bool prepareObjects(const std::vector<ObjectBlock> &blocks, const QString &fileName, PreparedObjects *prepared,
@@ -284,19 +304,55 @@ bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const 
         loaded.pictureErrors.insert(loaded.pictureErrors.end(), prepared[i].pictureErrors.begin(),
                                     prepared[i].pictureErrors.end());
     }
-    for (size_t i = 0; i < data.project.pages.size(); ++i) {
-        const ParsedPage &parsed = data.project.pages[i];
-        auto record = std::make_unique<A_CForm>(parsed.values.record);
-        if (PageSurface *surface = makePage(*record)) {
-            if (!record->PageForm)
-                record->PageForm = surface->pageWidget();
-            applyWindowKeys(*surface, parsed);
-            placeObjects(*surface, prepared[i], policy, record.get());
-        }
-        loaded.pages.push_back(std::move(record));
-    }
+    buildPages(data.project, prepared, policy, makePage, &loaded);
     *project = std::move(loaded);
     return true;
+}
+
+bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> packed, const ReaderPolicy &policy,
+                       const PageMaker &makePage, LoadedProject *project, ProjectError *error)
+{
+    ParsedProject parsed;
+    if (!parseProjectText(joinLines(lines), policy, &parsed, error))
+        return false;
+    LoadedProject loaded;
+    if (!readProjectHeader(parsed, &loaded.header, &loaded.hasHeader, error))
+        return false;
+    std::vector<PreparedObjects> prepared(parsed.pages.size());
+    for (size_t i = 0; i < parsed.pages.size(); ++i) {
+        const QString tab = parsed.pages[i].values.record.TabName;
+        if (!isPageFileName(tab))
+            return fail(error, projectFileName(), tabNameLine(parsed.pages[i]), notPageFileNameReason(tab));
+        // The last packed file of the page's name is its object file.
+        for (size_t k = packed.size(); k-- > 0;) {
+            if (packed[k].FileName != tab)
+                continue;
+            std::vector<ObjectBlock> blocks;
+            if (!parseObjectFile(joinLines(packed[k].Lines), tab, &blocks, error) ||
+                !prepareObjects(blocks, tab, &prepared[i], error))
+                return false;
+            loaded.pictureErrors.insert(loaded.pictureErrors.end(), prepared[i].pictureErrors.begin(),
+                                        prepared[i].pictureErrors.end());
+            packed.erase(packed.begin() + qsizetype(k));
+            break;
+        }
+    }
+    buildPages(parsed, prepared, policy, makePage, &loaded);
+    loaded.packedFiles = std::move(packed);
+    *project = std::move(loaded);
+    return true;
+}
+
+bool loadProjectExecutable(const QString &exePath, const ReaderPolicy &policy, const PageMaker &makePage,
+                           LoadedProject *project, bool *found, ProjectError *error)
+{
+    *found = false;
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    if (!ExtractPackedProject(exePath, lines, packed, true))
+        return false;
+    *found = true;
+    return loadPackedProject(lines, std::move(packed), policy, makePage, project, error);
 }
 
 bool readPageTemplate(const QString &path, const ReaderPolicy &policy, bool *found, PageTemplateData *data,

@@ -80,11 +80,28 @@ struct LoadedProject {
     std::vector<ProjectError> pictureErrors;
     ProjectHeader header;
     std::vector<std::unique_ptr<A_CForm>> pages;
+    // Of a single executable: its packed files that are no page's object
+    // file, kept for saving it again.
+    std::vector<mt_Exe> packedFiles;
 };
 // False with one error, and no window made, when anything of the folder
 // does not read.
 bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const PageMaker &makePage,
                        LoadedProject *project, ProjectError *error);
+
+// The project of a single executable: the lines of its packed
+// "autorun.bin" and its other packed files (storage/SingleExecutable.h).
+// Each page's object file is the last packed file named as its TabName; a
+// page without one has no objects. Read as the folder is, onto the same
+// windows; the files that are no page's end in the project's packedFiles.
+bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> packed, const ReaderPolicy &policy,
+                       const PageMaker &makePage, LoadedProject *project, ProjectError *error);
+// A single executable file, extracted and read as above. An executable
+// that holds no packed project, or one that does not extract, is false
+// with `found` false and no error; one whose project does not read is
+// false with `found` true and the error.
+bool loadProjectExecutable(const QString &exePath, const ReaderPolicy &policy, const PageMaker &makePage,
+                           LoadedProject *project, bool *found, ProjectError *error);
 
 // A page template: its page block and its objects, read and checked, not
 // placed yet.

@@ -11,6 +11,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QDir>
@@ -25,20 +26,15 @@
 
 namespace {
 
-class DesignSurfaceOnScreen : public ::testing::Test {
+class DesignSurfaceOnScreen : public DesignerFixture {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X server";
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
                                           QStringLiteral("Design surface"), 360, 240);
@@ -46,30 +42,14 @@ protected:
         main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Normal")));
         main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Multi"), QRect(40, 80, 100, 20)));
         main.addObject(SampleProject::label(QStringLiteral("Label3"), QStringLiteral("Locked"), QRect(200, 80, 100, 20)));
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+        writeDisc(sample);
         // Black dots, grips black, blue and red.
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Option]\r\nDisplayGrid=1\r\nGridColor=0\r\nGridX=8\r\nGridY=8\r\nNColor=0\r\nMColor=16711680\r\n"
-                  "LColor=255\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
-        form = std::make_unique<TMainForm>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        writeSettings("[Option]\r\nDisplayGrid=1\r\nGridColor=0\r\nGridX=8\r\nGridY=8\r\nNColor=0\r\nMColor=16711680\r\n"
+                      "LColor=255\r\n");
+        showDesigner(QSize(), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(form->currentPageForm());
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
-
-    TEditForm *page() const { return form->currentPageForm(); }
-    TMover *frame(const char *name) const
-    {
-        return page()->Resizer1->moverOf(page()->findChild<QWidget *>(QString::fromLatin1(name)));
     }
     QRgb screenPixel(QPoint global) const
     {
@@ -91,9 +71,6 @@ protected:
             .save(QDir(dir).filePath(QString::fromLatin1(file)));
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DesignSurfaceOnScreen, APageShowsItsGridLabelsAndTheThreeGripColours)

@@ -22,6 +22,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -41,25 +42,8 @@
 
 namespace {
 
-class DesignSurface : public ::testing::Test {
+class DesignSurface : public DesignerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
 
     void writeIni(const QByteArray &options = QByteArray())
     {
@@ -80,17 +64,13 @@ protected:
     }
     void start()
     {
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        showDesigner(QSize(1000, 700), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(page());
         page()->Resizer1->SnaptoGrid = false;
         page()->Resizer1->KeepInParent = false;
     }
-    TEditForm *page() const { return form->currentPageForm(); }
-    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
-    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
     static void drag(QWidget *w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::mousePress(w, Qt::LeftButton, mods, from);
@@ -99,10 +79,6 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, mods, to);
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DesignSurface, ReadObjectsGetFramesAndTheirPageIsListed)

@@ -20,6 +20,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -46,25 +47,8 @@ struct Placed {
     QRect place;
 };
 
-class EditCommands : public ::testing::Test {
+class EditCommands : public DesignerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
 
     // A main page "Main" (600 x 400) with the given buttons, and sub pages
     // with the given tab names.
@@ -85,20 +69,14 @@ protected:
         main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("Hi"), QRect(300, 300, 100, 20)));
         for (const QString &tab : subTabs)
             sample.addPage(tab, tab, tab, 200, 100);
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile f(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Option]\r\n" + options + "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        f.close();
-        form = std::make_unique<TMainForm>();
-        form->resize(1100, 800);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        writeDisc(sample);
+        writeSettings("[Option]\r\n" + options);
+        showDesigner(QSize(1100, 800), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(page());
         ASSERT_EQ(designer().editor.CurrentPage->TabName, QStringLiteral("MainPage"));
     }
-    TEditForm *page() const { return form->currentPageForm(); }
     QWidget *object(const QString &name) const { return page()->findChild<QWidget *>(name); }
     TMover *frame(const QString &name) const { return page()->Resizer1->moverOf(object(name)); }
     QList<TMover *> movers() const { return page()->Resizer1->Movers; }
@@ -154,10 +132,6 @@ protected:
         return names;
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
 };
 
 // ---- Clipboard ----

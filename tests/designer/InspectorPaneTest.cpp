@@ -13,6 +13,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
@@ -29,29 +30,22 @@
 
 namespace {
 
-class InspectorPane : public ::testing::Test {
+class InspectorPane : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
                                           400, 300);
         main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("One"), QRect(10, 10, 100, 20)));
         main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Two"), QRect(10, 80, 100, 20)));
-        designertest::startDesigner(folder.path(), sample, &form);
+        startDesigner(sample);
         if (HasFatalFailure())
             return;
         installRows();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
     }
 
     void installRows()
@@ -85,19 +79,12 @@ protected:
         inspector->rows.actionRows = nullptr;
     }
 
-    TEditForm *page() const { return form->currentPageForm(); }
-    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
-    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
-    ValueListEditor *grid() const { return form->ValueEdit; }
     void clickValue(int row)
     {
         const QRect cell = grid()->table()->visualRect(grid()->table()->model()->index(row - 1, 1));
         QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
     QStringList widened;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/Picture.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QCheckBox>
@@ -37,40 +38,24 @@
 
 namespace {
 
-class MainFormDialogs : public ::testing::Test {
+class MainFormDialogs : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         sample.addDefaultPages();
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
+        writeDisc(sample);
+        writeSettings("[Option]\r\n");
         start();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
     }
     void start()
     {
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        showDesigner(QSize(1000, 700), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(form->currentPageForm());
     }
     void save()
@@ -100,10 +85,6 @@ protected:
         return text;
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormDialogs, AButtonsClickActionIsEditedSavedReadBackAndRunByThePlayer)

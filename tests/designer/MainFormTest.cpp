@@ -24,6 +24,7 @@
 #include "storage/SingleExecutable.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -46,23 +47,9 @@
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public DesignerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
+    MainFormTest() : DesignerFixture(false) {}
 
     QString iniPath() const { return QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")); }
     void writeIni(const QByteArray &text)
@@ -95,9 +82,6 @@ protected:
     }
     QAction *act(const char *name) const { return form->action(QString::fromLatin1(name)); }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormTest, WithoutAProjectTheSplashThenTheWizardOpenOnTheCdRoot)

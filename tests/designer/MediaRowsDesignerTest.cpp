@@ -15,6 +15,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
@@ -31,14 +32,13 @@
 
 namespace {
 
-class DesignerMediaRows : public ::testing::Test {
+class DesignerMediaRows : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
                                           500, 400);
@@ -57,29 +57,16 @@ protected:
         show->common.CommentName = QStringLiteral("SlideShow1");
         show->setGeometry(100, 200, 180, 150);
         main.addObject(show);
-        designertest::startDesigner(folder.path(), sample, &form);
+        startDesigner(sample);
         if (HasFatalFailure())
             return;
         browserSwitchStats() = {};
     }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
 
-    TEditForm *page() const { return form->currentPageForm(); }
-    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
-    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
-    ValueListEditor *grid() const { return form->ValueEdit; }
     int rowOf(const QString &key) const { return designertest::rowOf(grid(), key); }
     void clickValue(const QString &key) { designertest::clickValue(grid(), key); }
     void typeInto(const QString &key, const QString &text) { designertest::typeInto(grid(), key, text); }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DesignerMediaRows, BrowserStyleSwitchRenamesTheTargetRow)

@@ -14,6 +14,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QDir>
@@ -63,26 +64,19 @@ public:
     }
 };
 
-class NewPage : public ::testing::Test {
+class NewPage : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         setPageTemplates(&templates);
     }
     void TearDown() override
     {
         setPageTemplates(nullptr);
-        form.reset();
-        resetDesigner();
-        resetAppState();
+        DesignerFixture::TearDown();
     }
     void start(const QStringList &tabs)
     {
@@ -93,16 +87,11 @@ protected:
         main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("Hi"), QRect(10, 10, 100, 20)));
         for (const QString &tab : tabs)
             sample.addPage(tab, tab, tab, 200, 100);
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile f(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        f.close();
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        writeDisc(sample);
+        writeSettings({});
+        showDesigner(QSize(1000, 700), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
     }
     // Runs "Add Page"; `act` clicks in the dialog as the author would.
     void addPage(const std::function<void(TSelectPageForm *)> &act)
@@ -129,11 +118,7 @@ protected:
     }
     A_CForm *last() const { return appState().PageList.back().get(); }
 
-    seams::FakeSeams fakes;
     RecordingTemplates templates;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(NewPage, OffersTheMissingKindsAndPreselectsTheFirstInOrder)

@@ -15,6 +15,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QCheckBox>
@@ -63,16 +64,14 @@ public:
     }
 };
 
-class NewProject : public ::testing::Test {
+class NewProject : public DesignerFixture {
 public:
+    NewProject() : DesignerFixture(false) {}
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         oldCd = QDir(folder.path()).filePath(QStringLiteral("old"));
         newCd = QDir(folder.path()).filePath(QStringLiteral("new"));
         QDir(oldCd).removeRecursively();
@@ -87,9 +86,7 @@ public:
     {
         fakes.dialogs.script = nullptr;
         setPageTemplates(nullptr);
-        form.reset();
-        resetDesigner();
-        resetAppState();
+        DesignerFixture::TearDown();
     }
     // The designer on the old CD root, with its two-page project or empty.
     void start(bool withProject)
@@ -179,11 +176,8 @@ public:
         EXPECT_TRUE(p->TextObjectNames.isEmpty() && p->ImageObjectNames.isEmpty() && p->MediaObjectNames.isEmpty());
     }
 
-    seams::FakeSeams fakes;
     OneTemplate templates;
-    QTemporaryDir folder;
     QString oldCd, newCd;
-    std::unique_ptr<TMainForm> form;
     TNewProjectForm *wizard = nullptr;
 };
 

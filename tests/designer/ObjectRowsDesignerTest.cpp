@@ -12,6 +12,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
@@ -28,41 +29,27 @@
 
 namespace {
 
-class DesignerObjectRows : public ::testing::Test {
+class DesignerObjectRows : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
                                           400, 300);
         main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("One"), QRect(10, 10, 100, 20)));
         main.addObject(SampleProject::label(QStringLiteral("Label2"), QStringLiteral("Two"), QRect(10, 80, 100, 20)));
-        designertest::startDesigner(folder.path(), sample, &form);
+        startDesigner(sample);
         if (HasFatalFailure())
             return;
     }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
 
-    TEditForm *page() const { return form->currentPageForm(); }
-    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
-    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
-    ValueListEditor *grid() const { return form->ValueEdit; }
     int rowOf(const QString &key) const { return designertest::rowOf(grid(), key); }
     void clickValue(const QString &key) { designertest::clickValue(grid(), key); }
     void typeInto(const QString &key, const QString &text) { designertest::typeInto(grid(), key, text); }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DesignerObjectRows, RenameSoundAndWidthOfALabel)

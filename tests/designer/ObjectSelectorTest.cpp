@@ -13,6 +13,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAbstractItemView>
@@ -90,18 +91,13 @@ TEST(ObjectItemLayout, PutsTheKindLabelAtLeastAtOneHundred)
 
 // ---- In the main window ----
 
-class ObjectSelector : public ::testing::Test {
+class ObjectSelector : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main =
             sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"), 400, 300);
@@ -114,26 +110,14 @@ protected:
         unnamed->common.CommentName.clear();
         main.addObject(unnamed);
         main.addObject(SampleProject::button(QStringLiteral("Button1"), QStringLiteral("Go"), QRect(10, 160, 80, 25)));
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Option]\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
+        writeDisc(sample);
+        writeSettings("[Option]\r\n");
 
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        showDesigner(QSize(1000, 700), Shown::Active);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(form->currentPageForm());
         ASSERT_EQ(combo()->count(), 5);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
     }
 
     QComboBox *combo() const { return form->ComboBox1; }
@@ -178,9 +162,6 @@ protected:
         return flags;
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(ObjectSelector, IsPlacedAboveTheGridWithItsSizes)

@@ -17,6 +17,7 @@
 
 #include "../player/LoaderSample.h"
 #include "DesignerGridSupport.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QApplication>
@@ -60,18 +61,13 @@ public:
     }
 };
 
-class DesignerPageRows : public ::testing::Test {
+class DesignerPageRows : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main =
             sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"), 300, 200);
@@ -81,35 +77,19 @@ protected:
         label->common.Files = QStringLiteral("Info");
         main.addObject(label);
         sample.addPage(QStringLiteral("Info"), QStringLiteral("SubPage1"), QStringLiteral("Info page"), 320, 200);
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        writeDisc(sample);
         // No grid, so the background is the page's own colours only.
-        ini.write("[Option]\r\nDisplayGrid=0\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
+        writeSettings("[Option]\r\nDisplayGrid=0\r\n");
 
-        form = std::make_unique<TMainForm>();
-        form->resize(1100, 760);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        showDesigner(QSize(1100, 760), Shown::Active);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(page());
         page()->Resizer1->SnaptoGrid = false;
         showPageRows();
     }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
 
-    TEditForm *page() const { return form->currentPageForm(); }
     A_CForm *record() const { return designer().editor.CurrentPage; }
-    ValueListEditor *grid() const { return form->ValueEdit; }
-    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
-    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
     // A click on the empty page shows the page's own rows.
     void showPageRows()
     {
@@ -149,10 +129,6 @@ protected:
     }
     QRgb designPixel(int x, int y) const { return page()->ImageDesign->picture.pixel(x, y) & 0xFFFFFF; }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DesignerPageRows, PickingAGradualStyleRepaintsTheDesignPage)

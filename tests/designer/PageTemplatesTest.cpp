@@ -27,6 +27,7 @@
 #include "storage/TextBytes.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QDir>
@@ -86,40 +87,23 @@ std::map<std::string, std::string> objectTexts(const PageSurface &page)
     return texts;
 }
 
-class PageTemplateForm : public ::testing::Test {
+class PageTemplateForm : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Main caption"), 300, 200);
         sample.addPage(QStringLiteral("Info"), QStringLiteral("SubPage1"), QStringLiteral("Info caption"), 200, 150);
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile f(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\nDisplayGrid=1\r\n");
-        f.close();
-        form = std::make_unique<TMainForm>();
-        form->resize(1000, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        writeDisc(sample);
+        writeSettings({}, "DisplayGrid=1\r\n");
+        showDesigner(QSize(1000, 700), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(page());
     }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
-    TEditForm *page() const { return form->currentPageForm(); }
     A_CForm *record() const { return designer().editor.CurrentPage; }
     QString groupFolder(const QString &group = QStringLiteral("Main Page")) const
     {
@@ -191,10 +175,6 @@ protected:
         });
     }
 
-    QTemporaryDir folder;
-    QString cd;
-    seams::FakeSeams fakes;
-    std::unique_ptr<TMainForm> form;
     std::function<void(TAutoRunForm *)> onPreview;
 };
 

@@ -12,7 +12,9 @@
 #include "storage/PictureData.h"
 #include "storage/ProjectModel.h"
 
+#include "../inspector/GridDriver.h"
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QApplication>
@@ -63,40 +65,23 @@ StoredPicture discPicture(int w, int h)
     return StoredPicture{QStringLiteral("TPNGObject"), bytes};
 }
 
-class PageWindowRefresh : public ::testing::Test {
+class PageWindowRefresh : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main =
             sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"), 300, 200);
         main.color = 0x0000C0FF; // orange
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        writeDisc(sample);
         // A white design area.
-        ini.write("[Option]\r\nBackColor=16777215\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
-
-        form = std::make_unique<TMainForm>();
-        form->resize(1100, 760);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        // An X server without a window manager exposes windows but does
-        // not activate them.
-        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        else
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        writeSettings("[Option]\r\nBackColor=16777215\r\n");
+        showDesigner(QSize(1100, 760), Shown::ActiveOffscreen);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(page());
         record()->Shadow = true;
         record()->ShadowColor = 0; // black
@@ -109,46 +94,17 @@ protected:
     }
     void TearDown() override
     {
-        if (page())
+        if (form && page())
             page()->removeEventFilter(&hides);
-        form.reset();
-        resetDesigner();
-        resetAppState();
+        DesignerFixture::TearDown();
     }
 
-    TEditForm *page() const { return form->currentPageForm(); }
     A_CForm *record() const { return designer().editor.CurrentPage; }
-    ValueListEditor *grid() const { return form->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    void pick(const QString &key, const QString &entry)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
-        grid()->table()->scrollTo(index);
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {},
-                          grid()->table()->visualRect(index).center());
-        ASSERT_EQ(grid()->row(), row);
-        grid()->openDropDown();
-        QListWidget *list = grid()->dropDown();
-        ASSERT_TRUE(list && list->isVisible());
-        const auto items = list->findItems(entry, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << entry.toStdString();
-        list->scrollToItem(items.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
+    void pick(const QString &key, const QString &entry) { gridtest::pick(grid(), key, entry); }
     QImage overlay() const { return form->Image5->pixmap().toImage(); }
     QRect outer() const { return page()->geometry().marginsAdded(page()->frameMargins()); }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
     HideCounter hides;
 };
 

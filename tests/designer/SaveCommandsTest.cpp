@@ -24,6 +24,7 @@
 
 #include "../player/LoaderSample.h"
 #include "../storage/FailingWriter.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -72,25 +73,18 @@ QMap<QString, QByteArray> snapshot(const QString &root)
     return files;
 }
 
-class SaveCommandsTest : public ::testing::Test {
+class SaveCommandsTest : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         writeFile(player(), playerBytes);
     }
     void TearDown() override
     {
-        form.reset();
-        resetDesigner();
-        resetAppState();
+        DesignerFixture::TearDown();
         resetSequenceEnvironment();
     }
 
@@ -119,10 +113,6 @@ protected:
     // The CD root's player as the process list names a program it runs.
     QString cdPlayer() const { return QDir(QFileInfo(cd).canonicalFilePath()).filePath(QStringLiteral("autorun.exe")); }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    QString cd;
-    std::unique_ptr<TMainForm> form;
     const QByteArray playerBytes = QByteArray("\x7f" "ELF", 4) + QByteArray("stand-in player");
 };
 
@@ -237,7 +227,7 @@ TEST_F(SaveCommandsTest, PlayersOfOtherFoldersStopNothing)
     fakes.processes.programs = {QStringLiteral("/media/cdrom/autorun.exe"),
                                 QDir(folder.path()).filePath(QStringLiteral("other/autorun.exe"))};
     fakes.boxes.shown.clear();
-    EXPECT_TRUE(form->SaveProject(Kind::SingleExecutable));
+    EXPECT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
     for (const seams::ShownBox &b : fakes.boxes.shown)
         EXPECT_NE(b.text, QStringLiteral("Saving Or Running ..."));
 }
@@ -260,7 +250,7 @@ TEST_F(SaveCommandsTest, SettingsThatCannotBeWrittenNeverStopASave)
     qputenv("XDG_CONFIG_HOME", blocked.toLocal8Bit());
     designer().editor.ProjectModified = true;
     fakes.boxes.shown.clear();
-    const bool saved = form->SaveProject(Kind::Normal);
+    const bool saved = form->project().SaveProject(Kind::Normal);
     if (hadHome)
         qputenv("XDG_CONFIG_HOME", oldHome);
     else

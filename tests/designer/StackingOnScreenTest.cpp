@@ -10,6 +10,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QDir>
@@ -23,46 +24,27 @@
 
 namespace {
 
-class StackingOnScreen : public ::testing::Test {
+class StackingOnScreen : public DesignerFixture {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X server";
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
-        appState().Role = AppRole::Designer;
-        appState().DesignerFolder = folder.path();
-        const QString cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
-        QDir().mkpath(cd);
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
                                           QStringLiteral("Stacking"), 360, 240);
         main.addObject(SampleProject::button(QStringLiteral("Button1"), QStringLiteral("One"), QRect(40, 40, 60, 30)));
         main.addObject(SampleProject::button(QStringLiteral("Button2"), QStringLiteral("Two"), QRect(70, 50, 60, 30)));
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Option]\r\nGridX=8\r\nGridY=8\r\n[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        ini.close();
-        form = std::make_unique<TMainForm>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        writeDisc(sample);
+        writeSettings("[Option]\r\nGridX=8\r\nGridY=8\r\n");
+        showDesigner(QSize(), Shown::Exposed);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(form->currentPageForm());
     }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
-    }
-
-    TEditForm *page() const { return form->currentPageForm(); }
-    QWidget *object(const char *name) const { return page()->findChild<QWidget *>(QString::fromLatin1(name)); }
-    TMover *frame(const char *name) const { return page()->Resizer1->moverOf(object(name)); }
     // A click through the window at a point of the page: the window system
     // path finds what lies there.
     QObject *clickAt(QPoint onPage)
@@ -73,9 +55,6 @@ protected:
         return designer().editor.SelectedItem.data();
     }
 
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(StackingOnScreen, AClickHitsTheFrameOfTheObjectInFront)

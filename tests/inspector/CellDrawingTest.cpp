@@ -14,6 +14,7 @@
 #include "platform/Colors.h"
 #include "storage/ProjectModel.h"
 
+#include "GridDriver.h"
 #include "InspectorTestSupport.h"
 
 #include <QApplication>
@@ -530,13 +531,7 @@ public:
         return frame;
     }
     ValueListEditor *grid() const { return inspector->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
     QRect cell(int row, int col) const
     {
         const QRect r = grid()->table()->visualRect(grid()->table()->model()->index(row - 1, col));

@@ -6,6 +6,7 @@
 #include "objects/MyLabel.h"
 
 #include "FakeSeams.h"
+#include "GridDriver.h"
 #include "InspectorTestSupport.h"
 
 #include <QApplication>
@@ -109,10 +110,7 @@ public:
                     {.key = QStringLiteral("Caption"), .value = [](const RowTarget &) { return QStringLiteral("b"); }}});
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();
-        window.resize(700, 400);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(700, 400));
     }
     void TearDown() override
     {
@@ -140,22 +138,9 @@ public:
         state.SelectingObject = false;
     }
     ValueListEditor *grid() const { return inspector->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
     // Clicks the value cell of the row with this key.
-    void clickRow(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0);
-        const QRect cell = grid()->table()->visualRect(grid()->table()->model()->index(row - 1, 1));
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_EQ(grid()->row(), row);
-    }
+    void clickRow(const QString &key) { gridtest::clickRow(grid(), key); }
     QLineEdit *cell() const { return grid()->cellEditor(); }
 
     seams::FakeSeams fakes;

@@ -7,6 +7,7 @@
 #include "inspector/MediaRows.h"
 
 #include "FakeSeams.h"
+#include "GridDriver.h"
 #include "InspectorTestSupport.h"
 
 #include <QApplication>
@@ -36,10 +37,7 @@ public:
         inspector->ValueEdit->setMinimumSize(280, 600);
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();
-        window.resize(800, 640);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(800, 640));
     }
     void TearDown() override
     {
@@ -80,41 +78,15 @@ public:
         state.SelectingObject = false;
     }
     ValueListEditor *grid() const { return inspector->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    QString valueOf(const QString &key) const { return grid()->value(rowOf(key)); }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
+    QString valueOf(const QString &key) const { return gridtest::valueOf(grid(), key); }
     // The row's text changes as a whole (a pick, a paste, an editor's
     // write-back): one change event.
-    void change(const QString &key, const QString &text)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        grid()->setCurrentRow(row);
-        grid()->setValue(row, text);
-    }
+    void change(const QString &key, const QString &text) { gridtest::change(grid(), key, text); }
     // The row is validated, as leaving its cell does.
-    void validate(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        inspector->ValueEditValidate(1, row, key, grid()->value(row));
-    }
+    void validate(const QString &key) { gridtest::validate(*inspector, key); }
     // Clicks the value cell of the row, which opens its editor.
-    void clickRow(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        QTableWidget *table = grid()->table();
-        table->scrollToItem(table->item(row - 1, 1));
-        const QRect cell = table->visualRect(table->model()->index(row - 1, 1));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_EQ(grid()->row(), row);
-    }
+    void clickRow(const QString &key) { gridtest::clickRow(grid(), key); }
     QLineEdit *cell() const { return grid()->cellEditor(); }
 
     seams::FakeSeams fakes;

@@ -9,6 +9,7 @@
 #include "storage/ProjectModel.h"
 
 #include "FakeSeams.h"
+#include "GridDriver.h"
 #include "InspectorTestSupport.h"
 
 #include <QApplication>
@@ -54,10 +55,7 @@ protected:
     // Shows the window, for tests that type with real key events.
     void showWindow()
     {
-        window.resize(920, 480);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(920, 480));
     }
 
     // A new object of the kind `code`, as the factory makes it, with its
@@ -102,67 +100,23 @@ protected:
     }
 
     ValueListEditor *grid() const { return inspector->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    QString cellText(const QString &key) const { return grid()->value(rowOf(key)); }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
+    QString cellText(const QString &key) const { return gridtest::valueOf(grid(), key); }
     // Sets the row's text as typing would: the change is applied.
-    void change(const QString &key, const QString &text)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        grid()->setCurrentRow(row);
-        state.InspectorRow = row;
-        grid()->setValue(row, text);
-    }
+    void change(const QString &key, const QString &text) { gridtest::change(grid(), key, text, &state.InspectorRow); }
     // Leaves the row: the validation is applied.
-    void validate(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        state.InspectorRow = row;
-        inspector->ValueEditValidate(1, row, key, grid()->value(row));
-    }
+    void validate(const QString &key) { gridtest::validate(*inspector, key, &state.InspectorRow); }
     void changeAndValidate(const QString &key, const QString &text)
     {
         change(key, text);
         validate(key);
     }
     // Clicks the row's value cell, which makes it current and edits it.
-    void clickRow(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
-        grid()->table()->scrollTo(index);
-        const QRect cell = grid()->table()->visualRect(index);
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_EQ(grid()->row(), row);
-    }
+    void clickRow(const QString &key) { gridtest::clickRow(grid(), key); }
     // Picks an entry of the row's drop-down with the mouse.
-    void pick(const QString &key, const QString &entry)
-    {
-        clickRow(key);
-        grid()->openDropDown();
-        QListWidget *list = grid()->dropDown();
-        ASSERT_TRUE(list && list->isVisible());
-        const auto items = list->findItems(entry, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << entry.toStdString();
-        list->scrollToItem(items.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    }
+    void pick(const QString &key, const QString &entry) { gridtest::pick(grid(), key, entry); }
     QLineEdit *cell() const { return grid()->cellEditor(); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &box : fakes.boxes.shown)
-            texts << box.text;
-        return texts;
-    }
+    QStringList messages() const { return gridtest::messages(fakes); }
 
     seams::FakeSeams fakes;
     InspectorState state;

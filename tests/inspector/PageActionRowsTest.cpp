@@ -9,6 +9,7 @@
 #include "storage/ProjectModel.h"
 
 #include "FakeSeams.h"
+#include "GridDriver.h"
 #include "InspectorTestSupport.h"
 
 #include <QApplication>
@@ -124,10 +125,7 @@ public:
         inspector->rows.objectRows.insert(QStringLiteral("TMLabel"), RowList{});
         layout->addWidget(inspector->ValueEdit);
         inspector->ValueEdit->show();
-        window.resize(900, 500);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        gridtest::showActive(window, QSize(900, 500));
     }
     void TearDown() override
     {
@@ -152,50 +150,14 @@ public:
         state.SelectingObject = false;
     }
     ValueListEditor *grid() const { return inspector->ValueEdit; }
-    int rowOf(const QString &key) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == key)
-                return r;
-        return -1;
-    }
-    void clickRow(const QString &key)
-    {
-        const int row = rowOf(key);
-        ASSERT_GT(row, 0) << key.toStdString();
-        // The offscreen platform activates every window it shows, the
-        // drop-down too, and does not hand the activation back when the
-        // drop-down hides; a window system keeps the grid's window active.
-        // Without this a cell could not take the focus again once a refill
-        // had moved it to the focus sink.
-        if (QApplication::activeWindow() != &window)
-            QApplication::setActiveWindow(&window);
-        const QModelIndex index = grid()->table()->model()->index(row - 1, 1);
-        grid()->table()->scrollTo(index);
-        const QRect cell = grid()->table()->visualRect(index);
-        QTest::mouseClick(grid()->table()->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_EQ(grid()->row(), row);
-    }
+    int rowOf(const QString &key) const { return gridtest::rowOf(grid(), key); }
+    // Without the window made active again a cell could not take the focus
+    // once a refill had moved it to the focus sink.
+    void clickRow(const QString &key) { gridtest::clickRow(grid(), key, &window); }
     // Picks an entry of the current row's drop-down with the mouse.
-    void pick(const QString &key, const QString &entry)
-    {
-        clickRow(key);
-        grid()->openDropDown();
-        QListWidget *list = grid()->dropDown();
-        ASSERT_TRUE(list && list->isVisible());
-        const auto items = list->findItems(entry, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << entry.toStdString();
-        list->scrollToItem(items.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    }
+    void pick(const QString &key, const QString &entry) { gridtest::pick(grid(), key, entry, &window); }
     QLineEdit *cell() const { return grid()->cellEditor(); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &box : fakes.boxes.shown)
-            texts << box.text;
-        return texts;
-    }
+    QStringList messages() const { return gridtest::messages(fakes); }
 
     seams::FakeSeams fakes;
     InspectorState state;

@@ -4,6 +4,7 @@
 // driven through its timer's tick, and the link label's turn to its hot
 // look.
 #include "FactoryTestSupport.h"
+#include "GoldenText.h"
 
 #include "objects/MyALabel.h"
 #include "objects/MyAText.h"
@@ -23,37 +24,9 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::unique_ptr<QObject> readBack(const QByteArray &text)
-{
-    TextError error;
-    std::unique_ptr<QObject> back(TextToComponent(text, nullptr, &error));
-    EXPECT_NE(back, nullptr) << error.line << ": " << error.message.toStdString();
-    return back;
-}
-
-// The text must be the golden one, and read back it must write the same.
-// A mismatch leaves the text written beside the test, to look at.
-void expectGolden(const QObject *object, const char *file)
-{
-    const QByteArray text = ComponentToText(object);
-    const QByteArray golden = fixture(file);
-    if (text != golden) {
-        QFile out(QDir::current().filePath(QStringLiteral("actual-") + QLatin1String(file)));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(text);
-    }
-    ASSERT_FALSE(golden.isEmpty()) << file;
-    EXPECT_EQ(text.toStdString(), golden.toStdString());
-    auto back = readBack(golden);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(ComponentToText(back.get()).toStdString(), golden.toStdString());
-}
+using golden::expectGolden;
+using golden::fixture;
+using golden::readBack;
 
 TFontValue otherFont()
 {

@@ -1,6 +1,7 @@
 // The windowed page objects as stored text: new objects against golden
 // texts, write-read-write of every kind with changed values, and what the
 // readers make of texts written by the class library's own rules.
+#include "GoldenText.h"
 #include "ControlsTestSupport.h"
 
 #include "storage/ComponentText.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using golden::fixture;
 
 // What the project readers do with an object read from text.
 QWidget *readOnto(const QByteArray &text, QWidget *page)

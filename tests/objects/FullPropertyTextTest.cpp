@@ -2,6 +2,7 @@
 // as a file written elsewhere may hold it: it reads without complaint,
 // writes back byte for byte, and a copy made property by property writes
 // the same text.
+#include "GoldenText.h"
 #include "ControlsTestSupport.h"
 
 #include "objects/MyImage.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using golden::fixture;
 
 struct FullText {
     const char *file;

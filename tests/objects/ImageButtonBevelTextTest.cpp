@@ -1,6 +1,7 @@
 // The image button and the bevel as component text: the golden texts of a
 // new object and of one with every stored property away from its default,
 // byte for byte, and back.
+#include "GoldenText.h"
 #include "objects/MyBevel.h"
 #include "objects/MyImageButton.h"
 #include "platform/Picture.h"
@@ -18,21 +19,9 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-std::unique_ptr<QObject> readBack(const QByteArray &text)
-{
-    TextError error;
-    std::unique_ptr<QObject> back(TextToComponent(text, nullptr, &error));
-    EXPECT_NE(back, nullptr) << error.line << ": " << error.message.toStdString();
-    return back;
-}
+using golden::expectGolden;
+using golden::fixture;
+using golden::readBack;
 
 // Pictures written byte by byte, so the golden texts do not depend on an
 // encoder.
@@ -63,18 +52,6 @@ protected:
         registerClass(TMBevelClass());
     }
 };
-
-// The text must be the golden one, and read back it must write the same.
-void expectGolden(const QObject *object, const char *file)
-{
-    const QByteArray golden = fixture(file);
-    ASSERT_FALSE(golden.isEmpty()) << file;
-    const QByteArray text = ComponentToText(object);
-    EXPECT_EQ(text.toStdString(), golden.toStdString());
-    auto back = readBack(golden);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(ComponentToText(back.get()).toStdString(), golden.toStdString());
-}
 
 TEST_F(ImageButtonBevelText, NewImageButtonWritesTheGoldenText)
 {

@@ -1,4 +1,5 @@
 // The image object and the plain picture control as component text.
+#include "GoldenText.h"
 #include "objects/MyImage.h"
 #include "platform/Picture.h"
 #include "storage/ComponentText.h"
@@ -16,25 +17,12 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
+using golden::fixture;
+using golden::readBack;
 
 StoredPicture stored(const char *graphicClass, const QByteArray &bytes)
 {
     return StoredPicture{QLatin1String(graphicClass), bytes};
-}
-
-std::unique_ptr<QObject> readBack(const QByteArray &text)
-{
-    TextError error;
-    std::unique_ptr<QObject> back(TextToComponent(text, nullptr, &error));
-    EXPECT_NE(back, nullptr) << error.line << ": " << error.message.toStdString();
-    return back;
 }
 
 class ImageTextTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The media player as component text: the golden texts of a new player and
 // of one with every stored property away from its constructor value, byte
 // for byte and back, and the setters' effects taken from text.
+#include "GoldenText.h"
 #include "objects/MediaButtons.h"
 #include "objects/MyMediaPlayer.h"
 #include "objects/ObjectClasses.h"
@@ -21,29 +22,9 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::unique_ptr<QObject> readBack(const QByteArray &text)
-{
-    TextError error;
-    std::unique_ptr<QObject> back(TextToComponent(text, nullptr, &error));
-    EXPECT_NE(back, nullptr) << error.line << ": " << error.message.toStdString();
-    return back;
-}
-
-void expectGolden(const QObject *object, const char *file)
-{
-    const QByteArray golden = fixture(file);
-    ASSERT_FALSE(golden.isEmpty()) << file;
-    EXPECT_EQ(ComponentToText(object).toStdString(), golden.toStdString());
-    auto back = readBack(golden);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(ComponentToText(back.get()).toStdString(), golden.toStdString());
-}
+using golden::expectGolden;
+using golden::fixture;
+using golden::readBack;
 
 class MediaPlayerText : public ::testing::Test {
 protected:

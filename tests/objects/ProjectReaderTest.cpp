@@ -74,6 +74,18 @@ QStringList objectNames(const TestPage &page)
     return names;
 }
 
+// The windows a reader makes, one per page, kept by the test.
+struct TestWindows {
+    std::vector<std::unique_ptr<TestPage>> made;
+    PageMaker maker()
+    {
+        return [this](A_CForm &) -> PageSurface * {
+            made.push_back(std::make_unique<TestPage>());
+            return made.back().get();
+        };
+    }
+};
+
 class ProjectReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { registerObjectClasses(); }
@@ -338,6 +350,99 @@ TEST_F(ProjectReaderTest, AFolderIsCheckedWholeBeforeAnyWindowIsMade)
     EXPECT_EQ(error.message(), QStringLiteral("Sub1, line 3: Property Bogus does not exist"));
     EXPECT_EQ(made, 0);
     EXPECT_TRUE(loaded.pages.empty());
+}
+
+// The packed form of a saved folder: the lines of "autorun.bin" and one
+// packed file per other file, as a single executable holds them.
+void packFolder(const QString &folder, QList<QByteArray> *lines, std::vector<mt_Exe> *packed)
+{
+    for (const auto &[name, bytes] : folderFiles(folder)) {
+        const QList<QByteArray> text = splitLines(inflated(bytes));
+        if (name == QLatin1String("autorun.bin"))
+            *lines = text;
+        else
+            packed->push_back(mt_Exe{text, bytes, name});
+    }
+}
+
+// A saved project of two pages with a label each, packed.
+void packTwoPages(const QString &root, QList<QByteArray> *lines, std::vector<mt_Exe> *packed)
+{
+    TestProject project;
+    project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"))
+        .addObject(static_cast<QWidget *>(label("Label1", QStringLiteral("a"), QStringLiteral("Text1"))));
+    project.addPage(QStringLiteral("Sub"), QStringLiteral("Sub1"))
+        .addObject(static_cast<QWidget *>(label("Label2", QStringLiteral("b"))));
+    QString why;
+    ASSERT_TRUE(SaveProjectFolder(root, project.pages, ProjectHeader(), &why)) << why.toStdString();
+    packFolder(QDir(root).filePath(QStringLiteral("AutoRunSrc")), lines, packed);
+    ASSERT_FALSE(lines->isEmpty());
+}
+
+TEST_F(ProjectReaderTest, APackedProjectIsReadOntoPagesAsTheFolderIs)
+{
+    QTemporaryDir tmp;
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    packTwoPages(tmp.path(), &lines, &packed);
+    if (HasFatalFailure())
+        return;
+    // A file that is no page's object file stays with the project; of two
+    // files of a page's name the last is its object file.
+    packed.push_back(mt_Exe{{"x"}, QByteArray("x"), QStringLiteral("sound.wav")});
+    packed.insert(packed.begin(), mt_Exe{{"object Stale: TMLabel", "end"}, {}, QStringLiteral("Sub1")});
+
+    TestWindows windows;
+    const PageMaker maker = windows.maker();
+    LoadedProject loaded;
+    ProjectError error;
+    ASSERT_TRUE(loadPackedProject(lines, packed, ReaderPolicy::designerExecutable(), maker, &loaded, &error))
+        << error.message().toStdString();
+    ASSERT_EQ(loaded.pages.size(), size_t(2));
+    ASSERT_EQ(windows.made.size(), size_t(2));
+    EXPECT_EQ(loaded.pages[0]->TabName, QStringLiteral("MainPage"));
+    EXPECT_EQ(loaded.pages[0]->PageForm, windows.made[0].get());
+    EXPECT_EQ(objectNames(*windows.made[0]), QStringList{QStringLiteral("Label1")});
+    EXPECT_EQ(objectNames(*windows.made[1]), QStringList{QStringLiteral("Label2")});
+    QStringList left;
+    for (const mt_Exe &f : loaded.packedFiles)
+        left << f.FileName;
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Sub1"), QStringLiteral("sound.wav")}));
+}
+
+TEST_F(ProjectReaderTest, APackedProjectIsCheckedWholeBeforeAnyWindowIsMade)
+{
+    QTemporaryDir tmp;
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    packTwoPages(tmp.path(), &lines, &packed);
+    if (HasFatalFailure())
+        return;
+    for (mt_Exe &f : packed)
+        if (f.FileName == QLatin1String("Sub1"))
+            f.Lines = {"object Label2: TMLabel", "  Caption = 'b'", "  Bogus = 1", "end"};
+
+    TestWindows windows;
+    const PageMaker maker = windows.maker();
+    LoadedProject loaded;
+    ProjectError error;
+    EXPECT_FALSE(loadPackedProject(lines, packed, ReaderPolicy::designerExecutable(), maker, &loaded, &error));
+    EXPECT_EQ(error.message(), QStringLiteral("Sub1, line 3: Property Bogus does not exist"));
+    EXPECT_TRUE(windows.made.empty());
+    EXPECT_TRUE(loaded.pages.empty());
+
+    // An executable that holds no packed project is not found, and no error.
+    QFile plain(QDir(tmp.path()).filePath(QStringLiteral("plain.exe")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("MZ no trailer here");
+    plain.close();
+    bool found = true;
+    error = ProjectError();
+    EXPECT_FALSE(loadProjectExecutable(plain.fileName(), ReaderPolicy::designerExecutable(), maker, &loaded, &found,
+                                       &error));
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(error.reason.isEmpty());
+    EXPECT_TRUE(windows.made.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // property set, the picture list of a folder, the show timer's walk, the
 // choice of effects, stepping by hand with the bar's enabled states, the
 // fitting of pictures, full screen, and the pictures that do not decode.
+#include "GoldenText.h"
 #include "objects/MySlideShow.h"
 
 #include "FakeSeams.h"
@@ -26,22 +27,8 @@
 
 namespace {
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(MENULOOM_FIXTURES "/objects/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void expectGolden(const QObject *object, const char *file)
-{
-    const QByteArray golden = fixture(file);
-    ASSERT_FALSE(golden.isEmpty()) << file;
-    EXPECT_EQ(ComponentToText(object).toStdString(), golden.toStdString());
-    TextError error;
-    std::unique_ptr<QObject> back(TextToComponent(golden, nullptr, &error));
-    ASSERT_NE(back, nullptr) << error.line << ": " << error.message.toStdString();
-    EXPECT_EQ(ComponentToText(back.get()).toStdString(), golden.toStdString());
-}
+using golden::expectGolden;
+using golden::fixture;
 
 // The enabled state of play, first, previous, next and last (their own,
 // apart from the bar's), as a word:
