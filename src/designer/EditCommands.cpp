@@ -156,7 +156,7 @@ void EditCommands::PasteObjects()
     for (const QPointer<QWidget> &p : std::as_const(d.ClipboardObjects))
         if (p)
             sources << p;
-    if (!pageTakesObjects(form, sources.size(), this))
+    if (!pageTakesObjects(form, sources.size(), &m_w))
         return;
     if (form && resizer && !sources.isEmpty()) {
         const int gx = std::max(d.settings.GridX, 1), gy = std::max(d.settings.GridY, 1);

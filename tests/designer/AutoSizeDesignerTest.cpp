@@ -13,6 +13,7 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "DesignerFixture.h"
 #include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
@@ -25,14 +26,11 @@
 
 namespace {
 
-class DesignerAutoSize : public ::testing::Test {
+class DesignerAutoSize : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        registerObjectClasses();
-        resetAppState();
-        resetDesigner();
+        DesignerFixture::SetUp();
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Menu"),
                                           500, 400);
@@ -43,23 +41,11 @@ protected:
         label->common.CaptionBack = QStringLiteral("Menu");
         label->setGeometry(20, 20, 240, 90);
         main.addObject(label);
-        designertest::startDesigner(folder.path(), sample, &form);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        resetDesigner();
-        resetAppState();
+        startDesigner(sample);
     }
 
-    TEditForm *page() const { return form->currentPageForm(); }
     TMALabel *label() const { return page()->findChild<TMALabel *>(QStringLiteral("ALabel1")); }
     TMover *frame() const { return page()->Resizer1->moverOf(label()); }
-    ValueListEditor *grid() const { return form->ValueEdit; }
-
-    seams::FakeSeams fakes;
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DesignerAutoSize, TheFrameFollowsTheLabelAsItSizesItself)

@@ -755,11 +755,11 @@ TEST_F(EditCommands, CloningManyObjectsRestacksThePageAFewTimesNotOncePerCopy)
         page()->addObject(object);
         registerPageObject(page()->Resizer1, object, designer().editor.CurrentPage, FrameOrigin::Other, true);
     }
-    form->RestackSelectionFrames();
-    form->SelectAll2Click();
+    form->geometry().RestackSelectionFrames();
+    form->edit().SelectAll2Click();
     const qsizetype before = page()->objects().size();
     RestackCount restacks(page());
-    form->Clone2Click();
+    form->edit().Clone2Click();
     const qsizetype after = page()->objects().size();
     ASSERT_EQ(after, 2 * before);
     // Each child of the page (object, frame, eight grips) a few times.

@@ -9,6 +9,7 @@
 #include "designer/EditForm.h"
 #include "designer/InfoForms.h"
 #include "designer/MainForm.h"
+#include "designer/ProjectCommands.h"
 #include "designer/NewProjectForm.h"
 #include "designer/ObjectLibrary.h"
 #include "designer/PageGroupForm.h"
@@ -598,13 +599,13 @@ TEST_F(WizardOnTemplates, ListsEveryGroupAndFinishWithOneTemplatePerKindSavesRel
         EXPECT_FALSE(qobject_cast<TEditForm *>(p->PageForm.data())->objects().isEmpty()) << p->TabName.toStdString();
 
     fakes.dialogs.script = [](QWidget *, const QString &) { return 0; };
-    ASSERT_TRUE(form->SaveProject(TMainForm::SaveKind::Normal));
+    ASSERT_TRUE(form->project().SaveProject(ProjectCommands::SaveKind::Normal));
     const auto first = savedFiles();
     ASSERT_EQ(first.size(), 8); // autorun.bin, autorun.pro and six pages
     // Read back and saved again, the project gives the same files.
     form->CloseProject();
     ASSERT_TRUE(form->LoadProjectFolder(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))));
-    ASSERT_TRUE(form->SaveProject(TMainForm::SaveKind::Normal));
+    ASSERT_TRUE(form->project().SaveProject(ProjectCommands::SaveKind::Normal));
     EXPECT_TRUE(savedFiles() == first);
     for (const auto &box : fakes.boxes.shown)
         ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();

@@ -25,6 +25,8 @@
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
 #include "designer/ObjectLibrary.h"
+#include "designer/ObjectLibraryPane.h"
+#include "designer/PageTemplateCommands.h"
 #include "designer/ObjectThumbnails.h"
 #include "designer/PageGroupForm.h"
 #include "designer/PageTemplateLibrary.h"
@@ -273,7 +275,7 @@ int thumbnails(const QString &folder)
         const QString groupFolder = pageGroupFolder(folder, group);
         for (const mt_PageBack &entry : listPageTemplates(folder, group)) {
             main.CloseProject();
-            if (!main.AddPageFromTemplate(entry.FilePath, QStringLiteral("Template"), QStringLiteral("MainPage"))) {
+            if (!main.pageTemplateCommands().AddPageFromTemplate(entry.FilePath, QStringLiteral("Template"), QStringLiteral("MainPage"))) {
                 fail(QStringLiteral("the page template %1 does not read").arg(entry.FilePath));
                 continue;
             }
@@ -293,7 +295,7 @@ int thumbnails(const QString &folder)
     // does, and thumbnailed from the object made.
     main.CloseProject();
     if (someTemplate.isEmpty() ||
-        !main.AddPageFromTemplate(someTemplate, QStringLiteral("Template"), QStringLiteral("MainPage"))) {
+        !main.pageTemplateCommands().AddPageFromTemplate(someTemplate, QStringLiteral("Template"), QStringLiteral("MainPage"))) {
         fail(QStringLiteral("no page to drop the object templates onto"));
         return 1;
     }
@@ -325,7 +327,7 @@ int thumbnails(const QString &folder)
                 fail(QStringLiteral("the object template %1 made no object").arg(path));
                 continue;
             }
-            QImage thumbnail = main.MakeObjectThumbnail(made);
+            QImage thumbnail = main.library().MakeObjectThumbnail(made);
             {
                 QPainter p(&thumbnail);
                 p.setPen(toQColor(Colors::clBtnFace));
