@@ -12,6 +12,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -56,11 +57,46 @@ private:
     }
     void tick()
     {
+        QList<TMover *> due;
+        for (TMover *m : std::as_const(m_movers))
+            if (m->gripsOutOfDate())
+                due << m;
+        if (due.isEmpty())
+            return;
+        // Each grip shown under the mouse pointer makes the toolkit ask the
+        // window system where the pointer is and look for the widget under
+        // it among all the page's children: for a whole page of frames at
+        // once (Select All, a new page) that grows with the square of the
+        // objects. While one widget holds the pointer it does neither, so
+        // the window holds it for the moment the grips take.
+        QWidget *holder = nullptr;
+        if (due.size() >= 32 && !QWidget::mouseGrabber() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            QWidget *window = due.first()->window();
+            if (window && window->isVisible()) {
+                window->grabMouse();
+                holder = window;
+            }
+        }
+        // The pages repaint once each, not once for every grip.
+        QList<QPointer<QWidget>> pages;
+        if (holder) {
+            for (TMover *m : std::as_const(due)) {
+                QWidget *page = m->parentWidget();
+                if (page && page->updatesEnabled() && !pages.contains(page)) {
+                    page->setUpdatesEnabled(false);
+                    pages << page;
+                }
+            }
+        }
         // A frame may go while another one's grips are placed.
-        const QList<TMover *> movers = m_movers.values();
-        for (TMover *m : movers)
-            if (m_movers.contains(m) && m->gripsOutOfDate())
+        for (TMover *m : std::as_const(due))
+            if (m_movers.contains(m))
                 m->GripTimer();
+        for (const QPointer<QWidget> &page : std::as_const(pages))
+            if (page)
+                page->setUpdatesEnabled(true);
+        if (holder)
+            holder->releaseMouse();
     }
     QSet<TMover *> m_movers;
     QTimer m_timer;

@@ -22,11 +22,13 @@
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"
+#include "CrowdedProject.h"
 #include "DesignerFixture.h"
 #include "FakeSeams.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -119,6 +121,35 @@ TEST_F(DesignSurface, FramesShareOneGripClockAndGripsStillFollowTheSelection)
     EXPECT_TRUE(label->gripsOutOfDate());
     EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isHidden(); }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame("Button1")->Grips[7]->isVisible(); }, 2000));
+}
+
+// Many frames whose grips change at once (Select All on a full page) are
+// brought up to date in one go with the pointer held by the window and the
+// page repainted once: afterwards every grip shows, nothing holds the
+// pointer and the page paints again.
+TEST_F(DesignSurface, ManyFramesSelectedAtOnceAllShowTheirGripsAndReleaseThePointer)
+{
+    CrowdedProject crowded(60, false);
+    QString error;
+    ASSERT_TRUE(crowded.write(cd, &error)) << error.toStdString();
+    writeSettings("[Option]\r\n");
+    showDesigner(QSize(1000, 700), Shown::Active);
+    ASSERT_TRUE(page());
+    QCursor::setPos(page()->mapToGlobal(QPoint(30, 30)));
+    form->edit().SelectAll2Click();
+    const QList<TMover *> frames = page()->Resizer1->Movers;
+    ASSERT_EQ(frames.size(), 60);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(frames.begin(), frames.end(), [](TMover *m) {
+                return !m->Selected || std::all_of(m->Grips.begin(), m->Grips.end(),
+                                                   [](TSizer *g) { return g->isVisible(); });
+            });
+        },
+        3000));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_TRUE(page()->updatesEnabled());
+    EXPECT_TRUE(std::none_of(frames.begin(), frames.end(), [](TMover *m) { return m->gripsOutOfDate(); }));
 }
 
 TEST_F(DesignSurface, AClickSelectsAndMarksTheProjectModifiedEvenWithoutAMove)
