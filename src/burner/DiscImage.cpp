@@ -103,9 +103,82 @@ void decodeDateTime(TDateTime t, int &year, int &month, int &day, int &hour, int
     centis = int(ms % 1000 / 10);
 }
 
+namespace {
+
+void appendEscaped(QString &out, unsigned value)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += QLatin1String("\\x");
+    out += QLatin1Char(hex[(value >> 4) & 15]);
+    out += QLatin1Char(hex[value & 15]);
+}
+
+bool isControl(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+} // namespace
+
+QString escapeControls(const QString &text, bool keepLineBreaks)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !isControl(text[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text.left(i);
+    out.reserve(text.size() + 8);
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (isControl(c) && !(keepLineBreaks && (c == '\n' || c == '\r')))
+            appendEscaped(out, c);
+        else
+            out += text[i];
+    }
+    return out;
+}
+
 QString displayPath(const std::string &native)
 {
-    return QString::fromUtf8(native.data(), qsizetype(native.size()));
+    // Valid UTF-8 is shown as text; control characters and bytes that are
+    // no valid UTF-8 are shown as \xNN, so that a name cannot break or
+    // disguise a log line.
+    QString out;
+    out.reserve(qsizetype(native.size()));
+    const auto *p = reinterpret_cast<const unsigned char *>(native.data());
+    const size_t n = native.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        char32_t cp = 0;
+        int len = 0;
+        if (b < 0x80) { cp = b; len = 1; }
+        else if (b >= 0xC2 && b <= 0xDF) { cp = b & 0x1F; len = 2; }
+        else if (b >= 0xE0 && b <= 0xEF) { cp = b & 0x0F; len = 3; }
+        else if (b >= 0xF0 && b <= 0xF4) { cp = b & 0x07; len = 4; }
+        bool ok = len > 0 && i + size_t(len) <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+                   || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            appendEscaped(out, b);
+            ++i;
+            continue;
+        }
+        i += size_t(len);
+        if (isControl(cp))
+            appendEscaped(out, unsigned(cp));
+        else
+            out += QString::fromUcs4(&cp, 1);
+    }
+    return out;
 }
 
 TMyCDB::TMyCDB(QObject *parent) : TMySCSIDevice(parent), m_lister(&realFolderLister())
@@ -317,13 +390,14 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     TDateTime date = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
     const bool tooLong = longName.size() > MaxNameUnits;
     bool skip = tooLong;
+    // A handler that is asked decides, and says why itself; without one the
+    // limit's own line is logged.
     if (OnCreateFile)
         OnCreateFile(this, FullPath, longName, shortName, date, rec.Attr, rec.Size, skip);
-    if (skip) {
-        if (tooLong)
-            skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
+    else if (tooLong)
+        skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
+    if (skip)
         return false;
-    }
     if (longName.toUpper() != rec.Name.toUpper() && !existing)
         existing = FindEntry(Dir, longName);
     TFEntry *e = nullptr;

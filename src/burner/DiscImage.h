@@ -241,5 +241,9 @@ private:
     FolderLister *m_lister;
 };
 
-// Display text of a native path (its bytes as UTF-8, invalid ones replaced).
+// Display text of a native path: its bytes as UTF-8, with control
+// characters and bytes that are no valid UTF-8 written as \xNN.
 QString displayPath(const std::string &native);
+// The text with every control character written as \xNN (line feeds and
+// carriage returns kept when asked).
+QString escapeControls(const QString &text, bool keepLineBreaks = false);

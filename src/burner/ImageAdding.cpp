@@ -22,7 +22,9 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
     };
     std::vector<Item> items;
     for (auto &e : raw) {
-        if (e.name.empty() || e.name[0] == '.')
+        // The same rule as inside every folder: only "." and ".." are
+        // passed over.
+        if (e.name.empty() || e.name == "." || e.name == "..")
             continue;
         bool renamed = false;
         const QString key = listingSortKey(jolietNameOf(e.name, renamed));

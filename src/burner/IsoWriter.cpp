@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,7 +48,6 @@ void FireWriteDone(TMyCDB *cdb)
 // the target's place only when every block and the close succeeded.
 void WriterExecute(TMyCDB *cdb, TCacheThread *cache)
 {
-    AbortRequested = false;
     cdb->BytesWritten = 0;
     const QString name = cdb->ISOFileName;
     const int64_t cap = cdb->SectorsToWrite() * SectorSize;
@@ -187,21 +187,36 @@ QString writeSpeedText(std::uint16_t kind, unsigned s)
     return QString::number(std::llround(s / 176.4)) + kb;
 }
 
+constexpr int CloseBusyRepeats = 1000;
+
+// One CLOSE TRACK/SESSION, repeated once a second while the drive says it is
+// busy (a close sent while the one before still runs), at most 1,000 times.
+// After another failure a CD gets one more try; DVD media fail at once.
+bool closeWithRetries(TMyCDB *cdb, bool immed, int function, int track, bool onceMore)
+{
+    for (int repeats = 0;; ++repeats) {
+        if (cdb->CloseTrackSessionEx(immed, std::uint8_t(function), 0, 0, std::uint8_t(track)))
+            return true;
+        if (!cdb->TargetBusy && !notReady(cdb))
+            return onceMore
+                   && cdb->CloseTrackSessionEx(immed, std::uint8_t(function), 0, 0,
+                                               std::uint8_t(track));
+        if (repeats >= CloseBusyRepeats) {
+            cdb->ShowMessage(QStringLiteral("--- ")
+                                 + QStringLiteral("CLOSING FAILED, THE DRIVE STAYED BUSY"),
+                             0);
+            return false;
+        }
+        burnerClock().sleepMs(1000);
+    }
+}
+
 // The closing commands of a finished session by medium; false when one of
 // them failed for good.
 bool closeSession(TMyCDB *cdb, std::uint16_t kind, int n)
 {
-    // A close sent while the one before still runs is repeated once a
-    // second while the drive says it is busy.
     auto ex = [cdb](bool immed, int function, int track) {
-        for (int tries = 0; tries < 1000; ++tries) {
-            if (cdb->CloseTrackSessionEx(immed, std::uint8_t(function), 0, 0, std::uint8_t(track)))
-                return true;
-            if (!cdb->TargetBusy && !notReady(cdb))
-                return false;
-            burnerClock().sleepMs(1000);
-        }
-        return false;
+        return closeWithRetries(cdb, immed, function, track, false);
     };
     switch (kind) {
     case MediaDvdPlusR:
@@ -220,15 +235,7 @@ bool closeSession(TMyCDB *cdb, std::uint16_t kind, int n)
         ex(false, 3, 255);
         return true;
     default:
-        for (int tries = 0; tries < 1000; ++tries) {
-            if (ex(cdb->CloseSessionImmediate, 2, 0))
-                return true;
-            const bool busy = cdb->TargetBusy || notReady(cdb);
-            if (!busy)
-                return ex(cdb->CloseSessionImmediate, 2, 0);
-            burnerClock().sleepMs(1000);
-        }
-        return false;
+        return closeWithRetries(cdb, cdb->CloseSessionImmediate, 2, 0, true);
     }
 }
 
@@ -241,6 +248,13 @@ void resetDrive(TMyCDB *cdb)
     cdb->LoadEject(false);
     cdb->RezeroUnit();
     cdb->TestUnitReady(5000);
+}
+
+void logUntouched(TMyCDB *cdb)
+{
+    cdb->ShowMessage(QStringLiteral("--- ")
+                         + QStringLiteral("ABORTED BEFORE WRITING, THE DISC IS UNCHANGED"),
+                     1);
 }
 
 // The writer in disc mode: prepares the drive, writes the queue's blocks in
@@ -256,48 +270,90 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
         cache->Abort();
     };
 
+    // The abort is looked at between the steps of the preparation: until
+    // the first write is sent the disc is untouched, and an abort leaves it
+    // so.
+    bool finish = true; // whether the finishing steps run
+    auto abortedBeforeWriting = [&] {
+        if (!AbortRequested || !finish)
+            return !finish;
+        logUntouched(cdb);
+        stop(QStringLiteral("OPERATION ABORTED BY USER"));
+        finish = false;
+        return true;
+    };
+
     std::uint32_t bl = 0, fl = 0;
     const bool bufferQueries = cdb->ReadBufferCapacity(bl, fl);
     int queries = 5;
     const std::uint16_t kind = cdb->CurrentMediaKind = cdb->GetMediaKind();
-    cdb->LoadEject(false);
-    if (kind != MediaDvdPlusRw)
-        cdb->RezeroUnit();
-    cdb->SetCdSpeed(cdb->ReadSpeed, cdb->WriteSpeed());
-    cdb->WaitUntilReady(10000, 1000);
-    const bool finalize = cdb->FinalizeDisc;
-    cdb->FinalizeDisc = true;
-    cdb->SetWriteParameters(cdb->TestWrite, cdb->UnderrunProtection, kind, true);
-    cdb->FinalizeDisc = finalize;
     const uint32_t start = uint32_t(cdb->SessionStart);
     const int64_t sectors = cdb->SectorsToWrite();
-    if (kind == MediaDvdR || isDvdRw(kind) || kind == MediaDvdPlusRw || kind == MediaDvdPlusR
-        || kind == MediaDvdPlusRDl) {
-        const auto rs = std::uint32_t(cdb->ReadSpeed / 1385.0 * 1440.25);
-        const auto ws = std::uint32_t(cdb->WriteSpeed() / 1385.0 * 1440.25);
-        cdb->SetStreamingPerformance(start, std::uint32_t(start + sectors), rs, ws, 1000, 1000);
+    int track = 0;
+    // Each step runs only while no abort has come.
+    const std::function<void()> steps[] = {
+        [&] { cdb->LoadEject(false); },
+        [&] {
+            if (kind != MediaDvdPlusRw)
+                cdb->RezeroUnit();
+        },
+        [&] { cdb->SetCdSpeed(cdb->ReadSpeed, cdb->WriteSpeed()); },
+        [&] { cdb->WaitUntilReady(10000, 1000); },
+        [&] {
+            const bool finalize = cdb->FinalizeDisc;
+            cdb->FinalizeDisc = true;
+            cdb->SetWriteParameters(cdb->TestWrite, cdb->UnderrunProtection, kind, true);
+            cdb->FinalizeDisc = finalize;
+        },
+        [&] {
+            if (kind == MediaDvdR || isDvdRw(kind) || kind == MediaDvdPlusRw
+                || kind == MediaDvdPlusR || kind == MediaDvdPlusRDl) {
+                const auto rs = std::uint32_t(cdb->ReadSpeed / 1385.0 * 1440.25);
+                const auto ws = std::uint32_t(cdb->WriteSpeed() / 1385.0 * 1440.25);
+                cdb->SetStreamingPerformance(start, std::uint32_t(start + sectors), rs, ws, 1000,
+                                             1000);
+            }
+        },
+        [&] { track = cdb->SessionCount() + 1; },
+        [&] {
+            if (kind == MediaDvdR) {
+                static const std::uint8_t perf[28] = {
+                    0, 0, 0, 0, 0,    0,    0, 0, 0, 0x23, 0x12, 0x7F, 0, 0,
+                    0xAB, 0xBD, 0, 0, 0x03, 0xE8, 0, 0, 0x05, 0x8A, 0, 0, 0x03, 0xE8};
+                cdb->SetStreaming(perf, sizeof perf);
+            }
+        },
+        [&] {
+            if (kind == MediaDvdR)
+                cdb->SendDvdTimeStamp();
+        },
+        [&] {
+            if (kind == MediaDvdR)
+                cdb->ReserveTrack(std::uint32_t((sectors + 31) / 32 * 32));
+        },
+        [&] {
+            if (kind == MediaDvdR)
+                cdb->WaitUntilReady(10000, 1000);
+        },
+        [&] {
+            if (kind != MediaDvdRam && !cdb->TestWrite && cdb->PerformOPC)
+                cdb->PerformOpc();
+        },
+    };
+    for (const auto &step : steps) {
+        if (abortedBeforeWriting())
+            break;
+        step();
     }
-    const int track = cdb->SessionCount() + 1;
-    if (kind == MediaDvdR) {
-        static const std::uint8_t perf[28] = {0,    0,    0,    0,    0,    0,    0,
-                                              0,    0,    0x23, 0x12, 0x7F, 0,    0,
-                                              0xAB, 0xBD, 0,    0,    0x03, 0xE8, 0,
-                                              0,    0x05, 0x8A, 0,    0,    0x03, 0xE8};
-        cdb->SetStreaming(perf, sizeof perf);
-        cdb->SendDvdTimeStamp();
-        cdb->ReserveTrack(std::uint32_t((sectors + 31) / 32 * 32));
-        cdb->WaitUntilReady(10000, 1000);
-    }
-    if (kind != MediaDvdRam && !cdb->TestWrite && cdb->PerformOPC)
-        cdb->PerformOpc();
-    cdb->ShowMessage(QStringLiteral("--- ")
-                         + QStringLiteral("STARTING WRITE PROCESS ON %1 AT %2")
-                               .arg(QString::fromLatin1(MediaKindNames[kind & 15]),
-                                    writeSpeedText(kind, cdb->GetCurrentWriteSpeed())),
-                     1);
+    if (!abortedBeforeWriting())
+        cdb->ShowMessage(QStringLiteral("--- ")
+                             + QStringLiteral("STARTING WRITE PROCESS ON %1 AT %2")
+                                   .arg(QString::fromLatin1(MediaKindNames[kind & 15]),
+                                        writeSpeedText(kind, cdb->GetCurrentWriteSpeed())),
+                         1);
 
-    bool finish = true; // whether the finishing steps run
-    if (cdb->TestWrite && !cdb->CanTestWrite(kind)) {
+    if (!finish) {
+    } else if (cdb->TestWrite && !cdb->CanTestWrite(kind)) {
         // The drive would write for real: nothing is sent.
         stop(QStringLiteral("TEST WRITE NOT SUPPORTED BY DRIVE OR MEDIUM"));
         finish = false;
@@ -312,10 +368,13 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
         if (c == -1)
             c = cache->WaitBlock(buffer.data());
     }
+    abortedBeforeWriting();
     bool descriptorFailed = false;
+    bool sentWrite = false; // from here on the disc may have changed
     const bool overwritable =
         kind == MediaDvdRam || kind == MediaDvdRwRestricted || kind == MediaDvdPlusRw;
     if (finish && c > 0 && overwritable) {
+        sentWrite = true;
         // A new session on an overwritable disc is only found through the
         // descriptors at sector 16 of the disc.
         const auto n = std::uint16_t(c / 2048);
@@ -352,10 +411,13 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
             }
             bool written = false;
             for (int tries = 0; !written; ++tries) {
+                if (!sentWrite && abortedBeforeWriting())
+                    break;
                 if (AbortRequested) {
                     stop(QStringLiteral("OPERATION ABORTED BY USER"));
                     break;
                 }
+                sentWrite = true;
                 if (cdb->Write10(std::uint32_t(start + offset), std::uint16_t(c / 2048), 0,
                                  std::uint32_t(c), buffer.data())) {
                     offset += c / 2048;
@@ -373,6 +435,8 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
             if (!written)
                 break;
         }
+        if (!sentWrite && abortedBeforeWriting())
+            break;
         if (AbortRequested) {
             stop(QStringLiteral("OPERATION ABORTED BY USER"));
             break;
@@ -381,6 +445,8 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
         if (!cache->StopReason().isEmpty())
             break;
     }
+    if (!sentWrite)
+        abortedBeforeWriting();
     if (AbortRequested)
         cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
 
@@ -450,6 +516,16 @@ void endBeforeWriter(TMyCDB *cdb, const QString &reason)
 // building, filling the cache and writing, on a thread of its own.
 void BurnWorker(TMyCDB *cdb)
 {
+    // Until the writer starts nothing is written; an abort ends it here.
+    auto aborted = [cdb] {
+        if (!AbortRequested)
+            return false;
+        logUntouched(cdb);
+        endBeforeWriter(cdb, QStringLiteral("OPERATION ABORTED BY USER"));
+        return true;
+    };
+    if (aborted())
+        return;
     const std::uint16_t probed = cdb->GetMediaKind();
     const int blockSize = probed == MediaCdR || probed == MediaCdRw ? 55296 : 65536;
     cdb->CurrentMediaKind = probed;
@@ -458,6 +534,8 @@ void BurnWorker(TMyCDB *cdb)
         static const std::uint8_t ro[12] = {0, 0x82, 0, 8, 0, 0, 0, 0, 0x4C, 0, 0, 0x10};
         static const std::uint8_t again[12] = {0, 0x82, 0, 8, 0, 0, 0, 0, 0x54, 0, 0, 0x10};
         const std::uint8_t *list = cdb->CurrentMediaKind == MediaDvdRwSequential ? seq : ro;
+        if (aborted())
+            return;
         if (!cdb->FormatUnit(0x11, list, 12))
             cdb->FormatUnit(0x11, again, 12);
         if (!waitWhileInProgress(cdb, 5000, FormatWaitMs)) {
@@ -465,10 +543,14 @@ void BurnWorker(TMyCDB *cdb)
             return;
         }
     }
+    if (aborted())
+        return;
     cdb->Burning = true;
     cdb->PlanLayout(false);
     cdb->BuildStructures(false);
     cdb->Burning = false;
+    if (aborted())
+        return;
     if (!cdb->PlanError.isEmpty()) {
         endBeforeWriter(cdb, cdb->PlanError);
         return;
@@ -481,6 +563,14 @@ void BurnWorker(TMyCDB *cdb)
     TCacheThread *reader = cache.get();
     cdb->postToOwner([c = cache.release()]() mutable { CacheThread.reset(c); });
     while (!full->waitReal(100)) {
+        if (AbortRequested)
+            reader->Abort();
+    }
+    if (AbortRequested) {
+        reader->Abort();
+        reader->WaitFor();
+        aborted();
+        return;
     }
     if (!reader->CacheFull() || !reader->StopReason().isEmpty()) {
         const QString reason = reader->StopReason();

@@ -158,6 +158,12 @@ void TMySCSIDevice::SetSptiCloseAfterCommand(bool On)
 bool TMySCSIDevice::InitAspi(bool PreferSpti, const QString &AspiPath)
 {
     const bool bound = binding_.InitializeAspi(PreferSpti, AspiPath);
+    UnopenedDrives.clear();
+    if (const BuiltinSptiLayer *layer = binding_.builtinLayer()) {
+        UnopenedDrives = layer->openFailures();
+        for (const QString &line : layer->openFailureLines())
+            ShowMessage(line, 0);
+    }
     if (binding_.AspiBound()) {
         HostAdapterInquiry(0);
         ScanBus();
