@@ -129,7 +129,12 @@ void TMySCSIDevice::RebindAspi()
 
 void TMySCSIDevice::EraseDone(bool WithError)
 {
-    raise([this, WithError] { emit OnEraseDone(WithError); });
+    // Erasing ends where the end event arrives, so that the owner's thread
+    // sees the erase running until it hears of its end.
+    raise([this, WithError] {
+        endErase();
+        emit OnEraseDone(WithError);
+    });
 }
 
 void TMySCSIDevice::beginErase(std::function<int()> progress)

@@ -651,7 +651,8 @@ SimulatedDrive::Reply SimulatedDrive::requestSense(const std::uint8_t *cdb)
         d[13] = char(busyAscq_);
         // Progress of the operation in 65536ths.
         const long long span = std::max<long long>(1, busyUntil_ - busyFrom_);
-        const std::uint32_t progress = std::uint32_t((now - busyFrom_) * 65536 / span);
+        const std::uint32_t progress =
+            config_.progressStalls ? 0x1000u : std::uint32_t((now - busyFrom_) * 65536 / span);
         d[15] = char(0x80);
         put16(d, 16, std::min<std::uint32_t>(progress, 0xFFFF));
     } else if (medium_ == SimMedium::None || trayOpen_) {

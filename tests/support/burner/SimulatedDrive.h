@@ -80,6 +80,9 @@ struct SimDriveConfig {
     long long formatMs = 30000;
     long long closeMs = 20000;
     long long syncMs = 2000;
+    // REQUEST SENSE reports the progress of a long operation frozen at its
+    // first value, as a drive that hangs does.
+    bool progressStalls = false;
 };
 
 enum class SimFaultKind { Busy, Sense, TransportError, Pending };
