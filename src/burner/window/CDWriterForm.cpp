@@ -757,8 +757,10 @@ void TCDWriterForm::erase(bool full)
             }
             const QString caption = full ? QStringLiteral("Want to Complete Erase the Disc ? (may take 10-70 mins)")
                                          : QStringLiteral("Want to Quick Erase the Disc ?");
-            if (seams::messageBoxes().show(QStringLiteral("All Data on the CD will be lost"), caption,
-                                           seams::Icon::Warning, seams::Buttons::YesNo, this)
+            // No is the default: Enter alone erases nothing.
+            if (seams::messageBoxes().showWithDefault(QStringLiteral("All Data on the CD will be lost"),
+                                                      caption, seams::Icon::Warning,
+                                                      seams::Buttons::YesNo, seams::Answer::No, this)
                 != seams::Answer::Yes)
                 return;
             Timer1->start();

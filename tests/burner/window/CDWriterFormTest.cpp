@@ -805,6 +805,9 @@ TEST_F(Writer, TheHiddenEraseButtonsAskFirstAndEraseOnlyWhatCanBeErased)
         EXPECT_EQ(fakes.boxes.shown[0].text, QLatin1String(c.box));
         EXPECT_EQ(fakes.boxes.shown[0].caption, QLatin1String(c.caption));
         if (c.erased) {
+            // Enter alone answers No.
+            EXPECT_TRUE(fakes.boxes.shown[0].hasDefault);
+            EXPECT_EQ(fakes.boxes.shown[0].defaultButton, seams::Answer::No);
             ASSERT_TRUE(waitLogged(QStringLiteral("--- ERASE PROCESS DONE"))) << form->Memo1->toPlainText().toStdString();
             EXPECT_EQ(fakes.sound.beeps, beeps + 1);
             EXPECT_FALSE(form->Timer1->isActive());
