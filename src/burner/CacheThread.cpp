@@ -38,9 +38,10 @@ std::vector<TCacheThread::Item> TCacheThread::itemsOf(const TMyCDB &cdb)
     return items;
 }
 
-TCacheThread::Params TCacheThread::paramsOf(const TMyCDB &cdb, int BlockSize)
+TCacheThread::Params TCacheThread::paramsOf(TMyCDB &cdb, int BlockSize)
 {
     Params p;
+    p.Log = [c = &cdb](const QString &line) { c->ShowMessage(line, 3); };
     p.CacheSize = cdb.CacheSize();
     p.BlockSize = BlockSize;
     p.PadToMinimum = cdb.WritePostGap;
@@ -257,6 +258,13 @@ bool TCacheThread::readItem(const std::string &path, int64_t length)
         if (m_partial->length >= m_p.BlockSize)
             ok = queueBlock(m_partial, true);
     }
+    // The plan holds the length the file had when it was listed: a file
+    // that grew since is written up to that length, and the log says so.
+    struct stat now {};
+    if (ok && !m_aborted && ::fstat(fd, &now) == 0 && int64_t(now.st_size) > length && m_p.Log)
+        m_p.Log(QStringLiteral("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST %1 BYTES ARE ON THE DISC ")
+                    .arg(length)
+                + displayPath(path));
     ::close(fd);
     return ok && !m_aborted;
 }

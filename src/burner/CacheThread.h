@@ -40,12 +40,15 @@ public:
         QByteArray Stream;
         int64_t StreamBeforeBoot = 0; // bytes of the stream that precede the boot image
         std::vector<Item> Items;
+        // A log line of the reader (a file that changed while it was read);
+        // called on the reader's thread.
+        std::function<void(const QString &)> Log;
     };
 
     // The files of an image that carry data, in table order.
     static std::vector<Item> itemsOf(const TMyCDB &cdb);
     // Parameters of a session planned and built in cdb.
-    static Params paramsOf(const TMyCDB &cdb, int BlockSize);
+    static Params paramsOf(TMyCDB &cdb, int BlockSize);
 
     // Starts reading at once. firstFull runs on the reader's thread, once:
     // when the queue first reaches its limit, everything is queued, or the

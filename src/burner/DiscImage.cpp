@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -241,6 +244,7 @@ bool TMyCDB::NewImage(int MaxFiles, int MaxDirs)
     m_zone = Now().offsetFromUtc() / 60 / 15;
     StructureStream.clear();
     freeEntries();
+    ImageError.clear();
     m_maxFiles = MaxFiles;
     m_maxDirs = MaxDirs;
     // Room is reserved as the tables grow; a huge limit costs nothing up front.
@@ -373,9 +377,13 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     const bool isDir = (rec.Attr & 0x10) != 0;
     if (!isDir && !longName.contains('.'))
         longName += '.';
-    // A 32-bit data length cannot describe 4 GiB or more.
+    // A 32-bit data length cannot describe 4 GiB or more. Such a file is
+    // not left out quietly: the image refuses to be written without it.
     if (rec.Size >= FourGiB) {
         skipLine(QStringLiteral("FILE SIZE >= 4 GB"), FullPath);
+        if (ImageError.isEmpty())
+            ImageError = QStringLiteral("FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"") + displayPath(FullPath)
+                         + QLatin1Char('"');
         return false;
     }
     TFEntry *existing = FindEntry(Dir, longName);
@@ -467,6 +475,33 @@ TDEntry *TMyCDB::chooseDest(TDEntry *Dir, const std::string &Path, bool forFile,
     return FindDir(dest);
 }
 
+static std::string canonicalPath(const std::string &path)
+{
+    std::string out;
+    if (char *real = ::realpath(path.c_str(), nullptr)) {
+        out = real;
+        std::free(real);
+    }
+    return out;
+}
+
+// A link whose target lies outside the folder being added is logged and not
+// followed: the disc holds the folder's own content only.
+bool TMyCDB::leadsOut(const ListedEntry &e, const std::string &path)
+{
+    // A link that leads nowhere has no target and is left out as what it
+    // is, something that is not a file.
+    if (!e.link || LinkRoot.empty() || e.target.empty())
+        return false;
+    const std::string &root = LinkRoot;
+    const bool inside = (e.target == root
+                            || (e.target.size() > root.size() && e.target.compare(0, root.size(), root) == 0
+                                && (root.back() == '/' || e.target[root.size()] == '/')));
+    if (!inside)
+        skipLine(QStringLiteral("LINK OUT OF THE CD ROOT"), path);
+    return !inside;
+}
+
 int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool DeriveDest)
 {
     TDEntry *dir = chooseDest(RootDir, FileName, true, DeriveDest, DestPath);
@@ -477,6 +512,8 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
     ListedEntry e;
     if (!lister().stat(FileName, e))
         return -1;
+    if (leadsOut(e, FileName))
+        return 1;
     if (e.kind != ListedEntry::Regular) {
         skipLine(QStringLiteral("NOT A REGULAR FILE"), FileName);
         return 1;
@@ -500,7 +537,13 @@ int TMyCDB::AddFolder(TDEntry *Dir, const std::string &Path, const QString &Mask
     ListedEntry self;
     if (lister().stat(Path, self))
         onPath.emplace_back(self.device, self.inode);
-    return addFolderRec(Dir, Path, Mask, Attr, Recursive, DeriveDest, ArchiveOnly, onPath);
+    const bool ownRoot = LinkRoot.empty();
+    if (ownRoot)
+        LinkRoot = canonicalPath(Path);
+    const int result = addFolderRec(Dir, Path, Mask, Attr, Recursive, DeriveDest, ArchiveOnly, onPath);
+    if (ownRoot)
+        LinkRoot.clear();
+    return result;
 }
 
 int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString &MaskIn, int Attr,
@@ -529,6 +572,8 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
             if (l.entry.kind != ListedEntry::Directory)
                 continue;
             const std::string full = Path + l.entry.name;
+            if (leadsOut(l.entry, full))
+                continue;
             if (l.name.size() > MaxNameUnits) {
                 skipLine(QStringLiteral("FOLDER NAME LENGTH > 109"), full);
                 continue;
@@ -570,6 +615,8 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
         if (!matchesMask(l.name, Mask))
             continue;
         const std::string full = Path + l.entry.name;
+        if (leadsOut(l.entry, full))
+            continue;
         if (l.entry.kind != ListedEntry::Regular) {
             skipLine(QStringLiteral("NOT A REGULAR FILE"), full);
             continue;

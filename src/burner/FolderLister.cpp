@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -26,6 +27,14 @@ double localDays(const struct timespec &ts)
 bool fill(const std::string &path, ListedEntry &out)
 {
     struct stat st {};
+    out.link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    out.target.clear();
+    if (out.link) {
+        if (char *real = ::realpath(path.c_str(), nullptr)) {
+            out.target = real;
+            std::free(real);
+        }
+    }
     if (::stat(path.c_str(), &st) != 0) {
         // A link that leads nowhere is listed, as something that is not a file.
         if (::lstat(path.c_str(), &st) != 0)

@@ -526,6 +526,10 @@ void BurnWorker(TMyCDB *cdb)
     };
     if (aborted())
         return;
+    if (!cdb->ImageError.isEmpty()) {
+        endBeforeWriter(cdb, cdb->ImageError);
+        return;
+    }
     const std::uint16_t probed = cdb->GetMediaKind();
     const int blockSize = probed == MediaCdR || probed == MediaCdRw ? 55296 : 65536;
     cdb->CurrentMediaKind = probed;
@@ -593,6 +597,12 @@ void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)
     Cdb->ISOFileName = FileName;
     Cdb->BytesWritten = 0;
     Cdb->EndText.clear();
+    if (!Cdb->ImageError.isEmpty()) {
+        // Nothing is written: the file the user asked for would lack one.
+        BurnCdb = Cdb;
+        endBeforeWriter(Cdb, Cdb->ImageError);
+        return;
+    }
     if (Build) {
         Cdb->PlanLayout(true);
         Cdb->BuildStructures(true);

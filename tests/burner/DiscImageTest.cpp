@@ -424,6 +424,38 @@ TEST(RealFolder, HazardsAreSkipped)
                              "order: Data,Deep,b.txt,a.txt,link.txt");
 }
 
+// Links inside the CD root are followed, links out of it are not, at the
+// top and below.
+TEST(RealFolder, LinksOutOfTheCdRootAreNotFollowed)
+{
+    QTemporaryDir tmp;
+    const std::string root = tmp.path().toStdString() + "/cd";
+    const std::string outside = tmp.path().toStdString() + "/outside";
+    writeFile(QString::fromStdString(outside + "/secret.txt"), "secret");
+    writeFile(QString::fromStdString(root + "/Data/a.txt"), "hello");
+    ASSERT_EQ(::symlink((outside + "/secret.txt").c_str(), (root + "/top.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (root + "/Elsewhere").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/secret.txt").c_str(), (root + "/Data/deep.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../../outside", (root + "/Data/Up").c_str()), 0);
+    ASSERT_EQ(::symlink("a.txt", (root + "/Data/same.txt").c_str()), 0);
+
+    TMyCDB cdb;
+    LogRecorder log;
+    log.attach(cdb);
+    cdb.NewImage(600000, 20000);
+    addFolderItems(cdb, root);
+    for (const char *p : {"/top.txt", "/Elsewhere", "/Data/deep.txt", "/Data/Up"})
+        EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; LINK OUT OF THE CD ROOT " + root + p)))
+            << p << "\n" << log.lines.join('\n').toStdString();
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  DATA | Data | dir\n"
+                             "\\DATA\n"
+                             "  A.TXT | a.txt | 5\n"
+                             "  SAME.TXT | same.txt | 5\n"
+                             "order: Data,a.txt,same.txt");
+    EXPECT_TRUE(cdb.LinkRoot.empty());
+}
+
 TEST(ShortNames, Generator)
 {
     struct Case {

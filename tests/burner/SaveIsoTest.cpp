@@ -73,6 +73,24 @@ TEST_F(Save, FolderWithAFifoIsSaved)
     EXPECT_EQ(cdb.EntryCount(), 1);
 }
 
+TEST_F(Save, AFileOf4GiBOrMoreRefusesTheWholeSave)
+{
+    FakeLister fs;
+    fs.dir("/cd/");
+    fs.add("/cd/small.txt", ListedEntry::Regular, 10);
+    fs.add("/cd/huge.bin", ListedEntry::Regular, int64_t(1) << 32);
+    cdb.setLister(&fs);
+    addFolderItems(cdb, "/cd/");
+    const QString out = tmp.filePath("out.iso");
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"/cd/huge.bin\"");
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_TRUE(log.lines.contains("--- SKIPING; FILE SIZE >= 4 GB /cd/huge.bin"));
+    // A new image starts clean.
+    cdb.NewImage(600000, 20000);
+    EXPECT_TRUE(cdb.ImageError.isEmpty());
+}
+
 TEST_F(Save, UnwritableTarget)
 {
     writeFile(src() + "/a.txt", "a");
