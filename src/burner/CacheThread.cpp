@@ -355,6 +355,40 @@ int TCacheThread::takeLocked(char *buffer)
     return len;
 }
 
+void TCacheThread::releaseViewLocked()
+{
+    if (m_view)
+        m_pool.push_back(std::move(m_view));
+}
+
+void TCacheThread::ReleaseView()
+{
+    std::lock_guard<std::mutex> lock(m_section);
+    releaseViewLocked();
+}
+
+int TCacheThread::WaitBlockView(const char *&data)
+{
+    std::unique_lock<std::mutex> lock(m_section);
+    releaseViewLocked();
+    data = nullptr;
+    m_data.wait(lock, [this] { return !m_queue.empty() || m_finished.load() || m_aborted.load(); });
+    if (m_aborted && m_queue.empty())
+        return 0;
+    if (m_bytesToDeliver == 0 && m_finished)
+        return 0;
+    if (m_queue.empty())
+        return m_finished ? 0 : -1;
+    m_view = std::move(m_queue.front());
+    m_queue.pop_front();
+    const int len = m_view->length;
+    m_queuedBytes -= len;
+    m_bytesToDeliver -= len;
+    m_room.notify_one();
+    data = m_view->data;
+    return len;
+}
+
 int TCacheThread::TakeBlock(char *buffer)
 {
     std::lock_guard<std::mutex> lock(m_section);

@@ -62,6 +62,11 @@ public:
     int TakeBlock(char *buffer);
     // Like TakeBlock, but waits for a block instead of answering -1.
     int WaitBlock(char *buffer);
+    // Like WaitBlock without the copy: data points at the block itself,
+    // which stays the caller's until the next call of WaitBlockView or
+    // ReleaseView.
+    int WaitBlockView(const char *&data);
+    void ReleaseView();
 
     void Abort();
     void WaitFor();
@@ -98,6 +103,7 @@ private:
     void signalFirstFull();
     std::unique_ptr<Block> newBlock();
     int takeLocked(char *buffer);
+    void releaseViewLocked();
 
     Params m_p;
     std::mutex &m_section;
@@ -109,6 +115,7 @@ private:
     // Under m_section.
     std::deque<std::unique_ptr<Block>> m_queue;
     std::vector<std::unique_ptr<Block>> m_pool;
+    std::unique_ptr<Block> m_view; // the block a WaitBlockView caller holds
     int64_t m_queuedBytes = 0;
     int64_t m_bytesToDeliver = 0;
     QString m_stopReason;

@@ -8,7 +8,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -29,12 +33,6 @@ QString quotedName(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// Zero bytes the reader adds to reach the minimum session length.
-int64_t padding(const TCacheThread *cache)
-{
-    return cache->PadsToMinimum() ? TCacheThread::MinimumSessionBytes - cache->TotalBytes() : 0;
-}
-
 void FireWriteDone(TMyCDB *cdb)
 {
     if (WriteThread.joinable())
@@ -44,47 +42,177 @@ void FireWriteDone(TMyCDB *cdb)
         cdb->OnWriteCd(cdb, cdb->EndText);
 }
 
-// The writer in ISO mode. The image goes to a temporary sibling that takes
-// the target's place only when every block and the close succeeded.
-void WriterExecute(TMyCDB *cdb, TCacheThread *cache)
+QString quotedPath(const std::string &path)
+{
+    return QLatin1Char('"') + displayPath(path) + QLatin1Char('"');
+}
+
+// Appends one planned file to the image at out's position: its bytes, then
+// up to the end of its last sector nothing (the image's size is set at the
+// end, so these bytes read as zeros). The copy stays in the kernel where it
+// can; an abort is looked at between chunks. An empty text on success.
+QString copyFileInto(int out, const TCacheThread::Item &item, TMyCDB *cdb, int64_t cap,
+                     std::vector<char> &buffer)
+{
+    const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return QStringLiteral("CAN'T OPEN FILE ") + quotedPath(item.path)
+               + QStringLiteral(" OR FILE IS IN USES BY OTHER SOFTWARE");
+    }
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    constexpr int64_t Chunk = 8 << 20;
+    bool kernelCopy = true;
+    int64_t left = item.length;
+    QString error;
+    while (left > 0) {
+        if (AbortRequested) {
+            error = QStringLiteral("OPERATION ABORTED BY USER");
+            break;
+        }
+        const int64_t want = std::min(left, Chunk);
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(fd, nullptr, out, nullptr, size_t(want), 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP
+                          || errno == EBADF)) {
+                kernelCopy = false;
+                continue;
+            }
+        } else {
+            n = ::read(fd, buffer.data(), size_t(std::min<int64_t>(want, int64_t(buffer.size()))));
+            if (n > 0) {
+                const char *p = buffer.data();
+                ssize_t rest = n;
+                while (rest > 0) {
+                    const ssize_t w = ::write(out, p, size_t(rest));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0) {
+                        ::close(fd);
+                        return QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
+                    }
+                    p += w;
+                    rest -= w;
+                }
+            }
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && kernelCopy && errno != EIO) {
+            // The output may be what failed (a full disc, a size limit).
+            ::close(fd);
+            return QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
+        }
+        if (n <= 0) {
+            // A file that shrank or failed to read would leave stale bytes.
+            error = QStringLiteral("CAN'T READ FILE ") + quotedPath(item.path);
+            break;
+        }
+        left -= n;
+        cdb->BytesWritten = std::min(cdb->BytesWritten.load() + n, cap);
+    }
+    if (error.isEmpty()) {
+        const int64_t rest = SectorsOf(item.length) * SectorSize - item.length;
+        if (rest > 0 && ::lseek(out, rest, SEEK_CUR) < 0)
+            error = QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
+        cdb->BytesWritten = std::min(cdb->BytesWritten.load() + rest, cap);
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && int64_t(now.st_size) > item.length)
+            cdb->ShowMessage(
+                QStringLiteral("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST %1 BYTES ARE ON THE DISC ")
+                        .arg(item.length)
+                    + displayPath(item.path),
+                3);
+    }
+    ::close(fd);
+    return error;
+}
+
+bool writeAll(int out, const char *p, int64_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(out, p, size_t(n));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+// The writer in ISO mode. The reader delivers the structures (and the boot
+// image); the files the writer copies itself, one after the other, so that
+// their bytes go from file to image without passing through the queue. The
+// image goes to a temporary sibling that takes the target's place only when
+// everything and the close succeeded.
+void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::Item> items,
+                   int64_t sessionBytes, int64_t pad)
 {
     cdb->BytesWritten = 0;
     const QString name = cdb->ISOFileName;
     const int64_t cap = cdb->SectorsToWrite() * SectorSize;
     std::vector<char> buffer(TCacheThread::MaxBlockBytes);
+    auto stop = [cache](const QString &reason) {
+        cache->SetStopReason(reason);
+        cache->Abort();
+    };
 
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        cache->SetStopReason(QStringLiteral("CAN'T CREATE FILE ") + quotedName(name));
-        cache->Abort();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        stop(QStringLiteral("CAN'T CREATE FILE ") + quotedName(name));
     } else {
+        const int out = int(file.handle());
         int64_t written = 0;
-        int c = cache->WaitBlock(buffer.data());
+        const char *data = nullptr;
+        int c = cache->WaitBlockView(data);
         while (c != 0) {
             if (AbortRequested) {
-                cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
-                cache->Abort();
+                stop(QStringLiteral("OPERATION ABORTED BY USER"));
                 break;
             }
             if (c > 0) {
-                if (file.write(buffer.data(), c) != c) {
-                    cache->SetStopReason(QStringLiteral("CAN'T WRITE FILE ") + quotedName(name));
-                    cache->Abort();
+                if (!writeAll(out, data, c)) {
+                    stop(QStringLiteral("CAN'T WRITE FILE ") + quotedName(name));
                     break;
                 }
                 written += c;
-                const int64_t now = cdb->BytesWritten.load();
-                cdb->BytesWritten = std::min(now + c, cap);
+                cdb->BytesWritten = std::min(cdb->BytesWritten.load() + c, cap);
             }
             if (!cache->StopReason().isEmpty())
                 break;
-            c = cache->WaitBlock(buffer.data());
+            c = cache->WaitBlockView(data);
         }
-        // An abort can empty the queue before the reader has said why.
+        cache->ReleaseView();
         if (AbortRequested || cache->Aborted())
             cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
-        if (cache->StopReason().isEmpty() && written != cache->TotalBytes() + padding(cache))
+        if (cache->StopReason().isEmpty() && written != cache->TotalBytes())
             cache->SetStopReason(QStringLiteral("INTERNAL ERROR 0006"));
+        for (const TCacheThread::Item &item : items) {
+            if (!cache->StopReason().isEmpty())
+                break;
+            const QString error = copyFileInto(out, item, cdb, cap, buffer);
+            if (!error.isEmpty())
+                stop(error);
+            else
+                written += SectorsOf(item.length) * SectorSize;
+        }
+        // The short session's zeros, and the size that makes the last
+        // file's sector whole.
+        if (cache->StopReason().isEmpty()) {
+            if (written != sessionBytes)
+                cache->SetStopReason(QStringLiteral("INTERNAL ERROR 0006"));
+            else if (::ftruncate(out, written + pad) != 0)
+                cache->SetStopReason(QStringLiteral("CAN'T WRITE FILE ") + quotedName(name));
+            else
+                cdb->BytesWritten = std::min(written + pad, cap);
+        }
+        if (AbortRequested)
+            cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
         if (cache->StopReason().isEmpty() && !file.commit())
             cache->SetStopReason(QStringLiteral("CAN'T WRITE FILE ") + quotedName(name));
         if (!cache->StopReason().isEmpty())
@@ -98,10 +226,18 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache)
     });
 }
 
+// What the ISO writer copies itself, and the bytes it pads with.
+std::vector<TCacheThread::Item> IsoItems;
+int64_t IsoSessionBytes = 0, IsoPad = 0;
+
 void StartWriterThread(TMyCDB *cdb)
 {
     TCacheThread *cache = CacheThread.get();
-    WriteThread = std::thread([cdb, cache] { WriterExecute(cdb, cache); });
+    WriteThread = std::thread([cdb, cache, items = std::move(IsoItems), total = IsoSessionBytes,
+                               pad = IsoPad]() mutable {
+        WriterExecute(cdb, cache, std::move(items), total, pad);
+    });
+    IsoItems.clear();
 }
 
 // On the owner's thread, once the reader's queue is first full or the reader
@@ -610,6 +746,16 @@ void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)
     BurnCdb = Cdb;
     AbortRequested = false;
     TCacheThread::Params params = TCacheThread::paramsOf(*Cdb, 65536);
+    // The reader queues what lies before the first file; the writer copies
+    // the files and adds the padding of a short session.
+    IsoItems = std::move(params.Items);
+    params.Items.clear();
+    IsoSessionBytes = params.TotalBytes;
+    IsoPad = params.PadToMinimum && params.TotalBytes < TCacheThread::MinimumSessionBytes
+                 ? TCacheThread::MinimumSessionBytes - params.TotalBytes
+                 : 0;
+    params.PadToMinimum = false;
+    params.TotalBytes = (Cdb->FirstFileSector - Cdb->SessionStart) * SectorSize;
     Cdb->StructureStream.clear(); // the reader owns it now and frees it once queued
     CacheThread = std::make_unique<TCacheThread>(std::move(params), Cdb->DeviceLock, [Cdb] {
         Cdb->postToOwner([Cdb] { CacheReady(Cdb); });

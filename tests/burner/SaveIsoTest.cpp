@@ -116,6 +116,42 @@ TEST_F(Save, VanishedSourceEndsWithItsName)
     EXPECT_EQ(f.readAll(), QByteArray("earlier"));
 }
 
+TEST_F(Save, SourcesThatChangeAfterPlanning)
+{
+    // Grown: the planned bytes go in and the log names the file.
+    writeFile(src() + "/grows.txt", pattern(3000, 1));
+    writeFile(src() + "/after.txt", pattern(100, 2));
+    addFolderItems(cdb, src().toStdString());
+    writeFile(src() + "/grows.txt", pattern(9000, 1));
+    const QString out = tmp.filePath("out.iso");
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "");
+    EXPECT_TRUE(log.lines.contains("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST 3000 BYTES ARE ON THE DISC "
+                                   + src() + "/grows.txt"))
+        << log.lines.join('\n').toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray iso = f.readAll();
+    EXPECT_EQ(iso.size(), cdb.SectorsToWrite() * 2048);
+    const TFEntry *after = cdb.FindEntry(cdb.RootDir, "after.txt");
+    const TFEntry *grows = cdb.FindEntry(cdb.RootDir, "grows.txt");
+    ASSERT_TRUE(after && grows);
+    const qint64 g = (cdb.FirstFileSector + grows->IsoExtent) * 2048;
+    EXPECT_EQ(iso.mid(g, 3000), pattern(3000, 1));
+    EXPECT_EQ(iso.mid(g + 3000, 2048 * 2 - 3000), QByteArray(2048 * 2 - 3000, '\0'));
+    EXPECT_EQ(iso.mid((cdb.FirstFileSector + after->IsoExtent) * 2048, 100), pattern(100, 2));
+
+    // Shrunk: the save fails with the file's name and leaves no image.
+    cdb.NewImage(600000, 20000);
+    ended = false;
+    addFolderItems(cdb, src().toStdString());
+    writeFile(src() + "/grows.txt", pattern(10, 1));
+    const QString out2 = tmp.filePath("out2.iso");
+    ASSERT_TRUE(run(out2));
+    EXPECT_EQ(endText, "CAN'T READ FILE \"" + src() + "/grows.txt\"");
+    EXPECT_FALSE(QFileInfo::exists(out2));
+}
+
 TEST_F(Save, AbortLeavesNoPartialFile)
 {
     writeFile(src() + "/big.bin", pattern(32 * 1024 * 1024, 3));
