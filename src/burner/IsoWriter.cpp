@@ -6,7 +6,7 @@
 #include "burner/BurnerEvent.h"
 
 #include <QLocale>
-#include <QSaveFile>
+#include <QFile>
 
 #include <cerrno>
 #include <cmath>
@@ -131,6 +131,53 @@ QString copyFileInto(int out, const TCacheThread::Item &item, TMyCDB *cdb, int64
     return error;
 }
 
+// The ISO file being written: a new sibling of the target, which takes the
+// target's place only once every byte is in it, so that a failed or aborted
+// save leaves an earlier file as it was. The image is output that can be
+// made again, so it is not forced onto the disk before it is swapped in.
+class ImageFile {
+public:
+    explicit ImageFile(const QString &target) : target_(QFile::encodeName(target)) {}
+    ~ImageFile() { cancel(); }
+    bool open()
+    {
+        static std::atomic<unsigned> serial{0};
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            temp_ = target_ + '.' + QByteArray::number(qint64(::getpid())) + '.'
+                    + QByteArray::number(serial++) + QByteArrayLiteral(".tmp");
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        return fd_ >= 0;
+    }
+    int fd() const { return fd_; }
+    bool commit()
+    {
+        if (fd_ < 0)
+            return false;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!closed || ::rename(temp_.constData(), target_.constData()) != 0) {
+            ::unlink(temp_.constData());
+            return false;
+        }
+        return true;
+    }
+    void cancel()
+    {
+        if (fd_ < 0)
+            return;
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.constData());
+    }
+
+private:
+    QByteArray target_, temp_;
+    int fd_ = -1;
+};
+
 bool writeAll(int out, const char *p, int64_t n)
 {
     while (n > 0) {
@@ -148,7 +195,7 @@ bool writeAll(int out, const char *p, int64_t n)
 // The writer in ISO mode. The reader delivers the structures (and the boot
 // image); the files the writer copies itself, one after the other, so that
 // their bytes go from file to image without passing through the queue. The
-// image goes to a temporary sibling that takes the target's place only when
+// image goes to a new sibling that takes the target's place only when
 // everything and the close succeeded.
 void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::Item> items,
                    int64_t sessionBytes, int64_t pad)
@@ -162,11 +209,11 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
         cache->Abort();
     };
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    ImageFile file(name);
+    if (!file.open()) {
         stop(QStringLiteral("CAN'T CREATE FILE ") + quotedName(name));
     } else {
-        const int out = int(file.handle());
+        const int out = file.fd();
         int64_t written = 0;
         const char *data = nullptr;
         int c = cache->WaitBlockView(data);
@@ -216,7 +263,7 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
         if (cache->StopReason().isEmpty() && !file.commit())
             cache->SetStopReason(QStringLiteral("CAN'T WRITE FILE ") + quotedName(name));
         if (!cache->StopReason().isEmpty())
-            file.cancelWriting();
+            file.cancel();
     }
     cdb->EndText = cache->StopReason();
     cache->WaitFor();
