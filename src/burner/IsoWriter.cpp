@@ -47,12 +47,13 @@ QString quotedPath(const std::string &path)
     return QLatin1Char('"') + displayPath(path) + QLatin1Char('"');
 }
 
-// Appends one planned file to the image at out's position: its bytes, then
-// up to the end of its last sector nothing (the image's size is set at the
-// end, so these bytes read as zeros). The copy stays in the kernel where it
-// can; an abort is looked at between chunks. An empty text on success.
-QString copyFileInto(int out, const TCacheThread::Item &item, TMyCDB *cdb, int64_t cap,
-                     std::vector<char> &buffer)
+// Puts one planned file into the image at offset: its bytes, then up to the
+// end of its last sector nothing (the image's size is set at the end, so
+// these bytes read as zeros); offset moves past it. The copy stays in the
+// kernel where it can; an abort is looked at between chunks. An empty text
+// on success.
+QString copyFileInto(int out, int64_t &offset, const TCacheThread::Item &item, TMyCDB *cdb,
+                     int64_t cap, std::vector<char> &buffer)
 {
     const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -62,11 +63,21 @@ QString copyFileInto(int out, const TCacheThread::Item &item, TMyCDB *cdb, int64
         return QStringLiteral("CAN'T OPEN FILE ") + quotedPath(item.path)
                + QStringLiteral(" OR FILE IS IN USES BY OTHER SOFTWARE");
     }
-    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     constexpr int64_t Chunk = 8 << 20;
+    if (item.length > (1 << 20))
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    auto grew = [&](int64_t size) {
+        if (size > item.length)
+            cdb->ShowMessage(
+                QStringLiteral("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST %1 BYTES ARE ON THE DISC ")
+                        .arg(item.length)
+                    + displayPath(item.path),
+                3);
+    };
     bool kernelCopy = true;
     int64_t left = item.length;
     QString error;
+    const QString writeError = QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
     while (left > 0) {
         if (AbortRequested) {
             error = QStringLiteral("OPERATION ABORTED BY USER");
@@ -75,57 +86,54 @@ QString copyFileInto(int out, const TCacheThread::Item &item, TMyCDB *cdb, int64
         const int64_t want = std::min(left, Chunk);
         ssize_t n = -1;
         if (kernelCopy) {
-            n = ::copy_file_range(fd, nullptr, out, nullptr, size_t(want), 0);
+            loff_t at = offset;
+            n = ::copy_file_range(fd, nullptr, out, &at, size_t(want), 0);
             if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP
                           || errno == EBADF)) {
                 kernelCopy = false;
                 continue;
             }
+            if (n < 0 && errno != EINTR && errno != EIO) {
+                // The output is what failed (a full disc, a size limit).
+                error = writeError;
+                break;
+            }
         } else {
             n = ::read(fd, buffer.data(), size_t(std::min<int64_t>(want, int64_t(buffer.size()))));
-            if (n > 0) {
-                const char *p = buffer.data();
-                ssize_t rest = n;
-                while (rest > 0) {
-                    const ssize_t w = ::write(out, p, size_t(rest));
-                    if (w < 0 && errno == EINTR)
-                        continue;
-                    if (w <= 0) {
-                        ::close(fd);
-                        return QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
-                    }
-                    p += w;
-                    rest -= w;
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::pwrite(out, buffer.data() + done, size_t(n - done), offset + done);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    error = writeError;
+                    break;
                 }
+                done += w;
             }
+            if (!error.isEmpty())
+                break;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && kernelCopy && errno != EIO) {
-            // The output may be what failed (a full disc, a size limit).
-            ::close(fd);
-            return QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
-        }
         if (n <= 0) {
             // A file that shrank or failed to read would leave stale bytes.
             error = QStringLiteral("CAN'T READ FILE ") + quotedPath(item.path);
             break;
         }
         left -= n;
+        offset += n;
         cdb->BytesWritten = std::min(cdb->BytesWritten.load() + n, cap);
     }
     if (error.isEmpty()) {
         const int64_t rest = SectorsOf(item.length) * SectorSize - item.length;
-        if (rest > 0 && ::lseek(out, rest, SEEK_CUR) < 0)
-            error = QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
+        offset += rest;
         cdb->BytesWritten = std::min(cdb->BytesWritten.load() + rest, cap);
+        // Grown since it was listed, or (for a long copy) while it was read.
         struct stat now {};
-        if (::fstat(fd, &now) == 0 && int64_t(now.st_size) > item.length)
-            cdb->ShowMessage(
-                QStringLiteral("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST %1 BYTES ARE ON THE DISC ")
-                        .arg(item.length)
-                    + displayPath(item.path),
-                3);
+        if (item.length > Chunk && ::fstat(fd, &now) == 0)
+            grew(int64_t(now.st_size));
+        else
+            grew(int64_t(st.st_size));
     }
     ::close(fd);
     return error;
@@ -178,16 +186,17 @@ private:
     int fd_ = -1;
 };
 
-bool writeAll(int out, const char *p, int64_t n)
+bool writeAll(int out, const char *p, int64_t n, int64_t &offset)
 {
     while (n > 0) {
-        const ssize_t w = ::write(out, p, size_t(n));
+        const ssize_t w = ::pwrite(out, p, size_t(n), offset);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
             return false;
         p += w;
         n -= w;
+        offset += w;
     }
     return true;
 }
@@ -223,7 +232,8 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
                 break;
             }
             if (c > 0) {
-                if (!writeAll(out, data, c)) {
+                int64_t at = written;
+                if (!writeAll(out, data, c, at)) {
                     stop(QStringLiteral("CAN'T WRITE FILE ") + quotedName(name));
                     break;
                 }
@@ -242,11 +252,9 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
         for (const TCacheThread::Item &item : items) {
             if (!cache->StopReason().isEmpty())
                 break;
-            const QString error = copyFileInto(out, item, cdb, cap, buffer);
+            const QString error = copyFileInto(out, written, item, cdb, cap, buffer);
             if (!error.isEmpty())
                 stop(error);
-            else
-                written += SectorsOf(item.length) * SectorSize;
         }
         // The short session's zeros, and the size that makes the last
         // file's sector whole.
