@@ -794,6 +794,14 @@ void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)
         endBeforeWriter(Cdb, Cdb->ImageError);
         return;
     }
+    // Entries taken over from a disc point to the disc's sectors; in a file
+    // those sectors hold other data.
+    for (const TFEntry *e : Cdb->FileTable())
+        if (e->FixedExtent) {
+            BurnCdb = Cdb;
+            endBeforeWriter(Cdb, QStringLiteral("AN IMPORTED SESSION CAN'T BE SAVED AS AN ISO FILE"));
+            return;
+        }
     if (Build) {
         Cdb->PlanLayout(true);
         Cdb->BuildStructures(true);

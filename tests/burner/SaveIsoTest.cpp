@@ -91,6 +91,20 @@ TEST_F(Save, AFileOf4GiBOrMoreRefusesTheWholeSave)
     EXPECT_TRUE(cdb.ImageError.isEmpty());
 }
 
+TEST_F(Save, AnImageWithEntriesOfADiscIsNotSavedAsAFile)
+{
+    writeFile(src() + "/a.txt", pattern(3000, 1));
+    addFolderItems(cdb, src().toStdString());
+    TSearchRec old;
+    old.Name = "old.txt";
+    old.Size = 5000;
+    ASSERT_TRUE(cdb.InsertFileEntry(cdb.RootDir, old, false, 160, std::string()));
+    const QString out = tmp.filePath("out.iso");
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "AN IMPORTED SESSION CAN'T BE SAVED AS AN ISO FILE");
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST_F(Save, UnwritableTarget)
 {
     writeFile(src() + "/a.txt", "a");
