@@ -386,7 +386,9 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
                          + QLatin1Char('"');
         return false;
     }
-    TFEntry *existing = FindEntry(Dir, longName);
+    // The upper-cased name is the key of the directory's index; made once.
+    QString key = longName.toUpper();
+    TFEntry *existing = Dir->ByName.value(key, nullptr);
     QString shortName = rec.ShortName.toUpper();
     if (shortName.isEmpty()) {
         // The entry being replaced gives up its own short name.
@@ -406,8 +408,15 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
         skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
     if (skip)
         return false;
-    if (longName.toUpper() != rec.Name.toUpper() && !existing)
-        existing = FindEntry(Dir, longName);
+    if (OnCreateFile) {
+        // The handler may have renamed the entry.
+        QString renamedKey = longName.toUpper();
+        if (renamedKey != key) {
+            key = std::move(renamedKey);
+            if (!existing)
+                existing = Dir->ByName.value(key, nullptr);
+        }
+    }
     TFEntry *e = nullptr;
     if (existing) {
         // A folder of the same name is never turned into a file.
@@ -432,7 +441,7 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     e->SourcePath = FullPath;
     e->ArchiveMark = ArchiveMark;
     Dir->ShortNames.insert(e->IsoName);
-    Dir->ByName.insert(longName.toUpper(), e);
+    Dir->ByName.insert(key, e);
     if (FixedSector != 0) {
         e->IsoExtent = e->JolietExtent = FixedSector;
         e->FixedExtent = true;

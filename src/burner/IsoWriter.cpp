@@ -52,10 +52,37 @@ QString quotedPath(const std::string &path)
 // these bytes read as zeros); offset moves past it. The copy stays in the
 // kernel where it can; an abort is looked at between chunks. An empty text
 // on success.
+// The folder of the files being copied, held open: files of one folder
+// follow each other in the table, and each is opened relative to it.
+struct ParentDir {
+    std::string path;
+    int fd = -1;
+    ~ParentDir()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int openFile(const std::string &file)
+    {
+        const size_t slash = file.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (file.compare(0, slash, path) != 0 || path.size() != slash) {
+            if (fd >= 0)
+                ::close(fd);
+            path = file.substr(0, slash);
+            fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd < 0)
+            return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        return ::openat(fd, file.c_str() + slash + 1, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+};
+
 QString copyFileInto(int out, int64_t &offset, const TCacheThread::Item &item, TMyCDB *cdb,
-                     int64_t cap, std::vector<char> &buffer)
+                     int64_t cap, std::vector<char> &buffer, ParentDir &parent)
 {
-    const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = parent.openFile(item.path);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
@@ -249,10 +276,11 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
             cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
         if (cache->StopReason().isEmpty() && written != cache->TotalBytes())
             cache->SetStopReason(QStringLiteral("INTERNAL ERROR 0006"));
+        ParentDir parent;
         for (const TCacheThread::Item &item : items) {
             if (!cache->StopReason().isEmpty())
                 break;
-            const QString error = copyFileInto(out, written, item, cdb, cap, buffer);
+            const QString error = copyFileInto(out, written, item, cdb, cap, buffer, parent);
             if (!error.isEmpty())
                 stop(error);
         }
