@@ -101,7 +101,9 @@ QString copyFileInto(int out, int64_t &offset, const TCacheThread::Item &item, T
                     + displayPath(item.path),
                 3);
     };
-    bool kernelCopy = true;
+    // Small files are cheaper through the (cache-warm) buffer than through
+    // the kernel's splice machinery.
+    bool kernelCopy = item.length > int64_t(buffer.size());
     int64_t left = item.length;
     QString error;
     const QString writeError = QStringLiteral("CAN'T WRITE FILE ") + quotedName(cdb->ISOFileName);
