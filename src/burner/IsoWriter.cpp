@@ -186,6 +186,10 @@ public:
             if (fd_ < 0 && errno != EEXIST)
                 break;
         }
+        // A file replaced keeps its permissions.
+        struct stat st {};
+        if (fd_ >= 0 && ::stat(target_.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            (void)::fchmod(fd_, st.st_mode & 07777);
         return fd_ >= 0;
     }
     int fd() const { return fd_; }

@@ -105,6 +105,22 @@ TEST_F(Save, AnImageWithEntriesOfADiscIsNotSavedAsAFile)
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+TEST_F(Save, AReplacedFileKeepsItsPermissionsAndNoTemporaryIsLeft)
+{
+    writeFile(src() + "/a.txt", pattern(3000, 1));
+    addFolderItems(cdb, src().toStdString());
+    const QString out = tmp.filePath("out.iso");
+    writeFile(out, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_size, cdb.SectorsToWrite() * 2048);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"out.iso"});
+}
+
 TEST_F(Save, UnwritableTarget)
 {
     writeFile(src() + "/a.txt", "a");
