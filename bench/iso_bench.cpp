@@ -4,8 +4,9 @@
 // 100,000 small files in one folder).
 // Each tool runs once to warm up, then five times; the table shows the
 // median wall time, MB/s, peak RSS, our planning time and the ratio to
-// genisoimage. Every output is checked: the same Joliet file list and an
-// equal extracted tree.
+// genisoimage; a last line per fixture gives our ratios to genisoimage,
+// xorriso and a tar copy of the same bytes. Every image is checked: the same
+// Joliet file list and an equal extracted tree.
 //   menuloom_iso_bench [WORKDIR] [A|B|C ...]
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -210,6 +211,16 @@ std::map<QString, QByteArray> treeHashes(const QString &root)
     return out;
 }
 
+// The file a tool writes: after "-o" (or "-cf"), else the harness's second
+// argument.
+QString outputOf(const QStringList &args)
+{
+    for (const char *flag : {"-o", "-cf"})
+        if (args.contains(QLatin1String(flag)))
+            return args[args.indexOf(QLatin1String(flag)) + 1];
+    return args[1];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -226,9 +237,10 @@ int main(int argc, char **argv)
     const QString geniso = QStandardPaths::findExecutable("genisoimage");
     const QString xorriso = QStandardPaths::findExecutable("xorriso");
     const QString sevenZ = QStandardPaths::findExecutable("7z");
-    if (geniso.isEmpty() || xorriso.isEmpty() || sevenZ.isEmpty()
+    const QString tar = QStandardPaths::findExecutable("tar");
+    if (geniso.isEmpty() || xorriso.isEmpty() || sevenZ.isEmpty() || tar.isEmpty()
         || QStandardPaths::findExecutable("isoinfo").isEmpty()) {
-        std::fprintf(stderr, "needs genisoimage, xorriso, isoinfo and 7z\n");
+        std::fprintf(stderr, "needs genisoimage, xorriso, isoinfo, 7z and tar\n");
         return 2;
     }
     // Each tool has ten minutes per fixture; a run still going then is stopped.
@@ -247,10 +259,13 @@ int main(int argc, char **argv)
         const QString outBase = work + "/out" + fx;
         // The marker file is not part of the work.
         QFile::rename(src + "/.complete", work + "/.complete" + fx);
+        // tar copies the same bytes to the same disk: the floor a builder
+        // that must read and write every byte can approach.
         const std::vector<Tool> tools = {
             {"menuloom", harness, {src, outBase + "-menuloom.iso", "BENCH"}},
             {"genisoimage", geniso, {"-quiet", "-D", "-J", "-o", outBase + "-genisoimage.iso", src}},
             {"xorriso", xorriso, {"-as", "mkisofs", "-quiet", "-D", "-J", "-o", outBase + "-xorriso.iso", src}},
+            {"tar", tar, {"-cf", outBase + "-tar.tar", "-C", src, "."}},
         };
         std::map<QString, double> medians;
         QSet<QString> referenceList;
@@ -296,12 +311,18 @@ int main(int argc, char **argv)
                 if (r.planMs >= 0)
                     plans.push_back(r.planMs);
             std::sort(plans.begin(), plans.end());
-            const QString iso = t.args.contains("-o") ? t.args[t.args.indexOf("-o") + 1] : t.args[1];
+            const QString iso = outputOf(t.args);
             const double mb = QFileInfo(iso).size() / 1e6;
             medians[t.name] = mid.seconds;
+            QString check = "ok";
+            if (t.name == "tar") {
+                std::printf("%-8s %-12s %10.3f %10.1f %10.1f %10s %8s  %s\n", qPrintable(fx), qPrintable(t.name),
+                            mid.seconds, mb / mid.seconds, rss / 1024.0, "-", "-", "(reference copy)");
+                std::fflush(stdout);
+                continue;
+            }
             // Checks: the Joliet list, and the extracted tree.
             const QSet<QString> list = jolietFiles(iso);
-            QString check = "ok";
             if (referenceList.isEmpty())
                 referenceList = list;
             else if (list != referenceList)
@@ -320,12 +341,20 @@ int main(int argc, char **argv)
                         ratio > 0 ? qPrintable(QString::number(ratio, 'f', 2)) : "-", qPrintable(check));
             std::fflush(stdout);
         }
-        if (medians.count("genisoimage") && medians.count("menuloom"))
-            std::printf("%-8s menuloom / genisoimage = %.2f\n", qPrintable(fx),
-                        medians["menuloom"] / medians["genisoimage"]);
+        if (medians.count("menuloom")) {
+            std::printf("%-8s menuloom /", qPrintable(fx));
+            for (const char *other : {"genisoimage", "xorriso", "tar"}) {
+                if (medians.count(other))
+                    std::printf("  %s %.2f", other, medians["menuloom"] / medians[other]);
+                else
+                    std::printf("  %s (no image)", other);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
         QFile::rename(work + "/.complete" + fx, src + "/.complete");
         for (const Tool &t : tools)
-            QFile::remove(t.args.contains("-o") ? t.args[t.args.indexOf("-o") + 1] : t.args[1]);
+            QFile::remove(outputOf(t.args));
     }
     return allChecked ? 0 : 1;
 }

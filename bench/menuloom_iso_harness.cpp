@@ -34,7 +34,9 @@ int main(int argc, char **argv)
     if (argc > 3)
         cdb.IdVolume = QString::fromLocal8Bit(argv[3]);
     addFolderItems(cdb, folder);
+    // Planned and built once, as the writer window does before it saves.
     cdb.PrepareImage(true);
+    cdb.BuildStructures(true);
     const qint64 planMs = planning.elapsed();
     std::printf("entries %d, directories %d, sectors %lld\n", cdb.EntryCount(), cdb.DirCount(),
                 static_cast<long long>(cdb.SectorsToWrite()));
@@ -63,7 +65,7 @@ int main(int argc, char **argv)
     };
     saving.start();
     progress.start();
-    SaveIsoImage(&cdb, out);
+    SaveIsoImage(&cdb, out, false);
     app.exec();
     return code;
 }

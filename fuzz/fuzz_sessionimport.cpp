@@ -1,7 +1,8 @@
 // links: menuloom_burner
 // Reads arbitrary bytes as the sectors of a disc (sector 0 first) and imports
 // its session into an image: the importer must not crash, read outside a
-// sector or loop, and whatever it takes over must lie inside the volume.
+// sector or loop, and whatever it takes over must lie inside the volume;
+// empty files come over without a sector.
 #include "burner/DiscImage.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     };
     cdb.ImportVolume(read, 0, nullptr);
+    // A file taken over keeps a sector inside the volume; a file of length
+    // 0 has none to keep.
     for (const TFEntry *f : cdb.FileTable())
-        if (f->FixedExtent && f->IsoExtent <= 0)
+        if (f->FixedExtent && (f->IsoExtent <= 0 || f->IsoSize == 0))
             std::abort();
     return 0;
 }

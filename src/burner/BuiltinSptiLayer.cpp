@@ -47,7 +47,7 @@ bool BuiltinSptiLayer::queryDriveAddress(const DriveNode &node, SptiDriveEntry &
 {
     const ScsiOpenResult opened = openDrive(node.name);
     if (!opened.ok()) {
-        openFailures_.append({node.name, opened.reason});
+        openFailures_.append({node.name, opened.reason, opened.error});
         return false;
     }
     const std::uint8_t cdb[6] = {Inquiry, 0, 0, 0, ProbeInquiryLength, 0};

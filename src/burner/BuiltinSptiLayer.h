@@ -28,6 +28,7 @@ struct SptiDriveEntry {
 struct SptiOpenFailure {
     QString node;
     QString reason;
+    int error = 0; // errno of the failure
 };
 
 class BuiltinSptiLayer {

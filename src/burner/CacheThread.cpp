@@ -38,9 +38,10 @@ std::vector<TCacheThread::Item> TCacheThread::itemsOf(const TMyCDB &cdb)
     return items;
 }
 
-TCacheThread::Params TCacheThread::paramsOf(const TMyCDB &cdb, int BlockSize)
+TCacheThread::Params TCacheThread::paramsOf(TMyCDB &cdb, int BlockSize)
 {
     Params p;
+    p.Log = [c = &cdb](const QString &line) { c->ShowMessage(line, 3); };
     p.CacheSize = cdb.CacheSize();
     p.BlockSize = BlockSize;
     p.PadToMinimum = cdb.WritePostGap;
@@ -257,6 +258,13 @@ bool TCacheThread::readItem(const std::string &path, int64_t length)
         if (m_partial->length >= m_p.BlockSize)
             ok = queueBlock(m_partial, true);
     }
+    // The plan holds the length the file had when it was listed: a file
+    // that grew since is written up to that length, and the log says so.
+    struct stat now {};
+    if (ok && !m_aborted && ::fstat(fd, &now) == 0 && int64_t(now.st_size) > length && m_p.Log)
+        m_p.Log(QStringLiteral("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST %1 BYTES ARE ON THE DISC ")
+                    .arg(length)
+                + displayPath(path));
     ::close(fd);
     return ok && !m_aborted;
 }
@@ -344,6 +352,40 @@ int TCacheThread::takeLocked(char *buffer)
     m_bytesToDeliver -= len;
     m_pool.push_back(std::move(b));
     m_room.notify_one();
+    return len;
+}
+
+void TCacheThread::releaseViewLocked()
+{
+    if (m_view)
+        m_pool.push_back(std::move(m_view));
+}
+
+void TCacheThread::ReleaseView()
+{
+    std::lock_guard<std::mutex> lock(m_section);
+    releaseViewLocked();
+}
+
+int TCacheThread::WaitBlockView(const char *&data)
+{
+    std::unique_lock<std::mutex> lock(m_section);
+    releaseViewLocked();
+    data = nullptr;
+    m_data.wait(lock, [this] { return !m_queue.empty() || m_finished.load() || m_aborted.load(); });
+    if (m_aborted && m_queue.empty())
+        return 0;
+    if (m_bytesToDeliver == 0 && m_finished)
+        return 0;
+    if (m_queue.empty())
+        return m_finished ? 0 : -1;
+    m_view = std::move(m_queue.front());
+    m_queue.pop_front();
+    const int len = m_view->length;
+    m_queuedBytes -= len;
+    m_bytesToDeliver -= len;
+    m_room.notify_one();
+    data = m_view->data;
     return len;
 }
 

@@ -40,12 +40,15 @@ public:
         QByteArray Stream;
         int64_t StreamBeforeBoot = 0; // bytes of the stream that precede the boot image
         std::vector<Item> Items;
+        // A log line of the reader (a file that changed while it was read);
+        // called on the reader's thread.
+        std::function<void(const QString &)> Log;
     };
 
     // The files of an image that carry data, in table order.
     static std::vector<Item> itemsOf(const TMyCDB &cdb);
     // Parameters of a session planned and built in cdb.
-    static Params paramsOf(const TMyCDB &cdb, int BlockSize);
+    static Params paramsOf(TMyCDB &cdb, int BlockSize);
 
     // Starts reading at once. firstFull runs on the reader's thread, once:
     // when the queue first reaches its limit, everything is queued, or the
@@ -59,6 +62,11 @@ public:
     int TakeBlock(char *buffer);
     // Like TakeBlock, but waits for a block instead of answering -1.
     int WaitBlock(char *buffer);
+    // Like WaitBlock without the copy: data points at the block itself,
+    // which stays the caller's until the next call of WaitBlockView or
+    // ReleaseView.
+    int WaitBlockView(const char *&data);
+    void ReleaseView();
 
     void Abort();
     void WaitFor();
@@ -95,6 +103,7 @@ private:
     void signalFirstFull();
     std::unique_ptr<Block> newBlock();
     int takeLocked(char *buffer);
+    void releaseViewLocked();
 
     Params m_p;
     std::mutex &m_section;
@@ -106,6 +115,7 @@ private:
     // Under m_section.
     std::deque<std::unique_ptr<Block>> m_queue;
     std::vector<std::unique_ptr<Block>> m_pool;
+    std::unique_ptr<Block> m_view; // the block a WaitBlockView caller holds
     int64_t m_queuedBytes = 0;
     int64_t m_bytesToDeliver = 0;
     QString m_stopReason;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -103,9 +106,82 @@ void decodeDateTime(TDateTime t, int &year, int &month, int &day, int &hour, int
     centis = int(ms % 1000 / 10);
 }
 
+namespace {
+
+void appendEscaped(QString &out, unsigned value)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += QLatin1String("\\x");
+    out += QLatin1Char(hex[(value >> 4) & 15]);
+    out += QLatin1Char(hex[value & 15]);
+}
+
+bool isControl(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+} // namespace
+
+QString escapeControls(const QString &text, bool keepLineBreaks)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !isControl(text[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text.left(i);
+    out.reserve(text.size() + 8);
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (isControl(c) && !(keepLineBreaks && (c == '\n' || c == '\r')))
+            appendEscaped(out, c);
+        else
+            out += text[i];
+    }
+    return out;
+}
+
 QString displayPath(const std::string &native)
 {
-    return QString::fromUtf8(native.data(), qsizetype(native.size()));
+    // Valid UTF-8 is shown as text; control characters and bytes that are
+    // no valid UTF-8 are shown as \xNN, so that a name cannot break or
+    // disguise a log line.
+    QString out;
+    out.reserve(qsizetype(native.size()));
+    const auto *p = reinterpret_cast<const unsigned char *>(native.data());
+    const size_t n = native.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        char32_t cp = 0;
+        int len = 0;
+        if (b < 0x80) { cp = b; len = 1; }
+        else if (b >= 0xC2 && b <= 0xDF) { cp = b & 0x1F; len = 2; }
+        else if (b >= 0xE0 && b <= 0xEF) { cp = b & 0x0F; len = 3; }
+        else if (b >= 0xF0 && b <= 0xF4) { cp = b & 0x07; len = 4; }
+        bool ok = len > 0 && i + size_t(len) <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+                   || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            appendEscaped(out, b);
+            ++i;
+            continue;
+        }
+        i += size_t(len);
+        if (isControl(cp))
+            appendEscaped(out, unsigned(cp));
+        else
+            out += QString::fromUcs4(&cp, 1);
+    }
+    return out;
 }
 
 TMyCDB::TMyCDB(QObject *parent) : TMySCSIDevice(parent), m_lister(&realFolderLister())
@@ -168,6 +244,7 @@ bool TMyCDB::NewImage(int MaxFiles, int MaxDirs)
     m_zone = Now().offsetFromUtc() / 60 / 15;
     StructureStream.clear();
     freeEntries();
+    ImageError.clear();
     m_maxFiles = MaxFiles;
     m_maxDirs = MaxDirs;
     // Room is reserved as the tables grow; a huge limit costs nothing up front.
@@ -300,12 +377,18 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     const bool isDir = (rec.Attr & 0x10) != 0;
     if (!isDir && !longName.contains('.'))
         longName += '.';
-    // A 32-bit data length cannot describe 4 GiB or more.
+    // A 32-bit data length cannot describe 4 GiB or more. Such a file is
+    // not left out quietly: the image refuses to be written without it.
     if (rec.Size >= FourGiB) {
         skipLine(QStringLiteral("FILE SIZE >= 4 GB"), FullPath);
+        if (ImageError.isEmpty())
+            ImageError = QStringLiteral("FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"") + displayPath(FullPath)
+                         + QLatin1Char('"');
         return false;
     }
-    TFEntry *existing = FindEntry(Dir, longName);
+    // The upper-cased name is the key of the directory's index; made once.
+    QString key = longName.toUpper();
+    TFEntry *existing = Dir->ByName.value(key, nullptr);
     QString shortName = rec.ShortName.toUpper();
     if (shortName.isEmpty()) {
         // The entry being replaced gives up its own short name.
@@ -317,15 +400,23 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     TDateTime date = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
     const bool tooLong = longName.size() > MaxNameUnits;
     bool skip = tooLong;
+    // A handler that is asked decides, and says why itself; without one the
+    // limit's own line is logged.
     if (OnCreateFile)
         OnCreateFile(this, FullPath, longName, shortName, date, rec.Attr, rec.Size, skip);
-    if (skip) {
-        if (tooLong)
-            skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
+    else if (tooLong)
+        skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
+    if (skip)
         return false;
+    if (OnCreateFile) {
+        // The handler may have renamed the entry.
+        QString renamedKey = longName.toUpper();
+        if (renamedKey != key) {
+            key = std::move(renamedKey);
+            if (!existing)
+                existing = Dir->ByName.value(key, nullptr);
+        }
     }
-    if (longName.toUpper() != rec.Name.toUpper() && !existing)
-        existing = FindEntry(Dir, longName);
     TFEntry *e = nullptr;
     if (existing) {
         // A folder of the same name is never turned into a file.
@@ -350,7 +441,7 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     e->SourcePath = FullPath;
     e->ArchiveMark = ArchiveMark;
     Dir->ShortNames.insert(e->IsoName);
-    Dir->ByName.insert(longName.toUpper(), e);
+    Dir->ByName.insert(key, e);
     if (FixedSector != 0) {
         e->IsoExtent = e->JolietExtent = FixedSector;
         e->FixedExtent = true;
@@ -393,6 +484,33 @@ TDEntry *TMyCDB::chooseDest(TDEntry *Dir, const std::string &Path, bool forFile,
     return FindDir(dest);
 }
 
+static std::string canonicalPath(const std::string &path)
+{
+    std::string out;
+    if (char *real = ::realpath(path.c_str(), nullptr)) {
+        out = real;
+        std::free(real);
+    }
+    return out;
+}
+
+// A link whose target lies outside the folder being added is logged and not
+// followed: the disc holds the folder's own content only.
+bool TMyCDB::leadsOut(const ListedEntry &e, const std::string &path)
+{
+    // A link that leads nowhere has no target and is left out as what it
+    // is, something that is not a file.
+    if (!e.link || LinkRoot.empty() || e.target.empty())
+        return false;
+    const std::string &root = LinkRoot;
+    const bool inside = (e.target == root
+                            || (e.target.size() > root.size() && e.target.compare(0, root.size(), root) == 0
+                                && (root.back() == '/' || e.target[root.size()] == '/')));
+    if (!inside)
+        skipLine(QStringLiteral("LINK OUT OF THE CD ROOT"), path);
+    return !inside;
+}
+
 int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool DeriveDest)
 {
     TDEntry *dir = chooseDest(RootDir, FileName, true, DeriveDest, DestPath);
@@ -403,6 +521,8 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
     ListedEntry e;
     if (!lister().stat(FileName, e))
         return -1;
+    if (leadsOut(e, FileName))
+        return 1;
     if (e.kind != ListedEntry::Regular) {
         skipLine(QStringLiteral("NOT A REGULAR FILE"), FileName);
         return 1;
@@ -426,7 +546,13 @@ int TMyCDB::AddFolder(TDEntry *Dir, const std::string &Path, const QString &Mask
     ListedEntry self;
     if (lister().stat(Path, self))
         onPath.emplace_back(self.device, self.inode);
-    return addFolderRec(Dir, Path, Mask, Attr, Recursive, DeriveDest, ArchiveOnly, onPath);
+    const bool ownRoot = LinkRoot.empty();
+    if (ownRoot)
+        LinkRoot = canonicalPath(Path);
+    const int result = addFolderRec(Dir, Path, Mask, Attr, Recursive, DeriveDest, ArchiveOnly, onPath);
+    if (ownRoot)
+        LinkRoot.clear();
+    return result;
 }
 
 int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString &MaskIn, int Attr,
@@ -455,6 +581,8 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
             if (l.entry.kind != ListedEntry::Directory)
                 continue;
             const std::string full = Path + l.entry.name;
+            if (leadsOut(l.entry, full))
+                continue;
             if (l.name.size() > MaxNameUnits) {
                 skipLine(QStringLiteral("FOLDER NAME LENGTH > 109"), full);
                 continue;
@@ -496,6 +624,8 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
         if (!matchesMask(l.name, Mask))
             continue;
         const std::string full = Path + l.entry.name;
+        if (leadsOut(l.entry, full))
+            continue;
         if (l.entry.kind != ListedEntry::Regular) {
             skipLine(QStringLiteral("NOT A REGULAR FILE"), full);
             continue;

@@ -130,6 +130,11 @@ public:
     // Set by the writer window before adding: derived destinations keep only
     // the last element of the source path.
     bool UseLastPathElement = false;
+    // The canonical path of the folder being added: a link that leads out
+    // of it is not followed. Empty: AddFolder takes its own folder.
+    std::string LinkRoot;
+    // Whether the listed entry at path is a link out of LinkRoot (logged).
+    bool leadsOut(const ListedEntry &e, const std::string &path);
 
     // Where listings come from and what time it is; tests install fakes.
     void setLister(FolderLister *lister) { m_lister = lister ? lister : &realFolderLister(); }
@@ -182,6 +187,9 @@ public:
     // where the session starts; PlanError says why a burn must not go on.
     bool Burning = false;
     QString PlanError;
+    // Why the image cannot be written whole (a file it cannot hold); a burn
+    // or save of it ends with this text at once. Cleared by NewImage.
+    QString ImageError;
     bool GetNextWritableAddress();
     int ReadVolumeSpaceSize();
     // Session import: SessionNo 255 is the newest session, Dir nil the root.
@@ -241,5 +249,9 @@ private:
     FolderLister *m_lister;
 };
 
-// Display text of a native path (its bytes as UTF-8, invalid ones replaced).
+// Display text of a native path: its bytes as UTF-8, with control
+// characters and bytes that are no valid UTF-8 written as \xNN.
 QString displayPath(const std::string &native);
+// The text with every control character written as \xNN (line feeds and
+// carriage returns kept when asked).
+QString escapeControls(const QString &text, bool keepLineBreaks = false);

@@ -88,7 +88,6 @@ void TEraseThread::WaitFor()
 
 void TEraseThread::FireEraseDone()
 {
-    Device->endErase();
     Device->EraseDone(WithError);
 }
 
@@ -121,10 +120,18 @@ void TEraseThread::Execute()
                 WithError = true;
         }
     } else if (kind == MediaDvdPlusRw) {
-        // Bounded: a drive that never stops formatting ends the erase as
-        // failed instead of keeping the thread forever.
-        const long long until = clock.nowMs() + 30LL * 60 * 1000;
+        // A full format takes as long as the drive needs: the wait follows
+        // the drive's own progress indication and gives up only when that
+        // has not moved for half an hour (a drive that reports none is given
+        // a fixed, long limit).
+        const long long stallMs = 30LL * 60 * 1000;
+        const long long blindMs = 3LL * 3600 * 1000;
+        const long long begun = clock.nowMs();
+        long long lastMove = begun;
+        int lastIndication = -1;
+        bool indicated = false;
         bool done = false;
+        std::array<std::uint8_t, 40> sense{};
         for (;;) {
             clock.sleepMs(2000);
             elapsed += 2;
@@ -134,7 +141,17 @@ void TEraseThread::Execute()
                 done = true;
                 break;
             }
-            if (clock.nowMs() >= until)
+            sense.fill(0);
+            const long long now = clock.nowMs();
+            if (d->RequestSense(sense.data(), 40) && (sense[15] & 0x80)) {
+                const int indication = (sense[16] << 8) | sense[17];
+                indicated = true;
+                if (indication != lastIndication) {
+                    lastIndication = indication;
+                    lastMove = now;
+                }
+            }
+            if (indicated ? now - lastMove >= stallMs : now - begun >= blindMs)
                 break;
         }
         if (!done) {

@@ -3,6 +3,8 @@
 #include "burner/ImageNames.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <stdlib.h>
 
 int addFolderItems(TMyCDB &cdb, const std::string &folder,
                    const std::function<void(int, int)> &progress)
@@ -22,7 +24,9 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
     };
     std::vector<Item> items;
     for (auto &e : raw) {
-        if (e.name.empty() || e.name[0] == '.')
+        // The same rule as inside every folder: only "." and ".." are
+        // passed over.
+        if (e.name.empty() || e.name == "." || e.name == "..")
             continue;
         bool renamed = false;
         const QString key = listingSortKey(jolietNameOf(e.name, renamed));
@@ -34,12 +38,23 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
     });
     const bool keepLast = cdb.UseLastPathElement;
     cdb.UseLastPathElement = true;
+    // Links may lead anywhere inside the CD root, but not out of it.
+    const std::string keepRoot = cdb.LinkRoot;
+    if (char *real = ::realpath(base.c_str(), nullptr)) {
+        cdb.LinkRoot = real;
+        std::free(real);
+    }
     const int total = int(items.size());
     for (int i = 0; i < total; ++i) {
         bool renamed = false;
         const ListedEntry &e = items[size_t(i)].entry;
         const std::string full = base + e.name;
         if (e.kind == ListedEntry::Directory) {
+            if (cdb.leadsOut(e, full)) {
+                if (progress)
+                    progress(i + 1, total);
+                continue;
+            }
             if (i > 0 && items[size_t(i - 1)].key == items[size_t(i)].key
                 && items[size_t(i - 1)].entry.kind == ListedEntry::Directory)
                 cdb.ShowMessage(QStringLiteral("--- MERGING; DUPLICATE NAME ") + displayPath(full), 3);
@@ -59,6 +74,7 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
             progress(i + 1, total);
     }
     cdb.UseLastPathElement = keepLast;
+    cdb.LinkRoot = keepRoot;
     cdb.RemoveEmptyDirs();
     return cdb.EntryCount();
 }

@@ -7,8 +7,8 @@
 
 class TMyCDB;
 
-// Adds every item of folder (native path) to cdb, sorted, dot entries left
-// out: folders as directories of their own name under the root, files into
+// Adds every item of folder (native path) to cdb, sorted (only "." and ".."
+// passed over): folders as directories of their own name under the root, files into
 // the root; then removes empty directories. progress(done, total) follows
 // the items. Returns the image's entry count.
 int addFolderItems(TMyCDB &cdb, const std::string &folder,

@@ -106,6 +106,21 @@ QByteArray isoChars(const QString &text, int width)
     return b;
 }
 
+// A volume identifier of the primary descriptor holds d-characters only
+// (A-Z, 0-9, "_"): every other character becomes "_", so that a label such
+// as a date and time reads the same in every reader.
+QByteArray dChars(const QString &text, int width)
+{
+    QByteArray b = isoChars(text, width);
+    const qsizetype used = std::min<qsizetype>(text.size(), width);
+    for (qsizetype i = 0; i < used; ++i) {
+        const char c = b[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            b[i] = '_';
+    }
+    return b;
+}
+
 QByteArray jolietChars(const QString &text, int width)
 {
     QByteArray b;
@@ -377,7 +392,7 @@ bool TMyCDB::BuildStructures(bool ForIsoFile)
         o.u8(0);
         auto id = [&](const QString &s, int w) { o.bytes(joliet ? jolietChars(s, w) : isoChars(s, w)); };
         id(IdSystem, 32);
-        id(IdVolume, 32);
+        o.bytes(joliet ? jolietChars(IdVolume, 32) : dChars(IdVolume, 32));
         o.zeros(8);
         o.both32(uint32_t(VolumeSpaceSize));
         if (joliet) {
@@ -418,8 +433,10 @@ bool TMyCDB::BuildStructures(bool ForIsoFile)
         fileId(FileAbstract);
         fileId(FileBibliographic);
         if (joliet) {
-            o.bytes(volumeDate(DateCreation));
-            o.bytes(volumeDate(DateModification));
+            // Dates that were not given are the session's, as in the
+            // primary descriptor.
+            o.bytes(DateCreation != 0 ? volumeDate(DateCreation) : volumeDate(built));
+            o.bytes(DateModification != 0 ? volumeDate(DateModification) : volumeDate(built));
         } else {
             o.bytes(volumeDate(built));
             o.bytes(volumeDate(built));

@@ -129,7 +129,12 @@ void TMySCSIDevice::RebindAspi()
 
 void TMySCSIDevice::EraseDone(bool WithError)
 {
-    raise([this, WithError] { emit OnEraseDone(WithError); });
+    // Erasing ends where the end event arrives, so that the owner's thread
+    // sees the erase running until it hears of its end.
+    raise([this, WithError] {
+        endErase();
+        emit OnEraseDone(WithError);
+    });
 }
 
 void TMySCSIDevice::beginErase(std::function<int()> progress)
@@ -158,6 +163,12 @@ void TMySCSIDevice::SetSptiCloseAfterCommand(bool On)
 bool TMySCSIDevice::InitAspi(bool PreferSpti, const QString &AspiPath)
 {
     const bool bound = binding_.InitializeAspi(PreferSpti, AspiPath);
+    UnopenedDrives.clear();
+    if (const BuiltinSptiLayer *layer = binding_.builtinLayer()) {
+        UnopenedDrives = layer->openFailures();
+        for (const QString &line : layer->openFailureLines())
+            ShowMessage(line, 0);
+    }
     if (binding_.AspiBound()) {
         HostAdapterInquiry(0);
         ScanBus();

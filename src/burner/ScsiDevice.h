@@ -6,6 +6,7 @@
 // bytes of the last failure, waits for a drive to become ready, and sends
 // the MMC commands of the burner with their replies parsed into its fields.
 #include "burner/AspiRequests.h"
+#include "burner/BuiltinSptiLayer.h"
 #include "burner/MmcCommandTable.h"
 
 #include <QDateTime>
@@ -195,6 +196,9 @@ public:
     std::uint32_t trackInfoField(int at) const;
     std::uint16_t discInfoLength() const;
     bool isBound() const;
+    // The drive nodes the last InitAspi found but could not open, with the
+    // reasons; each is logged as well.
+    QList<SptiOpenFailure> UnopenedDrives;
     QString layerName() const;
 
     // ---- fields ---------------------------------------------------------

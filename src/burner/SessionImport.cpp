@@ -35,7 +35,7 @@ TDateTime recordDate(const std::uint8_t *r)
 
 void TMyCDB::importSkip(const QString &name)
 {
-    ShowMessage(QStringLiteral("--- ERROR IMPORTING SESSION, SKIPPING ") + name, 4);
+    ShowMessage(QStringLiteral("--- ERROR IMPORTING SESSION, SKIPPING ") + escapeControls(name), 4);
 }
 
 bool TMyCDB::ImportSession(std::uint8_t SessionNo, TDEntry *Dir)
@@ -159,7 +159,8 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
             if (idLen >= (joliet ? 215u : 240u)) {
                 ShowMessage(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS")
                                 + QStringLiteral("\n\r")
-                                + QString::fromLatin1(reinterpret_cast<const char *>(id), int(idLen)),
+                                + escapeControls(QString::fromLatin1(
+                                    reinterpret_cast<const char *>(id), int(idLen))),
                             4);
                 continue;
             }
@@ -218,7 +219,10 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                 took = true;
                 importDir(ext, dataLength, sub, joliet);
             } else {
-                if (ext == 0 || std::uint64_t(ext) + SectorsOf(dataLength) > st.volumeEnd) {
+                // A file of length 0 has no data and so no sector to keep
+                // (its extent is 0, or whatever the writer put there).
+                const bool empty = dataLength == 0;
+                if (!empty && (ext == 0 || std::uint64_t(ext) + SectorsOf(dataLength) > st.volumeEnd)) {
                     importSkip(name);
                     continue;
                 }
@@ -226,7 +230,7 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                     st.full = true;
                     break;
                 }
-                if (InsertFileEntry(Dir, rec, false, int(ext), std::string()))
+                if (InsertFileEntry(Dir, rec, false, empty ? 0 : int(ext), std::string()))
                     took = true;
             }
         }

@@ -35,6 +35,18 @@ public:
     Answer show(const QString &text, const QString &caption, Icon icon, Buttons buttons,
                 QWidget *parent) override
     {
+        return run(text, caption, icon, buttons, nullptr, parent);
+    }
+    Answer showWithDefault(const QString &text, const QString &caption, Icon icon, Buttons buttons,
+                           Answer defaultButton, QWidget *parent) override
+    {
+        return run(text, caption, icon, buttons, &defaultButton, parent);
+    }
+
+private:
+    static Answer run(const QString &text, const QString &caption, Icon icon, Buttons buttons,
+                      const Answer *defaultButton, QWidget *parent)
+    {
         QMessageBox box(parent);
         prepareMessageBox(box, text, caption);
         switch (icon) {
@@ -51,6 +63,14 @@ public:
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        }
+        if (defaultButton) {
+            switch (*defaultButton) {
+            case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+            case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+            case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+            case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+            }
         }
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;

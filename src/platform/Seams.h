@@ -27,6 +27,14 @@ public:
     virtual ~MessageBoxes() = default;
     virtual Answer show(const QString &text, const QString &caption, Icon icon, Buttons buttons,
                         QWidget *parent = nullptr) = 0;
+    // The same with the button that Enter presses named; a box that knows
+    // no default button answers as show does.
+    virtual Answer showWithDefault(const QString &text, const QString &caption, Icon icon,
+                                   Buttons buttons, Answer defaultButton, QWidget *parent = nullptr)
+    {
+        (void)defaultButton;
+        return show(text, caption, icon, buttons, parent);
+    }
 };
 
 // Runs one of our own dialogs modally and returns its result code (the

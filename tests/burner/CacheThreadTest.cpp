@@ -187,6 +187,27 @@ TEST_F(Reader, SourceFailures)
     }
 }
 
+TEST_F(Reader, AFileThatGrewIsWrittenToItsPlannedLengthAndLogged)
+{
+    writeFile(tmp.filePath("grown"), pattern(9000, 3)); // planned at 5000 bytes
+    writeFile(tmp.filePath("same"), pattern(100, 4));
+    TCacheThread::Params p = params({}, {{path("grown"), 5000}, {path("same"), 100}});
+    QStringList lines;
+    std::mutex linesLock;
+    p.Log = [&](const QString &line) {
+        std::lock_guard g(linesLock);
+        lines << line;
+    };
+    TCacheThread c(p, lock);
+    const Drained d = drain(c);
+    EXPECT_EQ(c.StopReason(), "");
+    EXPECT_EQ(d.data.size(), 3 * 2048 + 2048);
+    EXPECT_EQ(d.data.left(5000), pattern(5000, 3));
+    EXPECT_EQ(d.data.mid(5000, 6144 - 5000), QByteArray(6144 - 5000, '\0'));
+    EXPECT_EQ(lines, QStringList{"--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST 5000 BYTES ARE ON THE DISC "
+                                 + tmp.filePath("grown")});
+}
+
 TEST_F(Reader, FifoInPlaceOfAFileDoesNotHang)
 {
     const std::string fifo = path("fifo");

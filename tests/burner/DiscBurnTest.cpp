@@ -298,5 +298,68 @@ TEST_F(Burn, BurnAfterAnIsoSavePlansForTheDisc)
     EXPECT_GT(cdb->SessionStart, 0);
 }
 
+// Abort clicked while the burn prepares: at every command the burn sends
+// before its first write, on a disc that already holds a session.
+class AbortWhilePreparing : public Burn, public ::testing::WithParamInterface<SimMedium> {};
+
+TEST_P(AbortWhilePreparing, LeavesTheMediumAsItWas)
+{
+    start(GetParam());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "") << endText.toStdString();
+    const std::uint32_t before = drive->mediumDigest();
+    const QString untouched = QStringLiteral("--- ABORTED BEFORE WRITING, THE DISC IS UNCHANGED");
+    bool reachedWrite = false;
+    int steps = 0;
+    for (int k = 1; !reachedWrite && k < 400; ++k) {
+        cdb->NewImage(60000, 2000);
+        lines.clear();
+        const int base = int(drive->log().size());
+        std::uint8_t abortedAt = 0;
+        bool fired = false;
+        drive->setCommandHook([&, base, k](int index, std::uint8_t opcode) {
+            if (index == base + k) {
+                abortedAt = opcode;
+                fired = true;
+                AbortBurn(cdb.get());
+            }
+        });
+        ASSERT_TRUE(burn());
+        drive->setCommandHook({});
+        ASSERT_EQ(endText, "OPERATION ABORTED BY USER") << k;
+        if (abortedAt == 0x2A || abortedAt == 0x53 || !fired) {
+            // The click came while the first command that changes the disc
+            // (a write, a track reservation) was under way, or after the
+            // last command: that command could not be held back.
+            reachedWrite = true;
+            break;
+        }
+        ++steps;
+        EXPECT_TRUE(lines.contains(untouched)) << k << " opcode " << int(abortedAt);
+        EXPECT_EQ(drive->mediumDigest(), before) << k << " opcode " << int(abortedAt);
+        const QList<SimLogEntry> log = drive->log();
+        for (int i = base; i < log.size(); ++i) {
+            const std::uint8_t op = log[i].opcode();
+            EXPECT_TRUE(op != 0x2A && op != 0x53 && op != 0x5B && op != 0x04 && op != 0x35)
+                << "step " << k << " sent opcode " << int(op);
+        }
+    }
+    EXPECT_TRUE(reachedWrite);
+    EXPECT_GT(steps, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, AbortWhilePreparing,
+                         ::testing::Values(SimMedium::CdR, SimMedium::DvdR, SimMedium::DvdPlusRw));
+
+TEST_F(Burn, ACloseThatStaysBusyIsRepeatedAThousandTimesAndReported)
+{
+    start(SimMedium::CdR);
+    drive->addFault({0x5B, 1, 5000, SimFaultKind::Busy});
+    ASSERT_TRUE(burn());
+    EXPECT_EQ(drive->countOf(0x5B), 1001);
+    EXPECT_TRUE(endText.startsWith("WRITER ERROR [")) << endText.toStdString();
+    EXPECT_TRUE(lines.contains("--- CLOSING FAILED, THE DRIVE STAYED BUSY"));
+}
+
 } // namespace
 } // namespace burner

@@ -282,6 +282,64 @@ TEST_F(Image, InvalidCharactersAreRenamed)
     EXPECT_EQ(cdb.DirCount(), 0);
 }
 
+TEST_F(Image, DotFilesAreBurnedAtEveryLevel)
+{
+    fs.dir("/cd/");
+    fs.add("/cd/.top.txt");
+    fs.add("/cd/plain.txt");
+    fs.dir("/cd/.config/");
+    fs.add("/cd/.config/settings");
+    fs.dir("/cd/Sub/");
+    fs.add("/cd/Sub/.inner.txt");
+    addFolderItems(cdb, "/cd/");
+    EXPECT_NE(cdb.FindEntry(cdb.RootDir, ".top.txt"), nullptr) << dumpTree(cdb).toStdString();
+    EXPECT_NE(cdb.FindEntry(cdb.RootDir, "plain.txt"), nullptr);
+    TDEntry *config = cdb.FindDir("\\.CONFIG");
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(cdb.FindEntry(config, "settings."), nullptr);
+    TDEntry *sub = cdb.FindDir("\\SUB");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(cdb.FindEntry(sub, ".inner.txt"), nullptr);
+    EXPECT_TRUE(log.lines.filter("SKIPING").isEmpty()) << log.lines.join('\n').toStdString();
+}
+
+TEST_F(Image, LogLinesShowControlCharactersAndBadBytesEscaped)
+{
+    fs.dir("/cd/");
+    fs.add("/cd/bell\x07.txt");
+    fs.add("/cd/bad\xFF.txt");
+    fs.add("/cd/line\nbreak.txt");
+    fs.add("/cd/esc\x1B[31m.txt", ListedEntry::Other);
+    addFolderItems(cdb, "/cd/");
+    EXPECT_TRUE(log.lines.contains("--- RENAMING; INVALID CHARACTERS /cd/bell\\x07.txt"))
+        << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.contains("--- RENAMING; INVALID CHARACTERS /cd/bad\\xff.txt"));
+    EXPECT_TRUE(log.lines.contains("--- RENAMING; INVALID CHARACTERS /cd/line\\x0abreak.txt"));
+    EXPECT_TRUE(log.lines.contains("--- SKIPING; NOT A REGULAR FILE /cd/esc\\x1b[31m.txt"));
+    for (const QString &l : log.lines)
+        for (QChar c : l)
+            EXPECT_GE(c.unicode(), 0x20) << l.toStdString();
+}
+
+TEST(LogText, Escaping)
+{
+    const std::pair<std::string, QString> paths[] = {
+        {"/plain/caf\xC3\xA9.txt", QString::fromUtf8("/plain/caf\xC3\xA9.txt")},
+        {"a\x07" "b", "a\\x07b"},
+        {"\x7F", "\\x7f"},
+        {"\xC2\x85", "\\x85"},               // a C1 control
+        {"\xC3", "\\xc3"},                   // cut sequence
+        {"\xE0\x80\xAF", "\\xe0\\x80\\xaf"}, // overlong
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"}, // surrogate
+        {"\xF0\x9F\x98\x80", QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const auto &[native, shown] : paths)
+        EXPECT_EQ(displayPath(native), shown) << native;
+    EXPECT_EQ(escapeControls("a\tb\r\nc"), "a\\x09b\\x0d\\x0ac");
+    EXPECT_EQ(escapeControls("a\tb\r\nc", true), "a\\x09b\r\nc");
+    EXPECT_EQ(escapeControls("nothing"), "nothing");
+}
+
 TEST_F(Image, DeletingKeepsTablesConsistent)
 {
     TDEntry *a = cdb.AddDirByName(cdb.RootDir, "A", 0x10);
@@ -364,6 +422,38 @@ TEST(RealFolder, HazardsAreSkipped)
                              "\\DATA\\DEEP\n"
                              "  B.TXT | b.txt | 1\n"
                              "order: Data,Deep,b.txt,a.txt,link.txt");
+}
+
+// Links inside the CD root are followed, links out of it are not, at the
+// top and below.
+TEST(RealFolder, LinksOutOfTheCdRootAreNotFollowed)
+{
+    QTemporaryDir tmp;
+    const std::string root = tmp.path().toStdString() + "/cd";
+    const std::string outside = tmp.path().toStdString() + "/outside";
+    writeFile(QString::fromStdString(outside + "/secret.txt"), "secret");
+    writeFile(QString::fromStdString(root + "/Data/a.txt"), "hello");
+    ASSERT_EQ(::symlink((outside + "/secret.txt").c_str(), (root + "/top.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (root + "/Elsewhere").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/secret.txt").c_str(), (root + "/Data/deep.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../../outside", (root + "/Data/Up").c_str()), 0);
+    ASSERT_EQ(::symlink("a.txt", (root + "/Data/same.txt").c_str()), 0);
+
+    TMyCDB cdb;
+    LogRecorder log;
+    log.attach(cdb);
+    cdb.NewImage(600000, 20000);
+    addFolderItems(cdb, root);
+    for (const char *p : {"/top.txt", "/Elsewhere", "/Data/deep.txt", "/Data/Up"})
+        EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; LINK OUT OF THE CD ROOT " + root + p)))
+            << p << "\n" << log.lines.join('\n').toStdString();
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  DATA | Data | dir\n"
+                             "\\DATA\n"
+                             "  A.TXT | a.txt | 5\n"
+                             "  SAME.TXT | same.txt | 5\n"
+                             "order: Data,a.txt,same.txt");
+    EXPECT_TRUE(cdb.LinkRoot.empty());
 }
 
 TEST(ShortNames, Generator)

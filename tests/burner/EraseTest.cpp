@@ -93,6 +93,35 @@ TEST_F(Erase, FullDvdPlusRwFormatsAndWritesTheWholeDisc)
         << lines.last().toStdString();
 }
 
+TEST_F(Erase, ADvdPlusRwFormatIsAwaitedWhileTheDriveReportsProgress)
+{
+    SimDriveConfig slow;
+    slow.formatMs = 2LL * 3600 * 1000; // far beyond half an hour
+    start(SimMedium::DvdPlusRw, slow);
+    const long long begun = virt.clock.nowMs();
+    ASSERT_TRUE(EraseDisc(cdb.get(), 1));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(done, QList<bool>{false});
+    EXPECT_GE(virt.clock.nowMs() - begun, slow.formatMs);
+    EXPECT_EQ(of(0x2A).size(), 65); // the zeros after the format
+}
+
+TEST_F(Erase, ADvdPlusRwFormatWhoseProgressStopsIsGivenUp)
+{
+    SimDriveConfig hung;
+    hung.formatMs = 10LL * 3600 * 1000;
+    hung.progressStalls = true;
+    start(SimMedium::DvdPlusRw, hung);
+    const long long begun = virt.clock.nowMs();
+    ASSERT_TRUE(EraseDisc(cdb.get(), 1));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(done, QList<bool>{true});
+    const long long waited = virt.clock.nowMs() - begun;
+    EXPECT_GE(waited, 30LL * 60 * 1000);
+    EXPECT_LT(waited, 2LL * 3600 * 1000);
+    EXPECT_TRUE(of(0x2A).isEmpty());
+}
+
 TEST_F(Erase, DvdRamMinimalWritesZerosAndFullFormatsWith2048ByteBlocks)
 {
     start(SimMedium::DvdRam);

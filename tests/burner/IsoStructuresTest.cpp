@@ -80,7 +80,8 @@ TEST_F(Structures, PrimaryDescriptorFields)
     const QByteArray pvd = sector(S(), 16);
     EXPECT_EQ(pvd.mid(0, 8), QByteArray("\x01" "CD001\x01\x00", 8));
     EXPECT_EQ(pvd.mid(8, 32), QByteArray(32, ' '));
-    EXPECT_EQ(pvd.mid(40, 32), QByteArray("MY DISC").append(25, ' '));
+    // Only d-characters: the blank becomes "_".
+    EXPECT_EQ(pvd.mid(40, 32), QByteArray("MY_DISC").append(25, ' '));
     EXPECT_EQ(le32(pvd, 80), 153u);
     EXPECT_EQ(be32(pvd, 84), 153u);
     EXPECT_EQ(pvd.mid(120, 12), QByteArray("\x01\x00\x00\x01\x01\x00\x00\x01\x00\x08\x08\x00", 12));
@@ -122,10 +123,31 @@ TEST_F(Structures, JolietDescriptorFields)
     EXPECT_EQ(le32(svd, 140), uint32_t(cdb.LPathJoliet));
     EXPECT_EQ(be32(svd, 148), uint32_t(cdb.MPathJoliet));
     EXPECT_EQ(le32(svd, 158), uint32_t(cdb.JolietDirArea));
-    EXPECT_EQ(svd.mid(813, 17), QByteArray("1899123000000000\0", 17));
+    // Without dates of its own the descriptor carries the session's.
+    EXPECT_EQ(svd.mid(813, 17), QByteArray("2024051713453025\0", 17));
+    EXPECT_EQ(svd.mid(830, 17), QByteArray("2024051713453025\0", 17));
     EXPECT_EQ(uint8_t(svd[738]), 0x00);
     EXPECT_EQ(svd.mid(702, 2), QByteArray("\x00\x20", 2));
     EXPECT_EQ(sector(S(), 18).left(6), QByteArray("\xFF" "CD001"));
+}
+
+TEST_F(Structures, TheDefaultLabelIsMappedForThePrimaryAndWholeInJoliet)
+{
+    const QString label = QStringLiteral("2024-05-17 13:45:30");
+    cdb.IdVolume = label;
+    file("a.txt", 1);
+    build();
+    EXPECT_EQ(sector(S(), 16).mid(40, 32), QByteArray("2024_05_17_13_45_30").append(13, ' '));
+    QByteArray vol;
+    for (QChar c : label.left(16)) // the field holds 16 characters
+        vol.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    EXPECT_EQ(sector(S(), 17).mid(40, 32), vol);
+    // Dates given are kept.
+    cdb.DateCreation = 45000.5;
+    cdb.DateModification = 45001.25;
+    build();
+    EXPECT_EQ(sector(S(), 17).mid(813, 17), QByteArray("2023031512000000\0", 17));
+    EXPECT_EQ(sector(S(), 17).mid(830, 17), QByteArray("2023031606000000\0", 17));
 }
 
 TEST_F(Structures, RecordLengthsOfFilesWithAndWithoutExtension)

@@ -73,6 +73,54 @@ TEST_F(Save, FolderWithAFifoIsSaved)
     EXPECT_EQ(cdb.EntryCount(), 1);
 }
 
+TEST_F(Save, AFileOf4GiBOrMoreRefusesTheWholeSave)
+{
+    FakeLister fs;
+    fs.dir("/cd/");
+    fs.add("/cd/small.txt", ListedEntry::Regular, 10);
+    fs.add("/cd/huge.bin", ListedEntry::Regular, int64_t(1) << 32);
+    cdb.setLister(&fs);
+    addFolderItems(cdb, "/cd/");
+    const QString out = tmp.filePath("out.iso");
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"/cd/huge.bin\"");
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_TRUE(log.lines.contains("--- SKIPING; FILE SIZE >= 4 GB /cd/huge.bin"));
+    // A new image starts clean.
+    cdb.NewImage(600000, 20000);
+    EXPECT_TRUE(cdb.ImageError.isEmpty());
+}
+
+TEST_F(Save, AnImageWithEntriesOfADiscIsNotSavedAsAFile)
+{
+    writeFile(src() + "/a.txt", pattern(3000, 1));
+    addFolderItems(cdb, src().toStdString());
+    TSearchRec old;
+    old.Name = "old.txt";
+    old.Size = 5000;
+    ASSERT_TRUE(cdb.InsertFileEntry(cdb.RootDir, old, false, 160, std::string()));
+    const QString out = tmp.filePath("out.iso");
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "AN IMPORTED SESSION CAN'T BE SAVED AS AN ISO FILE");
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST_F(Save, AReplacedFileKeepsItsPermissionsAndNoTemporaryIsLeft)
+{
+    writeFile(src() + "/a.txt", pattern(3000, 1));
+    addFolderItems(cdb, src().toStdString());
+    const QString out = tmp.filePath("out.iso");
+    writeFile(out, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_size, cdb.SectorsToWrite() * 2048);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"out.iso"});
+}
+
 TEST_F(Save, UnwritableTarget)
 {
     writeFile(src() + "/a.txt", "a");
@@ -96,6 +144,42 @@ TEST_F(Save, VanishedSourceEndsWithItsName)
     QFile f(out);
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+}
+
+TEST_F(Save, SourcesThatChangeAfterPlanning)
+{
+    // Grown: the planned bytes go in and the log names the file.
+    writeFile(src() + "/grows.txt", pattern(3000, 1));
+    writeFile(src() + "/after.txt", pattern(100, 2));
+    addFolderItems(cdb, src().toStdString());
+    writeFile(src() + "/grows.txt", pattern(9000, 1));
+    const QString out = tmp.filePath("out.iso");
+    ASSERT_TRUE(run(out));
+    EXPECT_EQ(endText, "");
+    EXPECT_TRUE(log.lines.contains("--- FILE GREW WHILE BEING WRITTEN, ONLY ITS FIRST 3000 BYTES ARE ON THE DISC "
+                                   + src() + "/grows.txt"))
+        << log.lines.join('\n').toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray iso = f.readAll();
+    EXPECT_EQ(iso.size(), cdb.SectorsToWrite() * 2048);
+    const TFEntry *after = cdb.FindEntry(cdb.RootDir, "after.txt");
+    const TFEntry *grows = cdb.FindEntry(cdb.RootDir, "grows.txt");
+    ASSERT_TRUE(after && grows);
+    const qint64 g = (cdb.FirstFileSector + grows->IsoExtent) * 2048;
+    EXPECT_EQ(iso.mid(g, 3000), pattern(3000, 1));
+    EXPECT_EQ(iso.mid(g + 3000, 2048 * 2 - 3000), QByteArray(2048 * 2 - 3000, '\0'));
+    EXPECT_EQ(iso.mid((cdb.FirstFileSector + after->IsoExtent) * 2048, 100), pattern(100, 2));
+
+    // Shrunk: the save fails with the file's name and leaves no image.
+    cdb.NewImage(600000, 20000);
+    ended = false;
+    addFolderItems(cdb, src().toStdString());
+    writeFile(src() + "/grows.txt", pattern(10, 1));
+    const QString out2 = tmp.filePath("out2.iso");
+    ASSERT_TRUE(run(out2));
+    EXPECT_EQ(endText, "CAN'T READ FILE \"" + src() + "/grows.txt\"");
+    EXPECT_FALSE(QFileInfo::exists(out2));
 }
 
 TEST_F(Save, AbortLeavesNoPartialFile)

@@ -137,6 +137,32 @@ TEST_F(Import, NewestSessionIsTakenOverWithLongNamesAndKeepsItsSectors)
     EXPECT_EQ(oldData.left(3000), pattern(3000, 4));
 }
 
+TEST_F(Import, EmptyFilesOfTheEarlierSessionAreTakenOverAsEmptyFiles)
+{
+    start(SimMedium::CdR);
+    writeFile(tmp.filePath("one/empty.txt"), QByteArray());
+    writeFile(tmp.filePath("one/Docs/Also Empty.log"), QByteArray());
+    firstSession();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    EXPECT_TRUE(lines.filter("SKIPPING").isEmpty()) << lines.join('\n').toStdString();
+    const TFEntry *empty = cdb->FindEntry(cdb->RootDir, "empty.txt");
+    ASSERT_NE(empty, nullptr) << dumpTree(*cdb).toStdString();
+    EXPECT_EQ(empty->IsoSize, 0);
+    EXPECT_FALSE(empty->FixedExtent);
+    TDEntry *docs = cdb->FindDir("\\DOCS");
+    ASSERT_NE(docs, nullptr);
+    ASSERT_NE(cdb->FindEntry(docs, "Also Empty.log"), nullptr);
+
+    writeFile(tmp.filePath("two/new.txt"), pattern(4000, 7));
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    ASSERT_TRUE(burn());
+    EXPECT_EQ(endText, "");
+    const QString tree = treeOnDisc();
+    EXPECT_TRUE(tree.contains("empty.txt")) << tree.toStdString();
+    EXPECT_TRUE(tree.contains("Also Empty.log"));
+    EXPECT_TRUE(tree.contains("new.txt"));
+}
+
 TEST_F(Import, ReplaceFileDecidesWhetherANewFileTakesTheImportedPlace)
 {
     for (bool replace : {false, true}) {

@@ -17,6 +17,15 @@ Answer FakeMessageBoxes::show(const QString &text, const QString &caption, Icon 
     return Answer::Ok;
 }
 
+Answer FakeMessageBoxes::showWithDefault(const QString &text, const QString &caption, Icon icon,
+                                         Buttons buttons, Answer defaultButton, QWidget *)
+{
+    shown.append({text, caption, icon, buttons, true, defaultButton});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return defaultButton;
+}
+
 int FakeDialogRunner::run(QWidget *dialog, const QString &name)
 {
     ran << name;

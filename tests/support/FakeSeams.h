@@ -14,6 +14,8 @@ struct ShownBox {
     QString text, caption;
     Icon icon;
     Buttons buttons;
+    bool hasDefault = false;       // shown with a default button
+    Answer defaultButton = Answer::Ok;
 };
 
 class FakeMessageBoxes : public MessageBoxes {
@@ -23,6 +25,9 @@ public:
     QList<Answer> answers;
     Answer show(const QString &text, const QString &caption, Icon icon, Buttons buttons,
                 QWidget *parent) override;
+    // Recorded with its default; without a scripted answer, the default.
+    Answer showWithDefault(const QString &text, const QString &caption, Icon icon, Buttons buttons,
+                           Answer defaultButton, QWidget *parent) override;
 };
 
 class FakeDialogRunner : public DialogRunner {

@@ -28,7 +28,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -75,6 +78,49 @@ bool readable(const std::string &path)
         return false;
     ::close(fd);
     return true;
+}
+
+// The group that owns a drive's node, or the empty text.
+QString groupOfNode(const QString &node)
+{
+    struct stat st {};
+    const QByteArray path = QByteArrayLiteral("/dev/") + node.toLocal8Bit();
+    if (::stat(path.constData(), &st) != 0)
+        return QString();
+    struct group grp {};
+    struct group *found = nullptr;
+    std::vector<char> buffer(4096);
+    if (::getgrgid_r(st.st_gid, &grp, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return QString();
+    return QString::fromLocal8Bit(found->gr_name);
+}
+
+// The box for a machine whose drives were all found but none could be
+// opened: which, why, and what to do when the user may not use them.
+QString unopenedDrivesText(const QList<burner::SptiOpenFailure> &failures)
+{
+    QStringList drives;
+    bool denied = false;
+    QString group;
+    for (const burner::SptiOpenFailure &f : failures) {
+        drives << escapeControls(f.node) + QStringLiteral(" (") + f.reason + QLatin1Char(')');
+        if (f.error == EACCES || f.error == EPERM) {
+            denied = true;
+            if (group.isEmpty())
+                group = groupOfNode(f.node);
+        }
+    }
+    QString text = QStringLiteral("CD/DVD drives were found, but none could be opened: ")
+                   + drives.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (denied)
+        text += group.isEmpty()
+                    ? QStringLiteral("\n\nYour user may not use them. Ask for it to be added to the "
+                                     "group that owns the drive nodes, then log in again.")
+                    : QStringLiteral("\n\nYour user may not use them: it is not in the group \"%1\" "
+                                     "that owns the drive nodes. Ask for it to be added to that "
+                                     "group, then log in again.")
+                          .arg(group);
+    return text;
 }
 
 } // namespace
@@ -267,16 +313,21 @@ void TCDWriterForm::build()
         // session have no source and must stay in the new session.
         if (FullPath.empty())
             return;
+        // The first reason to leave a file out is the one logged.
         const int dot = LongFileName.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0 && LongFileName.mid(dot) == QLatin1String(".doc"))
+        if (dot >= 0 && LongFileName.mid(dot) == QLatin1String(".doc")) {
             Skip = true;
+            return;
+        }
         if (!readable(FullPath)) {
             cdb->ShowMessage(QStringLiteral("--- SKIPING; FILE IS IN USE ") + displayPath(FullPath), 3);
             Skip = true;
+            return;
         }
         if (LongFileName.size() > 107) {
             cdb->ShowMessage(QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + displayPath(FullPath), 3);
             Skip = true;
+            return;
         }
     };
 
@@ -319,7 +370,9 @@ void TCDWriterForm::updateBusy() { m_panel->setEnabled(m_jobs == 0); }
 
 bool TCDWriterForm::isBusy() const { return m_jobs > 0 || m_running || CD->Erasing(); }
 
-void TCDWriterForm::log(const QString &line) { Memo1->appendPlainText(line); }
+// Names in lines come from folders, discs and drives: no control character
+// they hold reaches the memo raw. The burner's own line breaks stay.
+void TCDWriterForm::log(const QString &line) { Memo1->appendPlainText(escapeControls(line, true)); }
 
 void TCDWriterForm::setProgressBusy()
 {
@@ -384,9 +437,11 @@ int TCDWriterForm::SpeedToKBps(const QString &Text, std::uint16_t MediaKind)
     return int(std::lround(factor * (MediaKind < 4 ? 177 : 1385)));
 }
 
-void TCDWriterForm::AddWriteFolder()
+void TCDWriterForm::AddWriteFolder(bool ForIsoFile)
 {
-    if (ImportSessionNumber != 0) {
+    // The imported entries point to sectors of the disc in the drive; in an
+    // ISO file those sectors would belong to other files.
+    if (ImportSessionNumber != 0 && !ForIsoFile) {
         SessionToImport = 0;
         CD->ImportSession(ImportSessionNumber, nullptr);
     }
@@ -448,6 +503,7 @@ void TCDWriterForm::FormShow()
     struct Scan {
         bool bound = false;
         QStringList drives, devices;
+        QList<burner::SptiOpenFailure> unopened;
     };
     auto scan = std::make_shared<Scan>();
     runJob(
@@ -456,14 +512,18 @@ void TCDWriterForm::FormShow()
             scan->bound = CD->isBound();
             scan->drives = CD->DriveList;
             scan->devices = CD->DeviceList;
+            scan->unopened = CD->UnopenedDrives;
         },
         [this, scan] {
             m_bound = scan->bound;
             if (!scan->bound) {
                 SetButtonState(QStringLiteral("2"));
-                seams::messageBoxes().show(QStringLiteral("Error initializing, Please send email to ")
-                                               + QStringLiteral(MENULOOM_SUPPORT_MAIL) + QLatin1Char('.'),
-                                           QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
+                const QString text = scan->unopened.isEmpty()
+                                         ? QStringLiteral("Error initializing, Please send email to ")
+                                               + QStringLiteral(MENULOOM_SUPPORT_MAIL) + QLatin1Char('.')
+                                         : unopenedDrivesText(scan->unopened);
+                seams::messageBoxes().show(text, QStringLiteral("Error"), seams::Icon::Error,
+                                           seams::Buttons::Ok, this);
                 return;
             }
             if (!scan->devices.isEmpty()) {
@@ -576,7 +636,7 @@ void TCDWriterForm::Button1Click()
             }
             Button8->show();
             Timer1->start();
-            log(QStringLiteral("--- STARTING BURNCD ON ") + CD->DeviceId);
+            log(QStringLiteral("--- STARTING BURNCD ON ") + escapeControls(CD->DeviceId));
             SetButtonState(QStringLiteral("3"));
             m_running = true;
             if (!BurnDisc(CD.get())) {
@@ -604,7 +664,7 @@ void TCDWriterForm::Button2Click()
     runJob(
         [this, upper, plan] {
             CD->NewImage(600000, 20000);
-            AddWriteFolder();
+            AddWriteFolder(true);
             plan->content = CD->DirCount() != 0 || CD->EntryCount() != 0;
             if (!plan->content)
                 return;
@@ -697,8 +757,10 @@ void TCDWriterForm::erase(bool full)
             }
             const QString caption = full ? QStringLiteral("Want to Complete Erase the Disc ? (may take 10-70 mins)")
                                          : QStringLiteral("Want to Quick Erase the Disc ?");
-            if (seams::messageBoxes().show(QStringLiteral("All Data on the CD will be lost"), caption,
-                                           seams::Icon::Warning, seams::Buttons::YesNo, this)
+            // No is the default: Enter alone erases nothing.
+            if (seams::messageBoxes().showWithDefault(QStringLiteral("All Data on the CD will be lost"),
+                                                      caption, seams::Icon::Warning,
+                                                      seams::Buttons::YesNo, seams::Answer::No, this)
                 != seams::Answer::Yes)
                 return;
             Timer1->start();

@@ -86,7 +86,8 @@ public:
     // KB/s of a speed line; 0 (the drive's maximum) for "Full speed".
     static int SpeedToKBps(const QString &Text, std::uint16_t MediaKind);
     // Fills the image from the write folder. Runs on the device worker.
-    void AddWriteFolder();
+    // ForIsoFile: an ISO file has no earlier session, so none is imported.
+    void AddWriteFolder(bool ForIsoFile = false);
     // Reads the options into the window and the burner.
     void ReadOptions();
 

@@ -593,6 +593,93 @@ TEST_F(Writer, ASecondBurnWithImportSessionListsOldAndNewFiles)
     EXPECT_EQ(names, (QStringList{"first.txt", "second.txt"}));
 }
 
+TEST_F(Writer, AnIsoSaveNeverImportsTheSessionOfTheDiscInTheDrive)
+{
+    SimulatedDrive &drive = addDrive({}, SimMedium::None);
+    {
+        const QString old = tmp.filePath("old");
+        writeFile(old + "/old.txt", pattern(30000, 9));
+        TMyCDB maker;
+        maker.Now = frozenTime;
+        maker.NewImage(1000, 100);
+        addFolderItems(maker, old.toStdString());
+        bool done = false;
+        maker.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
+        SaveIsoImage(&maker, tmp.filePath("old.iso"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        ASSERT_TRUE(drive.loadIsoAsClosedSession(tmp.filePath("old.iso"), SimMedium::CdR));
+    }
+    writeOptions("[Options]\r\nImportSession=1\r\nSessionNo=255\r\n");
+    writeFile(folder() + "/new.txt", pattern(5000, 3));
+    open();
+    const QString iso = tmp.filePath("saved.iso");
+    fakes.common.saveFiles = {iso};
+    click(form->Button2);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    EXPECT_TRUE(form->Memo1->toPlainText().indexOf(QLatin1String("IMPORTING SESSION")) < 0);
+    // The file holds the folder alone, and its bytes are the folder's.
+    TMyCDB reader;
+    reader.NewImage(1000, 100);
+    QFile f(iso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray image = f.readAll();
+    ASSERT_TRUE(reader.ImportVolume(
+        [&](std::uint32_t lba, std::uint8_t *buffer) {
+            if ((qint64(lba) + 1) * 2048 > image.size())
+                return false;
+            memcpy(buffer, image.constData() + qint64(lba) * 2048, 2048);
+            return true;
+        },
+        0, nullptr));
+    ASSERT_EQ(reader.EntryCount(), 1) << dumpTree(reader).toStdString();
+    const TFEntry *e = reader.FileTable()[0];
+    EXPECT_EQ(e->JolietName, QStringLiteral("new.txt"));
+    EXPECT_EQ(image.mid(qint64(e->IsoExtent) * 2048, 5000), pattern(5000, 3));
+    EXPECT_EQ(drive.countOf(0x28), 0); // nothing was read from the disc
+}
+
+TEST_F(Writer, DrivesThatCannotBeOpenedAreLoggedAndTheBoxSaysWhy)
+{
+    SimulatedDrive &d = addDrive();
+    (void)d;
+    // The node is listed, but this user may not open it.
+    rig = std::make_shared<SimulatedRig>();
+    rig->addDrive(QStringLiteral("sr0"), drives.back().get(), 0).openError = EACCES;
+    open();
+    EXPECT_TRUE(logged(QStringLiteral("--- CAN'T OPEN DRIVE sr0 (Permission denied)")))
+        << form->Memo1->toPlainText().toStdString();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    const QString text = fakes.boxes.shown[0].text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("CD/DVD drives were found, but none could be opened: sr0 (Permission denied).")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("group that owns the drive nodes"))) << text.toStdString();
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_FALSE(form->Button1->isEnabled());
+}
+
+TEST_F(Writer, AnOverLongNameIsReportedOnceAndNamesShowNoRawControls)
+{
+    addDrive();
+    const QString longName = QString(110, QLatin1Char('n')) + QStringLiteral(".txt");
+    writeFile(folder() + "/" + longName, "x");
+    writeFile(folder() + QStringLiteral("/ring\x07" "bell.txt"), "x");
+    writeFile(folder() + "/plain.txt", "x");
+    open();
+    fakes.boxes.answers = {seams::Answer::No};
+    click(form->Button1);
+    ASSERT_TRUE(idle());
+    const QStringList mentions = lines().filter(longName);
+    EXPECT_EQ(mentions, QStringList{QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + folder() + "/" + longName})
+        << form->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + folder()
+                       + QStringLiteral("/ring\\x07bell.txt")))
+        << form->Memo1->toPlainText().toStdString();
+    for (QChar c : form->Memo1->toPlainText())
+        EXPECT_TRUE(c.unicode() >= 0x20 || c == QLatin1Char('\n')) << int(c.unicode());
+}
+
 TEST_F(Writer, ImportedDocEntriesStayFolderFilesAreFiltered)
 {
     SimulatedDrive &drive = addDrive({}, SimMedium::None);
@@ -718,6 +805,9 @@ TEST_F(Writer, TheHiddenEraseButtonsAskFirstAndEraseOnlyWhatCanBeErased)
         EXPECT_EQ(fakes.boxes.shown[0].text, QLatin1String(c.box));
         EXPECT_EQ(fakes.boxes.shown[0].caption, QLatin1String(c.caption));
         if (c.erased) {
+            // Enter alone answers No.
+            EXPECT_TRUE(fakes.boxes.shown[0].hasDefault);
+            EXPECT_EQ(fakes.boxes.shown[0].defaultButton, seams::Answer::No);
             ASSERT_TRUE(waitLogged(QStringLiteral("--- ERASE PROCESS DONE"))) << form->Memo1->toPlainText().toStdString();
             EXPECT_EQ(fakes.sound.beeps, beeps + 1);
             EXPECT_FALSE(form->Timer1->isActive());

@@ -208,6 +208,40 @@ bool SimulatedDrive::loadIsoAsClosedSession(const QString &path, SimMedium mediu
     return true;
 }
 
+std::uint32_t SimulatedDrive::mediumDigest() const
+{
+    std::lock_guard lock(mutex_);
+    uLong crc = crc32(0, nullptr, 0);
+    auto add = [&crc](std::uint32_t v) {
+        const unsigned char b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                                    std::uint8_t(v >> 24)};
+        crc = crc32(crc, b, 4);
+    };
+    for (const auto &[lba, data] : store_) {
+        add(lba);
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
+    }
+    add(std::uint32_t(highestWritten_));
+    for (const SimSession &session : sessions_) {
+        add(session.closed);
+        for (const SimTrack &t : session.tracks) {
+            add(t.start);
+            add(t.written);
+            add(t.reserved);
+            add(t.closed);
+        }
+    }
+    add(finalized_);
+    add(capacity_);
+    return std::uint32_t(crc);
+}
+
+void SimulatedDrive::setCommandHook(std::function<void(int, std::uint8_t)> hook)
+{
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
+}
+
 void SimulatedDrive::addFault(const SimFault &fault)
 {
     std::lock_guard lock(mutex_);
@@ -407,6 +441,9 @@ ScsiOutcome SimulatedDrive::execute(const std::uint8_t *cdb, int cdbLength,
     ScsiOutcome o;
     const std::uint8_t opcode = cdbLength > 0 ? cdb[0] : 0;
     const int seen = ++seen_[opcode];
+    ++commands_;
+    if (hook_)
+        hook_(commands_, opcode);
     const SimFault *fault = nullptr;
     for (const SimFault &f : faults_)
         if (f.opcode == opcode && seen >= f.nth && seen < f.nth + f.times)
@@ -614,7 +651,8 @@ SimulatedDrive::Reply SimulatedDrive::requestSense(const std::uint8_t *cdb)
         d[13] = char(busyAscq_);
         // Progress of the operation in 65536ths.
         const long long span = std::max<long long>(1, busyUntil_ - busyFrom_);
-        const std::uint32_t progress = std::uint32_t((now - busyFrom_) * 65536 / span);
+        const std::uint32_t progress =
+            config_.progressStalls ? 0x1000u : std::uint32_t((now - busyFrom_) * 65536 / span);
         d[15] = char(0x80);
         put16(d, 16, std::min<std::uint32_t>(progress, 0xFFFF));
     } else if (medium_ == SimMedium::None || trayOpen_) {

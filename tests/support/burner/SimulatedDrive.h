@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -79,6 +80,9 @@ struct SimDriveConfig {
     long long formatMs = 30000;
     long long closeMs = 20000;
     long long syncMs = 2000;
+    // REQUEST SENSE reports the progress of a long operation frozen at its
+    // first value, as a drive that hangs does.
+    bool progressStalls = false;
 };
 
 enum class SimFaultKind { Busy, Sense, TransportError, Pending };
@@ -135,6 +139,10 @@ public:
                                 std::uint32_t capacityBlocks = 0);
 
     void addFault(const SimFault &fault);
+    // Called with each command's position (1-based, over all opcodes) and
+    // opcode as it arrives, before the drive runs it; a test clicks
+    // something there. The hook must not call the drive.
+    void setCommandHook(std::function<void(int index, std::uint8_t opcode)> hook);
     // Replies of the opcode are cut to at most bytes.
     void setShortReply(std::uint8_t opcode, std::uint32_t bytes);
 
@@ -153,6 +161,9 @@ public:
     std::uint16_t currentReadSpeed() const { return currentReadSpeed_; }
     QByteArray sector(std::uint32_t lba) const;
     std::size_t storedSectors() const { return store_.size(); }
+    // A CRC-32 over what the disc holds: every stored sector with its
+    // address, the sessions and tracks and whether the disc is finalized.
+    std::uint32_t mediumDigest() const;
     // Blocks 0 to the highest written one, gaps as zeros, 2048 bytes each.
     bool dumpImage(const QString &path) const;
 
@@ -229,6 +240,8 @@ private:
     long long bufferTime_ = 0;
 
     QList<SimFault> faults_;
+    std::function<void(int, std::uint8_t)> hook_;
+    int commands_ = 0;
     std::map<std::uint8_t, int> seen_;
     std::map<std::uint8_t, std::uint32_t> shortReplies_;
     QList<SimLogEntry> log_;
