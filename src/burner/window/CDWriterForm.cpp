@@ -1,6 +1,7 @@
 #include "burner/window/CDWriterForm.h"
 
 #include "burner/AspiBinding.h"
+#include "burner/BuiltinSptiLayer.h"
 #include "burner/DiscImage.h"
 #include "burner/Erasing.h"
 #include "burner/ImageAdding.h"
@@ -79,13 +80,14 @@ bool readable(const std::string &path)
 
 } // namespace
 
-TCDWriterForm::TCDWriterForm(QWidget *parent) : QDialog(parent), CD(std::make_unique<TMyCDB>())
+TCDWriterForm::TCDWriterForm(QWidget *parent)
+    : QDialog(parent), CD(std::make_unique<TMyCDB>()), m_binding(&burner::aspiBinding())
 {
     build();
 }
 
 TCDWriterForm::TCDWriterForm(burner::AspiBinding &binding, QWidget *parent)
-    : QDialog(parent), CD(std::make_unique<TMyCDB>(binding))
+    : QDialog(parent), CD(std::make_unique<TMyCDB>(binding)), m_binding(&binding)
 {
     build();
 }
@@ -447,6 +449,7 @@ void TCDWriterForm::FormShow()
     log(QStringLiteral("--- CD Builder ---"));
     struct Scan {
         bool bound = false;
+        bool noDrive = false;
         QStringList drives, devices;
     };
     auto scan = std::make_shared<Scan>();
@@ -456,9 +459,22 @@ void TCDWriterForm::FormShow()
             scan->bound = CD->isBound();
             scan->drives = CD->DriveList;
             scan->devices = CD->DeviceList;
+            // A machine without any optical drive is not a failure of the
+            // drive layer: the built-in layer looked and found no drive node.
+            const burner::BuiltinSptiLayer *layer = m_binding->builtinLayer();
+            scan->noDrive = !scan->bound && layer && layer->initialised() && layer->SptiDriveTable().empty()
+                            && layer->openFailures().isEmpty();
         },
         [this, scan] {
             m_bound = scan->bound;
+            if (!scan->bound && scan->noDrive) {
+                SetButtonState(QStringLiteral("2"));
+                seams::messageBoxes().show(QStringLiteral("No CD or DVD writer was found on this computer. "
+                                                          "You can still save the disc as an ISO image file."),
+                                           QStringLiteral("No writer"), seams::Icon::Information,
+                                           seams::Buttons::Ok, this);
+                return;
+            }
             if (!scan->bound) {
                 SetButtonState(QStringLiteral("2"));
                 seams::messageBoxes().show(QStringLiteral("Error initializing, Please send email to ")
