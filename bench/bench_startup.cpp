@@ -353,6 +353,11 @@ int main(int argc, char **argv)
     const QByteArray bitmap = bitmapFile(BitmapMegabytes);
     const double pictureMB = double(bitmap.size()) / 1e6;
     const QByteArray image = imageBlock(bitmap);
+    // The largest picture a page held before the readers' limits followed
+    // the designer's picture bound was about 29 MiB.
+    constexpr int LargeBitmapMegabytes = 100;
+    const QByteArray largeBitmap = bitmapFile(LargeBitmapMegabytes);
+    const double largePictureMB = double(largeBitmap.size()) / 1e6;
 
     Project small{labels(10), {}, 0, false};
     Project smallExe = small;
@@ -361,6 +366,7 @@ int main(int argc, char **argv)
     Project objects3000{labels(3000), {}, 0, false};
     Project pictureMain{labels(10) << image, {}, 0, false};
     Project pictureHidden{labels(10), {image}, 0, false};
+    Project largePicture{labels(10) << imageBlock(largeBitmap), {}, 0, false};
     Project spareExe{labels(10), {}, SpareMegabytes, true};
 
     struct Scenario {
@@ -376,6 +382,7 @@ int main(int argc, char **argv)
         {"3,000 objects", makeCdRoot(work, QStringLiteral("objects-3000"), objects3000), {}, {}},
         {"20 MB bitmap on the main page", makeCdRoot(work, QStringLiteral("picture-main"), pictureMain), {}, {}},
         {"20 MB bitmap on a hidden page", makeCdRoot(work, QStringLiteral("picture-hidden"), pictureHidden), {}, {}},
+        {"100 MB bitmap on the main page", makeCdRoot(work, QStringLiteral("picture-large"), largePicture), {}, {}},
         {"single executable with a 300 MB file", makeCdRoot(work, QStringLiteral("spare-exe"), spareExe), {}, {}},
     };
 
@@ -415,6 +422,10 @@ int main(int argc, char **argv)
             (ms("20 MB bitmap on the main page") - ms("10 objects, folder")) / pictureMB, 20.0, " ms");
     verdict("20 MB bitmap on the main page: added peak memory / picture",
             (mib("20 MB bitmap on the main page") - mib("10 objects, folder")) * 1.048576 / pictureMB, 3.0);
+    verdict("100 MB bitmap on the main page: ms per MB of picture",
+            (ms("100 MB bitmap on the main page") - ms("10 objects, folder")) / largePictureMB, 20.0, " ms");
+    verdict("100 MB bitmap on the main page: added peak memory / picture",
+            (mib("100 MB bitmap on the main page") - mib("10 objects, folder")) * 1.048576 / largePictureMB, 3.0);
     verdict("20 MB bitmap on a hidden page / 10 objects",
             ms("20 MB bitmap on a hidden page") / ms("10 objects, folder"), 1.1);
     verdict("single executable with a 300 MB file / 10 objects, folder",

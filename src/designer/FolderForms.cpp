@@ -144,17 +144,35 @@ bool TCopyFileForm::SelectFolder(const QString &folder, const QString &mode)
     if (mode == QLatin1String("1")) // folders made meanwhile appear
         MyShellTreeView1->refreshNode(MyShellTreeView1->rootNode());
     hideProjectFolders();
-    if (QTreeWidgetItem *root = MyShellTreeView1->rootNode())
+    if (QTreeWidgetItem *root = MyShellTreeView1->rootNode()) {
         root->setText(0, (desktop ? QStringLiteral("Current CD-ROM base Folder [") : QStringLiteral("CD-ROM base Folder [")) +
                              folder + QStringLiteral("]"));
+        // The CD root itself is the first pick: OK at once takes it.
+        if (!desktop && exists) {
+            MyShellTreeView1->setCurrentItem(root);
+            root->setSelected(true);
+        }
+    }
+    m_root = folder;
+    m_mode = mode;
     seams::dialogs().run(this, QStringLiteral("CopyFileForm"));
     return Accepted;
 }
 
 void TCopyFileForm::Button1Click()
 {
+    QString path = MyShellTreeView1->selectedPath();
+    if (path.isEmpty() && MyShellTreeView1->selectedItems().isEmpty())
+        path = TMyShellTreeView::pathOf(MyShellTreeView1->currentItem()); // the highlighted node
+    // A folder outside the CD root is refused here, so that the author can
+    // pick again without losing the file being chosen.
+    if (m_mode != QLatin1String("3") && (path.isEmpty() || m_root.isEmpty() || toStored(m_root, path).isEmpty())) {
+        seams::messageBoxes().show(QStringLiteral("Please choose a folder inside the CD-ROM base folder."),
+                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, this);
+        return;
+    }
     Accepted = true;
-    SelectedFolder = MyShellTreeView1->selectedPath();
+    SelectedFolder = path;
     accept();
 }
 

@@ -52,11 +52,17 @@ public:
 
     // Mode "1": a folder below `folder` to copy a file into; "2": a folder
     // below `folder`; "3": any folder of the desktop, `folder` selected.
-    // In modes 1 and 2 a `folder` that does not exist shows an empty tree.
+    // In modes 1 and 2 a `folder` that does not exist shows an empty tree;
+    // one that does opens with its own node selected, and OK on a node
+    // outside it (or on none) says so and leaves the dialog open.
     bool SelectFolder(const QString &folder, const QString &mode);
 
     // Removes every node named "AutoRunSrc" in any letter case.
     void hideProjectFolders();
+
+private:
+    QString m_root;
+    QString m_mode;
 
 public slots:
     void Button1Click();

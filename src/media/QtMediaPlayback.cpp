@@ -1,14 +1,20 @@
 #include "media/QtMedia.h"
 
 #include <QAudioOutput>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryFile>
+#include <QtEndian>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
+
+#include <cstring>
 
 namespace {
 
@@ -55,6 +61,65 @@ private:
     QImage m_frame;
 };
 
+// GStreamer's WAVE parser ends the stream at once, with nothing played and
+// no error, when the file's last chunk is a data chunk of an odd size
+// followed by its pad byte as RIFF asks (8-bit mono sound of an odd number
+// of samples, as common tools write it). The same file without that last
+// byte plays. True when `path` is such a file; `size` is its length.
+bool endsInPaddedOddData(QFile &file, qint64 *size)
+{
+    *size = file.size();
+    char head[12];
+    if (file.read(head, 12) != 12 || memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    qint64 at = 12;
+    for (int chunks = 0; chunks < 4096 && at + 8 <= *size; ++chunks) {
+        char chunk[8];
+        if (!file.seek(at) || file.read(chunk, 8) != 8)
+            return false;
+        const qint64 length = qFromLittleEndian<quint32>(chunk + 4);
+        const qint64 next = at + 8 + length + (length & 1);
+        if (memcmp(chunk, "data", 4) == 0 && (length & 1) && next == *size)
+            return true;
+        at = next;
+    }
+    return false;
+}
+
+// A copy of such a file without its last byte, in the temporary folder, or
+// nothing when `path` is not such a file or cannot be copied. The RIFF size
+// is set to what the copy holds.
+std::unique_ptr<QTemporaryFile> playableWaveCopy(const QString &path)
+{
+    // Larger files are played as they are rather than copied.
+    constexpr qint64 MaxCopy = qint64(1) << 30;
+    QFile file(path);
+    qint64 size = 0;
+    if (!file.open(QIODevice::ReadOnly) || !endsInPaddedOddData(file, &size) || size > MaxCopy)
+        return nullptr;
+    auto copy = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("menuloom-XXXXXX.wav")));
+    if (!copy->open() || !file.seek(0))
+        return nullptr;
+    QByteArray block;
+    qint64 left = size - 1;
+    bool first = true;
+    while (left > 0) {
+        block = file.read(qMin<qint64>(left, qint64(1) << 20));
+        if (block.isEmpty())
+            return nullptr;
+        if (first) {
+            qToLittleEndian<quint32>(quint32(size - 1 - 8), block.data() + 4);
+            first = false;
+        }
+        if (copy->write(block) != block.size())
+            return nullptr;
+        left -= block.size();
+    }
+    if (!copy->flush())
+        return nullptr;
+    return copy;
+}
+
 class QtMediaPlayback : public seams::MediaPlayback {
 public:
     ~QtMediaPlayback() override
@@ -72,7 +137,8 @@ public:
         ensurePlayer();
         m_open = true;
         m_refused = false;
-        m_player->setSource(QUrl::fromLocalFile(path));
+        m_copy = playableWaveCopy(path);
+        m_player->setSource(QUrl::fromLocalFile(m_copy ? m_copy->fileName() : path));
         if (m_refused || !m_player || m_player->error() != QMediaPlayer::NoError ||
             m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
             return fail();
@@ -86,6 +152,7 @@ public:
             return;
         m_player->stop();
         m_player->setSource(QUrl());
+        m_copy.reset();
         if (m_surface)
             m_surface->clear();
     }
@@ -206,6 +273,7 @@ private:
     QVideoSink m_sink;                      // goes after the players that draw into it
     std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
     QPointer<VideoSurface> m_surface;
+    std::unique_ptr<QTemporaryFile> m_copy; // what plays in place of the file, if anything
     bool m_open = false;
     bool m_refused = false;
 };

@@ -20,6 +20,32 @@
 
 namespace {
 
+// An info panel of the control bar. Its text stays whole as set; what the
+// panel cannot hold is drawn shortened in the middle with an ellipsis (so a
+// file name keeps its start and its extension) rather than cut at both
+// edges, and the whole text is then the panel's tooltip.
+class InfoPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // The width the whole text needs.
+    int wholeWidth() const
+    {
+        return text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 4;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect area = contentsRect().adjusted(1, 0, -1, 0);
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+        setToolTip(shown == text() ? QString() : text());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(area, Qt::AlignCenter, shown);
+    }
+};
+
 constexpr int kBarHeight = 22;
 constexpr int kButtonWidth = 23;
 
@@ -176,7 +202,7 @@ TMySlideShow::TMySlideShow(QWidget *parent)
     connect(FullScreenButton(), &QToolButton::clicked, this, &TMySlideShow::ToggleFullScreen);
 
     for (QLabel **panel : {&m_fileNamePanel, &m_counterPanel}) {
-        *panel = new QLabel(m_controlBar);
+        *panel = new InfoPanel(m_controlBar);
         (*panel)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         (*panel)->setLineWidth(1);
         (*panel)->setAlignment(Qt::AlignCenter);
@@ -464,6 +490,7 @@ void TMySlideShow::ShowCurrent()
     m_picShow->SetStyle(m_style);
     m_fileNamePanel->setText(m_shownName);
     m_counterPanel->setText(QStringLiteral("%1/%2").arg(m_currentIndex + 1).arg(m_pictureList.size()));
+    layoutParts(); // the counter may need more room than it had
     m_picShow->Execute();
 }
 
@@ -603,8 +630,21 @@ void TMySlideShow::layoutParts()
     const int buttonsRight = FullScreenButton()->geometry().right() + 1;
     const int w = std::max(0, (barWidth - buttonsRight - 10) / 2);
     const int h = kBarHeight - 4;
-    m_fileNamePanel->setGeometry(barWidth - w - 3, 2, w, h);
-    m_counterPanel->setGeometry(m_fileNamePanel->x() - w - 3, 2, w, h);
+    // The counter is kept whole: when its text needs more than its share it
+    // takes from the file name's (which is then shortened or, with no room
+    // left, hidden) and from the gap after the buttons.
+    const int right = barWidth - 3;
+    int counterLeft = barWidth - 2 * w - 6;
+    int counterWidth = std::max(w, static_cast<InfoPanel *>(m_counterPanel)->wholeWidth());
+    if (counterLeft + counterWidth > right) {
+        counterLeft = std::max(buttonsRight + 1, right - counterWidth);
+        counterWidth = std::max(0, right - counterLeft);
+    }
+    const int fileLeft = counterLeft + counterWidth + 3;
+    const int fileWidth = std::max(0, right - fileLeft);
+    m_counterPanel->setGeometry(counterLeft, 2, counterWidth, h);
+    m_fileNamePanel->setGeometry(fileLeft, 2, fileWidth, h);
+    m_fileNamePanel->setVisible(fileWidth > 0);
 }
 
 void TMySlideShow::resizeEvent(QResizeEvent *event)

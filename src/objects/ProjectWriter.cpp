@@ -266,6 +266,14 @@ bool buildProjectFiles(const std::vector<std::unique_ptr<A_CForm>> &pages, const
         QString why;
         if (!pageObjectFileText(*surface, &objects, &why))
             return fail(error, QStringLiteral("Page \"%1\": %2").arg(page->PageName, why));
+        // A page the player would refuse is not written: the project stays
+        // open as it is and the files on the disc are left alone.
+        if (objects.size() > MaxInflatedSize || objects.count('\n') > MaxInflatedLines)
+            return fail(error, QStringLiteral("The page \"%1\" is too large to be played: its pictures may come to "
+                                              "at most %2 MiB in all. Please use smaller pictures on this page; "
+                                              "the project was not saved.")
+                                   .arg(page->PageName)
+                                   .arg(MaxPagePictureBytes >> 20));
         pageFiles << FolderFile{tab, deflateStream(objects)};
     }
     *files = QList<FolderFile>{{projectFileName(), deflateStream(projectFileText(headerText, blocks))}} + pageFiles;

@@ -2,6 +2,7 @@
 
 #include "platform/Metafile.h"
 #include "platform/PictureDecode.h"
+#include "storage/TextBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,9 +15,6 @@
 
 namespace {
 
-// Picture files larger than this are not loaded: a menu picture is far
-// smaller, and the whole file is held in memory.
-constexpr qint64 MaxPictureFileBytes = 256LL << 20;
 // A metafile's image is drawn no larger than this; drawn into an area it is
 // played at that area's size instead.
 constexpr double MaxMetafileImagePixels = double(1 << 22);
@@ -140,13 +138,24 @@ void TPictureValue::clear()
     setStored(StoredPicture{});
 }
 
+QString TPictureValue::pictureTooLargeMessage(const QString &path, qint64 size)
+{
+    return QStringLiteral("The picture file \"%1\" is too large (%2 MiB). A picture may be at most %3 MiB; "
+                          "please use a smaller picture.")
+        .arg(path)
+        .arg(double(size) / double(1 << 20), 0, 'f', 1)
+        .arg(MaxPictureFileBytes >> 20);
+}
+
 bool TPictureValue::loadFromFile(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    // Checked before the file is read: a page cannot carry a larger picture
+    // and still be read by the player.
     if (file.size() > MaxPictureFileBytes)
-        return fail(error, QStringLiteral("The picture file \"%1\" is too large.").arg(path));
+        return fail(error, pictureTooLargeMessage(path, file.size()));
     StoredPicture picture;
     picture.fileBytes = file.readAll();
     if (!graphicClassForFile(path, picture.fileBytes, picture.graphicClass, error))

@@ -75,8 +75,12 @@ public:
     void clear();
 
     // Loads a picture file; the class comes from its extension and bytes.
-    // A file that does not decode leaves the value as it was.
+    // A file that does not decode, or is larger than a page may carry
+    // (MaxPictureFileBytes), leaves the value as it was.
     bool loadFromFile(const QString &path, QString *error = nullptr);
+    // What the author is told about a picture file of `size` bytes that is
+    // too large to be put into a page.
+    static QString pictureTooLargeMessage(const QString &path, qint64 size);
     // Writes the picture's own file bytes.
     bool saveToFile(const QString &path, QString *error = nullptr) const;
 

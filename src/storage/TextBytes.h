@@ -28,14 +28,48 @@ QByteArray joinLines(const QList<QByteArray> &lines);
 // The whole text as one zlib stream at level 1 (header 78 01).
 QByteArray deflateStream(QByteArrayView data);
 
-// What one compressed project file may hold once inflated: far above any
-// real project, far below what would exhaust memory. The line limit counts
-// CR LF, CR and LF each as one line end.
-inline constexpr qsizetype MaxInflatedSize = qsizetype(64) << 20; // 64 MiB
-inline constexpr qsizetype MaxInflatedLines = qsizetype(2) << 20; // 2 Mi lines
+// The largest picture file an author may put into a page. An uncompressed
+// 24-bit bitmap of 7680 x 4320 pixels (95 MiB) fits with room, and so does
+// a 32-bit bitmap of 5,700 pixels square; a page shows far less than that on
+// any screen. The player holds the file, its stored text and the decoded
+// image at once while a page is read, so a larger bound would let one
+// picture take gigabytes.
+inline constexpr qsizetype MaxPictureFileBytes = qsizetype(128) << 20; // 128 MiB
+// What the pictures of one page may come to in all: one picture of the
+// largest size, or several smaller ones.
+inline constexpr qsizetype MaxPagePictureBytes = MaxPictureFileBytes;
+
+// The stored text of a binary value: every 32 bytes are one line of 64
+// hexadecimal digits, ended by CR LF and indented by two spaces a level.
+// A page's pictures sit two or three levels in; eight are allowed for.
+inline constexpr qsizetype BinaryBytesPerLine = 32;
+inline constexpr qsizetype MaxBinaryIndent = 2 * 8;
+inline constexpr qsizetype binaryTextBytes(qsizetype bytes)
+{
+    const qsizetype lines = (bytes + BinaryBytesPerLine - 1) / BinaryBytesPerLine;
+    return 2 * bytes + lines * (2 + MaxBinaryIndent) + 2;
+}
+inline constexpr qsizetype binaryTextLines(qsizetype bytes)
+{
+    return (bytes + BinaryBytesPerLine - 1) / BinaryBytesPerLine + 1;
+}
+
+// What everything on a page but its pictures may hold once stored: far above
+// any real page (a page of 20,000 labels is about 20 MiB and 600,000 lines).
+inline constexpr qsizetype MaxPageTextBesidePictures = qsizetype(64) << 20;
+inline constexpr qsizetype MaxPageLinesBesidePictures = qsizetype(2) << 20;
+
+// What one compressed project file may hold once inflated: the largest page
+// the designer lets an author make, and nothing beyond, so a stream that
+// would inflate further is refused before it takes memory. The line limit
+// counts CR LF, CR and LF each as one line end.
+inline constexpr qsizetype MaxInflatedSize = MaxPageTextBesidePictures + binaryTextBytes(MaxPagePictureBytes);
+inline constexpr qsizetype MaxInflatedLines = MaxPageLinesBesidePictures + binaryTextLines(MaxPagePictureBytes);
 // The largest compressed file that can hold no more than MaxInflatedSize:
-// deflate adds a few bytes per block to data it cannot shrink.
+// deflate adds five bytes to each block of at most 64 KiB that it stores as
+// it is, well under 1 MiB here.
 inline constexpr qsizetype MaxCompressedSize = MaxInflatedSize + (qsizetype(1) << 20);
+static_assert(MaxInflatedSize / 65535 * 5 < (qsizetype(1) << 20));
 
 // Inflates one zlib stream of any level. Fails (with a reason) unless the
 // stream ends properly, its Adler-32 sum matches and no byte follows it, or

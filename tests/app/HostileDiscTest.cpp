@@ -487,7 +487,8 @@ TEST_F(HostileDisc, BombsAreRefusedQuicklyWithOneBoxAndLittleMemory)
 {
     const QByteArray bomb = bombs::zlibBomb(2 << 20, 'A');
     const QByteArray lineBreaks = bombs::zlibBomb(1 << 20, '\n');
-    const QString tooLarge = QStringLiteral("The compressed data inflates to more than 64 MiB");
+    const QString tooLarge =
+        QStringLiteral("The compressed data inflates to more than %1 MiB").arg(MaxInflatedSize >> 20);
     const struct {
         const char *what;
         std::function<void(HostileDisc &)> place;
@@ -529,8 +530,9 @@ TEST_F(HostileDisc, BombsAreRefusedQuicklyWithOneBoxAndLittleMemory)
         ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
         EXPECT_TRUE(lines[0].startsWith(c.boxStart)) << lines[0].toStdString();
         EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm"));
-        // The whole run, start-up included, as the kernel counted it.
-        EXPECT_LT(run.cpuSeconds, 1.0) << "seconds of processor time";
+        // The whole run, start-up included, as the kernel counted it: the
+        // bomb is inflated as far as the largest page, without being kept.
+        EXPECT_LT(run.cpuSeconds, 2.5) << "seconds of processor time";
         EXPECT_LT(run.peakKiB, 200 * 1024) << "KiB at the peak";
     }
 }

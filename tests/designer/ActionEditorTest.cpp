@@ -387,9 +387,22 @@ TEST_F(ActionEditor, ACopyWithoutATargetFolderInsideTheRootCopiesNothing)
     writeFile(outside);
     editor->LoadAction(0, QStringLiteral("Print File"), QStringLiteral("\\keep"), QString(), false);
     fakes.common.files = {outside};
-    answerFolderDialog(QString()); // OK with no folder selected
+    // OK with no folder selected or highlighted is refused with the dialog
+    // left open; the author then cancels.
+    fakes.dialogs.script = [](QWidget *dialog, const QString &) {
+        auto *form = qobject_cast<TCopyFileForm *>(dialog);
+        if (!form)
+            return 0;
+        form->MyShellTreeView1->clearSelection();
+        form->MyShellTreeView1->setCurrentItem(nullptr);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        EXPECT_FALSE(form->Accepted);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        return 0;
+    };
     QTest::mouseClick(editor->Button3, Qt::LeftButton);
     ASSERT_EQ(fakes.boxes.shown.size(), 2);
+    EXPECT_EQ(fakes.boxes.shown[1].text, QStringLiteral("Please choose a folder inside the CD-ROM base folder."));
     EXPECT_EQ(editor->Edit1->text(), QStringLiteral("\\keep"));
     EXPECT_FALSE(QFile::exists(QDir(root).filePath(QStringLiteral("w.txt"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("w.txt"))); // nothing lands in the working folder

@@ -158,6 +158,22 @@ TEST_F(CdFiles, ACopyKeepsTheSourcesPermissionBits)
     }
 }
 
+// OK pressed on the CD root as the dialog opens copies the file there.
+TEST_F(CdFiles, OkOnTheHighlightedCdRootCopiesIntoIt)
+{
+    fakes.dialogs.script = [](QWidget *dialog, const QString &) {
+        auto *form = qobject_cast<TCopyFileForm *>(dialog);
+        if (!form)
+            return 0;
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        return 1;
+    };
+    ASSERT_TRUE(choose(outside));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1); // the question to copy, nothing more
+    EXPECT_EQ(choice.stored, QStringLiteral("\\a.bmp"));
+    EXPECT_EQ(read(in("a.bmp")), QByteArray("new bytes"));
+}
+
 TEST_F(CdFiles, DecliningOrCancellingChangesNothing)
 {
     choice.stored = QStringLiteral("\\keep");

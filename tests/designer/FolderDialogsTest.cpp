@@ -129,11 +129,39 @@ TEST_F(FolderDialogs, ModeTwoWithAMissingRootOffersNoFolder)
         TMyShellTreeView *tree = form.MyShellTreeView1;
         EXPECT_EQ(captions(tree), QStringList{QStringLiteral("CD-ROM base Folder [") + missing + QStringLiteral("]")});
         EXPECT_FALSE(tree->selectPath(root));
+        // Nothing can be picked: OK says so and the dialog stays open.
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        return 1;
+        EXPECT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_FALSE(form.Accepted);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        return 0;
     };
-    EXPECT_TRUE(form.SelectFolder(missing, QStringLiteral("2")));
+    EXPECT_FALSE(form.SelectFolder(missing, QStringLiteral("2")));
     EXPECT_EQ(form.SelectedFolder, QString());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Please choose a folder inside the CD-ROM base folder."));
+}
+
+// The CD root opens selected: OK at once, or on the root left highlighted
+// without a selection, takes the root itself.
+TEST_F(FolderDialogs, TheCdRootIsPreselectedAndOkTakesIt)
+{
+    TCopyFileForm form;
+    for (const bool deselect : {false, true}) {
+        SCOPED_TRACE(deselect);
+        fakes.dialogs.script = [&](QWidget *, const QString &) {
+            TMyShellTreeView *tree = form.MyShellTreeView1;
+            EXPECT_EQ(tree->currentItem(), tree->rootNode());
+            EXPECT_EQ(tree->selectedPath(), root);
+            if (deselect)
+                tree->clearSelection();
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            return 1;
+        };
+        EXPECT_TRUE(form.SelectFolder(root, QStringLiteral("1")));
+        EXPECT_EQ(form.SelectedFolder, root);
+    }
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
 }
 
 TEST_F(FolderDialogs, OkMakesTheFolderAtOnceAndKeepsTheNameBetweenShowings)

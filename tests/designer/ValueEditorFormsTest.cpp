@@ -294,6 +294,36 @@ TEST_F(ImageEditor, LoadSaveAsClearAndOk)
     EXPECT_FALSE(start.isEmpty());
 }
 
+// A picture file larger than a page may carry is refused when it is chosen,
+// before it is read, with a box that says the bound; the preview keeps what
+// it showed.
+TEST_F(ImageEditor, APictureTooLargeForAPageIsRefusedWhenChosen)
+{
+    writeFile(path("small.png"), png(20, 10));
+    QFile huge(path("huge.bmp"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_EQ(huge.write("BM"), 2);
+    ASSERT_TRUE(huge.resize(MaxPictureFileBytes + 1)); // sparse: takes no room
+    huge.close();
+    fakes.common.files = {path("small.png"), path("huge.bmp")};
+    fakes.dialogs.script = [&](QWidget *, const QString &) {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(form.Label1->text(), QStringLiteral("[TPNGObject] 20x10"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(form.Label1->text(), QStringLiteral("[TPNGObject] 20x10"));
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        return 1;
+    };
+    ASSERT_TRUE(form.EditPicture(nullptr, 1));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              QStringLiteral("The picture file \"%1\" is too large (128.0 MiB). A picture may be at most 128 MiB; "
+                             "please use a smaller picture.")
+                  .arg(path("huge.bmp")));
+    ASSERT_TRUE(form.ChosenGraphic);
+    EXPECT_EQ(form.ChosenGraphic->size(), QSize(20, 10));
+}
+
 // An enhanced metafile 100 pixels square at 96 dots per inch: a red
 // rectangle over its middle.
 QByteArray emf()

@@ -234,6 +234,50 @@ TEST_F(SlideShowTest, TheFolderListsOnlyDecodablePicturesSortedWithoutRegardToCa
     EXPECT_EQ(s.ShownName(), QStringLiteral("a.bmp"));
 }
 
+// The counter is whole in the narrowest bar; the file name gets what is
+// left, keeps its whole text and, shortened on the screen, shows it whole
+// as its tooltip. A wide bar keeps both panels at their even shares.
+TEST_F(SlideShowTest, TheInfoPanelsShowWholeTexts)
+{
+    for (int i = 0; i < 12; ++i)
+        file(QStringLiteral("holiday-picture-%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+    TMSlideShow s(&page);
+    s.SetPicPath(path());
+    s.LoadFolder(path());
+    s.UpdateButtons();
+    s.SetVisibleL(false);
+    s.show();
+    for (int i = 0; i < 11; ++i) {
+        s.SlideTimer();
+        s.PicShow()->Stop();
+    }
+    QLabel *counter = s.CounterPanel();
+    QLabel *name = s.FileNamePanel();
+    ASSERT_EQ(counter->text(), QStringLiteral("11/12"));
+    EXPECT_EQ(name->text(), QStringLiteral("holiday-picture-10.bmp"));
+    EXPECT_GE(counter->contentsRect().width() - 4, counter->fontMetrics().horizontalAdvance(counter->text()));
+    EXPECT_GE(counter->x(), s.FullScreenButton()->geometry().right() + 1);
+    EXPECT_LE(counter->geometry().right() + 1, 178 - 3);
+    if (!name->isHidden())
+        EXPECT_EQ(name->geometry().right() + 1, 178 - 3);
+
+    // Even shares, the name shortened: its tooltip holds it whole.
+    s.resize(260, 180);
+    s.grab();
+    const int half = (258 - 138 - 10) / 2;
+    EXPECT_EQ(counter->geometry(), QRect(258 - 2 * half - 6, 2, half, 18));
+    EXPECT_EQ(name->geometry(), QRect(258 - half - 3, 2, half, 18));
+    EXPECT_FALSE(name->isHidden());
+    EXPECT_EQ(name->toolTip(), QStringLiteral("holiday-picture-10.bmp"));
+
+    s.resize(600, 180);
+    s.grab();
+    const int share = (598 - 138 - 10) / 2;
+    EXPECT_EQ(counter->geometry(), QRect(598 - 2 * share - 6, 2, share, 18));
+    EXPECT_EQ(name->geometry(), QRect(598 - share - 3, 2, share, 18));
+    EXPECT_TRUE(name->toolTip().isEmpty());
+}
+
 TEST_F(SlideShowTest, AFolderWithoutPicturesWarnsAndKeepsTheList)
 {
     auto s = loaded(2);

@@ -8,6 +8,7 @@
 #include "MediaSamples.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,77 @@ TEST_F(MediaPlaybackTest, UnusableFilesAnswerFalseAndShowNothing)
     // A good file still opens afterwards.
     ASSERT_TRUE(samples::writeFile(file("tone.wav"), samples::waveTone(500)));
     EXPECT_TRUE(playback->open(file("tone.wav")));
+}
+
+} // namespace
+
+namespace {
+
+// The WAVE forms common tools write all play: 8 and 16 bits, mono and
+// stereo, 8,000 to 48,000 Hz, short and long, with the pad byte after a data
+// chunk of an odd size as RIFF asks (and without it, as some tools leave
+// it), and with a chunk after the data. Each is played until the position
+// moves, and its length is the one written.
+TEST_F(MediaPlaybackTest, WaveFormsOfCommonToolsPlay)
+{
+    using samples::WaveTail;
+    const struct {
+        int rate, bits, channels, ms;
+        WaveTail tail;
+    } cases[] = {
+        {11025, 8, 1, 1000, WaveTail::Pad}, // 11,025 bytes of data: odd
+        {11025, 8, 1, 3000, WaveTail::Pad},
+        {44100, 8, 1, 250, WaveTail::Pad},
+        {11025, 8, 1, 1000, WaveTail::NoPad},
+        {11025, 8, 1, 1000, WaveTail::ListAfter},
+        {11025, 8, 1, 500, WaveTail::Pad},
+        {8000, 8, 1, 1000, WaveTail::Pad},
+        {22050, 8, 1, 1000, WaveTail::Pad},
+        {11025, 8, 2, 1000, WaveTail::Pad},
+        {16000, 16, 1, 1000, WaveTail::Pad},
+        {22050, 16, 2, 100, WaveTail::Pad},
+        {44100, 16, 2, 3000, WaveTail::Pad},
+        {48000, 16, 2, 1000, WaveTail::Pad},
+    };
+    // All at once: a pipeline takes most of a second to start here.
+    struct Played {
+        QString what, path;
+        QByteArray bytes;
+        std::unique_ptr<seams::MediaPlayback> sound;
+        qint64 announced = 0;
+        bool moved = false; // seen playing with its position past the start
+    };
+    std::vector<Played> played(std::size(cases));
+    for (size_t i = 0; i < played.size(); ++i) {
+        const auto &c = cases[i];
+        Played &p = played[i];
+        p.what = QStringLiteral("%1 Hz, %2 bits, %3 channels, %4 ms, tail %5")
+                     .arg(c.rate).arg(c.bits).arg(c.channels).arg(c.ms).arg(int(c.tail));
+        p.path = file(qPrintable(QStringLiteral("form%1.wav").arg(i)));
+        p.bytes = samples::wavePcm(c.rate, c.bits, c.channels, c.ms, c.tail);
+        ASSERT_TRUE(samples::writeFile(p.path, p.bytes));
+        p.sound = seams::media().create();
+        p.sound->onDuration = [&p](qint64 ms) { p.announced = ms; };
+        ASSERT_TRUE(p.sound->open(p.path)) << p.what.toStdString();
+        p.sound->play();
+    }
+    QTest::qWaitFor([&] {
+        for (Played &p : played)
+            p.moved = p.moved || (p.sound->state() == MediaState::Playing && p.sound->position() > 0);
+        return std::all_of(played.begin(), played.end(), [](const Played &p) { return p.moved && p.announced > 0; });
+    }, 5000);
+    for (size_t i = 0; i < played.size(); ++i) {
+        Played &p = played[i];
+        SCOPED_TRACE(p.what.toStdString());
+        EXPECT_TRUE(p.moved) << "the sound plays";
+        EXPECT_NEAR(double(p.announced), double(cases[i].ms), 5.0);
+        p.sound->close();
+        QFile back(p.path);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), p.bytes) << "the file is left as it was";
+    }
+    // What played in place of a file is gone once the files are closed.
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("menuloom-*.wav")}, QDir::Files).isEmpty());
 }
 
 } // namespace

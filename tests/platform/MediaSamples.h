@@ -60,6 +60,50 @@ inline QByteArray waveTone(int milliseconds)
     return file;
 }
 
+// What follows a WAVE file's data chunk: the pad byte RIFF asks for after
+// an odd size, nothing at all (as some tools write it), or the pad byte and
+// a LIST chunk of text.
+enum class WaveTail { Pad, NoPad, ListAfter };
+
+// PCM in any of the forms common tools write: 8-bit (unsigned) or 16-bit,
+// mono or stereo, at any rate, a quiet 440 Hz tone.
+inline QByteArray wavePcm(int rate, int bits, int channels, int milliseconds, WaveTail tail = WaveTail::Pad)
+{
+    const int frames = int(qint64(rate) * milliseconds / 1000);
+    const int blockAlign = channels * bits / 8;
+    QByteArray fmt;
+    putU16(fmt, 1);
+    putU16(fmt, quint16(channels));
+    putU32(fmt, quint32(rate));
+    putU32(fmt, quint32(rate * blockAlign));
+    putU16(fmt, quint16(blockAlign));
+    putU16(fmt, quint16(bits));
+    QByteArray data;
+    data.reserve(qsizetype(frames) * blockAlign);
+    for (int i = 0; i < frames; ++i) {
+        const double v = std::sin(2 * M_PI * 440 * i / rate) * 0.1;
+        for (int c = 0; c < channels; ++c) {
+            if (bits == 8)
+                data.append(char(quint8(128 + int(v * 127))));
+            else
+                putU16(data, quint16(qint16(v * 32767)));
+        }
+    }
+    QByteArray body("WAVE");
+    putChunk(body, "fmt ", fmt);
+    putChunk(body, "data", data);
+    if (tail == WaveTail::NoPad && data.size() % 2)
+        body.chop(1);
+    if (tail == WaveTail::ListAfter) {
+        QByteArray info("INFO");
+        putChunk(info, "ISFT", QByteArray("Tool\0", 5));
+        putChunk(body, "LIST", info);
+    }
+    QByteArray file("RIFF");
+    putU32(file, quint32(body.size()));
+    return file + body; // no pad byte after the RIFF chunk itself
+}
+
 // An AVI of `frames` uncompressed 24-bit frames of one colour, at 10
 // frames a second.
 inline QByteArray aviClip(int width, int height, int frames, QColor colour)

@@ -13,6 +13,7 @@
 #include "player/PageSequence.h"
 #include "player/PlayerProject.h"
 #include "storage/SingleExecutable.h"
+#include "storage/TextBytes.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -236,6 +237,76 @@ TEST_F(LoaderTest, SpecialPicturesByTheirNameRules)
     EXPECT_EQ(main->ShapeImageBmp->Picture().size(), QSize(6, 2));
     EXPECT_FALSE(main->windowIcon().isNull());
     EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "backimage", "ShapeImage", "Button1"}));
+}
+
+// A 24-bit bitmap file, bottom-up, its rows without padding (the width a
+// multiple of four): blue rising along each row, red along the columns.
+QByteArray largeBitmap(int w, int h)
+{
+    QByteArray b;
+    auto put32 = [&b](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&b](quint16 v) {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+    };
+    const quint32 pixels = quint32(w) * quint32(h) * 3;
+    b.reserve(54 + qsizetype(pixels));
+    b += "BM";
+    put32(54 + pixels);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(quint32(w));
+    put32(quint32(h));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(pixels);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    QByteArray row(qsizetype(w) * 3, '\0');
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = char(x & 0xFF);
+            row[3 * x + 1] = 0;
+            row[3 * x + 2] = char(y & 0xFF);
+        }
+        b += row;
+    }
+    return b;
+}
+
+// A page whose bitmap makes a stored text larger than 64 MiB (what the
+// readers took before) saves and plays, the picture whole.
+TEST_F(LoaderTest, APageWithALargeBitmapSavesAndPlays)
+{
+    const int w = 3300, h = 3400; // 32 MiB of pixels, about 72 MiB of text
+    const StoredPicture bitmap{QStringLiteral("TBitmap"), largeBitmap(w, h)};
+    ASSERT_LE(bitmap.fileBytes.size(), MaxPictureFileBytes);
+    SamplePage &page = sample.addMain();
+    auto *image = new TImage;
+    image->setObjectName(QStringLiteral("Image1"));
+    ASSERT_TRUE(image->Picture().setStored(bitmap));
+    image->SetAutoSize(false);
+    image->setGeometry(0, 0, 200, 100);
+    page.addObject(image);
+    write();
+    QByteArray text;
+    ASSERT_TRUE(inflateStream(readFileBytes(source(QStringLiteral("MainPage"))), &text));
+    EXPECT_GT(text.size(), qsizetype(64) << 20);
+
+    ASSERT_TRUE(loadFolder());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    auto *played = main->findChild<TImage *>(QStringLiteral("Image1"));
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->Picture().size(), QSize(w, h));
+    const QImage shown = played->Picture().image();
+    EXPECT_EQ(shown.pixel(17, h - 1 - 5), qRgb(5, 0, 17));
 }
 
 TEST_F(LoaderTest, PageIconOfASubPageFallsBackToTheMainWindowsIcon)

@@ -259,7 +259,7 @@ TEST_F(ProjectFolderReadTest, AFileTooLargeForAProjectIsRefusedUnread)
     ProjectFolderData data;
     ProjectError error;
     EXPECT_FALSE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error));
-    EXPECT_EQ(error.message(), QStringLiteral("MainPage: The file is larger than 65 MiB"));
+    EXPECT_EQ(error.message(), QStringLiteral("MainPage: The file is larger than %1 MiB").arg(MaxCompressedSize >> 20));
 }
 
 // A save cut off between its two renames leaves no "AutoRunSrc", only the

@@ -1,4 +1,5 @@
 #include "storage/TextBytes.h"
+#include "storage/ComponentTree.h"
 
 #include <QSet>
 
@@ -114,6 +115,7 @@ TEST(Zlib, InflateRefusesDamagedOrShortStreams)
 #include "ZlibBombs.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 
 namespace {
 
@@ -139,7 +141,7 @@ TEST(Zlib, BombsAreRefusedWhileInflating)
     QByteArray out;
     QString error;
     EXPECT_FALSE(inflateStream(bomb, &out, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("64 MiB"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("%1 MiB").arg(MaxInflatedSize >> 20))) << error.toStdString();
     EXPECT_TRUE(out.isEmpty());
 }
 
@@ -161,6 +163,76 @@ TEST(Zlib, TooManyLinesAreRefusedBeforeAnyLineIsMade)
     QString error;
     EXPECT_FALSE(inflateStream(bombs::zlibBomb(1 << 20, '\n'), nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A whole zlib stream of `size` bytes of 'A', made from flushed 1 MiB blocks
+// and one block for the rest, so that hundreds of MiB cost a few KB.
+QByteArray streamOfSize(qsizetype size)
+{
+    const QByteArray chunk(1 << 20, 'A');
+    const QByteArray block = bombs::flushedBlock(chunk);
+    const uLong chunkSum =
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size()));
+    QByteArray out("\x78\xDA", 2);
+    uLong sum = adler32(0, nullptr, 0);
+    for (qsizetype i = 0; i < size / chunk.size(); ++i) {
+        out += block;
+        sum = adler32_combine(sum, chunkSum, z_off_t(chunk.size()));
+    }
+    const QByteArray rest(size % chunk.size(), 'A');
+    if (!rest.isEmpty()) {
+        out += bombs::flushedBlock(rest);
+        sum = adler32_combine(
+            sum, adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(rest.constData()), uInt(rest.size())),
+            z_off_t(rest.size()));
+    }
+    out += QByteArray("\x03\x00", 2);
+    char tail[4];
+    qToBigEndian<quint32>(quint32(sum), tail);
+    return out + QByteArray(tail, 4);
+}
+
+// The readers take the largest page the designer lets an author make: the
+// stored text of a picture of the largest size written eight levels deep,
+// beside the rest of the page. A stream exactly at the bound is measured
+// whole (without keeping it) and one byte more is refused.
+TEST(Zlib, TheLimitsHoldTheLargestPageAndNoMore)
+{
+    EXPECT_GE(MaxInflatedSize, MaxPageTextBesidePictures + 2 * MaxPagePictureBytes);
+    EXPECT_GE(MaxInflatedLines, MaxPageLinesBesidePictures + MaxPagePictureBytes / 32);
+
+    // The writer's own text of a binary value never exceeds what the limits
+    // allow for it in an object up to six levels deep (its binary lines are
+    // two levels further in), and grows with it linearly.
+    for (const qsizetype bytes : {qsizetype(1), qsizetype(31), qsizetype(32), qsizetype(33), qsizetype(100000)}) {
+        for (int level = 0; level <= 6; ++level) {
+            TextObject object;
+            object.name = "Image1";
+            object.className = "TMImage";
+            object.properties.push_back({"Picture.Data", TextValue::makeBinary(QByteArray(bytes, 'x')), 0});
+            TextObject empty = object;
+            empty.properties[0].value = TextValue::makeBinary(QByteArray());
+            const QByteArray text = writeComponentText(object, level);
+            const QByteArray without = writeComponentText(empty, level);
+            SCOPED_TRACE(QStringLiteral("%1 bytes at level %2").arg(bytes).arg(level).toStdString());
+            EXPECT_LE(text.size() - without.size(), binaryTextBytes(bytes));
+            EXPECT_LE(text.count('\n') - without.count('\n'), binaryTextLines(bytes));
+        }
+    }
+
+    QString error;
+    EXPECT_TRUE(inflateStream(streamOfSize(MaxInflatedSize), nullptr, &error)) << error.toStdString();
+    EXPECT_FALSE(inflateStream(streamOfSize(MaxInflatedSize + 1), nullptr, &error));
+    EXPECT_EQ(error, QStringLiteral("The compressed data inflates to more than %1 MiB").arg(MaxInflatedSize >> 20));
+
+    const QByteArray lines(MaxInflatedLines, '\n');
+    EXPECT_TRUE(inflateStream(deflateStream(lines), nullptr, &error)) << error.toStdString();
+    EXPECT_FALSE(inflateStream(deflateStream(lines + '\n'), nullptr, &error));
+    EXPECT_EQ(error, QStringLiteral("The compressed data holds more than %1 lines").arg(MaxInflatedLines));
 }
 
 } // namespace

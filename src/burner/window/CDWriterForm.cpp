@@ -1,6 +1,7 @@
 #include "burner/window/CDWriterForm.h"
 
 #include "burner/AspiBinding.h"
+#include "burner/BuiltinSptiLayer.h"
 #include "burner/DiscImage.h"
 #include "burner/Erasing.h"
 #include "burner/ImageAdding.h"
@@ -125,13 +126,14 @@ QString unopenedDrivesText(const QList<burner::SptiOpenFailure> &failures)
 
 } // namespace
 
-TCDWriterForm::TCDWriterForm(QWidget *parent) : QDialog(parent), CD(std::make_unique<TMyCDB>())
+TCDWriterForm::TCDWriterForm(QWidget *parent)
+    : QDialog(parent), CD(std::make_unique<TMyCDB>()), m_binding(&burner::aspiBinding())
 {
     build();
 }
 
 TCDWriterForm::TCDWriterForm(burner::AspiBinding &binding, QWidget *parent)
-    : QDialog(parent), CD(std::make_unique<TMyCDB>(binding))
+    : QDialog(parent), CD(std::make_unique<TMyCDB>(binding)), m_binding(&binding)
 {
     build();
 }
@@ -502,6 +504,7 @@ void TCDWriterForm::FormShow()
     log(QStringLiteral("--- CD Builder ---"));
     struct Scan {
         bool bound = false;
+        bool noDrive = false;
         QStringList drives, devices;
         QList<burner::SptiOpenFailure> unopened;
     };
@@ -513,9 +516,22 @@ void TCDWriterForm::FormShow()
             scan->drives = CD->DriveList;
             scan->devices = CD->DeviceList;
             scan->unopened = CD->UnopenedDrives;
+            // A machine without any optical drive is not a failure of the
+            // drive layer: the built-in layer looked and found no drive node.
+            const burner::BuiltinSptiLayer *layer = m_binding->builtinLayer();
+            scan->noDrive = !scan->bound && layer && layer->initialised() && layer->SptiDriveTable().empty()
+                            && layer->openFailures().isEmpty();
         },
         [this, scan] {
             m_bound = scan->bound;
+            if (!scan->bound && scan->noDrive) {
+                SetButtonState(QStringLiteral("2"));
+                seams::messageBoxes().show(QStringLiteral("No CD or DVD writer was found on this computer. "
+                                                          "You can still save the disc as an ISO image file."),
+                                           QStringLiteral("No writer"), seams::Icon::Information,
+                                           seams::Buttons::Ok, this);
+                return;
+            }
             if (!scan->bound) {
                 SetButtonState(QStringLiteral("2"));
                 const QString text = scan->unopened.isEmpty()

@@ -145,6 +145,8 @@ private:
     bool m_preparing = false;
     // Whether a request layer bound when the window was last shown.
     bool m_bound = false;
+    // The binding the window's device works on.
+    burner::AspiBinding *m_binding;
     long long m_sectors = 0;
     QString m_folder;
 };

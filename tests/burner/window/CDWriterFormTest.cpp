@@ -823,11 +823,13 @@ TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
 {
     writeFile(folder() + "/readme.txt", pattern(3000, 4));
     open();
+    // A machine without a drive: told so, and that an image can be saved.
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
     EXPECT_EQ(fakes.boxes.shown[0].text,
-              QStringLiteral("Error initializing, Please send email to support@example.com."));
-    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
-    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+              QStringLiteral("No CD or DVD writer was found on this computer. "
+                             "You can still save the disc as an ISO image file."));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("No writer"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Information);
     auto expectState2 = [&] {
         EXPECT_TRUE(form->Button2->isEnabled());
         for (QWidget *w : {static_cast<QWidget *>(form->Button1), static_cast<QWidget *>(form->Button6),
@@ -841,6 +843,21 @@ TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
     ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
     EXPECT_TRUE(QFileInfo(iso).size() > 0);
     expectState2();
+}
+
+// A drive the system lists but the drive layer cannot use is a failure of
+// the layer: the error box, and the ISO save is still left.
+TEST_F(Writer, ADriveThatCannotBeOpenedIsAnInitialisationError)
+{
+    rig->addDrive(QStringLiteral("sr0"), nullptr, 0).openError = EACCES;
+    open();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              QStringLiteral("Error initializing, Please send email to support@example.com."));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_FALSE(form->Button1->isEnabled());
 }
 
 struct OptionCase {
