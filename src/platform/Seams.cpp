@@ -182,36 +182,6 @@ private:
 
 class ProcProcessList : public ProcessList {
 public:
-    QStringList runningNames() override
-    {
-        // A process is known by the file name it was started under (its
-        // first command-line word) and by the file its executable link
-        // points at, when that can be read.
-        QStringList names;
-        const QDir proc(QStringLiteral("/proc"));
-        const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &pid : entries) {
-            bool numeric = false;
-            pid.toLongLong(&numeric);
-            if (!numeric)
-                continue;
-            QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
-            if (cmdline.open(QIODevice::ReadOnly)) {
-                const QByteArray all = cmdline.read(4096);
-                const QByteArray first = all.left(all.indexOf('\0'));
-                if (!first.isEmpty())
-                    names << QFileInfo(QString::fromLocal8Bit(first)).fileName();
-            }
-            const QString target = QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
-            if (!target.isEmpty()) {
-                const QString n = QFileInfo(target).fileName();
-                if (!names.contains(n))
-                    names << n;
-            }
-        }
-        return names;
-    }
-
     QStringList runningPrograms() override
     {
         QStringList programs;

@@ -74,8 +74,6 @@ public:
 class ProcessList {
 public:
     virtual ~ProcessList() = default;
-    // The executable file names of the running processes.
-    virtual QStringList runningNames() = 0;
     // The files the running processes were started from, as resolved
     // absolute paths; a process whose executable cannot be read (another
     // user's) is left out.

@@ -223,7 +223,6 @@ TEST_F(SaveCommandsTest, ARunningPlayerStopsTheCommandsThatCheckBeforeAnythingIs
 TEST_F(SaveCommandsTest, PlayersOfOtherFoldersStopNothing)
 {
     start();
-    fakes.processes.names = {QStringLiteral("autorun.exe")};
     fakes.processes.programs = {QStringLiteral("/media/cdrom/autorun.exe"),
                                 QDir(folder.path()).filePath(QStringLiteral("other/autorun.exe"))};
     fakes.boxes.shown.clear();

@@ -69,9 +69,7 @@ public:
 
 class FakeProcessList : public ProcessList {
 public:
-    QStringList names;
     QStringList programs;
-    QStringList runningNames() override { return names; }
     QStringList runningPrograms() override { return programs; }
 };
 

@@ -845,17 +845,16 @@ TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
     expectState2();
 }
 
-// A drive the system lists but the drive layer cannot use is a failure of
-// the layer: the error box, and the ISO save is still left.
-TEST_F(Writer, ADriveThatCannotBeOpenedIsAnInitialisationError)
+// A drive the system lists but this user cannot open is not "no writer":
+// the box says why it could not be used, and the ISO save is still left.
+TEST_F(Writer, ADriveThatCannotBeOpenedIsNamedAndTheIsoSaveIsLeft)
 {
     rig->addDrive(QStringLiteral("sr0"), nullptr, 0).openError = EACCES;
     open();
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_EQ(fakes.boxes.shown[0].text,
-              QStringLiteral("Error initializing, Please send email to support@example.com."));
-    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
-    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
+        QStringLiteral("CD/DVD drives were found, but none could be opened: sr0 (Permission denied).")))
+        << fakes.boxes.shown[0].text.toStdString();
     EXPECT_TRUE(form->Button2->isEnabled());
     EXPECT_FALSE(form->Button1->isEnabled());
 }
