@@ -60,6 +60,12 @@ public:
     // views hear of the tool and the page.
     void resetState();
 
+    // Tells the views that something they show changed without a setter of
+    // its own: the current page's objects, names or frames, its caption, a
+    // dialog's edits. The window brings its page tab, object list, grips and
+    // edit commands up to date at once.
+    void contentChanged() { emit changed(); }
+
 signals:
     void currentPageChanged(A_CForm *page);
     void selectionChanged();
@@ -67,6 +73,7 @@ signals:
     void modifiedChanged(bool modified);
     void cdRootChanged(const QString &root);
     void gridChanged(int x, int y);
+    void changed();
 
 private:
     void publishShared() const;

@@ -195,7 +195,7 @@ void EditCommands::PasteObjects()
 void EditCommands::Copy2Click()
 {
     CopySelection();
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::Paste2Click()
@@ -204,7 +204,7 @@ void EditCommands::Paste2Click()
     const int index = m_w.ComboBox1->currentIndex();
     RefillObjectCombo();
     selectComboIndex(m_w.ComboBox1, index < m_w.ComboBox1->count() ? index : -1);
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::Clone2Click()
@@ -336,7 +336,7 @@ bool EditCommands::CloneCurrentPage()
 void EditCommands::CloneCurrentPage1Click()
 {
     CloneCurrentPage();
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::PasteObjectsToNewPage()
@@ -421,7 +421,7 @@ void EditCommands::Delete2Click()
 {
     DeleteSelection();
     designer().document.setModified(true);
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::ClearPage()
@@ -447,7 +447,7 @@ void EditCommands::ClearPage()
 void EditCommands::Clear2Click()
 {
     ClearPage();
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::ToggleLock()
@@ -475,7 +475,7 @@ void EditCommands::Lock2Click()
     ToggleLock();
     // The menus' check marks and the tool button's down state follow the
     // selection again.
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::SelectAllObjects()
@@ -513,7 +513,7 @@ void EditCommands::SelectAllObjects()
         d.document.setSelectedItem(nullptr);
         m_w.StatusPanel0->setText(QStringLiteral("All Properties"));
     }
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void EditCommands::SelectAll2Click() { SelectAllObjects(); }

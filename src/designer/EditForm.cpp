@@ -445,8 +445,7 @@ bool TEditForm::eventFilter(QObject *watched, QEvent *event)
             e->acceptProposedAction();
         else
             e->ignore();
-        if (g_host)
-            g_host->refreshDesignerState();
+        designer().document.contentChanged();
         return true;
     }
     case QEvent::Drop: {
@@ -619,8 +618,7 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
     for (TMover *m : std::as_const(Resizer1->Movers))
         m->update();
     ImageDesign->update();
-    if (g_host)
-        g_host->refreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void TEditForm::Resizer1Moved(QObject *)
@@ -671,8 +669,7 @@ void TEditForm::Resizer1Moved(QObject *)
             m->update();
         }
     d.document.setModified(true);
-    if (g_host)
-        g_host->refreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void TEditForm::keyPressEvent(QKeyEvent *event)

@@ -34,7 +34,6 @@ public:
     virtual QComboBox *objectList() = 0;
     virtual void objectListClick() = 0;
     virtual void setStatusText(const QString &text) = 0;
-    virtual void refreshDesignerState() = 0;
     virtual void restackSelectionFrames() = 0;
     virtual void showPageShadow(bool show) = 0;
     virtual void deleteSelection() = 0;

@@ -415,6 +415,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // Freeing the pages below tells the document; the window no longer hears it.
+    disconnect(&designer().document, nullptr, this, nullptr);
     m_project->removeSaveChangesPrompt();
     if (objectListHost() == this)
         setObjectListHost(nullptr);
@@ -440,6 +442,7 @@ void TMainForm::watchDocument()
             form->repaintBackground();
     });
     connect(doc, &DesignerDocument::selectionChanged, m_edit, &EditCommands::UpdateEditCommands);
+    connect(doc, &DesignerDocument::changed, this, &TMainForm::RefreshDesignerState);
 }
 
 void TMainForm::buildMenus()

@@ -186,7 +186,6 @@ public:
     QComboBox *objectList() override { return ComboBox1; }
     void objectListClick() override { ComboBox1Click(); }
     void setStatusText(const QString &text) override;
-    void refreshDesignerState() override { RefreshDesignerState(); }
     void restackSelectionFrames() override;
     void showPageShadow(bool show) override { ShowPageShadow(show); }
     void deleteSelection() override;

@@ -129,7 +129,7 @@ QWidget *MainFormWorkspace::pageWindow() { return m_form->currentPageForm(); }
 QStringList MainFormWorkspace::SubPageNames() { return appState().SubPageNames; }
 QWidget *MainFormWorkspace::Edit2() { return m_form->Edit2; }
 void MainFormWorkspace::setStatusText(const QString &text) { m_form->setStatusText(text); }
-void MainFormWorkspace::RefreshDesignerState() { m_form->RefreshDesignerState(); }
+void MainFormWorkspace::RefreshDesignerState() { designer().document.contentChanged(); }
 int MainFormWorkspace::objectListIndex() { return m_form->ComboBox1->currentIndex(); }
 void MainFormWorkspace::setObjectListIndex(int index) { m_form->ComboBox1->setCurrentIndex(index); }
 void MainFormWorkspace::RefillObjectCombo() { ::RefillObjectCombo(); }

@@ -260,7 +260,7 @@ void PageTemplateCommands::GetPage1Click()
         if (dialog->ChoosePageTemplate(pageKindOfTabName(page->TabName), 2))
             LoadPageFromTemplate(dialog->ChosenTemplate.FilePath);
     }
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void PageTemplateCommands::PageGroup1Click()

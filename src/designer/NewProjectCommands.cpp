@@ -22,7 +22,7 @@ void ProjectCommands::New2Click()
     TNewProjectForm *wizard = m_w.dialogs().newProject();
     wizard->ResetChoices();
     wizard->askNewProject();
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void ProjectCommands::OpenProject()
@@ -56,14 +56,14 @@ void ProjectCommands::Open2Click()
 {
     DesignerContext &d = designer();
     if (d.askSaveChanges && !d.askSaveChanges(d.editor.ProjectModified)) {
-        m_w.RefreshDesignerState();
+        designer().document.contentChanged();
         return;
     }
     OpenProject();
     A_CForm *page = d.editor.CurrentPage;
     d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
     d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-    m_w.RefreshDesignerState();
+    designer().document.contentChanged();
 }
 
 void ProjectCommands::OpenWizard(const QString &cdRoot)

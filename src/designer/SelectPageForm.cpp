@@ -109,7 +109,7 @@ bool TSelectPageForm::ShowAddPage()
     if (!preselected)
         RadioButton8->setChecked(true);
     const int result = seams::dialogs().run(this, QStringLiteral("SelectPageForm"));
-    m_main->RefreshDesignerState();
+    designer().document.contentChanged();
     return result == QDialog::Accepted;
 }
 
@@ -169,7 +169,7 @@ void TSelectPageForm::Button1Click()
             page->TabName = tabName;
         }
         accept();
-        m_main->RefreshDesignerState();
+        d.document.contentChanged();
         d.document.setModified(true);
         return;
     }
