@@ -1,5 +1,7 @@
 #include "designer/DesignerDocument.h"
 
+#include "designer/EditForm.h"
+#include "designer/Resizer.h"
 #include "storage/ProjectModel.h"
 
 DesignerDocument::DesignerDocument(DesignerSettings &settings) : m_settings(settings) {}
@@ -19,6 +21,13 @@ void DesignerDocument::setCurrentResizer(QObject *resizer)
     state.CurrentResizer = resizer;
     emit selectionChanged();
 }
+
+TEditForm *DesignerDocument::currentForm() const
+{
+    return state.CurrentPage ? qobject_cast<TEditForm *>(state.CurrentPage->PageForm.data()) : nullptr;
+}
+
+TResizer *DesignerDocument::currentResizer() const { return qobject_cast<TResizer *>(state.CurrentResizer.data()); }
 
 void DesignerDocument::setSelectedItem(QObject *frame)
 {

@@ -13,6 +13,8 @@
 #include <QString>
 
 struct A_CForm;
+class TEditForm;
+class TResizer;
 
 // The inspector's flags and last cell come first: the project readers and
 // the selection code set them with the rest of the editor's state.
@@ -40,6 +42,9 @@ public:
     // The page on the design area and its selection manager.
     void setCurrentPage(A_CForm *page);
     void setCurrentResizer(QObject *resizer);
+    // The current page's form and selection manager, or null.
+    TEditForm *currentForm() const;
+    TResizer *currentResizer() const;
     QObject *selectedItem() const { return state.SelectedItem.data(); }
     void setSelectedItem(QObject *frame);
     int currentTool() const { return state.CurrentTool; }
@@ -65,6 +70,9 @@ public:
     // dialog's edits. The window brings its page tab, object list, grips and
     // edit commands up to date at once.
     void contentChanged() { emit changed(); }
+    // Tells the views that the page list changed or the current page was
+    // made anew: the window shows the page of its active tab again.
+    void pageListChanged() { emit pagesChanged(); }
 
 signals:
     void currentPageChanged(A_CForm *page);
@@ -74,6 +82,7 @@ signals:
     void cdRootChanged(const QString &root);
     void gridChanged(int x, int y);
     void changed();
+    void pagesChanged();
 
 private:
     void publishShared() const;

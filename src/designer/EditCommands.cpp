@@ -4,7 +4,8 @@
 // design-sound switch and the keyboard shortcuts.
 #include "designer/EditCommands.h"
 
-#include "designer/MainForm.h"
+#include "designer/CommandHosts.h"
+#include "designer/ObjectKindCode.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/GeometryCommands.h"
@@ -67,7 +68,8 @@ void selectComboIndex(QComboBox *combo, int index)
 
 } // namespace
 
-EditCommands::EditCommands(TMainForm &window) : QObject(&window), m_w(window)
+EditCommands::EditCommands(DesignerDocument &document, EditWindow &window, GeometryCommands &geometry)
+    : QObject(window.window()), m_doc(document), m_w(window), m_geometry(geometry)
 {
     // The key preview: the edit shortcuts are seen before the focused
     // control gets them.
@@ -79,7 +81,7 @@ EditCommands::EditCommands(TMainForm &window) : QObject(&window), m_w(window)
 void EditCommands::UpdateEditCommands()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     if (!d.editor.CurrentPage || !resizer)
         return;
     int n = 0;
@@ -93,7 +95,7 @@ void EditCommands::UpdateEditCommands()
                                        [](const QPointer<QWidget> &p) { return !p.isNull(); });
     auto set = [this](const QStringList &names, bool on) {
         for (const QString &name : names)
-            for (QAction *a : m_w.findChildren<QAction *>(name))
+            for (QAction *a : m_w.actionsNamed(name))
                 a->setEnabled(on);
     };
     // The main-menu and pop-up copies, plus the tool button or drop-down
@@ -130,7 +132,7 @@ void EditCommands::UpdateEditCommands()
     const QStringList lock = copies("Lock1", QStringLiteral("ToolButtonLock"));
     set(lock, n >= 1);
     for (const QString &name : lock)
-        for (QAction *a : m_w.findChildren<QAction *>(name))
+        for (QAction *a : m_w.actionsNamed(name))
             a->setChecked(n >= 1 && anyLocked);
 }
 
@@ -140,7 +142,7 @@ void EditCommands::CopySelection()
 {
     DesignerContext &d = designer();
     d.ClipboardObjects.clear();
-    if (TResizer *resizer = m_w.currentResizer())
+    if (TResizer *resizer = m_doc.currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             if (m->Selected && m->Control)
                 d.ClipboardObjects.append(m->Control);
@@ -149,14 +151,14 @@ void EditCommands::CopySelection()
 void EditCommands::PasteObjects()
 {
     DesignerContext &d = designer();
-    TEditForm *form = m_w.currentPageForm();
-    TResizer *resizer = m_w.currentResizer();
+    TEditForm *form = m_doc.currentForm();
+    TResizer *resizer = m_doc.currentResizer();
     A_CForm *page = d.editor.CurrentPage;
     QList<QPointer<QWidget>> sources;
     for (const QPointer<QWidget> &p : std::as_const(d.ClipboardObjects))
         if (p)
             sources << p;
-    if (!pageTakesObjects(form, sources.size(), &m_w))
+    if (!pageTakesObjects(form, sources.size(), m_w.window()))
         return;
     if (form && resizer && !sources.isEmpty()) {
         const int gx = std::max(d.settings.GridX, 1), gy = std::max(d.settings.GridY, 1);
@@ -168,7 +170,7 @@ void EditCommands::PasteObjects()
             // The first grid line right of and below the source.
             const int x = ((source->x() + gx) / gx) * gx;
             const int y = ((source->y() + gy) / gy) * gy;
-            QWidget *copy = ClonePageObject(source, m_w.GetObjectKind(source), x, y, form);
+            QWidget *copy = ClonePageObject(source, objectKindCode(source), x, y, form);
             if (!copy)
                 continue;
             made << copy;
@@ -185,7 +187,7 @@ void EditCommands::PasteObjects()
             if (m->Selected)
                 m->setShowHint(d.settings.DesignHint);
         }
-        m_w.geometry().RestackSelectionFrames();
+        m_geometry.RestackSelectionFrames();
         if (resizer->OnMoved)
             resizer->OnMoved(nullptr);
     }
@@ -201,9 +203,9 @@ void EditCommands::Copy2Click()
 void EditCommands::Paste2Click()
 {
     PasteObjects();
-    const int index = m_w.ComboBox1->currentIndex();
+    const int index = m_w.objectList()->currentIndex();
     RefillObjectCombo();
-    selectComboIndex(m_w.ComboBox1, index < m_w.ComboBox1->count() ? index : -1);
+    selectComboIndex(m_w.objectList(), index < m_w.objectList()->count() ? index : -1);
     designer().document.contentChanged();
 }
 
@@ -236,7 +238,7 @@ bool EditCommands::CloneCurrentPage()
     DesignerContext &d = designer();
     AppState &state = appState();
     A_CForm *source = d.editor.CurrentPage;
-    TEditForm *sourceForm = m_w.currentPageForm();
+    TEditForm *sourceForm = m_doc.currentForm();
     if (!source || !sourceForm)
         return false;
     // The new page's TabName is also its file name: without a free one the
@@ -244,14 +246,14 @@ bool EditCommands::CloneCurrentPage()
     const QString tabName = NextSubPageName();
     if (tabName.isEmpty()) {
         seams::messageBoxes().show(QStringLiteral("No free sub page name is left: the project cannot hold another page."),
-                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, &m_w);
+                                   QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, m_w.window());
         return false;
     }
 
     // The clipboard takes every object of the page, in the order their
     // frames were attached.
     d.ClipboardObjects.clear();
-    if (TResizer *resizer = m_w.currentResizer())
+    if (TResizer *resizer = m_doc.currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             if (m->Control)
                 d.ClipboardObjects.append(m->Control);
@@ -291,7 +293,7 @@ bool EditCommands::CloneCurrentPage()
     record->CursorHint = source->CursorHint;
     record->CursorShowHint = source->CursorShowHint;
 
-    auto *form = new TEditForm(m_w.DesignArea);
+    auto *form = new TEditForm(m_w.designArea());
     form->hide();
     form->setBorderWord(record->BorderStyle);
     form->BackImage->SetPicture(sourceForm->BackImage->Picture());
@@ -308,15 +310,8 @@ bool EditCommands::CloneCurrentPage()
     A_CForm *page = record.get();
     state.PageList.push_back(std::move(record));
 
-    auto *tab = new QWidget;
-    tab->setObjectName(tabName);
-    auto *layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_w.PageControl1->blockSignals(true);
-    const int index = m_w.PageControl1->addTab(tab, tabName);
-    m_w.PageControl1->setCurrentIndex(index);
-    m_w.PageControl1->blockSignals(false);
-    m_w.PageControl1Change();
+    m_w.addPageTab(tabName, tabName, true);
+    m_doc.pageListChanged();
     if (d.editor.CurrentPage != page)
         return false;
 
@@ -327,7 +322,7 @@ bool EditCommands::CloneCurrentPage()
         if (i >= 0 && i < d.ClipboardObjects.size() && d.ClipboardObjects[i])
             form->bringObjectToFront(d.ClipboardObjects[i]);
     }
-    m_w.geometry().RestackSelectionFrames();
+    m_geometry.RestackSelectionFrames();
     d.ClipboardObjects.clear();
     m_cloneSources.clear();
     return true;
@@ -342,8 +337,8 @@ void EditCommands::CloneCurrentPage1Click()
 void EditCommands::PasteObjectsToNewPage()
 {
     DesignerContext &d = designer();
-    TEditForm *form = m_w.currentPageForm();
-    TResizer *resizer = m_w.currentResizer();
+    TEditForm *form = m_doc.currentForm();
+    TResizer *resizer = m_doc.currentResizer();
     A_CForm *page = d.editor.CurrentPage;
     m_cloneSources.clear();
     if (!form || !resizer)
@@ -353,7 +348,7 @@ void EditCommands::PasteObjectsToNewPage()
     for (const QPointer<QWidget> &source : QList<QPointer<QWidget>>(d.ClipboardObjects)) {
         if (!source)
             continue;
-        QWidget *copy = ClonePageObject(source, m_w.GetObjectKind(source), source->x(), source->y(), form);
+        QWidget *copy = ClonePageObject(source, objectKindCode(source), source->x(), source->y(), form);
         if (!copy)
             continue;
         made << copy;
@@ -367,7 +362,7 @@ void EditCommands::PasteObjectsToNewPage()
     d.ClipboardObjects = copies;
     for (TMover *m : std::as_const(resizer->Movers))
         m->Selected = false;
-    m_w.geometry().RestackSelectionFrames();
+    m_geometry.RestackSelectionFrames();
     if (resizer->OnMoved)
         resizer->OnMoved(nullptr);
     d.document.setModified(true);
@@ -377,17 +372,17 @@ void EditCommands::PasteObjectsToNewPage()
 
 void EditCommands::freeFrame(TMover *frame, bool fromNameList)
 {
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     A_CForm *page = designer().editor.CurrentPage;
     const QString name = frame->Control ? frame->Control->objectName() : frame->ControlName;
     QString entry;
     bool found = false;
-    for (int i = m_w.ComboBox1->count(); i-- > 0;)
-        if (ComboItemName(m_w.ComboBox1->itemText(i)) == name) {
-            entry = m_w.ComboBox1->itemText(i);
-            m_w.ComboBox1->blockSignals(true);
-            m_w.ComboBox1->removeItem(i);
-            m_w.ComboBox1->blockSignals(false);
+    for (int i = m_w.objectList()->count(); i-- > 0;)
+        if (ComboItemName(m_w.objectList()->itemText(i)) == name) {
+            entry = m_w.objectList()->itemText(i);
+            m_w.objectList()->blockSignals(true);
+            m_w.objectList()->removeItem(i);
+            m_w.objectList()->blockSignals(false);
             found = true;
             break;
         }
@@ -405,7 +400,7 @@ void EditCommands::freeFrame(TMover *frame, bool fromNameList)
 void EditCommands::DeleteSelection()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     if (!resizer)
         return;
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
@@ -413,8 +408,8 @@ void EditCommands::DeleteSelection()
             freeFrame(resizer->Movers[k], true);
     d.document.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
-    selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
-    m_w.ComboBox1Click();
+    selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
+    m_w.objectListClick();
 }
 
 void EditCommands::Delete2Click()
@@ -427,7 +422,7 @@ void EditCommands::Delete2Click()
 void EditCommands::ClearPage()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     if (!resizer)
         return;
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
@@ -439,8 +434,8 @@ void EditCommands::ClearPage()
     }
     d.document.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
-    selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
-    m_w.ComboBox1Click();
+    selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
+    m_w.objectListClick();
     d.document.setModified(true);
 }
 
@@ -452,7 +447,7 @@ void EditCommands::Clear2Click()
 
 void EditCommands::ToggleLock()
 {
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     if (!resizer)
         return;
     // The last selected frame decides: every selected one takes the
@@ -481,7 +476,7 @@ void EditCommands::Lock2Click()
 void EditCommands::SelectAllObjects()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     if (!resizer)
         return;
     for (TMover *m : std::as_const(resizer->Movers))
@@ -491,8 +486,8 @@ void EditCommands::SelectAllObjects()
         m_w.showInspectorGrid(true);
         if (resizer->OnMoved)
             resizer->OnMoved(resizer->GetSelectedMover());
-        m_w.StatusPanel0->setText(QStringLiteral("Objects %1/%2 Properties")
-                                  .arg(m_w.ComboBox1->currentIndex())
+        m_w.setStatusText(QStringLiteral("Objects %1/%2 Properties")
+                                  .arg(m_w.objectList()->currentIndex())
                                   .arg(resizer->Movers.size()));
     } else if (n == 0) {
         d.document.setSelectedItem(nullptr);
@@ -501,17 +496,17 @@ void EditCommands::SelectAllObjects()
         d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
         if (d.editor.InspectedControl != d.editor.PreviousInspectedControl) {
             d.editor.SelectingObject = true;
-            m_w.ShowPageProperties(page);
+            m_w.showPageProperties(page);
             d.editor.SelectingObject = false;
         }
-        selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
+        selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
         m_w.showInspectorGrid(true);
-        m_w.StatusPanel0->setText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
+        m_w.setStatusText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
     } else {
         m_w.showInspectorGrid(false);
-        selectComboIndex(m_w.ComboBox1, -1);
+        selectComboIndex(m_w.objectList(), -1);
         d.document.setSelectedItem(nullptr);
-        m_w.StatusPanel0->setText(QStringLiteral("All Properties"));
+        m_w.setStatusText(QStringLiteral("All Properties"));
     }
     designer().document.contentChanged();
 }
@@ -520,7 +515,7 @@ void EditCommands::SelectAll2Click() { SelectAllObjects(); }
 
 void EditCommands::SetDesignSound(bool on)
 {
-    TResizer *resizer = m_w.currentResizer();
+    TResizer *resizer = m_doc.currentResizer();
     if (!resizer)
         return;
     for (TMover *m : std::as_const(resizer->Movers)) {
@@ -561,19 +556,20 @@ bool EditCommands::focusInInspector() const
     // The grid, its cell editors and whatever else the inspector shows
     // all live in its scroll box.
     const QWidget *focus = QApplication::focusWidget();
-    return focus && m_w.ScrollBox2 && (focus == m_w.ScrollBox2 || m_w.ScrollBox2->isAncestorOf(focus));
+    QWidget *pane = m_w.inspectorPane();
+    return focus && pane && (focus == pane || pane->isAncestorOf(focus));
 }
 
 namespace {
 // The command an edit key runs now, or null: Ctrl+C, L, N and V only while
 // their item is enabled, Delete always; none while the inspector has the
 // focus.
-Handler editKeyCommand(const EditCommands *commands, const TMainForm &form, const QKeyEvent *event)
+Handler editKeyCommand(const EditCommands *commands, EditWindow &window, const QKeyEvent *event)
 {
     if (commands->focusInInspector())
         return nullptr;
-    auto enabled = [&form](const char *item) {
-        const QAction *a = form.action(QString::fromLatin1(item));
+    auto enabled = [&window](const char *item) {
+        const QAction *a = window.actionsNamed(QString::fromLatin1(item)).value(0);
         return a && a->isEnabled();
     };
     if (event->modifiers() & Qt::ControlModifier) {
@@ -610,10 +606,10 @@ bool EditCommands::eventFilter(QObject *watched, QEvent *event)
     // Only the first receiver of a key in this window: the focus widget,
     // or the window itself when nothing has the focus.
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &m_w)
+    if (!widget || widget->window() != m_w.window())
         return false;
     QWidget *focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != &m_w)
+    if (focus ? widget != focus : widget != m_w.window())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {

@@ -9,12 +9,14 @@
 #include <QString>
 
 class QKeyEvent;
-class TMainForm;
+class DesignerDocument;
+class EditWindow;
+class GeometryCommands;
 class TMover;
 
 class EditCommands : public QObject {
 public:
-    explicit EditCommands(TMainForm &window);
+    EditCommands(DesignerDocument &document, EditWindow &window, GeometryCommands &geometry);
 
     void CloneCurrentPage1Click();
     // Enables and checks the edit commands by the selection and clipboard.
@@ -64,7 +66,9 @@ public:
     void freeFrame(TMover *frame, bool fromNameList);
 
 private:
-    TMainForm &m_w;
+    DesignerDocument &m_doc;
+    EditWindow &m_w;
+    GeometryCommands &m_geometry;
     // While a page is cloned: the source of each copy, in clipboard order.
     QList<QWidget *> m_cloneSources;
 };

@@ -5,7 +5,6 @@
 // never move or change size.
 #include "designer/GeometryCommands.h"
 
-#include "designer/MainForm.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
@@ -33,7 +32,7 @@ bool autoSizeOf(const QObject *object)
 QList<TMover *> GeometryCommands::selectedFrames() const
 {
     QList<TMover *> frames;
-    if (TResizer *resizer = m_w.currentResizer())
+    if (TResizer *resizer = m_doc.currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             if (m->Selected)
                 frames << m;
@@ -46,7 +45,7 @@ void GeometryCommands::NudgeSelection(int code)
 {
     DesignerContext &d = designer();
     d.document.setModified(true);
-    TEditForm *form = m_w.currentPageForm();
+    TEditForm *form = m_doc.currentForm();
     if (!form)
         return;
     for (TMover *m : selectedFrames()) {
@@ -189,7 +188,7 @@ void GeometryCommands::HeightSizetoLargest2Click() { HeightToLargest(); markModi
 
 void GeometryCommands::sizeToValue(bool width)
 {
-    TObjectSizeForm *dialog = m_w.dialogs().objectSize();
+    TObjectSizeForm *dialog = m_dialogs.objectSize();
     if (!dialog->AskSize(width ? QStringLiteral("Width") : QStringLiteral("Height")))
         return;
     const QList<TMover *> frames = selectedFrames();
@@ -213,7 +212,7 @@ void GeometryCommands::HeightSizetoValue2Click() { sizeToValue(false); }
 
 void GeometryCommands::BringObjectToFront()
 {
-    TEditForm *form = m_w.currentPageForm();
+    TEditForm *form = m_doc.currentForm();
     QObject *object = framedObject(designer().editor.SelectedItem.data());
     if (!form || !object)
         return;
@@ -223,7 +222,7 @@ void GeometryCommands::BringObjectToFront()
 
 void GeometryCommands::SendObjectToBack()
 {
-    TEditForm *form = m_w.currentPageForm();
+    TEditForm *form = m_doc.currentForm();
     QObject *object = framedObject(designer().editor.SelectedItem.data());
     if (!form || !object)
         return;
@@ -240,8 +239,8 @@ void GeometryCommands::SendtoBack2Click() { SendObjectToBack(); }
 
 void GeometryCommands::RestackSelectionFrames()
 {
-    TEditForm *form = m_w.currentPageForm();
-    TResizer *resizer = m_w.currentResizer();
+    TEditForm *form = m_doc.currentForm();
+    TResizer *resizer = m_doc.currentResizer();
     if (!form || !resizer)
         return;
     // Objects first, as the page's order says; then each frame, from the

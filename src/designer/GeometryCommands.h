@@ -2,16 +2,17 @@
 // The commands that change the geometry or the stacking of the selected
 // objects of the current page: nudges, align, size and order. They work on
 // the current page's frames and reach the window only for its current page
-// form, its frames, the object list and the refresh after each command.
+// form and its frames, and the size dialog.
 #include <QList>
 #include <QRect>
 
-class TMainForm;
+class DesignerDialogs;
+class DesignerDocument;
 class TMover;
 
 class GeometryCommands {
 public:
-    explicit GeometryCommands(TMainForm &window) : m_w(window) {}
+    GeometryCommands(DesignerDocument &document, DesignerDialogs &dialogs) : m_doc(document), m_dialogs(dialogs) {}
 
     void NudgeSelection(int code);
     void AlignToGrid();
@@ -58,5 +59,6 @@ public:
     void sizeToValue(bool width);
 
 private:
-    TMainForm &m_w;
+    DesignerDocument &m_doc;
+    DesignerDialogs &m_dialogs;
 };

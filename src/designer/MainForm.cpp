@@ -17,7 +17,9 @@
 #include "designer/GridForm.h"
 #include "designer/Resizer.h"
 #include "designer/InfoForms.h"
+#include "designer/MainFormHosts.h"
 #include "designer/MainFormWorkspace.h"
+#include "designer/ObjectKindCode.h"
 #include "designer/ObjectSelector.h"
 #include "inspector/Inspector.h"
 #include "designer/NewProjectForm.h"
@@ -394,11 +396,13 @@ public:
 TMainForm::TMainForm(bool converter, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(std::make_unique<DesignerDialogs>(this))
-    , m_geometry(std::make_unique<GeometryCommands>(*this))
-    , m_edit(new EditCommands(*this))
-    , m_library(new ObjectLibraryPane(*this))
-    , m_pageTemplateCommands(std::make_unique<PageTemplateCommands>(*this))
-    , m_project(std::make_unique<ProjectCommands>(*this))
+    , m_hosts(std::make_unique<MainFormHosts>(*this))
+    , m_geometry(std::make_unique<GeometryCommands>(designer().document, *m_dialogs))
+    , m_edit(new EditCommands(designer().document, *m_hosts, *m_geometry))
+    , m_library(new ObjectLibraryPane(designer().document, *m_hosts, *m_dialogs))
+    , m_pageTemplateCommands(
+          std::make_unique<PageTemplateCommands>(designer().document, *m_hosts, *m_edit, *m_dialogs))
+    , m_project(std::make_unique<ProjectCommands>(designer().document, *m_hosts, *m_dialogs))
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -443,6 +447,7 @@ void TMainForm::watchDocument()
     });
     connect(doc, &DesignerDocument::selectionChanged, m_edit, &EditCommands::UpdateEditCommands);
     connect(doc, &DesignerDocument::changed, this, &TMainForm::RefreshDesignerState);
+    connect(doc, &DesignerDocument::pagesChanged, this, &TMainForm::PageControl1Change);
 }
 
 void TMainForm::buildMenus()
@@ -821,30 +826,7 @@ void TMainForm::FormShow()
     // page's rows, whose drop-downs take their entries from these lists.
     BuildPickLists();
 
-    const QString root = d.document.cdRoot();
-    const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    const bool hasProject = (!bin.isEmpty() && QFileInfo(bin).isFile()) || (!exe.isEmpty() && QFileInfo(exe).isFile());
-    // A project that ended the last start before it was drawn is not
-    // opened again by itself.
-    if (hasProject && !startMayOpen(appState().DesignerFolder, root, this)) {
-        m_project->OpenWizard(root);
-    } else if (m_project->openCdRoot(root) == ProjectCommands::Opened::Folder &&
-               appState().pageByTabName(QStringLiteral("MainPage"))) {
-        // The start-up also shows the CD root's icon of a project read from
-        // its folder.
-        const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
-        TPictureValue kept;
-        if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
-            setCdIcon(&kept);
-        else
-            setCdIcon(nullptr);
-    }
-    endStartOncePainted(appState().DesignerFolder, this);
-    A_CForm *page = d.editor.CurrentPage;
-    d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
-    d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-    RefreshDesignerState();
+    m_project->openAtStart();
     emit firstShowDone();
 }
 
@@ -1197,16 +1179,9 @@ void TMainForm::DeletePage1Click()
     RefreshDesignerState();
 }
 
-TEditForm *TMainForm::currentPageForm() const
-{
-    const A_CForm *page = designer().editor.CurrentPage;
-    return page ? qobject_cast<TEditForm *>(page->PageForm.data()) : nullptr;
-}
+TEditForm *TMainForm::currentPageForm() const { return designer().document.currentForm(); }
 
-TResizer *TMainForm::currentResizer() const
-{
-    return qobject_cast<TResizer *>(designer().editor.CurrentResizer.data());
-}
+TResizer *TMainForm::currentResizer() const { return designer().document.currentResizer(); }
 
 void TMainForm::ComboBox1Click()
 {
@@ -1352,28 +1327,7 @@ void TMainForm::RefreshDesignerState()
     }
 }
 
-int TMainForm::GetObjectKind(const QObject *control)
-{
-    if (!control)
-        return okSelect;
-    // The first test that holds gives the code.
-    static const struct {
-        const char *className;
-        int code;
-    } tests[] = {
-        {"TMButton", okButton},         {"TMLabel", okLabel},           {"TMALabel", okALabel},
-        {"TMALinkLabel", okALinkLabel}, {"TMImage", okImage},           {"TImage", okPlainImage},
-        {"TMImageButton", okImageButton}, {"TMEdit", okEdit},           {"TMMemo", okMemo},
-        {"TMMediaPlayer", okMediaPlayer}, {"TMSlideShow", okSlideShow}, {"TMAvi", okAvi},
-        {"TMRichTextBox", okRichText},  {"TMPHtml", okBrowser},         {"TMScrollText", okScrollText},
-        {"TMCheckBox", okCheckBox},     {"TMRadioButton", okRadioButton}, {"TMText", okText},
-        {"TMPFlash", okFlash},          {"TMBevel", okBevel},
-    };
-    for (const auto &t : tests)
-        if (control->inherits(t.className))
-            return t.code;
-    return okSelect;
-}
+int TMainForm::GetObjectKind(const QObject *control) { return objectKindCode(control); }
 
 void TMainForm::RestoreStandardHints()
 {

@@ -42,6 +42,7 @@ class QVBoxLayout;
 class QToolBar;
 class QToolButton;
 class MainFormWorkspace;
+class MainFormHosts;
 class TEditForm;
 class TInspector;
 class TValueEditors;
@@ -254,6 +255,8 @@ private:
     void placeInspector(QWidget *body, QVBoxLayout *layout);
 
     std::unique_ptr<DesignerDialogs> m_dialogs;
+    // What the command groups see of the window.
+    std::unique_ptr<MainFormHosts> m_hosts;
     std::unique_ptr<GeometryCommands> m_geometry;
     EditCommands *m_edit = nullptr; // a child of the window
     ObjectLibraryPane *m_library = nullptr; // a child of the window

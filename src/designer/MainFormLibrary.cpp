@@ -3,7 +3,9 @@
 // templates, and deleting items and groups.
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
-#include "designer/MainForm.h"
+#include "designer/CommandHosts.h"
+#include "designer/EditForm.h"
+#include "designer/ObjectKindCode.h"
 #include "designer/ObjectLibraryPane.h"
 #include "designer/ObjectThumbnails.h"
 #include "designer/SmallDialogs.h"
@@ -69,36 +71,39 @@ QPixmap listedThumbnail(const QString &path)
 
 } // namespace
 
-ObjectLibraryPane::ObjectLibraryPane(TMainForm &window) : QObject(&window), m_w(window) {}
+ObjectLibraryPane::ObjectLibraryPane(DesignerDocument &document, LibraryWindow &window, DesignerDialogs &dialogs)
+    : QObject(window.window()), m_doc(document), m_w(window), m_dialogs(dialogs)
+{
+}
 
 QString ObjectLibraryPane::objectGroupOfTab(int index) const
 {
-    if (index < 0 || index >= m_w.PageControl2->count())
+    if (index < 0 || index >= m_w.libraryTabs()->count())
         return QString();
-    return m_w.PageControl2->tabBar()->tabData(index).toString();
+    return m_w.libraryTabs()->tabBar()->tabData(index).toString();
 }
 
 void ObjectLibraryPane::buildObjectLibrary()
 {
     if (!TempForm)
-        TempForm = new TTempForm(&m_w);
+        TempForm = new TTempForm(m_w.window());
     TempForm->setWindowFlags(Qt::Window);
-    const QSignalBlocker quiet(m_w.PageControl2);
+    const QSignalBlocker quiet(m_w.libraryTabs());
     for (const QString &group : ListFolderEntries(libraryFolder())) {
         if (!isPlainName(group))
             continue;
         auto *tab = new QWidget;
         auto *l = new QVBoxLayout(tab);
         l->setContentsMargins(0, 0, 0, 0);
-        const int index = m_w.PageControl2->addTab(tab, tabCaption(group));
-        m_w.PageControl2->tabBar()->setTabData(index, group);
+        const int index = m_w.libraryTabs()->addTab(tab, tabCaption(group));
+        m_w.libraryTabs()->tabBar()->setTabData(index, group);
     }
     ObjectTemplateEntries.clear();
-    if (m_w.PageControl2->count() > 0)
-        FillObjectLibrary(m_w.ListView1, objectGroupOfTab(0));
+    if (m_w.libraryTabs()->count() > 0)
+        FillObjectLibrary(m_w.libraryList(), objectGroupOfTab(0));
     // Made once with the window. (A unique connection cannot be made to a
     // lambda: Qt refuses it and the tabs would never refill the list.)
-    connect(m_w.PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(m_w.libraryTabs(), &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
             PageControl2Change();
     });
@@ -138,22 +143,22 @@ void ObjectLibraryPane::ShowObjectLibraryPage(QTabWidget *tabs, int index)
         return;
     if (index == tabs->currentIndex()) {
         if (QLayout *l = tabs->widget(index)->layout())
-            l->addWidget(m_w.ScrollBox4);
-        m_w.ScrollBox4->show();
+            l->addWidget(m_w.libraryListBox());
+        m_w.libraryListBox()->show();
     }
-    FillObjectLibrary(m_w.ListView1, objectGroupOfTab(index));
+    FillObjectLibrary(m_w.libraryList(), objectGroupOfTab(index));
 }
 
 void ObjectLibraryPane::PageControl2Change()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ShowObjectLibraryPage(m_w.PageControl2, m_w.PageControl2->currentIndex());
+    ShowObjectLibraryPage(m_w.libraryTabs(), m_w.libraryTabs()->currentIndex());
     QApplication::restoreOverrideCursor();
 }
 
 QString ObjectLibraryPane::NewTemplateName(const QString &group, const QWidget *object) const
 {
-    return newTemplateName(TemplateTypeWord(m_w.GetObjectKind(object)), group, ObjectTemplateEntries,
+    return newTemplateName(TemplateTypeWord(objectKindCode(object)), group, ObjectTemplateEntries,
                            objectGroupFolder(designer().designerFolder, group));
 }
 
@@ -162,37 +167,37 @@ bool ObjectLibraryPane::WriteObjectTemplate(const QString &path, const QWidget *
     QString reason;
     if (writeObjectTemplateFile(path, object, &reason))
         return true;
-    error(&m_w, QStringLiteral("The template file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
+    error(m_w.window(), QStringLiteral("The template file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
 QImage ObjectLibraryPane::MakeObjectThumbnail(const QWidget *object)
 {
     if (!TempForm)
-        TempForm = new TTempForm(&m_w);
+        TempForm = new TTempForm(m_w.window());
     return makeObjectThumbnail(TempForm, object);
 }
 
 bool ObjectLibraryPane::SaveObjectToLibrary(QWidget *object)
 {
     // Without a group there is no tab to take the name from.
-    const QString group = objectGroupOfTab(m_w.PageControl2->currentIndex());
+    const QString group = objectGroupOfTab(m_w.libraryTabs()->currentIndex());
     const QString folder = objectGroupFolder(designer().designerFolder, group);
     if (!object || folder.isEmpty())
         return false;
-    const QString word = TemplateTypeWord(m_w.GetObjectKind(object));
+    const QString word = TemplateTypeWord(objectKindCode(object));
     if (word.isEmpty())
         return false;
     const QString name = NewTemplateName(group, object);
     if (name.isEmpty()) {
-        error(&m_w, QStringLiteral("All the names %1001 to %1999 are in use in the template group %2.").arg(word, group));
+        error(m_w.window(), QStringLiteral("All the names %1001 to %1999 are in use in the template group %2.").arg(word, group));
         return false;
     }
     QImage thumbnail = MakeObjectThumbnail(object);
     const QString icons = QDir(folder).filePath(QStringLiteral("ICONS"));
     QString reason;
     if (!QFileInfo(icons).isDir() && !ForceFolder(icons, &reason)) {
-        error(&m_w, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(icons), reason));
+        error(m_w.window(), QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(icons), reason));
         return false;
     }
     const QString path = QDir(folder).filePath(name);
@@ -208,12 +213,12 @@ bool ObjectLibraryPane::SaveObjectToLibrary(QWidget *object)
     if (!thumbnail.save(iconPath, "BMP")) {
         // The template goes again, so the library stays as it was.
         QFile::remove(path);
-        error(&m_w, QStringLiteral("The thumbnail file %1 cannot be written.").arg(QDir::toNativeSeparators(iconPath)));
+        error(m_w.window(), QStringLiteral("The thumbnail file %1 cannot be written.").arg(QDir::toNativeSeparators(iconPath)));
         return false;
     }
     ++LastIconIndex;
     ObjectTemplateEntries.append({group, name, path});
-    auto *item = new QListWidgetItem(name, m_w.ListView1);
+    auto *item = new QListWidgetItem(name, m_w.libraryList());
     item->setData(kTemplateGroupRole, group);
     item->setData(kTemplateItemRole, name);
     item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
@@ -222,7 +227,7 @@ bool ObjectLibraryPane::SaveObjectToLibrary(QWidget *object)
 
 void ObjectLibraryPane::SaveObjectToLib1Click()
 {
-    if (!m_w.currentPageForm())
+    if (!m_doc.currentForm())
         return;
     if (QObject *frame = designer().editor.SelectedItem.data())
         if (auto *object = qobject_cast<QWidget *>(framedObject(frame)))
@@ -231,11 +236,11 @@ void ObjectLibraryPane::SaveObjectToLib1Click()
 
 void ObjectLibraryPane::Add1Click()
 {
-    TEditForm *page = m_w.currentPageForm();
+    TEditForm *page = m_doc.currentForm();
     if (!page)
         return;
     if (!page->BackImage || page->BackImage->Picture().isEmpty()) {
-        information(&m_w, QStringLiteral("The BackImage of current page is none!"));
+        information(m_w.window(), QStringLiteral("The BackImage of current page is none!"));
         return;
     }
     SaveObjectToLibrary(page->BackImage);
@@ -244,9 +249,9 @@ void ObjectLibraryPane::Add1Click()
 void ObjectLibraryPane::DeleteTemplateItem1Click()
 {
     QListWidgetItem *item = nullptr;
-    for (int i = m_w.ListView1->count() - 1; i >= 0 && !item; --i)
-        if (m_w.ListView1->item(i)->isSelected())
-            item = m_w.ListView1->item(i);
+    for (int i = m_w.libraryList()->count() - 1; i >= 0 && !item; --i)
+        if (m_w.libraryList()->item(i)->isSelected())
+            item = m_w.libraryList()->item(i);
     if (!item)
         return;
     const QString group = item->data(kTemplateGroupRole).toString();
@@ -255,12 +260,12 @@ void ObjectLibraryPane::DeleteTemplateItem1Click()
         const mt_ObjectBack &e = ObjectTemplateEntries[i];
         if (e.GroupName != group || e.ItemName != name)
             continue;
-        if (!askYesNo(&m_w, QStringLiteral("Delete template group item of ") + name + QStringLiteral(" ?")))
+        if (!askYesNo(m_w.window(), QStringLiteral("Delete template group item of ") + name + QStringLiteral(" ?")))
             return;
         const QString folder = objectGroupFolder(designer().designerFolder, group);
         const QString path = folder.isEmpty() || !isPlainName(name) ? QString() : QDir(folder).filePath(name);
         if (!path.isEmpty() && QFileInfo(path).isFile() && !QFile::remove(path)) {
-            error(&m_w, QStringLiteral("The template file %1 cannot be deleted.").arg(QDir::toNativeSeparators(path)));
+            error(m_w.window(), QStringLiteral("The template file %1 cannot be deleted.").arg(QDir::toNativeSeparators(path)));
             return;
         }
         delete item;
@@ -271,64 +276,64 @@ void ObjectLibraryPane::DeleteTemplateItem1Click()
 
 void ObjectLibraryPane::CreateNewLibPage1Click()
 {
-    TObjectGroupForm *ask = m_w.dialogs().objectGroup();
+    TObjectGroupForm *ask = m_dialogs.objectGroup();
     if (!ask->AskGroupName())
         return;
     const QString group = ask->GroupName;
     // Checked again here: only a plain name may become a folder.
     const QString folder = objectGroupFolder(designer().designerFolder, group);
     if (folder.isEmpty()) {
-        error(&m_w, QStringLiteral("\"%1\" cannot name a template group.").arg(group));
+        error(m_w.window(), QStringLiteral("\"%1\" cannot name a template group.").arg(group));
         return;
     }
     if (QFileInfo::exists(folder)) {
-        information(&m_w, QStringLiteral("The object group had been created!"));
+        information(m_w.window(), QStringLiteral("The object group had been created!"));
         return;
     }
     QString reason;
     if (!ForceFolder(folder, &reason)) {
-        error(&m_w, QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder), reason));
+        error(m_w.window(), QStringLiteral("The folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder), reason));
         return;
     }
     auto *tab = new QWidget;
     auto *l = new QVBoxLayout(tab);
     l->setContentsMargins(0, 0, 0, 0);
-    const QSignalBlocker quiet(m_w.PageControl2);
-    const int index = m_w.PageControl2->addTab(tab, tabCaption(group));
-    m_w.PageControl2->tabBar()->setTabData(index, group);
-    m_w.PageControl2->setCurrentIndex(index);
+    const QSignalBlocker quiet(m_w.libraryTabs());
+    const int index = m_w.libraryTabs()->addTab(tab, tabCaption(group));
+    m_w.libraryTabs()->tabBar()->setTabData(index, group);
+    m_w.libraryTabs()->setCurrentIndex(index);
     PageControl2Change();
 }
 
 void ObjectLibraryPane::DeleteLibPage1Click()
 {
-    const int index = m_w.PageControl2->currentIndex();
+    const int index = m_w.libraryTabs()->currentIndex();
     if (index < 0)
         return;
     const QString group = objectGroupOfTab(index);
-    if (m_w.PageControl2->count() <= 2) {
-        information(&m_w, QStringLiteral("Don\"t delete template group of ") + group + QStringLiteral(" ?"));
+    if (m_w.libraryTabs()->count() <= 2) {
+        information(m_w.window(), QStringLiteral("Don\"t delete template group of ") + group + QStringLiteral(" ?"));
         return;
     }
-    if (!askYesNo(&m_w, QStringLiteral("Delete template group of ") + group + QStringLiteral(" ?")))
+    if (!askYesNo(m_w.window(), QStringLiteral("Delete template group of ") + group + QStringLiteral(" ?")))
         return;
     const QString folder = objectGroupFolder(designer().designerFolder, group);
     // Only the group's own folder inside the library goes, and only to the
     // trash: when the trash refuses, the folder and its tab stay.
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         if (!staysInside(libraryFolder(), folder) || !moveFolderToTrash(folder)) {
-            error(&m_w, QStringLiteral("The folder %1 cannot be moved to the trash.").arg(QDir::toNativeSeparators(folder)));
+            error(m_w.window(), QStringLiteral("The folder %1 cannot be moved to the trash.").arg(QDir::toNativeSeparators(folder)));
             return;
         }
     }
-    m_w.ListView1->clear();
+    m_w.libraryList()->clear();
     for (int i = ObjectTemplateEntries.size() - 1; i >= 0; --i)
         if (ObjectTemplateEntries[i].GroupName == group)
             ObjectTemplateEntries.removeAt(i);
-    m_w.ScrollBox4->hide();
-    m_w.ScrollBox4->setParent(&m_w);
-    const QSignalBlocker quiet(m_w.PageControl2);
-    delete m_w.PageControl2->widget(index);
-    m_w.PageControl2->setCurrentIndex(0);
+    m_w.libraryListBox()->hide();
+    m_w.libraryListBox()->setParent(m_w.window());
+    const QSignalBlocker quiet(m_w.libraryTabs());
+    delete m_w.libraryTabs()->widget(index);
+    m_w.libraryTabs()->setCurrentIndex(0);
     PageControl2Change();
 }

@@ -1,7 +1,8 @@
 // The page-template library in the main window: the three commands that
 // open the Page Template dialog, the two designer readers of templates,
 // and the library as the wizard and the New Page dialog use it.
-#include "designer/MainForm.h"
+#include "designer/CommandHosts.h"
+#include "designer/ObjectLibrary.h"
 #include "designer/EditCommands.h"
 #include "designer/PageTemplateCommands.h"
 
@@ -32,16 +33,16 @@ namespace {
 
 class DesignerPageTemplates : public PageTemplates {
 public:
-    explicit DesignerPageTemplates(TMainForm *main)
-        : m_main(main)
+    DesignerPageTemplates(PageTemplateCommands &commands, DesignerDialogs &dialogs)
+        : m_commands(commands), m_dialogs(dialogs)
     {
     }
     QList<PageTemplateEntry> list(const QString &group) override
     {
         const QString folder = pageGroupFolder(appState().DesignerFolder, group);
-        m_main->pageTemplateCommands().ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
+        m_commands.ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
         QList<PageTemplateEntry> entries;
-        for (const mt_PageBack &e : std::as_const(m_main->pageTemplateCommands().PageTemplateEntries)) {
+        for (const mt_PageBack &e : std::as_const(m_commands.PageTemplateEntries)) {
             PageTemplateEntry entry{e.GroupName, e.ItemName, QImage()};
             const QString thumb = pageThumbnailPath(folder, e.ItemName);
             if (QFileInfo(thumb).isFile()) {
@@ -55,7 +56,7 @@ public:
     }
     bool choose(int kind, int mode, PageTemplateEntry *chosen) override
     {
-        TPageGroupForm *form = m_main->dialogs().pageGroup();
+        TPageGroupForm *form = m_dialogs.pageGroup();
         form->showChooserButtons(true);
         if (!form->ChoosePageTemplate(kind, mode))
             return false;
@@ -66,7 +67,7 @@ public:
     }
     bool addPage(const QString &templatePath, const QString &caption, const QString &tabName) override
     {
-        return m_main->pageTemplateCommands().AddPageFromTemplate(templatePath, caption, tabName) != nullptr;
+        return m_commands.AddPageFromTemplate(templatePath, caption, tabName) != nullptr;
     }
     bool readable(const QString &templatePath, QString *error) override
     {
@@ -85,7 +86,8 @@ public:
     }
 
 private:
-    TMainForm *m_main;
+    PageTemplateCommands &m_commands;
+    DesignerDialogs &m_dialogs;
 };
 
 void errorBox(const ProjectError &error, QWidget *parent)
@@ -114,9 +116,13 @@ void registerFrames(TEditForm *form, const QList<QWidget *> &before, A_CForm *re
 
 } // namespace
 
-PageTemplateCommands::PageTemplateCommands(TMainForm &window)
-    : m_w(window)
-    , m_pageTemplates(std::make_unique<DesignerPageTemplates>(&window))
+PageTemplateCommands::PageTemplateCommands(DesignerDocument &document, PageTemplateWindow &window, EditCommands &edit,
+                                           DesignerDialogs &dialogs)
+    : m_doc(document)
+    , m_w(window)
+    , m_edit(edit)
+    , m_dialogs(dialogs)
+    , m_pageTemplates(std::make_unique<DesignerPageTemplates>(*this, dialogs))
 {
     setDefaultPageTemplates(m_pageTemplates.get());
 }
@@ -148,7 +154,7 @@ bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
     PageTemplateData data;
     ProjectError error;
     if (!readPageTemplate(path, policy, &found, &data, &error)) {
-        errorBox(error, &m_w);
+        errorBox(error, m_w.window());
         return false;
     }
     if (!found)
@@ -156,9 +162,9 @@ bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
 
     form->AllowClose = true;
     form->closePage();
-    m_w.edit().ClearPage();
-    m_w.Image5->hide();
-    m_w.DesignArea->update();
+    m_edit.ClearPage();
+    m_w.hidePageShadow();
+    m_w.designArea()->update();
 
     // The page keeps its names and tab; the other keys come from the
     // template, on a page that starts as "Normal" and "Single".
@@ -182,13 +188,13 @@ bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
     windowKeys.values = values;
     applyWindowKeys(*form, windowKeys);
     form->setBorderWord(page->BorderStyle);
-    centreInArea(form, m_w.ScrollBox1->viewport()->size());
+    centreInArea(form, m_w.designAreaViewport());
 
     const QList<QWidget *> before = form->objects();
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, before, page);
     d.document.setModified(true);
-    m_w.PageControl1Change();
+    m_doc.pageListChanged();
     return true;
 }
 
@@ -199,7 +205,7 @@ A_CForm *PageTemplateCommands::AddPageFromTemplate(const QString &path, const QS
     PageTemplateData data;
     ProjectError error;
     if (!readPageTemplate(path, policy, &found, &data, &error)) {
-        errorBox(error, &m_w);
+        errorBox(error, m_w.window());
         return nullptr;
     }
     if (!found)
@@ -220,28 +226,22 @@ A_CForm *PageTemplateCommands::AddPageFromTemplate(const QString &path, const QS
             record->BorderStyle = QString::fromLatin1(t.sliced(eq + 1).trimmed());
     }
 
-    auto *form = new TEditForm(m_w.DesignArea);
+    auto *form = new TEditForm(m_w.designArea());
     form->hide();
-    form->setWindowIcon(m_w.windowIcon());
+    form->setWindowIcon(m_w.window()->windowIcon());
     record->PageForm = form;
     A_CForm *page = record.get();
     appState().PageList.push_back(std::move(record));
     applyWindowKeys(*form, data.page);
     form->setPageCaption(caption);
     form->setBorderWord(formBorder);
-    centreInArea(form, m_w.ScrollBox1->viewport()->size());
+    centreInArea(form, m_w.designAreaViewport());
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, {}, page);
     if (form->PageIconImage && !form->PageIconImage->Picture().isEmpty())
         form->setWindowIcon(QIcon(form->PageIconImage->Picture().pixmap()));
 
-    auto *tab = new QWidget;
-    tab->setObjectName(tabName);
-    auto *layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_w.PageControl1->blockSignals(true);
-    m_w.PageControl1->addTab(tab, tabName);
-    m_w.PageControl1->blockSignals(false);
+    m_w.addPageTab(tabName, tabName, false);
     DesignerContext &d = designer();
     d.editor.InspectorCol = 0;
     d.editor.InspectorRow = 1;
@@ -253,8 +253,8 @@ void PageTemplateCommands::GetPage1Click()
 {
     DesignerContext &d = designer();
     A_CForm *page = d.editor.CurrentPage;
-    if (page && m_w.currentPageForm()) {
-        TPageGroupForm *dialog = m_w.dialogs().pageGroup();
+    if (page && m_doc.currentForm()) {
+        TPageGroupForm *dialog = m_dialogs.pageGroup();
         dialog->showChooserButtons(true);
         dialog->setNamesEditable(false);
         if (dialog->ChoosePageTemplate(pageKindOfTabName(page->TabName), 2))
@@ -265,18 +265,18 @@ void PageTemplateCommands::GetPage1Click()
 
 void PageTemplateCommands::PageGroup1Click()
 {
-    if (m_w.ComboBox1->count() > 0) {
-        m_w.ComboBox1->setCurrentIndex(0);
-        m_w.ComboBox1Click();
+    if (m_w.objectList()->count() > 0) {
+        m_w.objectList()->setCurrentIndex(0);
+        m_w.objectListClick();
     }
-    TPageGroupForm *dialog = m_w.dialogs().pageGroup();
+    TPageGroupForm *dialog = m_dialogs.pageGroup();
     dialog->showManagerButtons();
     dialog->ChoosePageTemplate(0, 3);
 }
 
 void PageTemplateCommands::openConverter()
 {
-    TConvertForm *form = m_w.dialogs().convert();
+    TConvertForm *form = m_dialogs.convert();
     form->Button1->show();
     form->Button2->show();
     seams::dialogs().run(form, QStringLiteral("ConvertForm"));

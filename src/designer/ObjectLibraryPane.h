@@ -14,12 +14,14 @@
 class QListWidget;
 class QTabWidget;
 class QWidget;
-class TMainForm;
+class DesignerDialogs;
+class DesignerDocument;
+class LibraryWindow;
 class TTempForm;
 
 class ObjectLibraryPane : public QObject {
 public:
-    explicit ObjectLibraryPane(TMainForm &window);
+    ObjectLibraryPane(DesignerDocument &document, LibraryWindow &window, DesignerDialogs &dialogs);
 
     // The records of the group listed last.
     QList<mt_ObjectBack> ObjectTemplateEntries;
@@ -48,5 +50,7 @@ public:
     void DeleteTemplateItem1Click();
 
 private:
-    TMainForm &m_w;
+    DesignerDocument &m_doc;
+    LibraryWindow &m_w;
+    DesignerDialogs &m_dialogs;
 };

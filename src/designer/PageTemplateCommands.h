@@ -11,12 +11,16 @@
 #include <memory>
 
 class PageTemplates;
-class TMainForm;
+class DesignerDialogs;
+class DesignerDocument;
+class EditCommands;
+class PageTemplateWindow;
 struct A_CForm;
 
 class PageTemplateCommands {
 public:
-    explicit PageTemplateCommands(TMainForm &window);
+    PageTemplateCommands(DesignerDocument &document, PageTemplateWindow &window, EditCommands &edit,
+                         DesignerDialogs &dialogs);
     ~PageTemplateCommands();
 
     // The records of the page group listed last.
@@ -40,7 +44,10 @@ public:
     void openConverter();
 
 private:
-    TMainForm &m_w;
+    DesignerDocument &m_doc;
+    PageTemplateWindow &m_w;
+    EditCommands &m_edit;
+    DesignerDialogs &m_dialogs;
     // The designer's page-template library as the wizard and the New Page
     // dialog use it.
     std::unique_ptr<PageTemplates> m_pageTemplates;

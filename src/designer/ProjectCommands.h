@@ -8,11 +8,16 @@
 #include <functional>
 
 class FolderFileWriter;
-class TMainForm;
+class DesignerDialogs;
+class DesignerDocument;
+class ProjectWindow;
 
 class ProjectCommands {
 public:
-    explicit ProjectCommands(TMainForm &window) : m_w(window) {}
+    ProjectCommands(DesignerDocument &document, ProjectWindow &window, DesignerDialogs &dialogs)
+        : m_doc(document), m_w(window), m_dialogs(dialogs)
+    {
+    }
 
     // Asks for a CD root and opens the project found there: its project
     // folder, else its single executable, else the new-project wizard.
@@ -23,6 +28,12 @@ public:
     // Open: its project folder, else its single executable, else the
     // new-project wizard on it.
     Opened openCdRoot(const QString &root);
+    // The start-up's open: the project of the CD root the settings name,
+    // by the same path as Open. A project that ended the last start before
+    // it was drawn goes to the wizard instead, and one read from its folder
+    // shows the CD root's icon in the CD-icon box. The inspector then shows
+    // the current page.
+    void openAtStart();
     // Opens the new-project wizard on `cdRoot`.
     void OpenWizard(const QString &cdRoot);
     // Asks for a CD root for Open; true with the chosen folder. Tests
@@ -67,5 +78,10 @@ public:
     void New2Click();
 
 private:
-    TMainForm &m_w;
+    // The inspector's next fill shows the current page.
+    void inspectCurrentPage();
+
+    DesignerDocument &m_doc;
+    ProjectWindow &m_w;
+    DesignerDialogs &m_dialogs;
 };

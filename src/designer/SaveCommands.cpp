@@ -2,7 +2,7 @@
 // setting of the main window.
 #include "designer/ProjectCommands.h"
 
-#include "designer/MainForm.h"
+#include "designer/CommandHosts.h"
 
 #include "burner/window/CDWriterForm.h"
 #include "burner/window/PublishForm.h"
@@ -95,15 +95,15 @@ bool ProjectCommands::SaveProject(SaveKind kind)
                                  : QDir(d.document.cdRoot()).filePath(QStringLiteral("autorun.exe"));
     if (kind != SaveKind::Normal && IsPlayerRunning(cdPlayer)) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
-                                   seams::Icon::Information, seams::Buttons::Ok, &m_w);
+                                   seams::Icon::Information, seams::Buttons::Ok, m_w.window());
         return false;
     }
     // The busy window.
-    TSavingForm *busy = m_w.dialogs().saving();
+    TSavingForm *busy = m_dialogs.saving();
     busy->showSaving();
     // An open inspector edit ends when the focus leaves it.
-    if (kind == SaveKind::NormalAndRun && m_w.Edit2)
-        m_w.Edit2->setFocus();
+    if (kind == SaveKind::NormalAndRun)
+        m_w.takeFocus();
 
     const QString cdRoot = d.document.cdRoot();
     QString error;
@@ -119,12 +119,12 @@ bool ProjectCommands::SaveProject(SaveKind kind)
             settingsFailed = true;
         // The disc icon, which "Save Normal" leaves alone while the
         // CD-icon box shows a picture of the author's.
-        const bool cdIconChosen = m_w.Image2 && !m_w.Image2->pixmap().isNull();
+        const bool cdIconChosen = m_w.cdIconChosen();
         if (kind != SaveKind::Normal || !cdIconChosen) {
             for (const auto &page : appState().PageList) {
                 if (page->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) != 0)
                     continue;
-                if (!publish::writeDiscIcon(cdRoot, mainPageIcon(page->PageForm.data(), m_w.windowIcon()), &error))
+                if (!publish::writeDiscIcon(cdRoot, mainPageIcon(page->PageForm.data(), m_w.window()->windowIcon()), &error))
                     return false;
                 break;
             }
@@ -150,11 +150,11 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     // The busy window goes.
     busy->close();
     if (!ok) {
-        seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, &m_w);
+        seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
         return false;
     }
-    if (settingsFailed && m_w.StatusBar1)
-        m_w.StatusBar1->showMessage(
+    if (settingsFailed)
+        m_w.showStatusMessage(
             QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
     // Only a complete save leaves the project unmodified.
     d.document.setModified(false);
@@ -174,16 +174,16 @@ bool ProjectCommands::DeleteSourceFolder(const QString &folder) { return publish
 
 void ProjectCommands::Publish1Click()
 {
-    TPublishForm *form = m_w.dialogs().publish();
+    TPublishForm *form = m_dialogs.publish();
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
-    form->BurnFolder = [this](const QString &folder) { m_w.dialogs().cdWriter()->BurnFolder(folder); };
+    form->BurnFolder = [this](const QString &folder) { m_dialogs.cdWriter()->BurnFolder(folder); };
     form->ShowModal(designer().document.cdRoot());
 }
 
 void ProjectCommands::ExeFilesSetting1Click()
 {
-    TExeFileForm *form = m_w.dialogs().exeFile();
+    TExeFileForm *form = m_dialogs.exeFile();
     if (form->EditExeIcon())
         designer().settings.ExeFileIcon = form->Edit1->text().trimmed();
 }
@@ -193,13 +193,12 @@ bool ProjectCommands::AskSaveChanges(bool modified)
     if (!modified)
         return true;
     DesignerContext &d = designer();
-    const int choice = m_w.dialogs().saveChange()->AskSaveChoice();
+    const int choice = m_dialogs.saveChange()->AskSaveChoice();
     switch (choice) {
     case 1:
     case 2: {
         if (appState().PageList.size() > 1) {
-            m_w.PageControl1->setCurrentIndex(0);
-            m_w.PageControl1Change();
+            m_w.showFirstPage();
         }
         waitMs(100);
         // Only a save that succeeded lets the caller drop the project.

@@ -1,0 +1,83 @@
+#include "designer/MainFormHosts.h"
+
+#include "designer/MainForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QWidget *MainFormHosts::window() { return &m_form; }
+
+QWidget *MainFormHosts::designArea() { return m_form.DesignArea; }
+
+QSize MainFormHosts::designAreaViewport() { return m_form.ScrollBox1->viewport()->size(); }
+
+int MainFormHosts::addPageTab(const QString &tabName, const QString &caption, bool makeCurrent)
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(tabName);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QTabWidget *tabs = m_form.PageControl1;
+    tabs->blockSignals(true);
+    const int index = tabs->addTab(tab, caption);
+    if (makeCurrent)
+        tabs->setCurrentIndex(index);
+    tabs->blockSignals(false);
+    return index;
+}
+
+QList<QAction *> MainFormHosts::actionsNamed(const QString &name) { return m_form.findChildren<QAction *>(name); }
+
+QComboBox *MainFormHosts::objectList() { return m_form.ComboBox1; }
+
+void MainFormHosts::objectListClick() { m_form.ComboBox1Click(); }
+
+QWidget *MainFormHosts::inspectorPane() { return m_form.ScrollBox2; }
+
+void MainFormHosts::showInspectorGrid(bool visible) { m_form.showInspectorGrid(visible); }
+
+void MainFormHosts::showPageProperties(A_CForm *page) { m_form.ShowPageProperties(page); }
+
+void MainFormHosts::setStatusText(const QString &text) { m_form.setStatusText(text); }
+
+void MainFormHosts::hidePageShadow() { m_form.Image5->hide(); }
+
+QTabWidget *MainFormHosts::libraryTabs() { return m_form.PageControl2; }
+
+QListWidget *MainFormHosts::libraryList() { return m_form.ListView1; }
+
+QScrollArea *MainFormHosts::libraryListBox() { return m_form.ScrollBox4; }
+
+void MainFormHosts::closeProject() { m_form.CloseProject(); }
+
+bool MainFormHosts::loadProjectFolder(const QString &binPath) { return m_form.LoadProjectFolder(binPath); }
+
+bool MainFormHosts::loadProjectExecutable(const QString &exePath) { return m_form.LoadProjectExecutable(exePath); }
+
+void MainFormHosts::showFirstPage()
+{
+    m_form.PageControl1->setCurrentIndex(0);
+    m_form.PageControl1Change();
+}
+
+bool MainFormHosts::cdIconChosen() { return m_form.Image2 && !m_form.Image2->pixmap().isNull(); }
+
+void MainFormHosts::setCdIcon(const TPictureValue *picture) { m_form.setCdIcon(picture); }
+
+void MainFormHosts::takeFocus()
+{
+    if (m_form.Edit2)
+        m_form.Edit2->setFocus();
+}
+
+void MainFormHosts::showStatusMessage(const QString &text)
+{
+    if (m_form.StatusBar1)
+        m_form.StatusBar1->showMessage(text);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The main window as each command group sees it (designer/CommandHosts.h).
+#include "designer/CommandHosts.h"
+
+class TMainForm;
+
+class MainFormHosts : public EditWindow, public PageTemplateWindow, public LibraryWindow, public ProjectWindow {
+public:
+    explicit MainFormHosts(TMainForm &form) : m_form(form) {}
+
+    QWidget *window() override;
+    QWidget *designArea() override;
+    QSize designAreaViewport() override;
+    int addPageTab(const QString &tabName, const QString &caption, bool makeCurrent) override;
+
+    QList<QAction *> actionsNamed(const QString &name) override;
+    QComboBox *objectList() override;
+    void objectListClick() override;
+    QWidget *inspectorPane() override;
+    void showInspectorGrid(bool visible) override;
+    void showPageProperties(A_CForm *page) override;
+    void setStatusText(const QString &text) override;
+
+    void hidePageShadow() override;
+
+    QTabWidget *libraryTabs() override;
+    QListWidget *libraryList() override;
+    QScrollArea *libraryListBox() override;
+
+    void closeProject() override;
+    bool loadProjectFolder(const QString &binPath) override;
+    bool loadProjectExecutable(const QString &exePath) override;
+    void showFirstPage() override;
+    bool cdIconChosen() override;
+    void setCdIcon(const TPictureValue *picture) override;
+    void takeFocus() override;
+    void showStatusMessage(const QString &text) override;
+
+private:
+    TMainForm &m_form;
+};
