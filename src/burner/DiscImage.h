@@ -3,6 +3,7 @@
 // ISO 9660 / Joliet / El Torito session built from them. Widget-free.
 #pragma once
 
+#include "burner/DiscPlan.h"
 #include "burner/FolderLister.h"
 #include "burner/ScsiDevice.h"
 
@@ -84,7 +85,9 @@ inline int64_t SectorsOf(int64_t bytes) { return (bytes + SectorSize - 1) / Sect
 
 class TCacheThread;
 
-class TMyCDB : public burner::TMySCSIDevice {
+// The burner: the drive (a SCSI device), the entry tree of the image and the
+// plan of its session.
+class TMyCDB : public burner::TMySCSIDevice, public DiscPlan {
     Q_OBJECT
 public:
     using TAddFileEvent = std::function<void(TMyCDB *, const std::string &FullPath,
@@ -179,7 +182,9 @@ public:
     int MaxDirs() const { return m_maxDirs; }
     int TimeZoneOffset() const { return m_zone; } // 15-minute units east of UTC
 
-    // The plan of the session.
+    // The plan of the session (the DiscPlan this burner is), made from the
+    // entry tree; then the structures written from tree and plan into
+    // StructureStream.
     bool PlanLayout(bool ForIsoFile);
     bool BuildStructures(bool ForIsoFile);
     bool PrepareImage(bool ForIsoFile) { return PlanLayout(ForIsoFile); }
@@ -203,14 +208,6 @@ public:
     QByteArray StructureStream;
     QByteArray DescriptorCopy; // 65,537 bytes: system area and descriptors, FFh beyond
     bool BuiltForIsoFile = false;
-    int64_t SessionStart = 0;
-    int64_t LPathIso = 0, MPathIso = 0, LPathJoliet = 0, MPathJoliet = 0;
-    int64_t IsoPathTableSize = 0, JolietPathTableSize = 0;
-    int64_t IsoDirArea = 0, JolietDirArea = 0;
-    int64_t BootCatalogSector = 0, BootImageSector = 0, BootImageSectors = 0;
-    int64_t BootImageBytes = 0; // length of the boot image file when planned
-    int64_t PadSectors = 0, FirstFileSector = 0, FileSectors = 0;
-    int64_t VolumeSpaceSize = 0, SessionSectors = 0;
 
     // Progress and end of a save.
     std::atomic<int64_t> BytesWritten{0};
@@ -221,6 +218,13 @@ public:
 
 private:
     void init();
+    // The stages of PlanLayout.
+    void planSessionStart(bool ForIsoFile);
+    void planDirectoryOrder();
+    void planDirectorySizes(int64_t &isoDirSectors, int64_t &jolietDirSectors);
+    void planPathTableSizes();
+    void planAreas(int64_t isoDirSectors, int64_t jolietDirSectors, int64_t bootSize);
+    void planFileExtents();
     struct ImportState {
         std::uint64_t volumeEnd = 0;
         QSet<std::uint32_t> visited;

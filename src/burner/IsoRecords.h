@@ -1,11 +1,21 @@
-// The identifiers and lengths of directory records, shared by the plan and
-// the writer of the structures.
+// The records of an ISO 9660 / Joliet / El Torito session, each written by a
+// writer of its own from the entry tree and the plan: the system area, the
+// volume descriptors, the path tables, the directory records and the boot
+// catalog. The identifiers and lengths of directory records are shared by
+// the plan and the writers.
 #pragma once
 
+#include "burner/DiscPlan.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+
+struct TDEntry;
 struct TFEntry;
+class TMyCDB;
 
 namespace isorec {
 QByteArray isoBytes(const QString &s);
@@ -13,4 +23,49 @@ QByteArray isoIdentifier(const TFEntry *e);   // IsoName, ";1" for files
 int isoRecordLength(const TFEntry *e);
 QString jolietIdentifier(const TFEntry *e);   // JolietName, ";1" where it fits
 int jolietRecordLength(const TFEntry *e);
+
+// Appends the numbers of the records: 7.2.1 / 7.3.1 (little-endian), 7.2.2
+// / 7.3.2 (big-endian) and 7.2.3 / 7.3.3 (both byte orders).
+class Out {
+public:
+    explicit Out(QByteArray &b) : buf(b) {}
+    QByteArray &buf;
+    void u8(int v) { buf.append(char(uint8_t(v))); }
+    void le16(uint32_t v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
+    void be16(uint32_t v) { u8((v >> 8) & 0xFF); u8(v & 0xFF); }
+    void le32(uint32_t v) { for (int i = 0; i < 4; ++i) u8((v >> (8 * i)) & 0xFF); }
+    void be32(uint32_t v) { for (int i = 3; i >= 0; --i) u8((v >> (8 * i)) & 0xFF); }
+    void both16(uint32_t v) { le16(v); be16(v); }
+    void both32(uint32_t v) { le32(v); be32(v); }
+    void bytes(const QByteArray &b) { buf.append(b); }
+    void zeros(int64_t n) { buf.append(qsizetype(n), '\0'); }
+    qsizetype size() const { return buf.size(); }
+    void padToSector();
+};
+
+// What every writer reads: the entry tree with the volume's settings, its
+// plan, and the time the structures are built (with its zone in 15-minute
+// units).
+struct StructureInput {
+    const TMyCDB &image;
+    const DiscPlan &plan;
+    QDateTime built;
+    int zone = 0;
+};
+
+enum class Tree { Iso, Joliet };
+
+// Sectors 0-15 of the session.
+void writeSystemArea(Out &o);
+// The primary (Tree::Iso) or the supplementary Joliet descriptor.
+void writeVolumeDescriptor(Out &o, const StructureInput &in, Tree tree);
+// The El Torito boot record, a descriptor pointing to the boot catalog.
+void writeBootRecord(Out &o, const StructureInput &in);
+void writeVolumeDescriptorSetTerminator(Out &o);
+// One path table of a tree, in one byte order.
+void writePathTable(Out &o, const StructureInput &in, Tree tree, bool bigEndian);
+// The records of every directory of a tree, in the order of the table.
+void writeDirectories(Out &o, const StructureInput &in, Tree tree);
+// The El Torito boot catalog: validation entry and initial entry.
+void writeBootCatalog(Out &o, const StructureInput &in);
 } // namespace isorec
