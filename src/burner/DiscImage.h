@@ -34,6 +34,7 @@ struct TDEntry {
     int IsoStart = 0;       // first sector of its ISO records in the ISO directory area
     int JolietStart = 0;    // likewise in the Joliet directory area
     int Number = 0;         // path-table record number
+    int SubDirs = 0;        // directories in it, as planned
     TDEntry *Parent = nullptr;
     TFEntry *FirstChild = nullptr;
 
@@ -59,6 +60,8 @@ struct TFEntry {
     int JolietExtent = 0;
     int Attr = 0;             // $10 directory, $02 hidden, $20 archive
     bool ArchiveMark = false;
+    bool Executable = false;  // the source (or earlier session) marks it as a program
+    bool DotAdded = false;    // JolietName ends in a "." only because the file had no extension
     TDEntry *DirEntry = nullptr;
     TFEntry *Next = nullptr;
 };
@@ -70,6 +73,7 @@ struct TSearchRec {
     double Time = -1;   // local time; negative: not convertible
     int Attr = 0;
     int64_t Size = 0;
+    bool Executable = false;
 };
 
 using TDateTime = double;
@@ -110,6 +114,9 @@ public:
     TDateTime DateCreation = 0;
     TDateTime DateModification = 0;
     bool JolietFileSystem = true;
+    // Rock Ridge entries in the ISO tree: the POSIX modes (a program stays a
+    // program on a Linux desktop), the full names and the times.
+    bool RockRidge = true;
     bool ReplaceFile = false;
     bool FinalizeTrack = true;
     bool PerformOPC = false;
@@ -232,6 +239,20 @@ private:
         bool full = false;
     };
     bool importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, bool joliet);
+    // The Rock Ridge modes and names of the ISO tree's files, by extent,
+    // for an import of the Joliet tree.
+    struct PosixInfo {
+        bool executable = false;
+        QString name;
+    };
+    void collectPosix(std::uint32_t extent, std::uint32_t size, int depth);
+    QHash<std::uint32_t, PosixInfo> m_importPosix;
+    QSet<std::uint32_t> m_posixVisited;
+    bool m_importRockRidge = false;
+    int m_importSuSkip = 0;
+    // The Rock Ridge mode and name of one ISO record r of length len; false
+    // when it has no PX entry.
+    bool readPosix(const std::uint8_t *r, std::uint32_t len, PosixInfo &out);
     void importSkip(const QString &name);
     ImportState m_import;
     SectorReader m_importReader;

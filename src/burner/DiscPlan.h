@@ -15,6 +15,8 @@ struct DiscPlan {
     int64_t IsoDirArea = 0, JolietDirArea = 0;
     int64_t BootCatalogSector = 0, BootImageSector = 0, BootImageSectors = 0;
     int64_t BootImageBytes = 0; // length of the boot image file when planned
+    // The continuation areas of the ISO tree's Rock Ridge entries.
+    int64_t ContinuationArea = 0, ContinuationSectors = 0;
     // Zero sectors up to the first file (a session's files start at 150 at
     // the earliest), the first file's sector and the files' sectors.
     int64_t PadSectors = 0, FirstFileSector = 0, FileSectors = 0;

@@ -170,8 +170,11 @@ void TMyCDB::planDirectoryOrder()
         for (auto &k : keyed)
             order.push_back(k.second);
     }
-    for (size_t i = 0; i < order.size(); ++i)
+    for (size_t i = 0; i < order.size(); ++i) {
         order[i]->Number = int(i) + 1;
+        auto it = children.find(order[i]);
+        order[i]->SubDirs = it == children.end() ? 0 : int(it.value().size());
+    }
     m_isoDirOrder = order;
     m_jolietDirOrder = order;
 }
@@ -181,8 +184,9 @@ void TMyCDB::planDirectoryOrder()
 void TMyCDB::planDirectorySizes(int64_t &isoDirSectors, int64_t &jolietDirSectors)
 {
     isoDirSectors = jolietDirSectors = 0;
+    rockridge::ContinuationPlacer placer;
     for (TDEntry *d : m_dirTable) {
-        d->IsoSize = directoryBytes(d, isoRecordLength);
+        d->IsoSize = isoDirectoryBytes(*this, d, placer);
         d->IsoStart = int(isoDirSectors);
         isoDirSectors += d->IsoSize / SectorSize;
         if (JolietFileSystem) {
@@ -194,6 +198,7 @@ void TMyCDB::planDirectorySizes(int64_t &isoDirSectors, int64_t &jolietDirSector
             d->JolietStart = 0;
         }
     }
+    ContinuationSectors = RockRidge ? placer.sectors() : 0;
 }
 
 // A path table: the root's record of 10 bytes, then one record of 8 bytes
@@ -211,7 +216,8 @@ void TMyCDB::planPathTableSizes()
 
 // The session in sector order: system area, descriptors (primary, boot
 // record, supplementary, terminator), the path tables L and M of each tree,
-// the ISO and Joliet directories, the boot catalog and image, zeros up to
+// the ISO and Joliet directories, the boot catalog and image, the Rock
+// Ridge continuation area, zeros up to
 // sector 150, the files.
 void TMyCDB::planAreas(int64_t isoDirSectors, int64_t jolietDirSectors, int64_t bootSize)
 {
@@ -244,6 +250,8 @@ void TMyCDB::planAreas(int64_t isoDirSectors, int64_t jolietDirSectors, int64_t 
     } else {
         BootCatalogSector = BootImageSector = BootImageSectors = BootImageBytes = 0;
     }
+    ContinuationArea = ContinuationSectors ? cur : 0;
+    cur += ContinuationSectors;
     if (cur < 150) {
         PadSectors = 150 - cur;
         FirstFileSector = 150;

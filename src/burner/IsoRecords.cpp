@@ -45,6 +45,71 @@ int jolietRecordLength(const TFEntry *e)
     return 34 + 2 * int(jolietIdentifier(e).size());
 }
 
+QString posixName(const TFEntry *e)
+{
+    return e->DotAdded && e->JolietName.endsWith('.') ? e->JolietName.chopped(1) : e->JolietName;
+}
+
+rockridge::SystemUse isoSystemUse(const TMyCDB &image, const TDEntry *dir, IsoRecordKind kind,
+                                  const TFEntry *e, const uint8_t stamp[7])
+{
+    using namespace rockridge;
+    switch (kind) {
+    case IsoRecordKind::Self:
+        return systemUse(34, dir == image.RootDir, FolderMode, uint32_t(2 + dir->SubDirs), stamp, {});
+    case IsoRecordKind::Parent:
+        return systemUse(34, false, FolderMode, uint32_t(2 + dir->Parent->SubDirs), stamp, {});
+    case IsoRecordKind::Entry:
+        break;
+    }
+    const QByteArray name = posixName(e).toUtf8();
+    if (e->DirEntry)
+        return systemUse(isoRecordLength(e), false, FolderMode, uint32_t(2 + e->DirEntry->SubDirs), stamp, name);
+    // The player of the disc is a program wherever it came from.
+    const bool program = e->Executable
+                         || (dir == image.RootDir
+                             && e->JolietName.compare(QLatin1String("autorun.exe"), Qt::CaseInsensitive) == 0);
+    return systemUse(isoRecordLength(e), false, program ? ProgramMode : FileMode, 1, stamp, name);
+}
+
+int64_t isoDirectoryBytes(const TMyCDB &image, const TDEntry *d, rockridge::ContinuationPlacer &placer)
+{
+    const uint8_t stamp[7] = {};
+    int64_t sectors = 1;
+    int pos = 0;
+    auto add = [&](int base, const rockridge::SystemUse *su) {
+        const int l = base + (su ? int(su->field.size()) : 0);
+        if (pos + l > SectorSize) {
+            ++sectors;
+            pos = 0;
+        }
+        pos += l;
+        if (su && su->ceAt >= 0) {
+            int64_t sector;
+            int offset;
+            placer.place(int(su->continuation.size()), sector, offset);
+        }
+    };
+    const bool rr = image.RockRidge;
+    for (IsoRecordKind k : {IsoRecordKind::Self, IsoRecordKind::Parent}) {
+        if (rr) {
+            const rockridge::SystemUse su = isoSystemUse(image, d, k, nullptr, stamp);
+            add(34, &su);
+        } else {
+            add(34, nullptr);
+        }
+    }
+    for (const TFEntry *e = d->FirstChild; e; e = e->Next) {
+        if (rr) {
+            const rockridge::SystemUse su = isoSystemUse(image, d, IsoRecordKind::Entry, e, stamp);
+            add(isoRecordLength(e), &su);
+        } else {
+            add(isoRecordLength(e), nullptr);
+        }
+    }
+    return sectors * SectorSize;
+}
+
 void Out::padToSector()
 {
     const int64_t rest = buf.size() % SectorSize;
@@ -154,14 +219,26 @@ RecDate recDate(const QDateTime &t)
             t.time().minute(), t.time().second()};
 }
 
+void stampOf(const RecDate &date, int zone, uint8_t out[7])
+{
+    out[0] = uint8_t(std::clamp(date.y - 1900, 0, 255));
+    out[1] = uint8_t(date.mo);
+    out[2] = uint8_t(date.d);
+    out[3] = uint8_t(date.h);
+    out[4] = uint8_t(date.mi);
+    out[5] = uint8_t(date.s);
+    out[6] = uint8_t(int8_t(zone));
+}
+
 // 9.1: one directory record. A Joliet record always has the pad byte
 // (padAlways); an ISO one where the identifier's length is even.
 void directoryRecord(Out &o, uint32_t extent, uint32_t length, const RecDate &date, int zone,
-                     int flags, const QByteArray &ident, bool padAlways)
+                     int flags, const QByteArray &ident, bool padAlways,
+                     const QByteArray &systemUse = QByteArray())
 {
     const int n = int(ident.size());
     const bool pad = padAlways || n % 2 == 0;
-    o.u8(33 + n + (pad ? 1 : 0));              // BP 1      9.1.1  length of directory record
+    o.u8(33 + n + (pad ? 1 : 0) + int(systemUse.size())); // BP 1 9.1.1  length of directory record
     o.u8(0);                                    // BP 2      9.1.2  extended attribute record length
     o.both32(extent);                           // BP 3-10   9.1.3  location of extent
     o.both32(length);                           // BP 11-18  9.1.4  data length
@@ -180,6 +257,7 @@ void directoryRecord(Out &o, uint32_t extent, uint32_t length, const RecDate &da
     o.bytes(ident);                             // BP 34-    9.1.11 file identifier
     if (pad)
         o.u8(0);                                //           9.1.12 padding field
+    o.bytes(systemUse);                         //           9.1.13 system use
 }
 
 } // namespace
@@ -317,21 +395,50 @@ void writePathTable(Out &o, const StructureInput &in, Tree tree, bool bigEndian)
 
 // 6.8.1: each directory is a whole number of sectors, and no record
 // crosses a sector's end. The first two records are "." (00) and ".." (01).
-void writeDirectories(Out &o, const StructureInput &in, Tree tree)
+void writeDirectories(Out &o, const StructureInput &in, Tree tree, QByteArray *continuation)
 {
     const bool joliet = tree == Tree::Joliet;
+    const bool rr = !joliet && in.image.RockRidge;
     const DiscPlan &plan = in.plan;
     const int64_t area = joliet ? plan.JolietDirArea : plan.IsoDirArea;
     const RecDate builtDate = recDate(in.built);
+    uint8_t builtStamp[7];
+    stampOf(builtDate, in.zone, builtStamp);
+    rockridge::ContinuationPlacer placer;
+    if (rr && continuation)
+        continuation->fill('\0', qsizetype(plan.ContinuationSectors * SectorSize));
+    // The system use of one record, its continuation placed and written.
+    auto systemUse = [&](const TDEntry *d, IsoRecordKind kind, const TFEntry *e, const uint8_t stamp[7]) {
+        if (!rr)
+            return QByteArray();
+        rockridge::SystemUse su = isoSystemUse(in.image, d, kind, e, stamp);
+        if (su.ceAt >= 0) {
+            int64_t sector;
+            int offset;
+            placer.place(int(su.continuation.size()), sector, offset);
+            su.placeContinuation(uint32_t(plan.ContinuationArea + sector), uint32_t(offset));
+            const qsizetype at = qsizetype(sector * SectorSize + offset);
+            if (continuation && at + su.continuation.size() <= continuation->size())
+                std::copy(su.continuation.begin(), su.continuation.end(), continuation->begin() + at);
+        }
+        return su.field;
+    };
     for (const TDEntry *d : in.image.DirTable()) {
         const qsizetype start = o.size();
         auto self = [&](const TDEntry *x) { return uint32_t(area + (joliet ? x->JolietStart : x->IsoStart)); };
         auto size = [&](const TDEntry *x) { return uint32_t(joliet ? x->JolietSize : x->IsoSize); };
-        directoryRecord(o, self(d), size(d), builtDate, in.zone, 2, QByteArray(1, '\0'), false);
-        directoryRecord(o, self(d->Parent), size(d->Parent), builtDate, in.zone, 2, QByteArray(1, '\1'), false);
+        directoryRecord(o, self(d), size(d), builtDate, in.zone, 2, QByteArray(1, '\0'), false,
+                        systemUse(d, IsoRecordKind::Self, nullptr, builtStamp));
+        directoryRecord(o, self(d->Parent), size(d->Parent), builtDate, in.zone, 2, QByteArray(1, '\1'), false,
+                        systemUse(d, IsoRecordKind::Parent, nullptr, builtStamp));
         for (const TFEntry *e = d->FirstChild; e; e = e->Next) {
             const QByteArray ident = joliet ? ucs2(jolietIdentifier(e)) : isoIdentifier(e);
-            const int len = 33 + int(ident.size()) + ((joliet || ident.size() % 2 == 0) ? 1 : 0);
+            const RecDate date = recDate(e->FileDate);
+            uint8_t stamp[7];
+            stampOf(date, in.zone, stamp);
+            const QByteArray su = systemUse(d, IsoRecordKind::Entry, e, stamp);
+            const int len = 33 + int(ident.size()) + ((joliet || ident.size() % 2 == 0) ? 1 : 0)
+                            + int(su.size());
             const int64_t pos = (o.size() - start) % SectorSize;
             if (pos + len > SectorSize)
                 o.zeros(SectorSize - pos);
@@ -347,11 +454,20 @@ void writeDirectories(Out &o, const StructureInput &in, Tree tree)
             int flags = e->DirEntry ? 2 : 0;
             if (e->Attr & 0x02)
                 flags |= 1;
-            directoryRecord(o, extent, uint32_t(joliet ? e->JolietSize : e->IsoSize),
-                            recDate(e->FileDate), in.zone, flags, ident, joliet);
+            directoryRecord(o, extent, uint32_t(joliet ? e->JolietSize : e->IsoSize), date, in.zone,
+                            flags, ident, joliet, su);
         }
         o.padToSector();
     }
+}
+
+// SUSP 5.1: the continuation areas of the records, packed into whole
+// sectors.
+void writeContinuationArea(Out &o, const StructureInput &in, const QByteArray &continuation)
+{
+    const int64_t bytes = in.plan.ContinuationSectors * SectorSize;
+    o.bytes(continuation.left(qsizetype(bytes)));
+    o.zeros(bytes - std::min<int64_t>(bytes, continuation.size()));
 }
 
 // El Torito 2.1 validation entry and 2.2 initial/default entry (an

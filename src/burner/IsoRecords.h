@@ -6,6 +6,7 @@
 #pragma once
 
 #include "burner/DiscPlan.h"
+#include "burner/RockRidge.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -23,6 +24,18 @@ QByteArray isoIdentifier(const TFEntry *e);   // IsoName, ";1" for files
 int isoRecordLength(const TFEntry *e);
 QString jolietIdentifier(const TFEntry *e);   // JolietName, ";1" where it fits
 int jolietRecordLength(const TFEntry *e);
+
+// The Rock Ridge system use of one ISO record in dir: its "." (self), its
+// ".." (parent) or its entry e. stamp: the record's date (9.1.5).
+enum class IsoRecordKind { Self, Parent, Entry };
+rockridge::SystemUse isoSystemUse(const TMyCDB &image, const TDEntry *dir, IsoRecordKind kind,
+                                  const TFEntry *e, const uint8_t stamp[7]);
+// The name a POSIX reader sees: the long name, without the "." that a file
+// without extension got for the other trees.
+QString posixName(const TFEntry *e);
+// Bytes of the ISO records of one directory, a multiple of 2048; with Rock
+// Ridge the continuation pieces of its records are placed in order.
+int64_t isoDirectoryBytes(const TMyCDB &image, const TDEntry *d, rockridge::ContinuationPlacer &placer);
 
 // Appends the numbers of the records: 7.2.1 / 7.3.1 (little-endian), 7.2.2
 // / 7.3.2 (big-endian) and 7.2.3 / 7.3.3 (both byte orders).
@@ -64,8 +77,12 @@ void writeBootRecord(Out &o, const StructureInput &in);
 void writeVolumeDescriptorSetTerminator(Out &o);
 // One path table of a tree, in one byte order.
 void writePathTable(Out &o, const StructureInput &in, Tree tree, bool bigEndian);
-// The records of every directory of a tree, in the order of the table.
-void writeDirectories(Out &o, const StructureInput &in, Tree tree);
+// The records of every directory of a tree, in the order of the table. For
+// the ISO tree with Rock Ridge, continuation receives the continuation
+// area's bytes.
+void writeDirectories(Out &o, const StructureInput &in, Tree tree, QByteArray *continuation = nullptr);
+// The continuation area, a whole number of sectors.
+void writeContinuationArea(Out &o, const StructureInput &in, const QByteArray &continuation);
 // The El Torito boot catalog: validation entry and initial entry.
 void writeBootCatalog(Out &o, const StructureInput &in);
 } // namespace isorec

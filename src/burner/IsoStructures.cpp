@@ -36,11 +36,15 @@ bool TMyCDB::BuildStructures(bool ForIsoFile)
         writePathTable(o, in, Tree::Joliet, false);
         writePathTable(o, in, Tree::Joliet, true);
     }
-    writeDirectories(o, in, Tree::Iso);
+    QByteArray continuation;
+    writeDirectories(o, in, Tree::Iso, &continuation);
     if (JolietFileSystem)
         writeDirectories(o, in, Tree::Joliet);
     if (Bootable)
         writeBootCatalog(o, in);
+    // The boot image lies between the catalog and the continuation area;
+    // the reader puts it there.
+    writeContinuationArea(o, in, continuation);
     o.zeros(PadSectors * SectorSize);
     DoDebug = true;
     return true;

@@ -29,6 +29,8 @@ struct Structures : ::testing::Test {
         cdb.Now = frozenTime;
         cdb.setLister(&fs);
         cdb.NewImage(600000, 20000);
+        // The plain ISO 9660 records; Rock Ridge has tests of its own.
+        cdb.RockRidge = false;
         fs.dir("/s/");
     }
     void file(const std::string &name, int64_t size, const QString &dest = "\\")
