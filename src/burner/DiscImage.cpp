@@ -440,6 +440,8 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     e->FileDate = date;
     e->SourcePath = FullPath;
     e->ArchiveMark = ArchiveMark;
+    e->Executable = rec.Executable;
+    e->DotAdded = !isDir && !rec.Name.contains('.') && longName == rec.Name + '.';
     Dir->ShortNames.insert(e->IsoName);
     Dir->ByName.insert(key, e);
     if (FixedSector != 0) {
@@ -535,6 +537,7 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
     rec.Time = e.time;
     rec.Attr = 0x20;
     rec.Size = e.size;
+    rec.Executable = e.executable;
     InsertFileEntry(dir, rec, false, 0, FileName);
     return 1;
 }
@@ -638,6 +641,7 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
         rec.Time = l.entry.time;
         rec.Attr = 0x20;
         rec.Size = l.entry.size;
+        rec.Executable = l.entry.executable;
         result = InsertFileEntry(dir, rec, ArchiveOnly, 0, full) ? 1 : 0;
     }
     return result;

@@ -3,6 +3,7 @@
 // ISO 9660 / Joliet / El Torito session built from them. Widget-free.
 #pragma once
 
+#include "burner/DiscPlan.h"
 #include "burner/FolderLister.h"
 #include "burner/ScsiDevice.h"
 
@@ -33,6 +34,7 @@ struct TDEntry {
     int IsoStart = 0;       // first sector of its ISO records in the ISO directory area
     int JolietStart = 0;    // likewise in the Joliet directory area
     int Number = 0;         // path-table record number
+    int SubDirs = 0;        // directories in it, as planned
     TDEntry *Parent = nullptr;
     TFEntry *FirstChild = nullptr;
 
@@ -58,6 +60,8 @@ struct TFEntry {
     int JolietExtent = 0;
     int Attr = 0;             // $10 directory, $02 hidden, $20 archive
     bool ArchiveMark = false;
+    bool Executable = false;  // the source (or earlier session) marks it as a program
+    bool DotAdded = false;    // JolietName ends in a "." only because the file had no extension
     TDEntry *DirEntry = nullptr;
     TFEntry *Next = nullptr;
 };
@@ -69,6 +73,7 @@ struct TSearchRec {
     double Time = -1;   // local time; negative: not convertible
     int Attr = 0;
     int64_t Size = 0;
+    bool Executable = false;
 };
 
 using TDateTime = double;
@@ -84,7 +89,9 @@ inline int64_t SectorsOf(int64_t bytes) { return (bytes + SectorSize - 1) / Sect
 
 class TCacheThread;
 
-class TMyCDB : public burner::TMySCSIDevice {
+// The burner: the drive (a SCSI device), the entry tree of the image and the
+// plan of its session.
+class TMyCDB : public burner::TMySCSIDevice, public DiscPlan {
     Q_OBJECT
 public:
     using TAddFileEvent = std::function<void(TMyCDB *, const std::string &FullPath,
@@ -107,6 +114,9 @@ public:
     TDateTime DateCreation = 0;
     TDateTime DateModification = 0;
     bool JolietFileSystem = true;
+    // Rock Ridge entries in the ISO tree: the POSIX modes (a program stays a
+    // program on a Linux desktop), the full names and the times.
+    bool RockRidge = true;
     bool ReplaceFile = false;
     bool FinalizeTrack = true;
     bool PerformOPC = false;
@@ -179,7 +189,9 @@ public:
     int MaxDirs() const { return m_maxDirs; }
     int TimeZoneOffset() const { return m_zone; } // 15-minute units east of UTC
 
-    // The plan of the session.
+    // The plan of the session (the DiscPlan this burner is), made from the
+    // entry tree; then the structures written from tree and plan into
+    // StructureStream.
     bool PlanLayout(bool ForIsoFile);
     bool BuildStructures(bool ForIsoFile);
     bool PrepareImage(bool ForIsoFile) { return PlanLayout(ForIsoFile); }
@@ -203,14 +215,6 @@ public:
     QByteArray StructureStream;
     QByteArray DescriptorCopy; // 65,537 bytes: system area and descriptors, FFh beyond
     bool BuiltForIsoFile = false;
-    int64_t SessionStart = 0;
-    int64_t LPathIso = 0, MPathIso = 0, LPathJoliet = 0, MPathJoliet = 0;
-    int64_t IsoPathTableSize = 0, JolietPathTableSize = 0;
-    int64_t IsoDirArea = 0, JolietDirArea = 0;
-    int64_t BootCatalogSector = 0, BootImageSector = 0, BootImageSectors = 0;
-    int64_t BootImageBytes = 0; // length of the boot image file when planned
-    int64_t PadSectors = 0, FirstFileSector = 0, FileSectors = 0;
-    int64_t VolumeSpaceSize = 0, SessionSectors = 0;
 
     // Progress and end of a save.
     std::atomic<int64_t> BytesWritten{0};
@@ -221,6 +225,13 @@ public:
 
 private:
     void init();
+    // The stages of PlanLayout.
+    void planSessionStart(bool ForIsoFile);
+    void planDirectoryOrder();
+    void planDirectorySizes(int64_t &isoDirSectors, int64_t &jolietDirSectors);
+    void planPathTableSizes();
+    void planAreas(int64_t isoDirSectors, int64_t jolietDirSectors, int64_t bootSize);
+    void planFileExtents();
     struct ImportState {
         std::uint64_t volumeEnd = 0;
         QSet<std::uint32_t> visited;
@@ -228,6 +239,20 @@ private:
         bool full = false;
     };
     bool importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, bool joliet);
+    // The Rock Ridge modes and names of the ISO tree's files, by extent,
+    // for an import of the Joliet tree.
+    struct PosixInfo {
+        bool executable = false;
+        QString name;
+    };
+    void collectPosix(std::uint32_t extent, std::uint32_t size, int depth);
+    QHash<std::uint32_t, PosixInfo> m_importPosix;
+    QSet<std::uint32_t> m_posixVisited;
+    bool m_importRockRidge = false;
+    int m_importSuSkip = 0;
+    // The Rock Ridge mode and name of one ISO record r of length len; false
+    // when it has no PX entry.
+    bool readPosix(const std::uint8_t *r, std::uint32_t len, PosixInfo &out);
     void importSkip(const QString &name);
     ImportState m_import;
     SectorReader m_importReader;

@@ -34,6 +34,7 @@ void fillFrom(const struct stat &st, ListedEntry &out)
                                      : ListedEntry::Other;
     out.size = int64_t(st.st_size);
     out.time = localDays(st.st_mtim);
+    out.executable = (st.st_mode & 0111) != 0;
     out.device = uint64_t(st.st_dev);
     out.inode = uint64_t(st.st_ino);
 }
@@ -96,6 +97,7 @@ bool fill(const std::string &path, ListedEntry &out)
                                      : ListedEntry::Other;
     out.size = int64_t(st.st_size);
     out.time = localDays(st.st_mtim);
+    out.executable = (st.st_mode & 0111) != 0;
     out.device = uint64_t(st.st_dev);
     out.inode = uint64_t(st.st_ino);
     return true;

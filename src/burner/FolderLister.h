@@ -15,6 +15,7 @@ struct ListedEntry {
     double time = -1;     // local modification time, days since 30 Dec 1899
     uint64_t device = 0;  // identity of a folder, for link loops
     uint64_t inode = 0;
+    bool executable = false; // some execute permission bit is set
     bool link = false;    // the name is a symbolic link
     std::string target;   // then: the canonical path it leads to
 };

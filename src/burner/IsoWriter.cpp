@@ -482,126 +482,157 @@ void logUntouched(TMyCDB *cdb)
                      1);
 }
 
-// The writer in disc mode: prepares the drive, writes the queue's blocks in
-// sector order from SessionStart, synchronises, closes and resets.
-void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
-{
-    cdb->BytesWritten = 0;
-    const int64_t cap = cdb->SectorsToWrite() * SectorSize;
-    std::vector<char> buffer(TCacheThread::MaxBlockBytes);
-    BurnerClock &clock = burnerClock();
-    auto stop = [cache](const QString &reason) {
+// The writer in disc mode, by stage: the drive prepared (until the first
+// write is sent the disc is untouched, and an abort leaves it so), the
+// descriptor copy at sector 0 of an overwritable disc, the queue's blocks in
+// sector order from SessionStart, then the session synchronised, closed and
+// the drive reset.
+class DiscSessionWriter {
+public:
+    DiscSessionWriter(TMyCDB *cdb, TCacheThread *cache)
+        : cdb(cdb), cache(cache), buffer(TCacheThread::MaxBlockBytes), clock(burnerClock())
+    {
+        cdb->BytesWritten = 0;
+        cap = cdb->SectorsToWrite() * SectorSize;
+        bufferQueries = cdb->ReadBufferCapacity(bl, fl);
+        kind = cdb->CurrentMediaKind = cdb->GetMediaKind();
+        start = uint32_t(cdb->SessionStart);
+        sectors = cdb->SectorsToWrite();
+    }
+
+    void run()
+    {
+        prepareDrive();
+        if (!abortedBeforeWriting())
+            announce();
+        checkTestWrite();
+        if (finish) {
+            // TakeBlock holds the device lock itself.
+            c = cache->TakeBlock(buffer.data());
+            if (c == -1)
+                c = cache->WaitBlock(buffer.data());
+        }
+        abortedBeforeWriting();
+        const bool overwritable =
+            kind == MediaDvdRam || kind == MediaDvdRwRestricted || kind == MediaDvdPlusRw;
+        if (finish && c > 0 && overwritable)
+            writeDescriptorCopy();
+        writeBlocks();
+        if (!sentWrite)
+            abortedBeforeWriting();
+        if (AbortRequested)
+            cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
+        if (finish)
+            finishSession();
+        end();
+    }
+
+private:
+    void stop(const QString &reason)
+    {
         cache->SetStopReason(reason);
         cache->Abort();
-    };
+    }
 
-    // The abort is looked at between the steps of the preparation: until
-    // the first write is sent the disc is untouched, and an abort leaves it
-    // so.
-    bool finish = true; // whether the finishing steps run
-    auto abortedBeforeWriting = [&] {
+    // The abort is looked at between the steps of the preparation; true
+    // once the finishing steps are not to run.
+    bool abortedBeforeWriting()
+    {
         if (!AbortRequested || !finish)
             return !finish;
         logUntouched(cdb);
         stop(QStringLiteral("OPERATION ABORTED BY USER"));
         finish = false;
         return true;
-    };
-
-    std::uint32_t bl = 0, fl = 0;
-    const bool bufferQueries = cdb->ReadBufferCapacity(bl, fl);
-    int queries = 5;
-    const std::uint16_t kind = cdb->CurrentMediaKind = cdb->GetMediaKind();
-    const uint32_t start = uint32_t(cdb->SessionStart);
-    const int64_t sectors = cdb->SectorsToWrite();
-    int track = 0;
-    // Each step runs only while no abort has come.
-    const std::function<void()> steps[] = {
-        [&] { cdb->LoadEject(false); },
-        [&] {
-            if (kind != MediaDvdPlusRw)
-                cdb->RezeroUnit();
-        },
-        [&] { cdb->SetCdSpeed(cdb->ReadSpeed, cdb->WriteSpeed()); },
-        [&] { cdb->WaitUntilReady(10000, 1000); },
-        [&] {
-            const bool finalize = cdb->FinalizeDisc;
-            cdb->FinalizeDisc = true;
-            cdb->SetWriteParameters(cdb->TestWrite, cdb->UnderrunProtection, kind, true);
-            cdb->FinalizeDisc = finalize;
-        },
-        [&] {
-            if (kind == MediaDvdR || isDvdRw(kind) || kind == MediaDvdPlusRw
-                || kind == MediaDvdPlusR || kind == MediaDvdPlusRDl) {
-                const auto rs = std::uint32_t(cdb->ReadSpeed / 1385.0 * 1440.25);
-                const auto ws = std::uint32_t(cdb->WriteSpeed() / 1385.0 * 1440.25);
-                cdb->SetStreamingPerformance(start, std::uint32_t(start + sectors), rs, ws, 1000,
-                                             1000);
-            }
-        },
-        [&] { track = cdb->SessionCount() + 1; },
-        [&] {
-            if (kind == MediaDvdR) {
-                static const std::uint8_t perf[28] = {
-                    0, 0, 0, 0, 0,    0,    0, 0, 0, 0x23, 0x12, 0x7F, 0, 0,
-                    0xAB, 0xBD, 0, 0, 0x03, 0xE8, 0, 0, 0x05, 0x8A, 0, 0, 0x03, 0xE8};
-                cdb->SetStreaming(perf, sizeof perf);
-            }
-        },
-        [&] {
-            if (kind == MediaDvdR)
-                cdb->SendDvdTimeStamp();
-        },
-        [&] {
-            if (kind == MediaDvdR)
-                cdb->ReserveTrack(std::uint32_t((sectors + 31) / 32 * 32));
-        },
-        [&] {
-            if (kind == MediaDvdR)
-                cdb->WaitUntilReady(10000, 1000);
-        },
-        [&] {
-            if (kind != MediaDvdRam && !cdb->TestWrite && cdb->PerformOPC)
-                cdb->PerformOpc();
-        },
-    };
-    for (const auto &step : steps) {
-        if (abortedBeforeWriting())
-            break;
-        step();
     }
-    if (!abortedBeforeWriting())
+
+    // Each step runs only while no abort has come.
+    void prepareDrive()
+    {
+        const std::function<void()> steps[] = {
+            [&] { cdb->LoadEject(false); },
+            [&] {
+                if (kind != MediaDvdPlusRw)
+                    cdb->RezeroUnit();
+            },
+            [&] { cdb->SetCdSpeed(cdb->ReadSpeed, cdb->WriteSpeed()); },
+            [&] { cdb->WaitUntilReady(10000, 1000); },
+            [&] {
+                const bool finalize = cdb->FinalizeDisc;
+                cdb->FinalizeDisc = true;
+                cdb->SetWriteParameters(cdb->TestWrite, cdb->UnderrunProtection, kind, true);
+                cdb->FinalizeDisc = finalize;
+            },
+            [&] {
+                if (kind == MediaDvdR || isDvdRw(kind) || kind == MediaDvdPlusRw
+                    || kind == MediaDvdPlusR || kind == MediaDvdPlusRDl) {
+                    const auto rs = std::uint32_t(cdb->ReadSpeed / 1385.0 * 1440.25);
+                    const auto ws = std::uint32_t(cdb->WriteSpeed() / 1385.0 * 1440.25);
+                    cdb->SetStreamingPerformance(start, std::uint32_t(start + sectors), rs, ws, 1000,
+                                                 1000);
+                }
+            },
+            [&] { track = cdb->SessionCount() + 1; },
+            [&] {
+                if (kind == MediaDvdR) {
+                    static const std::uint8_t perf[28] = {
+                        0, 0, 0, 0, 0,    0,    0, 0, 0, 0x23, 0x12, 0x7F, 0, 0,
+                        0xAB, 0xBD, 0, 0, 0x03, 0xE8, 0, 0, 0x05, 0x8A, 0, 0, 0x03, 0xE8};
+                    cdb->SetStreaming(perf, sizeof perf);
+                }
+            },
+            [&] {
+                if (kind == MediaDvdR)
+                    cdb->SendDvdTimeStamp();
+            },
+            [&] {
+                if (kind == MediaDvdR)
+                    cdb->ReserveTrack(std::uint32_t((sectors + 31) / 32 * 32));
+            },
+            [&] {
+                if (kind == MediaDvdR)
+                    cdb->WaitUntilReady(10000, 1000);
+            },
+            [&] {
+                if (kind != MediaDvdRam && !cdb->TestWrite && cdb->PerformOPC)
+                    cdb->PerformOpc();
+            },
+        };
+        for (const auto &step : steps) {
+            if (abortedBeforeWriting())
+                break;
+            step();
+        }
+    }
+
+    void announce()
+    {
         cdb->ShowMessage(QStringLiteral("--- ")
                              + QStringLiteral("STARTING WRITE PROCESS ON %1 AT %2")
                                    .arg(QString::fromLatin1(MediaKindNames[kind & 15]),
                                         writeSpeedText(kind, cdb->GetCurrentWriteSpeed())),
                          1);
-
-    if (!finish) {
-    } else if (cdb->TestWrite && !cdb->CanTestWrite(kind)) {
-        // The drive would write for real: nothing is sent.
-        stop(QStringLiteral("TEST WRITE NOT SUPPORTED BY DRIVE OR MEDIUM"));
-        finish = false;
-    } else if (cdb->TestWrite) {
-        cdb->ShowMessage(QStringLiteral("--- ") + QStringLiteral("TEST/DUMMY WRITE"), 1);
     }
 
-    int c = 0;
-    if (finish) {
-        // TakeBlock holds the device lock itself.
-        c = cache->TakeBlock(buffer.data());
-        if (c == -1)
-            c = cache->WaitBlock(buffer.data());
+    void checkTestWrite()
+    {
+        if (!finish) {
+        } else if (cdb->TestWrite && !cdb->CanTestWrite(kind)) {
+            // The drive would write for real: nothing is sent.
+            stop(QStringLiteral("TEST WRITE NOT SUPPORTED BY DRIVE OR MEDIUM"));
+            finish = false;
+        } else if (cdb->TestWrite) {
+            cdb->ShowMessage(QStringLiteral("--- ") + QStringLiteral("TEST/DUMMY WRITE"), 1);
+        }
     }
-    abortedBeforeWriting();
-    bool descriptorFailed = false;
-    bool sentWrite = false; // from here on the disc may have changed
-    const bool overwritable =
-        kind == MediaDvdRam || kind == MediaDvdRwRestricted || kind == MediaDvdPlusRw;
-    if (finish && c > 0 && overwritable) {
+
+    // A new session on an overwritable disc is only found through the
+    // descriptors at sector 16 of the disc: the first block goes to sector 0
+    // with a copy of them (a DVD+RW that is not formatted yet is formatted
+    // first).
+    void writeDescriptorCopy()
+    {
         sentWrite = true;
-        // A new session on an overwritable disc is only found through the
-        // descriptors at sector 16 of the disc.
         const auto n = std::uint16_t(c / 2048);
         auto writeCopy = [&] {
             return cdb->Write10(0, n, 0, std::uint32_t(c), cdb->DescriptorCopy.constData());
@@ -624,67 +655,69 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
         }
     }
 
-    int64_t offset = 0;
-    while (finish && !descriptorFailed && c != 0) {
-        if (kind != MediaCdR && kind != MediaCdRw)
-            c = TCacheThread::MaxBlockBytes;
-        if (c > 0) {
-            cdb->BytesWritten = std::min(cdb->BytesWritten.load() + c, cap);
-            if (bufferQueries && --queries == 0) {
-                queries = 5;
-                cdb->ReadBufferCapacity(bl, fl);
-            }
-            bool written = false;
-            for (int tries = 0; !written; ++tries) {
-                if (!sentWrite && abortedBeforeWriting())
-                    break;
-                if (AbortRequested) {
-                    stop(QStringLiteral("OPERATION ABORTED BY USER"));
-                    break;
+    // The queue's blocks, one WRITE (10) each; the drive's buffer is asked
+    // about every fifth block.
+    void writeBlocks()
+    {
+        while (finish && !descriptorFailed && c != 0) {
+            if (kind != MediaCdR && kind != MediaCdRw)
+                c = TCacheThread::MaxBlockBytes;
+            if (c > 0) {
+                cdb->BytesWritten = std::min(cdb->BytesWritten.load() + c, cap);
+                if (bufferQueries && --queries == 0) {
+                    queries = 5;
+                    cdb->ReadBufferCapacity(bl, fl);
                 }
-                sentWrite = true;
-                if (cdb->Write10(std::uint32_t(start + offset), std::uint16_t(c / 2048), 0,
-                                 std::uint32_t(c), buffer.data())) {
-                    offset += c / 2048;
-                    written = true;
-                } else if (!retryable(cdb)) {
-                    stop(writerError(cdb));
+                if (!writeBlock())
                     break;
-                } else if (tries + 1 >= 10000) {
-                    stop(QStringLiteral("WRITER BUSY/BUFFER FULL"));
-                    break;
-                } else {
-                    clock.sleepMs(600);
-                }
             }
-            if (!written)
+            if (!sentWrite && abortedBeforeWriting())
+                break;
+            if (AbortRequested) {
+                stop(QStringLiteral("OPERATION ABORTED BY USER"));
+                break;
+            }
+            c = cache->WaitBlock(buffer.data());
+            if (!cache->StopReason().isEmpty())
                 break;
         }
-        if (!sentWrite && abortedBeforeWriting())
-            break;
-        if (AbortRequested) {
-            stop(QStringLiteral("OPERATION ABORTED BY USER"));
-            break;
-        }
-        c = cache->WaitBlock(buffer.data());
-        if (!cache->StopReason().isEmpty())
-            break;
     }
-    if (!sentWrite)
-        abortedBeforeWriting();
-    if (AbortRequested)
-        cache->SetStopReason(QStringLiteral("OPERATION ABORTED BY USER"));
 
-    if (finish) {
-        if (kind != MediaDvdRam)
-            cdb->ReadBufferCapacity(bl, fl);
-        cdb->postToOwner([cdb] {
-            if (cdb->OnTrack)
-                cdb->OnTrack(cdb);
-        });
-        bool synced;
+    // One block, repeated every 600 ms while the drive is busy (at most
+    // 10,000 times); false when it was not written.
+    bool writeBlock()
+    {
+        for (int tries = 0;; ++tries) {
+            if (!sentWrite && abortedBeforeWriting())
+                return false;
+            if (AbortRequested) {
+                stop(QStringLiteral("OPERATION ABORTED BY USER"));
+                return false;
+            }
+            sentWrite = true;
+            if (cdb->Write10(std::uint32_t(start + offset), std::uint16_t(c / 2048), 0,
+                             std::uint32_t(c), buffer.data())) {
+                offset += c / 2048;
+                return true;
+            }
+            if (!retryable(cdb)) {
+                stop(writerError(cdb));
+                return false;
+            }
+            if (tries + 1 >= 10000) {
+                stop(QStringLiteral("WRITER BUSY/BUFFER FULL"));
+                return false;
+            }
+            clock.sleepMs(600);
+        }
+    }
+
+    // The drive's cache written out; a DVD-R or DVD-RW is waited for until
+    // it answers again (its free buffer shown as draining meanwhile).
+    bool synchronise()
+    {
         if (kind == MediaDvdR || isDvdRw(kind)) {
-            synced = cdb->SynchronizeCache(1800000, true);
+            bool synced = cdb->SynchronizeCache(1800000, true);
             cdb->DeviceFreeBufferSize = cdb->DeviceBufferSize;
             const long long until = clock.nowMs() + OtherWaitMs;
             bool ready = cdb->ReadDiscInfo();
@@ -694,10 +727,20 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
                 clock.sleepMs(1000);
                 ready = cdb->ReadDiscInfo();
             }
-            synced = synced && ready;
-        } else {
-            synced = cdb->SynchronizeCache(120000, false) || cdb->SynchronizeCache(120000, true);
+            return synced && ready;
         }
+        return cdb->SynchronizeCache(120000, false) || cdb->SynchronizeCache(120000, true);
+    }
+
+    void finishSession()
+    {
+        if (kind != MediaDvdRam)
+            cdb->ReadBufferCapacity(bl, fl);
+        cdb->postToOwner([cdb = cdb] {
+            if (cdb->OnTrack)
+                cdb->OnTrack(cdb);
+        });
+        const bool synced = synchronise();
         cdb->DeviceBufferSize = 0;
         cdb->DeviceFreeBufferSize = 0;
         if (!synced && cache->StopReason().isEmpty())
@@ -718,14 +761,36 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
             resetDrive(cdb);
         }
     }
-    cdb->EndText = cache->StopReason(); // read under the device lock
-    cache->WaitFor();
-    cdb->SetSptiCloseAfterCommand(true);
-    cdb->postToOwner([cdb] {
-        CacheThread.reset();
-        FireWriteDone(cdb);
-    });
-}
+
+    void end()
+    {
+        cdb->EndText = cache->StopReason(); // read under the device lock
+        cache->WaitFor();
+        cdb->SetSptiCloseAfterCommand(true);
+        cdb->postToOwner([cdb = cdb] {
+            CacheThread.reset();
+            FireWriteDone(cdb);
+        });
+    }
+
+    TMyCDB *cdb;
+    TCacheThread *cache;
+    std::vector<char> buffer;
+    BurnerClock &clock;
+    int64_t cap = 0;
+    std::uint32_t bl = 0, fl = 0;
+    bool bufferQueries = false;
+    int queries = 5;
+    std::uint16_t kind = 0;
+    uint32_t start = 0;
+    int64_t sectors = 0;
+    int track = 0;
+    bool finish = true;           // whether the finishing steps run
+    int c = 0;                    // bytes of the block in hand
+    bool descriptorFailed = false;
+    bool sentWrite = false;       // from here on the disc may have changed
+    int64_t offset = 0;           // sectors written from start
+};
 
 // Ends a burn that never reached the writer.
 void endBeforeWriter(TMyCDB *cdb, const QString &reason)
@@ -807,7 +872,7 @@ void BurnWorker(TMyCDB *cdb)
         endBeforeWriter(cdb, reason);
         return;
     }
-    DiscWriterExecute(cdb, reader);
+    DiscSessionWriter(cdb, reader).run();
 }
 } // namespace
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t MaxDirectoryBytes = 16u * 1024 * 1024;
 constexpr int MaxDepth = 64;
+constexpr int MaxContinuations = 16; // continuation areas followed per record
 
 std::uint32_t le32(const std::uint8_t *p)
 {
@@ -76,6 +77,36 @@ bool TMyCDB::ImportVolume(const SectorReader &read, std::uint32_t start, TDEntry
     m_importReader = read;
     bool found = false;
     alignas(4) std::array<std::uint8_t, 2048> sector{};
+    // Rock Ridge: an SP entry at the start of the system use of the root's
+    // "." record in the ISO tree. Its modes (and names) are read beside
+    // whichever tree is taken over.
+    m_importRockRidge = false;
+    m_importSuSkip = 0;
+    m_importPosix.clear();
+    m_posixVisited.clear();
+    for (std::uint32_t lba = start + 16; lba <= start + 36; ++lba) {
+        sector.fill(0);
+        if (!read(lba, sector.data()) || std::memcmp(sector.data() + 1, "CD001", 5) != 0
+            || sector[0] == 0xFF)
+            break;
+        if (sector[0] != 1)
+            continue;
+        m_import = ImportState{};
+        m_import.volumeEnd = le32(sector.data() + 80);
+        const std::uint32_t extent = le32(sector.data() + 156 + 2);
+        const std::uint32_t size = le32(sector.data() + 156 + 10);
+        alignas(4) std::array<std::uint8_t, 2048> root{};
+        if (extent >= m_import.volumeEnd || !read(extent, root.data()))
+            break;
+        const std::uint8_t *r = root.data();
+        if (r[0] >= 41 && r[32] == 1 && r[34] == 'S' && r[35] == 'P' && r[36] >= 7 && r[38] == 0xBE
+            && r[39] == 0xEF) {
+            m_importRockRidge = true;
+            m_importSuSkip = r[40];
+            collectPosix(extent, size, 0);
+        }
+        break;
+    }
     for (int pass = 0; pass < 2 && !found; ++pass) {
         const std::uint8_t wanted = pass == 0 ? 2 : 1;
         for (std::uint32_t lba = start + 16; lba <= start + 36; ++lba) {
@@ -99,6 +130,97 @@ bool TMyCDB::ImportVolume(const SectorReader &read, std::uint32_t start, TDEntry
     }
     m_importReader = previous;
     return found;
+}
+
+// The system use of a record follows its identifier and padding (and the
+// bytes the SP entry says to skip). Entries: signature, length, version,
+// data; a CE entry continues them elsewhere, ST ends them.
+bool TMyCDB::readPosix(const std::uint8_t *r, std::uint32_t len, PosixInfo &out)
+{
+    const std::uint32_t idLen = r[32];
+    std::uint32_t at = 33 + idLen + (idLen % 2 == 0 ? 1 : 0) + std::uint32_t(m_importSuSkip);
+    bool found = false;
+    QByteArray name;
+    bool naming = true;
+    alignas(4) std::array<std::uint8_t, 2048> more{};
+    const std::uint8_t *area = r;
+    std::uint32_t end = len;
+    for (int hops = 0; hops <= MaxContinuations;) {
+        std::uint32_t ceBlock = 0, ceOffset = 0, ceLength = 0;
+        bool next = false;
+        while (at + 4 <= end) {
+            const std::uint8_t *e = area + at;
+            const std::uint32_t l = e[2];
+            if (l < 4 || at + l > end)
+                break;
+            if (e[0] == 'P' && e[1] == 'X' && l >= 36) {
+                out.executable = (le32(e + 4) & 0111) != 0;
+                found = true;
+            } else if (e[0] == 'N' && e[1] == 'M' && l >= 5 && naming) {
+                // The "." and ".." flags name no entry of their own.
+                if ((e[4] & 0x06) == 0)
+                    name.append(reinterpret_cast<const char *>(e + 5), int(l - 5));
+                naming = (e[4] & 0x01) != 0;
+            } else if (e[0] == 'C' && e[1] == 'E' && l >= 28) {
+                ceBlock = le32(e + 4);
+                ceOffset = le32(e + 12);
+                ceLength = le32(e + 20);
+                next = true;
+            } else if (e[0] == 'S' && e[1] == 'T') {
+                break;
+            }
+            at += l;
+        }
+        if (!next || ++hops > MaxContinuations || ceBlock >= m_import.volumeEnd || ceOffset >= 2048
+            || ceLength > 2048 - ceOffset || !m_importReader)
+            break;
+        more.fill(0);
+        if (!m_importReader(ceBlock, more.data()))
+            break;
+        area = more.data();
+        at = ceOffset;
+        end = ceOffset + ceLength;
+    }
+    out.name = QString::fromUtf8(name);
+    return found;
+}
+
+// Walks the ISO tree of a Rock Ridge session for the modes and names of its
+// files, with the bounds of the import itself.
+void TMyCDB::collectPosix(std::uint32_t extent, std::uint32_t size, int depth)
+{
+    if (size > MaxDirectoryBytes || std::uint64_t(extent) + SectorsOf(size) > m_import.volumeEnd
+        || m_posixVisited.contains(extent) || depth >= MaxDepth || m_importPosix.size() >= MaxFiles())
+        return;
+    m_posixVisited.insert(extent);
+    alignas(4) std::array<std::uint8_t, 2048> buf{};
+    const std::uint32_t sectors = std::uint32_t(SectorsOf(size));
+    for (std::uint32_t i = 0; i < sectors; ++i) {
+        buf.fill(0);
+        if (!m_importReader || !m_importReader(extent + i, buf.data()))
+            return;
+        std::uint32_t off = 0;
+        while (off < 2015) {
+            const std::uint8_t *r = buf.data() + off;
+            const std::uint32_t len = r[0];
+            if (len == 0)
+                break;
+            const std::uint32_t idLen = r[32];
+            if (len < 34 || 33 + idLen > len || off + len > 2048 || idLen < 1)
+                return;
+            off += len;
+            if (idLen == 1 && (r[33] == 0 || r[33] == 1))
+                continue;
+            const std::uint32_t ext = le32(r + 2);
+            if (r[25] & 0x02) {
+                collectPosix(ext, le32(r + 10), depth + 1);
+            } else if (ext != 0) {
+                PosixInfo info;
+                if (readPosix(r, len, info))
+                    m_importPosix.insert(ext, info);
+            }
+        }
+    }
 }
 
 bool TMyCDB::ImportJolietDir(int Extent, int Size, TDEntry *Dir)
@@ -201,6 +323,23 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
             rec.Name = name;
             if (!joliet)
                 rec.ShortName = name;
+            // The program marks (and in the ISO tree the full names) of
+            // Rock Ridge.
+            PosixInfo posix;
+            bool hasPosix = false;
+            if (m_importRockRidge && !joliet) {
+                hasPosix = readPosix(r, len, posix);
+                if (!posix.name.isEmpty() && posix.name != QLatin1String(".")
+                    && posix.name != QLatin1String("..") && !posix.name.contains('/'))
+                    rec.Name = posix.name;
+            } else if (m_importRockRidge && !(flags & 0x02)) {
+                const auto it = m_importPosix.constFind(le32(r + 2));
+                if (it != m_importPosix.constEnd() && le32(r + 2) != 0) {
+                    posix = it.value();
+                    hasPosix = true;
+                }
+            }
+            rec.Executable = hasPosix && posix.executable && !(flags & 0x02);
             rec.Size = dataLength;
             rec.Time = recordDate(r);
             rec.Attr = (flags & 0x01 ? 0x02 : 0) | (flags & 0x02 ? 0x10 : 0);
@@ -230,8 +369,13 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                     st.full = true;
                     break;
                 }
-                if (InsertFileEntry(Dir, rec, false, empty ? 0 : int(ext), std::string()))
+                if (InsertFileEntry(Dir, rec, false, empty ? 0 : int(ext), std::string())) {
                     took = true;
+                    // A name that got its "." for the Joliet tree only.
+                    if (joliet && hasPosix && !posix.name.isEmpty() && posix.name + '.' == name)
+                        if (TFEntry *e = FindEntry(Dir, name))
+                            e->DotAdded = true;
+                }
             }
         }
     }

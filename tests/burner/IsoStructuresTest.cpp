@@ -1,6 +1,7 @@
 // The planned layout and the bytes of the volume descriptors, path tables,
 // directory records and boot catalog, on a frozen clock.
 #include "ImageTestSupport.h"
+#include "burner/IsoRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ struct Structures : ::testing::Test {
         cdb.Now = frozenTime;
         cdb.setLister(&fs);
         cdb.NewImage(600000, 20000);
+        // The plain ISO 9660 records; Rock Ridge has tests of its own.
+        cdb.RockRidge = false;
         fs.dir("/s/");
     }
     void file(const std::string &name, int64_t size, const QString &dest = "\\")
@@ -386,3 +389,233 @@ TEST_F(Structures, BootMediaTypes)
 }
 
 } // namespace
+
+// The Rock Ridge entries of the ISO tree, read back from the stream: the
+// entries of a record's system use, continuation areas followed.
+struct RockRidgeRecords : Structures {
+    void SetUp() override
+    {
+        Structures::SetUp();
+        cdb.RockRidge = true;
+    }
+    void program(const std::string &name, const QString &dest = "\\")
+    {
+        fs.add("/s/" + name, ListedEntry::Regular, 10, 45429.5);
+        fs.folders["/s/"].back().executable = true;
+        cdb.AddFile(dest, "/s/" + name, false);
+    }
+    struct Entry {
+        QByteArray sig;
+        QByteArray data; // after signature, length and version
+        bool continued = false;
+    };
+    // The record at byte at of the stream; its entries in order.
+    std::vector<Entry> entriesAt(qsizetype at) const
+    {
+        const QByteArray s = S();
+        const int len = uint8_t(s[at]);
+        const int idLen = uint8_t(s[at + 32]);
+        EXPECT_EQ(len % 2, 0);
+        EXPECT_LE(len, 255);
+        qsizetype p = at + 33 + idLen + (idLen % 2 == 0 ? 1 : 0);
+        qsizetype end = at + len;
+        std::vector<Entry> out;
+        bool continued = false;
+        for (int hops = 0; hops < 4;) {
+            qsizetype next = -1, nextEnd = 0;
+            while (p + 4 <= end) {
+                const int l = uint8_t(s[p + 2]);
+                if (l < 4)
+                    break;
+                Entry e{s.mid(p, 2), s.mid(p + 4, l - 4), continued};
+                if (e.sig == "CE") {
+                    const qsizetype block = le32(s, p + 4), offset = le32(s, p + 12), length = le32(s, p + 20);
+                    EXPECT_LE(offset + length, 2048) << "a continuation crosses its sector";
+                    EXPECT_GE(block, cdb.ContinuationArea);
+                    EXPECT_LT(block, cdb.ContinuationArea + cdb.ContinuationSectors);
+                    next = block * 2048 + offset;
+                    nextEnd = next + length;
+                }
+                out.push_back(e);
+                p += l;
+            }
+            if (next < 0)
+                break;
+            p = next;
+            end = nextEnd;
+            continued = true;
+            ++hops;
+        }
+        return out;
+    }
+    // The record of the entry named iso (its ISO identifier) in the ISO
+    // records of dir.
+    qsizetype recordOf(const TDEntry *dir, const QByteArray &iso) const
+    {
+        const QByteArray s = S();
+        for (int64_t sec = 0; sec < dir->IsoSize / 2048; ++sec) {
+            qsizetype at = qsizetype((cdb.IsoDirArea + dir->IsoStart + sec) * 2048);
+            const qsizetype end = at + 2048;
+            while (at < end && uint8_t(s[at]) != 0) {
+                if (s.mid(at + 33, uint8_t(s[at + 32])) == iso)
+                    return at;
+                at += uint8_t(s[at]);
+            }
+        }
+        return -1;
+    }
+    static const Entry *find(const std::vector<Entry> &es, const char *sig)
+    {
+        for (const Entry &e : es)
+            if (e.sig == sig)
+                return &e;
+        return nullptr;
+    }
+    static QByteArray nameOf(const std::vector<Entry> &es)
+    {
+        QByteArray n;
+        for (const Entry &e : es)
+            if (e.sig == "NM")
+                n += e.data.mid(1);
+        return n;
+    }
+};
+
+TEST_F(RockRidgeRecords, TheRootAnnouncesTheExtension)
+{
+    file("a.txt", 100);
+    build();
+    const qsizetype root = qsizetype(cdb.IsoDirArea * 2048);
+    const QByteArray s = S();
+    // SP first in the root's "." record, then PX and TF; the ER lies in
+    // the continuation area.
+    EXPECT_EQ(s.mid(root + 34, 7), QByteArray("SP\x07\x01\xBE\xEF\x00", 7));
+    const auto es = entriesAt(root);
+    ASSERT_NE(find(es, "ER"), nullptr);
+    EXPECT_TRUE(find(es, "ER")->continued);
+    EXPECT_EQ(find(es, "ER")->data.mid(4, 10), QByteArray("RRIP_1991A"));
+    ASSERT_NE(find(es, "PX"), nullptr);
+    EXPECT_EQ(le32(find(es, "PX")->data, 0), 040555u);
+    EXPECT_EQ(cdb.ContinuationSectors, 1);
+    // The ".." record of the root is no first record: no SP there.
+    const auto parent = entriesAt(root + uint8_t(s[root]));
+    EXPECT_EQ(find(parent, "SP"), nullptr);
+    EXPECT_NE(find(parent, "PX"), nullptr);
+}
+
+TEST_F(RockRidgeRecords, ModesNamesAndTimes)
+{
+    file("notes.txt", 10);
+    file("README", 10);
+    program("run", "\\");
+    file("autorun.exe", 10);                  // the player: a program wherever it came from
+    cdb.ForceDirPath("\\Tools\\Inner");
+    file("autorun.exe", 10, "\\Tools");       // not the disc's player
+    program("setup.sh", "\\Tools");
+    build();
+    struct Case {
+        QString dir;
+        QByteArray iso;
+        uint32_t mode, links;
+        QByteArray name;
+    } cases[] = {
+        {"\\", "NOTES.TXT;1", 0100644, 1, "notes.txt"},
+        {"\\", "README.;1", 0100644, 1, "README"},
+        {"\\", "RUN.;1", 0100755, 1, "run"},
+        {"\\", "AUTORUN.EXE;1", 0100755, 1, "autorun.exe"},
+        {"\\", "TOOLS", 040555, 3, "Tools"},
+        {"\\TOOLS", "AUTORUN.EXE;1", 0100644, 1, "autorun.exe"},
+        {"\\TOOLS", "SETUP.SH;1", 0100755, 1, "setup.sh"},
+        {"\\TOOLS", "INNER", 040555, 2, "Inner"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.iso.toStdString());
+        const qsizetype at = recordOf(cdb.FindDir(c.dir), c.iso);
+        ASSERT_GE(at, 0);
+        const auto es = entriesAt(at);
+        const Entry *px = find(es, "PX");
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(le32(px->data, 0), c.mode);
+        EXPECT_EQ(le32(px->data, 8), c.links);
+        EXPECT_EQ(nameOf(es), c.name);
+        const Entry *tf = find(es, "TF");
+        ASSERT_NE(tf, nullptr);
+        EXPECT_EQ(uint8_t(tf->data[0]), 0x0E);
+        // The record's own date, three times.
+        EXPECT_EQ(tf->data.mid(1, 7), S().mid(at + 18, 7));
+        EXPECT_EQ(tf->data.mid(8, 7), S().mid(at + 18, 7));
+    }
+}
+
+TEST_F(RockRidgeRecords, LongNamesGoOnInTheContinuationArea)
+{
+    // 100 characters of three UTF-8 bytes each and "00.txt": 306 bytes of
+    // name, more than a record holds and more than one NM entry.
+    QString longName;
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QString(100, QChar(0x65E5)) + QStringLiteral("%1.txt").arg(i, 2, 10, QChar('0'));
+        file(name.toUtf8().toStdString(), 10);
+        longName = name;
+    }
+    build();
+    // 30 continuations of about 350 bytes: several sectors.
+    EXPECT_GE(cdb.ContinuationSectors, 5);
+    const TFEntry *e = cdb.FindEntry(cdb.RootDir, longName);
+    ASSERT_NE(e, nullptr);
+    const qsizetype at = recordOf(cdb.RootDir, isorec::isoIdentifier(e));
+    ASSERT_GE(at, 0);
+    const auto es = entriesAt(at);
+    EXPECT_EQ(QString::fromUtf8(nameOf(es)), longName);
+    int pieces = 0;
+    for (const Entry &x : es)
+        if (x.sig == "NM") {
+            ++pieces;
+            EXPECT_TRUE(x.continued);
+            // CONTINUE on every piece but the last.
+            EXPECT_EQ(uint8_t(x.data[0]) & 1, &x != &*std::find_if(es.rbegin(), es.rend(), [](const Entry &y) {
+                                                   return y.sig == "NM";
+                                               }) ? 1 : 0);
+        }
+    EXPECT_EQ(pieces, 2);
+    // PX stays in the record.
+    EXPECT_FALSE(find(es, "PX")->continued);
+}
+
+TEST_F(RockRidgeRecords, IsoNamesAndTheJolietTreeStayAsTheyAre)
+{
+    file("a.txt", 10);
+    file("Second File.doc", 3000);
+    cdb.ForceDirPath("\\Folder");
+    file("inner.txt", 5, "\\Folder");
+    cdb.RockRidge = false;
+    build();
+    const QByteArray plainJoliet = S().mid(qsizetype(cdb.JolietDirArea * 2048), 2 * 2048);
+    const int64_t plainFirstFile = cdb.FirstFileSector;
+    std::vector<QByteArray> plainIds;
+    for (const TFEntry *e : cdb.FileTable())
+        plainIds.push_back(isorec::isoIdentifier(e));
+    cdb.RockRidge = true;
+    build();
+    EXPECT_EQ(S().mid(qsizetype(cdb.JolietDirArea * 2048), 2 * 2048), plainJoliet);
+    EXPECT_EQ(cdb.FirstFileSector, plainFirstFile);
+    for (size_t i = 0; i < cdb.FileTable().size(); ++i)
+        EXPECT_GE(recordOf(cdb.FindDir(i < 3 ? "\\" : "\\Folder"), plainIds[i]), 0) << plainIds[i].toStdString();
+}
+
+TEST_F(RockRidgeRecords, TheContinuationAreaFollowsTheBootImage)
+{
+    QTemporaryDir tmp;
+    const QString boot = tmp.filePath("boot.img");
+    writeFile(boot, pattern(1474560, 3));
+    cdb.Bootable = true;
+    cdb.BootImage = boot.toStdString();
+    file("a.txt", 10);
+    build();
+    EXPECT_EQ(cdb.ContinuationArea, cdb.BootImageSector + cdb.BootImageSectors);
+    EXPECT_EQ(cdb.FirstFileSector, cdb.ContinuationArea + cdb.ContinuationSectors);
+    // The stream holds everything but the boot image, which the reader
+    // puts between catalog and continuation area.
+    EXPECT_EQ(S().size(), (cdb.FirstFileSector - cdb.BootImageSectors) * 2048);
+    const qsizetype ceInStream = qsizetype((cdb.BootCatalogSector + 1) * 2048);
+    EXPECT_EQ(S().mid(ceInStream, 2), QByteArray("ER"));
+}

@@ -6,6 +6,7 @@
 #include "burner/IsoWriter.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
@@ -23,6 +24,7 @@ protected:
     QStringList lines;
     QString endText;
     bool ended = false;
+    bool firstJoliet = true; // whether session 1 has a Joliet tree
 
     void start(SimMedium medium)
     {
@@ -54,6 +56,7 @@ protected:
         TMyCDB iso;
         iso.Now = frozenTime;
         iso.NewImage(60000, 2000);
+        iso.JolietFileSystem = firstJoliet;
         addFolderItems(iso, folder.toStdString());
         bool done = false;
         iso.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
@@ -177,6 +180,83 @@ TEST_F(Import, ReplaceFileDecidesWhetherANewFileTakesTheImportedPlace)
         const TFEntry *e = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->FixedExtent, !replace) << replace;
+    }
+}
+
+// The disc's sectors up to the end of its newest session, as an image file.
+QString dumpDisc(const SimulatedDrive &drive, std::uint32_t end, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    for (std::uint32_t lba = 0; lba < end; ++lba)
+        f.write(drive.sector(lba));
+    return path;
+}
+
+TEST_F(Import, RockRidgeModesOfTheEarlierSessionAreKept)
+{
+    // The earlier session's Joliet tree is taken over, or its ISO tree
+    // alone, whose Rock Ridge names are then the long names.
+    for (bool joliet : {true, false}) {
+        SCOPED_TRACE(joliet ? "Joliet" : "ISO");
+        cdb.reset();
+        reset();
+        firstJoliet = joliet;
+        start(SimMedium::CdR);
+        writeFile(tmp.filePath("one/Programs/launch"), "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::setPermissions(tmp.filePath("one/Programs/launch"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        firstSession();
+        ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+        const TDEntry *programs = cdb->FindDir("\\PROGRAMS");
+        ASSERT_NE(programs, nullptr) << dumpTree(*cdb).toStdString();
+        const TFEntry *launch = cdb->FindEntry(const_cast<TDEntry *>(programs), "launch.");
+        ASSERT_NE(launch, nullptr) << dumpTree(*cdb).toStdString();
+        EXPECT_TRUE(launch->FixedExtent);
+        EXPECT_TRUE(launch->Executable);
+        EXPECT_TRUE(launch->DotAdded);
+        const TFEntry *old = cdb->FindEntry(cdb->RootDir, "Old Document.txt");
+        ASSERT_NE(old, nullptr) << dumpTree(*cdb).toStdString();
+        EXPECT_FALSE(old->Executable);
+        EXPECT_NE(cdb->FindEntry(cdb->FindDir("\\DOCS"), "Long File Name Number One.bin"), nullptr);
+
+        writeFile(tmp.filePath("two/new.txt"), pattern(4000, 7));
+        addFolderItems(*cdb, tmp.filePath("two").toStdString());
+        ASSERT_TRUE(burn());
+        EXPECT_EQ(endText, "");
+        const std::uint32_t start = std::uint32_t(cdb->SessionStart);
+
+        // A fresh import of the new session reads the modes back again.
+        TMyCDB reader(*binding);
+        reader.SelectDevice(cdb->DeviceList.value(0));
+        reader.NewImage(60000, 2000);
+        ASSERT_TRUE(reader.ImportSession(255, nullptr));
+        const TFEntry *again = reader.FindEntry(reader.FindDir("\\PROGRAMS"), "launch.");
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->Executable);
+
+        const QString xorriso = QStandardPaths::findExecutable("xorriso");
+        if (xorriso.isEmpty())
+            continue;
+        const QString img = dumpDisc(*drive, start + std::uint32_t(cdb->SectorsToWrite()), tmp.filePath("disc.img"));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(xorriso, {"-load", "sbsector", QString::number(start), "-indev", img, "-find", "/", "-exec", "lsdl"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAll());
+        static const QRegularExpression line(R"(^([-d][-rwx]{9})\s.*'(.*)'\s*$)",
+                                             QRegularExpression::MultilineOption);
+        QMap<QString, QString> modes;
+        for (auto it = line.globalMatch(out); it.hasNext();) {
+            const auto m = it.next();
+            modes[m.captured(2)] = m.captured(1);
+        }
+        EXPECT_EQ(modes.value("/Programs/launch"), "-rwxr-xr-x") << out.toStdString();
+        EXPECT_EQ(modes.value("/Old Document.txt"), "-rw-r--r--");
+        EXPECT_EQ(modes.value("/new.txt"), "-rw-r--r--");
+        EXPECT_EQ(modes.value("/Docs/Long File Name Number One.bin"), "-rw-r--r--");
+        EXPECT_EQ(modes.value("/Programs"), "dr-xr-xr-x");
     }
 }
 
