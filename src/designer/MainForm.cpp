@@ -92,7 +92,7 @@ struct MenuEntry {
     bool checked = false; // a check item, checked at start
     bool checkable = false;
     // A check item's handler, given the item's new state.
-    std::function<void(bool)> toggled;
+    std::function<void(bool)> toggled{};
 };
 
 MenuEntry item(const char *name, const char *caption, Handler h = {}, const char *shortcut = nullptr)
@@ -110,11 +110,6 @@ MenuEntry endSub() { return MenuEntry{nullptr, nullptr, nullptr, nullptr, MenuEn
 MenuEntry hidden(MenuEntry e)
 {
     e.hidden = true;
-    return e;
-}
-MenuEntry disabled(MenuEntry e)
-{
-    e.disabled = true;
     return e;
 }
 MenuEntry check(MenuEntry e, bool on, std::function<void(bool)> toggled = {})

@@ -62,8 +62,6 @@ const QHash<QString, ShapeRecord> &shapeTable()
     return table;
 }
 
-QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
-
 // The four values on the page or on the object the rows were filled for.
 void setActionValue(const RowTarget &t, int which, const QString &text)
 {

@@ -43,8 +43,8 @@ enum class ApplyWhen {
 // What applying a row leads to; every part is idempotent, so applying the
 // same text again changes nothing.
 struct ApplyOutcome {
-    std::optional<QString> writeBack; // the cell's text afterwards
-    QString message;                  // shown under "Information"
+    std::optional<QString> writeBack{}; // the cell's text afterwards
+    QString message{};                  // shown under "Information"
     bool frameFollows = false;        // the frame takes the object's new bounds
     bool refillSelector = false;      // the object selector is rebuilt
 };
@@ -54,27 +54,27 @@ enum class ProjectList { None, TextObjectNames, ImageObjectNames, MediaObjectNam
 
 struct RowSpec {
     QString key;
-    std::function<QString(const RowTarget &)> value;
+    std::function<QString(const RowTarget &)> value{};
     ValueListEditor::EditStyle style = ValueListEditor::EditStyle::Simple;
     QStringList PickLists::*list = nullptr;    // a shared list, or
     ProjectList projectList = ProjectList::None; // one of the project's lists
     // Chooses the list by target when set (overrides the two above).
-    std::function<QStringList(const RowTarget &, const PickLists &)> listRule;
+    std::function<QStringList(const RowTarget &, const PickLists &)> listRule{};
     bool readOnly = false;
-    std::function<bool(const RowTarget &)> readOnlyRule; // overrides readOnly when set
+    std::function<bool(const RowTarget &)> readOnlyRule{}; // overrides readOnly when set
     ApplyWhen when = ApplyWhen::EveryChange;
-    std::function<ApplyOutcome(const RowTarget &, const QString &text)> apply;
+    std::function<ApplyOutcome(const RowTarget &, const QString &text)> apply{};
     // Whether the row is shown for this target; unset: always.
-    std::function<bool(const RowTarget &)> present;
+    std::function<bool(const RowTarget &)> present{};
     // Typed as a number: the key filter passes digits, "-", "." and
     // backspace only, and Enter validates the row.
     bool numeric = false;
     // Holds one character: a longer text is cut to its first, with a beep.
     bool oneCharacter = false;
     // What its "..." button opens; none: nothing.
-    RowEditor editor;
+    RowEditor editor{};
     // How its cells are drawn.
-    CellLook look;
+    CellLook look{};
 };
 
 using RowList = QList<RowSpec>;

@@ -35,12 +35,6 @@ Names commonSet(bool withDesignFlags = true)
     return names;
 }
 
-Names operator+(Names a, const Names &b)
-{
-    a += b;
-    return a;
-}
-
 // The rich text goes over as the RTF of what the source shows: the clone
 // shows the same formatted text and keeps those bytes as its DataString.
 void copyRichText(const QWidget *source, QWidget *clone)

@@ -263,7 +263,6 @@ bool drawRle8(const AviClip &clip, const QByteArray &data, QImage &image, QStrin
 bool readAviClip(const QByteArray &bytes, AviClip *clip, QString *error)
 {
     const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
     if (bytes.size() < 12 || !isTag(begin, "RIFF") || !isTag(begin + 8, "AVI "))
         return fail(error, "Not an AVI clip");
     const quint32 riffSize = u32(begin + 4);

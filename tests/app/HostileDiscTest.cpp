@@ -221,8 +221,9 @@ public:
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_GT(f.size(), qint64(1) << 20);
-        if (!whole)
+        if (!whole) {
             ASSERT_TRUE(f.resize(f.size() - 100));
+        }
     }
 
     QTemporaryDir tmp;

@@ -143,8 +143,9 @@ TEST(PublishedPlayer, SaveNormalWritesThePlayerWithoutDebugSectionsAndItPlays)
     const QString published = QDir(cd).filePath(QStringLiteral("autorun.exe"));
     ASSERT_FALSE(sectionNames(published).isEmpty());
     EXPECT_EQ(debugSections(published), QStringList{});
-    if (!debugSections(built).isEmpty())
+    if (!debugSections(built).isEmpty()) {
         EXPECT_LT(QFileInfo(published).size(), QFileInfo(built).size());
+    }
 
     const QString play = scripts.filePath(QStringLiteral("play.txt"));
     ASSERT_TRUE(writeFile(play, "SplashPage=close\nclose\n"));

@@ -138,8 +138,9 @@ TEST(MainStack, RaisesASmallSoftLimitOnceAsFarAsTheHardLimitAllows)
     for (const auto &c : cases) {
         const StackPlan plan = planMainStack(c.current, c.hard, c.again);
         EXPECT_EQ(plan.restart, c.restart) << c.current << " " << c.hard << " " << c.again;
-        if (c.restart)
+        if (c.restart) {
             EXPECT_EQ(plan.raiseTo, c.raiseTo);
+        }
     }
 }
 

@@ -143,8 +143,9 @@ TEST_P(BurnEachMedium, WritesTheIsoOfTheFolderFromTheSessionStart)
     // No command of the burn came from the window's thread.
     const auto gui = std::this_thread::get_id();
     for (const SimLogEntry &e : drive->log())
-        if (e.opcode() == 0x2A || e.opcode() == 0x5B || e.opcode() == 0x04 || e.opcode() == 0x52)
+        if (e.opcode() == 0x2A || e.opcode() == 0x5B || e.opcode() == 0x04 || e.opcode() == 0x52) {
             EXPECT_NE(e.thread, gui) << int(e.opcode());
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(

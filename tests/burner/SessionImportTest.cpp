@@ -126,8 +126,9 @@ TEST_F(Import, NewestSessionIsTakenOverWithLongNamesAndKeepsItsSectors)
     const std::uint32_t start = std::uint32_t(cdb->SessionStart);
     EXPECT_GT(start, std::uint32_t(oldExtent));
     for (const SimLogEntry &e : drive->log()) {
-        if (e.opcode() == 0x2A)
+        if (e.opcode() == 0x2A) {
             EXPECT_GE(qFromBigEndian<std::uint32_t>(e.cdb.constData() + 2), start);
+        }
     }
 
     const QString tree = treeOnDisc();

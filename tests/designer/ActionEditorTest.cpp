@@ -93,8 +93,9 @@ protected:
             EXPECT_EQ(name, QStringLiteral("CopyFileForm"));
             if (!form)
                 return 0;
-            if (!folder.isEmpty())
+            if (!folder.isEmpty()) {
                 EXPECT_TRUE(form->MyShellTreeView1->selectPath(folder));
+            }
             QTest::mouseClick(ok ? form->Button1 : form->Button2, Qt::LeftButton);
             return ok ? 1 : 0;
         };
@@ -184,10 +185,12 @@ TEST_F(ActionEditor, EachActionShowsAndEnablesItsFieldsOnMainAndSubPages)
                 QStringList list;
                 for (int i = 0; i < editor->ComboBox2->count(); ++i)
                     list << editor->ComboBox2->itemText(i);
-                if (c.list == 1)
+                if (c.list == 1) {
                     EXPECT_EQ(list, appState().SubPageNames);
-                if (c.list == 2)
+                }
+                if (c.list == 2) {
                     EXPECT_EQ(list, mediaNames);
+                }
                 // Disabled fields are empty, a disabled Close is clear; a
                 // chosen action clears Close and keeps typed text.
                 if (byKeys) {

@@ -337,8 +337,9 @@ TEST_F(DesignSurface, EachToolsClickMakesItsObjectAtTheGridPointAndResetsTheTool
     }
     // Media players and slide shows made by a click have no hover sound.
     for (TMover *m : page()->Resizer1->Movers)
-        if (m->ControlClassName == QLatin1String("TMMediaPlayer") || m->ControlClassName == QLatin1String("TMSlideShow"))
+        if (m->ControlClassName == QLatin1String("TMMediaPlayer") || m->ControlClassName == QLatin1String("TMSlideShow")) {
             EXPECT_FALSE(m->SoundEnabel);
+        }
     EXPECT_TRUE(appState().PageList[0]->TextObjectNames.contains(QStringLiteral("Label2")));
 }
 

@@ -44,8 +44,9 @@ TEST(SettingsInteger, ParsesDecimalAndTheThreeHexadecimalForms)
     for (const auto &c : cases) {
         qint32 v = 99;
         EXPECT_EQ(parseSettingsInteger(QString::fromLatin1(c.text), &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 

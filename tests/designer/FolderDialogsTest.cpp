@@ -204,8 +204,9 @@ TEST_F(FolderDialogs, BadInputMakesNothingAndKeepsTheDialogOpen)
         bool stillOpen = false;
         fakes.dialogs.script = [&](QWidget *, const QString &) {
             form.ShellTreeView1->clearSelection();
-            if (c.select)
+            if (c.select) {
                 EXPECT_TRUE(form.ShellTreeView1->selectPath(root));
+            }
             form.Edit1->setText(QString::fromLatin1(c.name));
             QTest::mouseClick(form.Button1, Qt::LeftButton);
             stillOpen = form.result() != QDialog::Accepted && !form.Accepted;

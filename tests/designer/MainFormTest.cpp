@@ -335,8 +335,9 @@ TEST_F(MainFormTest, ViewSwitchesHideAndShowTheirRegionsIndependently)
         EXPECT_FALSE(act(v.item)->isChecked()) << v.item;
         EXPECT_FALSE(v.region->isVisible()) << v.item;
         for (const auto &other : views)
-            if (other.region != v.region)
+            if (other.region != v.region) {
                 EXPECT_TRUE(other.region->isVisible()) << v.item << " hid " << other.item;
+            }
         act(v.item)->trigger();
         EXPECT_TRUE(v.region->isVisible()) << v.item;
     }

@@ -325,10 +325,11 @@ TEST_F(PageTemplateForm, LoadFromTemplateLeavesThePageAloneWhenTheTemplateDoesNo
         EXPECT_EQ(record()->PageName, QStringLiteral("Info")) << c.name;
         EXPECT_FALSE(designer().editor.ProjectModified) << c.name;
         ASSERT_EQ(fakes.boxes.shown.size(), c.box ? 1 : 0) << c.name;
-        if (c.box)
+        if (c.box) {
             EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
                 QStringLiteral("broken, line %1:").arg(brokenLine)))
                 << fakes.boxes.shown[0].text.toStdString();
+        }
         QFile::remove(path);
     }
 
@@ -516,8 +517,9 @@ TEST_F(PageTemplateForm, RenameKeepsTheOldNameUnlessTheNewOneIsFree)
                     << fakes.boxes.shown[0].text.toStdString();
                 EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
             }
-            if (result == QLatin1String("Blue"))
+            if (result == QLatin1String("Blue")) {
                 EXPECT_EQ(form->pageTemplateCommands().PageTemplateEntries[0].FilePath, QDir(groupFolder()).filePath(QStringLiteral("Blue")));
+            }
         }
         click(d->Button1);
     });

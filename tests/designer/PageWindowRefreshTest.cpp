@@ -189,7 +189,7 @@ TEST_F(PageWindowRefresh, OnScreenAShapedPageCastsItsShadowOnTheDesignArea)
     const int right = page()->width() + page()->frameMargins().right() + 2;
     QImage shot;
     // Shot again until the server has drawn the shadow.
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         shot = QGuiApplication::primaryScreen()
                    ->grabWindow(0, topLeft.x(), topLeft.y(), shown.width(), shown.height())
                    .toImage();

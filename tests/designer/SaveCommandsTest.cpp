@@ -152,8 +152,9 @@ TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
         const QByteArray exeBytes = readAll(exe.filePath());
         EXPECT_TRUE(exeBytes.startsWith(playerBytes));
         EXPECT_EQ(exeBytes.endsWith("warar"), c.packed);
-        if (!c.packed)
+        if (!c.packed) {
             EXPECT_EQ(exeBytes, playerBytes);
+        }
         if (c.testRun) {
             ASSERT_EQ(fakes.shell.calls.size(), 1);
             EXPECT_EQ(fakes.shell.calls[0].kind, QStringLiteral("run"));
@@ -408,8 +409,9 @@ TEST_F(SaveCommandsTest, TheIconDialogSetsClearsOrKeepsTheSetting)
         form->action(QStringLiteral("ExeFilesSetting1"))->trigger();
         EXPECT_EQ(designer().settings.ExeFileIcon, step.settingAfter);
         EXPECT_EQ(fakes.boxes.shown.size(), step.boxes);
-        if (step.boxes)
+        if (step.boxes) {
             EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+        }
     }
 }
 
@@ -531,8 +533,9 @@ TEST_F(SaveCommandsTest, TheSaveChangesPromptGoesOnOnlyWhenItMay)
         EXPECT_EQ(form->project().AskSaveChanges(true), c.result);
         EXPECT_EQ(designer().editor.ProjectModified, c.modifiedAfter);
         EXPECT_EQ(snapshot(cd) != before, c.saved);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+        }
         // An unmodified project asks nothing.
         fakes.dialogs.ran.clear();
         EXPECT_TRUE(form->project().AskSaveChanges(false));

@@ -32,10 +32,12 @@ TEST(SplashGradient, RowsDarkenFromTheMiddleToBothEdges)
         EXPECT_EQ(left, image.pixel(659, y)) << y;
         EXPECT_EQ(qRed(left), qGreen(left)) << y;
         EXPECT_EQ(qRed(left), qBlue(left)) << y;
-        if (y > 0 && y <= 94)
+        if (y > 0 && y <= 94) {
             EXPECT_GE(grey(y), grey(y - 1)) << y;
-        if (y > 95)
+        }
+        if (y > 95) {
             EXPECT_LE(grey(y), grey(y - 1)) << y;
+        }
     }
 }
 

@@ -145,10 +145,12 @@ TEST_F(ColorEditor, EachKindOfColourShowsItsMarkers)
         else
             EXPECT_EQ(form.Label2->text().size(), 8);
         const QPoint p = firstPixel(toQColor(c.color).rgb());
-        if (c.image2)
+        if (c.image2) {
             EXPECT_EQ(form.Image2->pos(), form.Image1->pos() + p + QPoint(-5, -1));
-        if (c.image3)
+        }
+        if (c.image3) {
             EXPECT_EQ(form.Image3->pos(), form.Image1->pos() + p + QPoint(-8, -1));
+        }
     }
 }
 
@@ -557,8 +559,9 @@ TEST_F(RichTextEditor, ADropOnAModifiedTextAsksFirstAndNeverLosesIt)
         EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Save changes to Untitled?"));
         EXPECT_EQ(fakes.boxes.shown[0].buttons, seams::Buttons::YesNoCancel);
         EXPECT_EQ(form.Editor->toPlainText(), c.opened ? QStringLiteral("dropped text") : QStringLiteral("typed"));
-        if (!c.opened)
+        if (!c.opened) {
             EXPECT_TRUE(form.Editor->document()->isModified());
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(path("no such folder/kept.rtf")));
     // Saved under a .txt name, the text is rich text all the same.

@@ -321,8 +321,9 @@ TEST_F(MediaRows, ABrowserTargetRowFollowsItsStyle)
         EXPECT_EQ(grid()->key(3), QString::fromLatin1(c.row3));
         EXPECT_EQ(grid()->itemProp(3).Style, c.edit);
         EXPECT_FALSE(grid()->itemProp(3).ReadOnly);
-        if (QString::fromLatin1(c.row3) != QLatin1String("Left"))
+        if (QString::fromLatin1(c.row3) != QLatin1String("Left")) {
             EXPECT_EQ(grid()->value(3), QStringLiteral("\\doc"));
+        }
     }
     // A file target refills the selector, keeping its index.
     html->SetStyle(QStringLiteral("File"));

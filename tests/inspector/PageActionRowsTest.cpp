@@ -223,8 +223,9 @@ TEST_P(GoldenRows, MatchTheHandWrittenTable)
         EXPECT_EQ(prop.ReadOnly, f[3] == QLatin1String("yes"));
         const QStringList expected = f[4] == QLatin1String("-") || f[4] == QLatin1String("()") ? QStringList()
                                                                                                 : named.value(f[4]);
-        if (f[4] != QLatin1String("-") && f[4] != QLatin1String("()"))
+        if (f[4] != QLatin1String("-") && f[4] != QLatin1String("()")) {
             ASSERT_FALSE(expected.isEmpty()) << "no list " << f[4].toStdString();
+        }
         EXPECT_EQ(prop.PickList, expected);
     }
     EXPECT_EQ(row, grid()->propertyCount());

@@ -114,8 +114,9 @@ TEST(InspectorText, ReadsWholeNumbersAsStoredTextDoes)
     for (const auto &[text, ok, value] : cases) {
         int v = 0;
         EXPECT_EQ(cellInteger(text, &v), ok) << text.toStdString();
-        if (ok)
+        if (ok) {
             EXPECT_EQ(v, value) << text.toStdString();
+        }
     }
 }
 

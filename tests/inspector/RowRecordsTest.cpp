@@ -106,8 +106,9 @@ TEST(RowRecords, EveryRowWrittenOnlyByItsEditorHasOne)
     const QHash<QString, RowList> records = rowRecordsByKind();
     for (auto it = records.begin(); it != records.end(); ++it)
         for (const RowSpec &spec : it.value())
-            if (spec.when == ApplyWhen::ByEditor)
+            if (spec.when == ApplyWhen::ByEditor) {
                 EXPECT_TRUE(spec.editor) << spec.key.toStdString() << " of " << it.key().toStdString();
+            }
     // And a colour row's look comes with its record.
     EXPECT_TRUE(cellLookOf(QStringLiteral("FontBackColor")).swatch);
     EXPECT_EQ(cellLookOf(QStringLiteral("TMLabel"), QStringLiteral("Font")).previewText, QStringLiteral("FontOut"));

@@ -315,8 +315,9 @@ TEST(Material, EveryThumbnailHasItsExactSize)
                 for (int x = 1; x < image.width() - 1; ++x)
                     colours.insert(image.pixel(x, y));
             if (!name.startsWith(QLatin1String("Avi")) && !name.startsWith(QLatin1String("Browser")) &&
-                !name.startsWith(QLatin1String("Flash")))
+                !name.startsWith(QLatin1String("Flash"))) {
                 EXPECT_GT(colours.size(), 1u) << icon.toStdString();
+            }
             ++count;
         }
     EXPECT_GE(count, 45);
@@ -467,8 +468,9 @@ TEST_P(SamplePlays, ItsMainPageShowsWithItsObjectsAndNoErrorBox)
     // Its special pages ran first.
     for (const auto &page : appState().PageList)
         if (page->TabName == QLatin1String("SplashPage") || page->TabName == QLatin1String("AgreementPage") ||
-            page->TabName == QLatin1String("SecurityPage"))
+            page->TabName == QLatin1String("SecurityPage")) {
             EXPECT_TRUE(fakes.dialogs.ran.contains(page->TabName)) << page->TabName.toStdString();
+        }
     for (const auto &box : fakes.boxes.shown)
         ADD_FAILURE() << root.toStdString() << ": " << box.caption.toStdString() << ": " << box.text.toStdString();
     EXPECT_FALSE(main->objects().isEmpty());
@@ -720,7 +722,7 @@ TEST_F(WizardOnTemplates, EveryPageTemplatePreviewsWithoutAnError)
     fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
         shown = name;
         dialog->show();
-        QTest::qWaitForWindowExposed(dialog);
+        (void)QTest::qWaitForWindowExposed(dialog);
         picture = dialog->grab().toImage();
         dialog->hide();
         return 0;

@@ -371,8 +371,9 @@ TEST_F(CloningTest, AnAntiAliasedTextsCloneStoresTheSourcesText)
             ASSERT_TRUE(copyProperty(fresh.get(), source, *info.table, name)) << name.constData();
         ASSERT_TRUE(writePropertyText(source, "ParentEffect.ParentFont", QStringLiteral("False")));
         // The pack's scroll step follows DDesign at each paint.
-        if (c.kind == okScrollText)
+        if (c.kind == okScrollText) {
             ASSERT_TRUE(copyProperty(fresh.get(), source, *info.table, "ScrollStep"));
+        }
         const QByteArray sourceText = ComponentToText(source);
         ASSERT_TRUE(sourceText.contains("Fonts = <") || sourceText.contains("HotLink.URL") ||
                     c.kind == okALabel);

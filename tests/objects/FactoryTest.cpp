@@ -90,8 +90,9 @@ TEST_F(FactoryTest, EveryBuiltKindIsWhatItsRecordSays)
         SCOPED_TRACE(k.tag);
         // The live browser and Flash movie have a class but no creator:
         // only the readers make them.
-        if (k.code > 0)
+        if (k.code > 0) {
             EXPECT_EQ(bool(k.classInfo), bool(k.creator)) << "a kind is built with both its class and its creator";
+        }
         if (!k.creator)
             continue;
         EXPECT_EQ(QByteArray(k.classInfo().name), QByteArray(k.tag));

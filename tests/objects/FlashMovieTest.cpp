@@ -236,7 +236,7 @@ TEST_F(LiveFlashTest, TheLoopSwitchReachesTheMovie)
     m.frames = {{QRect(0, 0, 10, 10), qRgb(0, 0, 255)}, {QRect(0, 0, 10, 10), qRgb(255, 255, 0)}};
     write(cd.filePath(QStringLiteral("two.swf")), swfsample::build(m));
     // "True" exactly loops; any other text does not.
-    for (const QByteArray loop : {QByteArray("True"), QByteArray("False"), QByteArray("true")}) {
+    for (const QByteArray &loop : {QByteArray("True"), QByteArray("False"), QByteArray("true")}) {
         g_played = Played();
         ASSERT_NE(qobject_cast<TMFlash *>(read("\\two.swf", loop)), nullptr);
         ASSERT_EQ(g_played.opened.size(), 1);

@@ -107,8 +107,9 @@ TEST(ImageDrawing, PictureIsDrawnAtTheTopLeftCentredOrStretched)
         image.SetDisplayStyle(QLatin1String(c.style));
         const QImage out = rendered(image);
         EXPECT_EQ(out.pixel(c.redAt), samples::red);
-        if (c.greyAt.x() >= 0)
+        if (c.greyAt.x() >= 0) {
             EXPECT_EQ(out.pixel(c.greyAt), grey);
+        }
     }
 }
 

@@ -68,8 +68,9 @@ TEST(ImageButtonLayout, EveryLayoutPlacesPictureAndCaptionByItsTable)
         const ImageButtonPlacement p = imageButtonLayout(c.layout, c.button, c.picture, c.caption, c.margin,
                                                          c.spacing, c.textX, c.textY, c.shift);
         EXPECT_EQ(p.stretched, c.stretched);
-        if (!c.stretched)
+        if (!c.stretched) {
             EXPECT_EQ(p.picture, c.picturePos);
+        }
         EXPECT_EQ(p.caption, c.captionPos);
     }
 }

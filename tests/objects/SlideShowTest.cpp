@@ -258,8 +258,9 @@ TEST_F(SlideShowTest, TheInfoPanelsShowWholeTexts)
     EXPECT_GE(counter->contentsRect().width() - 4, counter->fontMetrics().horizontalAdvance(counter->text()));
     EXPECT_GE(counter->x(), s.FullScreenButton()->geometry().right() + 1);
     EXPECT_LE(counter->geometry().right() + 1, 178 - 3);
-    if (!name->isHidden())
+    if (!name->isHidden()) {
         EXPECT_EQ(name->geometry().right() + 1, 178 - 3);
+    }
 
     // Even shares, the name shortened: its tooltip holds it whole.
     s.resize(260, 180);

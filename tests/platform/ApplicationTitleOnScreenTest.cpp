@@ -57,7 +57,7 @@ protected:
     QString settled(QWidget &w, const char *name, const QString &expected)
     {
         QString now;
-        QTest::qWaitFor([&] { return (now = property(w, name)) == expected; }, 2000);
+        (void)QTest::qWaitFor([&] { return (now = property(w, name)) == expected; }, 2000);
         return now;
     }
     Display *display = nullptr;

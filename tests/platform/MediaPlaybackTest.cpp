@@ -169,7 +169,7 @@ TEST_F(MediaPlaybackTest, WaveFormsOfCommonToolsPlay)
         ASSERT_TRUE(p.sound->open(p.path)) << p.what.toStdString();
         p.sound->play();
     }
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         for (Played &p : played)
             p.moved = p.moved || (p.sound->state() == MediaState::Playing && p.sound->position() > 0);
         return std::all_of(played.begin(), played.end(), [](const Played &p) { return p.moved && p.announced > 0; });

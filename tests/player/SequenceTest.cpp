@@ -281,8 +281,9 @@ TEST_P(ExitPageAnswers, EndOrReturn)
     ASSERT_NE(exitWindow, nullptr) << c.label;
     EXPECT_FALSE(exitWindow->isVisible()) << c.label;
     EXPECT_FALSE(exitWindow->Timer3->isActive()) << c.label;
-    if (c.staytime)
+    if (c.staytime) {
         EXPECT_EQ(exitWindow->Timer3->interval(), c.staytime * 1000) << c.label;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitPageAnswers,
@@ -384,8 +385,9 @@ TEST_P(TheScreenPageWait, EndsWhenOpaqueOrAfterTenSeconds)
     EXPECT_FALSE(window->isEnabled());
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(shown, (QStringList{"Screen", "Main"}));
-    if (c.advances)
+    if (c.advances) {
         EXPECT_EQ(window->AlphaBlendValue(), 255);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TheScreenPageWait,

@@ -190,8 +190,9 @@ TEST_F(ObjectFileStream, LargeFilesGiveWhatTheWholeTextGives)
             EXPECT_EQ(streamedOk, wholeOk);
             EXPECT_EQ(streamedError.message(), wholeError.message());
             EXPECT_EQ(streamed.size(), whole.size());
-            if (!check && streamedOk && wholeOk)
+            if (!check && streamedOk && wholeOk) {
                 EXPECT_EQ(streamed[0].tree.properties[0].value.bytes, noise);
+            }
         }
     }
 }

@@ -321,7 +321,7 @@ TEST(StoredPath, PlainNamesRefuseWhatCouldLeaveTheFolder)
 {
     for (const char *ok : {"MainPage", "autorun.bin", "Sub Page 1", "x.txt", ".hidden", "a..b", "..."})
         EXPECT_TRUE(isPlainName(QString::fromLatin1(ok))) << ok;
-    for (const QByteArray bad : {QByteArray(""), QByteArray("."), QByteArray(".."), QByteArray("a/b"), QByteArray("/"),
+    for (const QByteArray &bad : {QByteArray(""), QByteArray("."), QByteArray(".."), QByteArray("a/b"), QByteArray("/"),
                                  QByteArray("a\\b"), QByteArray("\\x"), QByteArray("../x"), QByteArray("a\0b", 3),
                                  QByteArray("\0", 1)})
         EXPECT_FALSE(isPlainName(QString::fromLatin1(bad))) << bad.toStdString();

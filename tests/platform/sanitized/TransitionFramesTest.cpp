@@ -172,8 +172,9 @@ TEST(TransitionFrames, ANewPictureOfAnotherSizeIsPlacedInTheOldPicturesFrame)
         }
         const QImage end = compose(84, 100, from, to);
         EXPECT_EQ(end.pixel(5, 5), to.pixel(5, 5));
-        if (other.width() < 30)
+        if (other.width() < 30) {
             EXPECT_EQ(qAlpha(end.pixel(29, 19)), 0);
+        }
     }
 }
 
