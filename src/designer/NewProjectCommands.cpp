@@ -9,6 +9,9 @@
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
 #include "designer/SelectPageForm.h"
+#include "platform/Seams.h"
+#include "storage/CdRootProject.h"
+#include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/StoredPath.h"
 
@@ -36,17 +39,32 @@ void ProjectCommands::OpenProject()
 
 ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
 {
-    const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
-        m_w.CloseProject();
-        m_w.LoadProjectFolder(bin);
-        return Opened::Folder;
+    // Mends a save cut off between its two renames before it looks.
+    const CdRootProject found = locateCdRootProject(root);
+    bool read = false;
+    bool refused = false;
+    if (found.kind == CdRootProject::Kind::Folder) {
+        read = m_w.LoadProjectFolder(found.path);
+        refused = !read;
+    } else if (found.kind == CdRootProject::Kind::Executable && found.leaves) {
+        // A player that is a link out of the CD root is read from nowhere.
+        seams::messageBoxes().show(
+            ProjectError{QFileInfo(found.path).fileName(), 0, leavesFolderReason()}.message(), QStringLiteral("Error"),
+            seams::Icon::Error, seams::Buttons::Ok, &m_w);
+        refused = true;
+    } else if (found.kind == CdRootProject::Kind::Executable) {
+        bool carries = false;
+        read = m_w.LoadProjectExecutable(found.path, &carries);
+        refused = !read && carries;
     }
-    if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
+    if (read)
+        return found.kind == CdRootProject::Kind::Folder ? Opened::Folder : Opened::Executable;
+    if (refused) {
+        // Nothing stays open that a save could write over the project that
+        // did not read; the author mends it, or starts anew with New Project.
         m_w.CloseProject();
-        if (m_w.LoadProjectExecutable(exe))
-            return Opened::Executable;
+        designer().document.setModified(false);
+        return Opened::Refused;
     }
     OpenWizard(root);
     return Opened::Wizard;
@@ -82,4 +100,10 @@ bool ProjectCommands::askCdRoot(const QString &start, QString *chosen)
     return true;
 }
 
-void ProjectCommands::AddPage1Click() { m_w.dialogs().selectPage()->ShowAddPage(); }
+void ProjectCommands::AddPage1Click()
+{
+    // A page made without an open project would be saved over the project
+    // the CD root holds.
+    if (!refuseWithoutProject(QStringLiteral("No project is open: open a project or make a new one first.")))
+        m_w.dialogs().selectPage()->ShowAddPage();
+}
