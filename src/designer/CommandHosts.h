@@ -79,7 +79,9 @@ public:
     // Reads a project into the window's pages; false (after one error box
     // where there was an error) when nothing was read.
     virtual bool loadProjectFolder(const QString &binPath) = 0;
-    virtual bool loadProjectExecutable(const QString &exePath) = 0;
+    // `carriesProject` tells whether the file carries a packed project at
+    // all (then a false means it did not read).
+    virtual bool loadProjectExecutable(const QString &exePath, bool *carriesProject = nullptr) = 0;
     // Makes the first page tab the active one and switches to its page.
     virtual void showFirstPage() = 0;
     // The CD-icon box: whether it shows a picture, and what it shows.

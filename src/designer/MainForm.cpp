@@ -33,6 +33,7 @@
 #include "platform/Colors.h"
 #include "platform/Picture.h"
 #include "platform/Numbers.h"
+#include "storage/CdRootProject.h"
 #include "storage/PropertyTable.h"
 #include "platform/Seams.h"
 #include "storage/ProjectFile.h"
@@ -937,9 +938,12 @@ PageMaker designPageMaker(QWidget *designArea)
 
 bool TMainForm::LoadProjectFolder(const QString &binPath)
 {
-    if (!QFileInfo(binPath).isFile())
+    const QFileInfo bin(binPath);
+    const QString folder = bin.absolutePath();
+    // A folder or file that is a link out of the CD root goes to the reader,
+    // which refuses it with its error.
+    if (!bin.isFile() && !bin.isSymLink() && !QFileInfo(folder).isSymLink())
         return false;
-    const QString folder = QFileInfo(binPath).absolutePath();
     LoadedProject loaded;
     ProjectError error;
     if (!loadProjectFolder(folder, ReaderPolicy::designerFolder(), designPageMaker(DesignArea), &loaded, &error)) {
@@ -947,24 +951,30 @@ bool TMainForm::LoadProjectFolder(const QString &binPath)
                                    this);
         return false;
     }
+    // Only a project that read whole takes the place of the open one.
+    CloseProject();
     takeProject(loaded);
     return true;
 }
 
-bool TMainForm::LoadProjectExecutable(const QString &exePath)
+bool TMainForm::LoadProjectExecutable(const QString &exePath, bool *carriesProject)
 {
     LoadedProject loaded;
     ProjectError error;
     bool found = false;
-    if (!loadProjectExecutable(exePath, ReaderPolicy::designerExecutable(), designPageMaker(DesignArea), &loaded,
-                               &found, &error)) {
-        // An executable without a packed project is no error here: the
-        // caller opens the wizard.
+    const bool read = loadProjectExecutable(exePath, ReaderPolicy::designerExecutable(), designPageMaker(DesignArea),
+                                            &loaded, &found, &error);
+    if (carriesProject)
+        *carriesProject = found;
+    if (!read) {
+        // A plain player carries no project, which is no error: the caller
+        // opens the wizard. One that does is told as the player tells it.
         if (found)
             seams::messageBoxes().show(error.message(), QStringLiteral("Error"), seams::Icon::Error,
                                        seams::Buttons::Ok, this);
         return false;
     }
+    CloseProject();
     appState().PackedFiles = std::move(loaded.packedFiles);
     takeProject(loaded);
     return true;

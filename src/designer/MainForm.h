@@ -123,13 +123,15 @@ public:
 
     // ---- The project in the window ----
     // Reads a project folder's "autorun.bin" into the page list, one tab and
-    // one page form per page; the main page becomes current. Errors are
-    // shown in one box and nothing of the project is kept.
+    // one page form per page; the main page becomes current. The project
+    // is read whole before it takes the place of the open one: a project
+    // that does not read is told in one error box and the open project
+    // stays as it was.
     bool LoadProjectFolder(const QString &binPath);
-    // A single executable in the CD root; false when it holds no packed
-    // project (then nothing is shown) or one that does not read (one error
-    // box).
-    bool LoadProjectExecutable(const QString &exePath);
+    // A single executable in the CD root, read the same way; false when it
+    // carries no packed project (then nothing is shown) or one that does
+    // not read (one error box). `carriesProject` tells which.
+    bool LoadProjectExecutable(const QString &exePath, bool *carriesProject = nullptr);
     // Frees every page (form, objects, frames, name lists, tab, record) and
     // the object clipboard; the design area goes back onto the window.
     void CloseProject();

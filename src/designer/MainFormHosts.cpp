@@ -58,7 +58,10 @@ void MainFormHosts::closeProject() { m_form.CloseProject(); }
 
 bool MainFormHosts::loadProjectFolder(const QString &binPath) { return m_form.LoadProjectFolder(binPath); }
 
-bool MainFormHosts::loadProjectExecutable(const QString &exePath) { return m_form.LoadProjectExecutable(exePath); }
+bool MainFormHosts::loadProjectExecutable(const QString &exePath, bool *carriesProject)
+{
+    return m_form.LoadProjectExecutable(exePath, carriesProject);
+}
 
 void MainFormHosts::showFirstPage()
 {

@@ -29,7 +29,7 @@ public:
 
     void closeProject() override;
     bool loadProjectFolder(const QString &binPath) override;
-    bool loadProjectExecutable(const QString &exePath) override;
+    bool loadProjectExecutable(const QString &exePath, bool *carriesProject = nullptr) override;
     void showFirstPage() override;
     bool cdIconChosen() override;
     void setCdIcon(const TPictureValue *picture) override;

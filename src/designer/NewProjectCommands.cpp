@@ -11,6 +11,9 @@
 #include "designer/SelectPageForm.h"
 #include "designer/StartMarker.h"
 #include "platform/Picture.h"
+#include "platform/Seams.h"
+#include "storage/CdRootProject.h"
+#include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/StoredPath.h"
 
@@ -38,17 +41,32 @@ void ProjectCommands::OpenProject()
 
 ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
 {
-    const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
-        m_w.closeProject();
-        m_w.loadProjectFolder(bin);
-        return Opened::Folder;
+    // Mends a save cut off between its two renames before it looks.
+    const CdRootProject found = locateCdRootProject(root);
+    bool read = false;
+    bool refused = false;
+    if (found.kind == CdRootProject::Kind::Folder) {
+        read = m_w.loadProjectFolder(found.path);
+        refused = !read;
+    } else if (found.kind == CdRootProject::Kind::Executable && found.leaves) {
+        // A player that is a link out of the CD root is read from nowhere.
+        seams::messageBoxes().show(
+            ProjectError{QFileInfo(found.path).fileName(), 0, leavesFolderReason()}.message(), QStringLiteral("Error"),
+            seams::Icon::Error, seams::Buttons::Ok, m_w.window());
+        refused = true;
+    } else if (found.kind == CdRootProject::Kind::Executable) {
+        bool carries = false;
+        read = m_w.loadProjectExecutable(found.path, &carries);
+        refused = !read && carries;
     }
-    if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
+    if (read)
+        return found.kind == CdRootProject::Kind::Folder ? Opened::Folder : Opened::Executable;
+    if (refused) {
+        // Nothing stays open that a save could write over the project that
+        // did not read; the author mends it, or starts anew with New Project.
         m_w.closeProject();
-        if (m_w.loadProjectExecutable(exe))
-            return Opened::Executable;
+        m_doc.setModified(false);
+        return Opened::Refused;
     }
     OpenWizard(root);
     return Opened::Wizard;
@@ -57,9 +75,7 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
 void ProjectCommands::openAtStart()
 {
     const QString root = m_doc.cdRoot();
-    const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    const bool hasProject = (!bin.isEmpty() && QFileInfo(bin).isFile()) || (!exe.isEmpty() && QFileInfo(exe).isFile());
+    const bool hasProject = locateCdRootProject(root).kind != CdRootProject::Kind::None;
     const QString designerFolder = appState().DesignerFolder;
     if (hasProject && !startMayOpen(designerFolder, root, m_w.window())) {
         OpenWizard(root);
@@ -113,4 +129,10 @@ bool ProjectCommands::askCdRoot(const QString &start, QString *chosen)
     return true;
 }
 
-void ProjectCommands::AddPage1Click() { m_dialogs.selectPage()->ShowAddPage(); }
+void ProjectCommands::AddPage1Click()
+{
+    // A page made without an open project would be saved over the project
+    // the CD root holds.
+    if (!refuseWithoutProject(QStringLiteral("No project is open: open a project or make a new one first.")))
+        m_dialogs.selectPage()->ShowAddPage();
+}

@@ -11,6 +11,7 @@
 #include "objects/HintStyle.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Seams.h"
+#include "storage/CdRootProject.h"
 #include "storage/ProjectModel.h"
 #include "storage/StoredPath.h"
 
@@ -421,15 +422,15 @@ void TNewProjectForm::Button7Click()
 
 void TNewProjectForm::Button8Click()
 {
-    if (m_main) {
-        const QString bin = resolveStored(designer().settings.DefaultPath, QStringLiteral("AutoRunSrc\\autorun.bin"));
-        if (bin.isEmpty() || !QFileInfo(bin).isFile()) {
-            m_main->CloseProject();
-            m_main->AddBlankPage({QStringLiteral("AutoRun"), QStringLiteral("Main Page"), QStringLiteral("MainPage")},
-                                 BlankPageCreator::CancelMain);
-            m_main->PageControl1->setCurrentIndex(0);
-            m_main->PageControl1Change();
-        }
+    // An open project stays exactly as it was, whatever the CD root holds.
+    // Without one the designer gets one blank main page, unless the CD root
+    // holds a project (one that did not read, or one not opened): a save of
+    // the blank page would write over it.
+    if (m_main && appState().PageList.empty() && !cdRootHoldsProject(designer().document.cdRoot())) {
+        m_main->AddBlankPage({QStringLiteral("AutoRun"), QStringLiteral("Main Page"), QStringLiteral("MainPage")},
+                             BlankPageCreator::CancelMain);
+        m_main->PageControl1->setCurrentIndex(0);
+        m_main->PageControl1Change();
     }
     Done = true;
     QDialog::reject();

@@ -2,10 +2,11 @@
 // The new-project wizard "New Project Step by Step": the CD root, the
 // menu's title and, for each kind of page it offers, whether the project gets that
 // page, blank or from a page template. Finish replaces the open project by
-// the chosen pages; Cancel (and the close box) keeps a project that the CD
-// root holds and otherwise leaves one blank main page, so the designer never
-// stands without a page. The wizard is made once and keeps its choices
-// between showings; only New Project resets them.
+// the chosen pages; Cancel (and the close box) leaves an open project
+// exactly as it was, and without one leaves one blank main page when the CD
+// root holds no project that a save of it would write over. Showing the
+// wizard changes nothing of the open project. The wizard is made once and
+// keeps its choices between showings; only New Project resets them.
 #include "designer/PageTemplates.h"
 
 #include <QDialog>

@@ -22,11 +22,15 @@ public:
     // Asks for a CD root and opens the project found there: its project
     // folder, else its single executable, else the new-project wizard.
     void OpenProject();
-    // What a CD root opened as.
-    enum class Opened { Folder, Executable, Wizard };
+    // What a CD root opened as; Refused: it holds a project that did not
+    // read, which was told in one error box.
+    enum class Opened { Folder, Executable, Wizard, Refused };
     // The one way from a CD root to its project, for the start-up and
     // Open: its project folder, else its single executable, else the
-    // new-project wizard on it.
+    // new-project wizard on it. A save cut off between its two renames is
+    // mended first. The open project goes only when the new one has read;
+    // when the CD root's project does not read, none stays open, so no
+    // save can write over it.
     Opened openCdRoot(const QString &root);
     // The start-up's open: the project of the CD root the settings name,
     // by the same path as Open. A project that ended the last start before
@@ -41,6 +45,12 @@ public:
     std::function<bool(const QString &start, QString *chosen)> selectCdRoot;
     // The "Select Folder" dialog on the whole desktop with `start` selected.
     bool askCdRoot(const QString &start, QString *chosen);
+    // Whether a project is open. Without one nothing is saved, published
+    // or added: the CD root may hold a project that did not read.
+    bool projectOpen() const;
+    // With no project open: shows `text` (caption "Information") and is
+    // true; the caller then stops.
+    bool refuseWithoutProject(const QString &text);
     // Runs one save command step by step; it stops at the first step that
     // fails, with one error box naming the file, and gives false. The
     // modified flag is cleared only when every step succeeded. A running

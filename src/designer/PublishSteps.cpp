@@ -1,6 +1,7 @@
 #include "designer/PublishSteps.h"
 
 #include "storage/ProjectModel.h"
+#include "storage/SafeFolder.h"
 #include "storage/SingleExecutable.h"
 
 #include <QBuffer>
@@ -10,7 +11,9 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace publish {
@@ -26,16 +29,40 @@ bool fail(QString *error, const QString &text)
 
 QString inRoot(const QString &cdRoot, const char *name) { return QDir(cdRoot).filePath(QString::fromLatin1(name)); }
 
+// Why the last file operation failed, in words: the file's own reason, or
+// the system's when the file has none to give.
+QString reasonOf(const QFileDevice &f, int savedErrno)
+{
+    QString reason = f.errorString();
+    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && savedErrno != 0)
+        reason = QString::fromLocal8Bit(std::strerror(savedErrno));
+    return reason;
+}
+
+// The file is written aside and takes its name only when it is whole, so a
+// save cut off at any point leaves the old file or the new one.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error,
                 QFileDevice::Permissions permissions = {})
 {
+    auto failed = [&](const QFileDevice &f) {
+        const int saved = errno;
+        return fail(error, QStringLiteral("Unable to write to %1: %2")
+                               .arg(QDir::toNativeSeparators(path), reasonOf(f, saved)));
+    };
+    if (QFileInfo(path).isDir())
+        return fail(error, QStringLiteral("Unable to write to %1: a folder of that name is in the way")
+                               .arg(QDir::toNativeSeparators(path)));
     QSaveFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+        return failed(f);
     if (permissions)
         f.setPermissions(permissions);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    if (f.write(bytes) != bytes.size())
+        return failed(f);
+    if (!f.commit())
+        return failed(f);
+    saveStep("wrote", path);
     return true;
 }
 
@@ -131,25 +158,45 @@ bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error
     return writeWhole(inRoot(cdRoot, "autorun.ico"), icon, error);
 }
 
-bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error)
+bool readPlayer(const QString &playerPath, PlayerCopy *copy, QString *error)
 {
     QFile player(playerPath);
-    if (!QFileInfo(playerPath).isFile() || !player.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("The player program %1 cannot be read; \"autorun.exe\" was not written.")
-                               .arg(QDir::toNativeSeparators(playerPath)));
-    const QByteArray bytes = player.readAll();
+    auto failed = [&](const QString &why) {
+        return fail(error, QStringLiteral("The player program %1 cannot be read (%2); \"autorun.exe\" was not written.")
+                               .arg(QDir::toNativeSeparators(playerPath), why));
+    };
+    if (!QFileInfo::exists(playerPath))
+        return failed(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!QFileInfo(playerPath).isFile())
+        return failed(QStringLiteral("not a file"));
+    errno = 0;
+    if (!player.open(QIODevice::ReadOnly))
+        return failed(reasonOf(player, errno));
+    copy->bytes = player.readAll();
     if (player.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("The player program %1 cannot be read; \"autorun.exe\" was not written.")
-                               .arg(QDir::toNativeSeparators(playerPath)));
-    const QFileDevice::Permissions perms = player.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    return writeWhole(inRoot(cdRoot, "autorun.exe"), bytes, error, perms);
+        return failed(reasonOf(player, errno));
+    copy->permissions = player.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                        QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    return true;
 }
+
+bool writePlayer(const PlayerCopy &copy, const QString &cdRoot, QString *error)
+{
+    return writeWhole(inRoot(cdRoot, "autorun.exe"), copy.bytes, error, copy.permissions);
+}
+
+bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error)
+{
+    PlayerCopy copy;
+    return readPlayer(playerPath, &copy, error) && writePlayer(copy, cdRoot, error);
+}
+
+QByteArray markerBytes(char marker) { return QByteArray(1, marker) + "\r\n"; }
 
 bool writeMarker(const QString &cdRoot, char marker, QString *error)
 {
     const QString path = QDir(inRoot(cdRoot, "AutoRunSrc")).filePath(QStringLiteral("autorun.pro"));
-    return writeWhole(path, QByteArray(1, marker) + "\r\n", error);
+    return writeWhole(path, markerBytes(marker), error);
 }
 
 bool packSingleExecutable(const QString &cdRoot, QString *error)
@@ -178,13 +225,36 @@ bool packSingleExecutable(const QString &cdRoot, QString *error)
                                         readError.isEmpty() ? QString() : QStringLiteral(" (") + readError + ')'));
         }
     }
+    saveStep("packed", temp);
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(exe).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temp);
-        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(exe)));
+        return fail(error, QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(exe), reason));
     }
-    if (!deleteSourceFolder(inRoot(cdRoot, "AutoRunSrc")))
-        return fail(error, QStringLiteral("The folder %1 could not be removed.")
-                               .arg(QDir::toNativeSeparators(inRoot(cdRoot, "AutoRunSrc"))));
+    saveStep("moved in", exe);
+    // The project folder goes in one step: it is moved aside first, where
+    // the next save clears it, so a save cut off while it is removed never
+    // leaves half a project folder beside the single executable.
+    const QString source = inRoot(cdRoot, "AutoRunSrc");
+    const QString aside = source + QStringLiteral(".new");
+    const QFileInfo sourceInfo(source);
+    if (sourceInfo.isDir() && !sourceInfo.isSymLink()) {
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) {
+            if (QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink())
+                QDir(aside).removeRecursively();
+            else
+                QFile::remove(aside);
+        }
+        if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(aside).constData()) != 0)
+            return fail(error, QStringLiteral("The folder %1 could not be removed: %2")
+                                   .arg(QDir::toNativeSeparators(source), QString::fromLocal8Bit(std::strerror(errno))));
+        saveStep("moved aside", aside);
+        QDir(aside).removeRecursively();
+        saveStep("removed", aside);
+        return true;
+    }
+    if (!deleteSourceFolder(source))
+        return fail(error, QStringLiteral("The folder %1 could not be removed.").arg(QDir::toNativeSeparators(source)));
     return true;
 }
 

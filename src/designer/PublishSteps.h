@@ -3,6 +3,7 @@
 // gives a status; on failure `error` names the file and what went wrong,
 // and what was there before is left as it was.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QImage>
 #include <QString>
 
@@ -21,15 +22,25 @@ bool writeAutorunInf(const QString &cdRoot, QString *error);
 QByteArray iconFileBytes(const QImage &image);
 // Writes "autorun.ico" from the bytes of an icon file.
 bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error);
-// Replaces "autorun.exe" with a copy of `playerPath` that keeps the player's
-// permissions and can be executed. A missing or unreadable player fails and
-// keeps the old "autorun.exe".
+// The player program's bytes and the permissions its copy gets.
+struct PlayerCopy {
+    QByteArray bytes;
+    QFileDevice::Permissions permissions;
+};
+// Reads the player program; a missing or unreadable one fails and says why.
+bool readPlayer(const QString &playerPath, PlayerCopy *copy, QString *error);
+// Replaces "autorun.exe" with the copy, which can be executed.
+bool writePlayer(const PlayerCopy &copy, const QString &cdRoot, QString *error);
+// Both: a copy of `playerPath` as "autorun.exe". A missing or unreadable
+// player fails and keeps the old "autorun.exe".
 bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error);
-// Writes the marker "autorun.pro" ("1" or "2" and CR LF) into "AutoRunSrc".
+// The bytes of the marker "autorun.pro": "1" or "2" and CR LF.
+QByteArray markerBytes(char marker);
+// Writes the marker into "AutoRunSrc".
 bool writeMarker(const QString &cdRoot, char marker, QString *error);
 // Packs "AutoRunSrc" into "autoruntemp.exe", checks that its trailer and
 // index read back, then puts it in place of "autorun.exe" and removes
-// "AutoRunSrc". A failure before the swap leaves "autorun.exe" and
+// "AutoRunSrc" (moved aside in one step, then deleted). A failure before the swap leaves "autorun.exe" and
 // "AutoRunSrc" as they were and removes the temporary file.
 bool packSingleExecutable(const QString &cdRoot, QString *error);
 // Deletes `folder` with everything in it, without following links; only a

@@ -19,7 +19,9 @@
 #include "platform/Picture.h"
 #include "platform/PlayerRunning.h"
 #include "platform/Seams.h"
+#include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
+#include "storage/SafeFolder.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -83,12 +85,47 @@ QString ProjectCommands::playerProgram() const
     return QDir(folder).filePath(QStringLiteral("VeriDede.exe"));
 }
 
+bool ProjectCommands::projectOpen() const { return !appState().PageList.empty(); }
+
+bool ProjectCommands::refuseWithoutProject(const QString &text)
+{
+    if (projectOpen())
+        return false;
+    seams::messageBoxes().show(text, QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok, m_w.window());
+    return true;
+}
+
+namespace {
+
+// The project folder with its marker inside ("Save Normal and Run..."
+// writes none), so the folder and its marker take their place together.
+bool writeProjectFolder(const QString &cdRoot, char marker, QString *error, FolderFileWriter *writer)
+{
+    if (cdRoot.trimmed().isEmpty())
+        return SaveProjectFolder(error, writer); // refused there, with its text
+    if (!QFileInfo(cdRoot).isDir())
+        return SaveProjectFolder(error, writer);
+    QList<FolderFile> files;
+    const AppState &state = appState();
+    if (!buildProjectFiles(state.PageList, state.ProjectOptions, &files, error))
+        return false;
+    if (marker)
+        files.append({projectMarkerName(), publish::markerBytes(marker)});
+    return replaceFolder(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc")), files, error, writer);
+}
+
+} // namespace
+
 bool ProjectCommands::SaveProject(SaveKind kind)
 {
     DesignerContext &d = designer();
     const bool single = kind == SaveKind::SingleExecutable || kind == SaveKind::SingleExecutableAndRun;
     const bool run = kind == SaveKind::NormalAndRun || kind == SaveKind::SingleExecutableAndRun;
 
+    // Without an open project the CD root may hold one that did not read:
+    // nothing is written over it.
+    if (refuseWithoutProject(QStringLiteral("No project is open, so nothing was saved; the CD root is left as it is.")))
+        return false;
     // A running player of this CD root holds its "autorun.exe" open.
     const QString cdPlayer = d.document.cdRoot().isEmpty()
                                  ? QString()
@@ -110,8 +147,17 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     bool settingsFailed = false;
     QString settingsError;
     auto steps = [&]() -> bool {
-        // The project folder.
-        if (!SaveProjectFolder(&error, projectFileWriter))
+        // The player is read first: a missing one stops the save before
+        // anything is written.
+        publish::PlayerCopy player;
+        if (!publish::readPlayer(playerProgram(), &player, &error))
+            return false;
+        // The project folder with its marker, which the test run of a
+        // project folder goes without. It takes its place in one step: a
+        // save cut off before leaves the old project, one cut off after
+        // the new one.
+        if (!writeProjectFolder(cdRoot, kind == SaveKind::NormalAndRun ? '\0' : (single ? '2' : '1'), &error,
+                                projectFileWriter))
             return false;
         // The settings. A failed write stops nothing: the disc is made
         // whole all the same, and the status bar says what was not kept.
@@ -129,18 +175,16 @@ bool ProjectCommands::SaveProject(SaveKind kind)
                 break;
             }
         }
-        // "autorun.inf", the player, its icon.
+        // "autorun.inf", the player, its icon; each file takes its name
+        // only when it is whole.
         if (!publish::writeAutorunInf(cdRoot, &error))
             return false;
         const QString exe = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
-        if (!publish::copyPlayer(playerProgram(), cdRoot, &error))
+        if (!publish::writePlayer(player, cdRoot, &error))
             return false;
         const QString icon = d.settings.ExeFileIcon;
         if (!icon.isEmpty() && QFileInfo(icon).isFile())
             ReplaceExeIcons(icon, exe); // an executable without resources keeps its own icons
-        // The marker, which the test run of a project folder goes without.
-        if (kind != SaveKind::NormalAndRun && !publish::writeMarker(cdRoot, single ? '2' : '1', &error))
-            return false;
         // The single executable.
         if (single && !publish::packSingleExecutable(cdRoot, &error))
             return false;
@@ -174,6 +218,8 @@ bool ProjectCommands::DeleteSourceFolder(const QString &folder) { return publish
 
 void ProjectCommands::Publish1Click()
 {
+    if (refuseWithoutProject(QStringLiteral("No project is open, so there is nothing to publish.")))
+        return;
     TPublishForm *form = m_dialogs.publish();
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
@@ -190,7 +236,8 @@ void ProjectCommands::ExeFilesSetting1Click()
 
 bool ProjectCommands::AskSaveChanges(bool modified)
 {
-    if (!modified)
+    // Without an open project there is nothing of the author's to keep.
+    if (!modified || !projectOpen())
         return true;
     DesignerContext &d = designer();
     const int choice = m_dialogs.saveChange()->AskSaveChoice();

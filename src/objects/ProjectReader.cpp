@@ -12,6 +12,7 @@
 #include "storage/TextBytes.h"
 #include "platform/Picture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -347,11 +348,26 @@ bool loadProjectExecutable(const QString &exePath, const ReaderPolicy &policy, c
                            LoadedProject *project, bool *found, ProjectError *error)
 {
     *found = false;
-    QList<QByteArray> lines;
-    std::vector<mt_Exe> packed;
-    if (!ExtractPackedProject(exePath, lines, packed, true))
+    const QFileInfo info(exePath);
+    if (!info.isFile())
+        return false;
+    // The error names the file as the player names its own.
+    const QString shown = info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
+    QFile file(exePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // One that cannot be opened may carry a project all the same.
+        *found = true;
+        return fail(error, shown, 0, file.errorString());
+    }
+    // A plain player carries no project; that is no error.
+    if (!HasPackTrailer(file))
         return false;
     *found = true;
+    QList<QByteArray> lines;
+    std::vector<mt_Exe> packed;
+    QString why;
+    if (!ExtractPackedProject(file, lines, packed, true, &why))
+        return fail(error, shown, 0, why);
     return loadPackedProject(lines, std::move(packed), policy, makePage, project, error);
 }
 

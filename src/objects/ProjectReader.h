@@ -97,9 +97,10 @@ bool loadProjectFolder(const QString &folder, const ReaderPolicy &policy, const 
 bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> packed, const ReaderPolicy &policy,
                        const PageMaker &makePage, LoadedProject *project, ProjectError *error);
 // A single executable file, extracted and read as above. An executable
-// that holds no packed project, or one that does not extract, is false
-// with `found` false and no error; one whose project does not read is
-// false with `found` true and the error.
+// without the packed trailer (a plain player) is false with `found` false
+// and no error; one with it whose packed data or project does not read
+// (a bad index, an entry outside the file, a file that cannot be opened)
+// is false with `found` true and the error, naming the file.
 bool loadProjectExecutable(const QString &exePath, const ReaderPolicy &policy, const PageMaker &makePage,
                            LoadedProject *project, bool *found, ProjectError *error);
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+SaveStepHook g_saveStepHook = nullptr;
+
 bool fail(QString *error, const QString &message)
 {
     if (error)
@@ -74,10 +76,13 @@ bool swapIn(const QString &fresh, const QString &folder, QString *error)
     if (!target.exists() && !target.isSymLink()) {
         if (!renamePath(fresh, folder))
             return fail(error, QStringLiteral("Cannot rename \"%1\" to \"%2\": %3").arg(fresh, folder, systemReason()));
+        saveStep("moved in", folder);
         return true;
     }
     if (exchangePaths(fresh, folder)) {
+        saveStep("exchanged", folder);
         removeTree(fresh); // now the old content; a leftover is removed by the next save
+        saveStep("removed old", fresh);
         return true;
     }
     const QString old = folder + QStringLiteral(".old");
@@ -85,12 +90,15 @@ bool swapIn(const QString &fresh, const QString &folder, QString *error)
         return fail(error, QStringLiteral("Cannot remove \"%1\"").arg(old));
     if (!renamePath(folder, old))
         return fail(error, QStringLiteral("Cannot rename \"%1\" to \"%2\": %3").arg(folder, old, systemReason()));
+    saveStep("moved aside", old);
     if (!renamePath(fresh, folder)) {
         const QString reason = systemReason();
         renamePath(old, folder);
         return fail(error, QStringLiteral("Cannot rename \"%1\" to \"%2\": %3").arg(fresh, folder, reason));
     }
+    saveStep("moved in", folder);
     removeTree(old);
+    saveStep("removed old", old);
     return true;
 }
 
@@ -106,6 +114,14 @@ void syncParent(const QString &folder)
 }
 
 } // namespace
+
+void setSaveStepHook(SaveStepHook hook) { g_saveStepHook = hook; }
+
+void saveStep(const char *step, const QString &path)
+{
+    if (g_saveStepHook)
+        g_saveStepHook(step, path);
+}
 
 bool restoreInterruptedSwap(const QString &folder)
 {
@@ -152,7 +168,8 @@ bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QStrin
     if (!removeTree(fresh))
         return fail(error, QStringLiteral("Cannot remove \"%1\"").arg(fresh));
     if (!QDir().mkdir(fresh))
-        return fail(error, QStringLiteral("Cannot create the folder \"%1\"").arg(fresh));
+        return fail(error, QStringLiteral("Cannot create the folder \"%1\": %2").arg(fresh, systemReason()));
+    saveStep("created", fresh);
 
     FolderFileWriter plain;
     FolderFileWriter &out = writer ? *writer : plain;
@@ -162,6 +179,7 @@ bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QStrin
             removeTree(fresh);
             return false;
         }
+        saveStep("wrote", dir.filePath(f.name));
     }
     if (!swapIn(fresh, target, error)) {
         removeTree(fresh);

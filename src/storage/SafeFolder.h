@@ -34,3 +34,11 @@ bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QStrin
 // Saving and reading call this first. False only when a lone old folder is
 // there and cannot be moved back.
 bool restoreInterruptedSwap(const QString &folder);
+
+// Each call marks a point between two steps of a save that change files on
+// disk (a file written, a name swapped, a folder removed). Tests of saves
+// cut off at any point set a hook that counts them; without one nothing
+// happens.
+using SaveStepHook = void (*)(const char *step, const QString &path);
+void setSaveStepHook(SaveStepHook hook);
+void saveStep(const char *step, const QString &path);

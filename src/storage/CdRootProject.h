@@ -1,0 +1,30 @@
+#pragma once
+// Where the project of a CD root lies, as the designer and the player both
+// look for it: the project folder "AutoRunSrc" when it holds "autorun.bin",
+// else the single executable "autorun.exe".
+#include <QString>
+
+struct CdRootProject {
+    enum class Kind {
+        None,       // neither: a new project belongs here
+        Folder,     // `path` is the folder's "autorun.bin"
+        Executable, // `path` is "autorun.exe", which may or may not carry a project
+    };
+    Kind kind = Kind::None;
+    QString path;
+    // The folder, its "autorun.bin" or the executable is a link that leads
+    // out of the CD root. `path` then names it by its stored name, so the
+    // reader refuses it with its error instead of the project being missed.
+    bool leaves = false;
+};
+
+// Looks for the project of `root`. A save cut off between its two renames
+// ("AutoRunSrc" missing, its old content in "AutoRunSrc.old") is mended
+// first, so the project found is the one saved before. Folder and file
+// names are matched without regard to case, as on the disc.
+CdRootProject locateCdRootProject(const QString &root);
+
+// True when `root` holds something a save would write over that may be an
+// author's project: a project folder, or an "autorun.exe" that carries a
+// packed project (or that links out of the root). A plain player is none.
+bool cdRootHoldsProject(const QString &root);

@@ -1,0 +1,440 @@
+// A CD root whose project does not read, or is not read: the designer says
+// why, keeps nothing open that a save could write over it, and every save
+// command, pressed by its key or picked from its menu, leaves every byte of
+// the CD root as it was. A save cut off between its two renames is mended
+// before the designer looks. Cancel in the new-project wizard keeps the open
+// project, whatever the CD root holds.
+#include "designer/DesignerContext.h"
+#include "designer/DesignerDialogs.h"
+#include "designer/MainForm.h"
+#include "designer/NewProjectForm.h"
+#include "designer/ProjectCommands.h"
+#include "storage/ProjectModel.h"
+#include "storage/SingleExecutable.h"
+#include "storage/TextBytes.h"
+
+#include "DesignerFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Every entry below `root` (links as links, not followed) with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = QDir(root).relativeFilePath(path);
+        if (info.isSymLink())
+            files.insert(name, "link to " + info.symLinkTarget().toUtf8());
+        else if (info.isDir())
+            files.insert(name + QLatin1Char('/'), QByteArray());
+        else
+            files.insert(name, readAll(path));
+    }
+    return files;
+}
+
+// A compressed project file with `from` replaced by `to` in its text.
+void editPacked(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    QByteArray text;
+    ASSERT_TRUE(inflateStream(readAll(path), &text));
+    ASSERT_TRUE(text.contains(from)) << from.toStdString();
+    text.replace(from, to);
+    writeAll(path, deflateStream(text));
+}
+
+class UnreadableProject : public DesignerFixture {
+public:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The player that a save would copy: with it every save would go
+        // through, so only the refusal keeps the CD root as it is.
+        writeAll(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")), QByteArray("\x7f" "ELF player", 10));
+        outside = QDir(folder.path()).filePath(QStringLiteral("outside"));
+        QDir().mkpath(outside);
+        fakes.boxes.shown.clear();
+        fakes.dialogs.ran.clear();
+        fakes.shell.calls.clear();
+    }
+    QString inCd(const QString &name) const { return QDir(cd).filePath(name); }
+
+    // The two-page sample as a project folder.
+    void writeFolderProject()
+    {
+        LoaderSample sample;
+        sample.addDefaultPages();
+        writeDisc(sample);
+    }
+    // The two-page sample packed into "autorun.exe", without a folder.
+    void writeSingleExecutable()
+    {
+        writeFolderProject();
+        writeAll(inCd(QStringLiteral("autorun.exe")), QByteArray("\x7f" "ELF player", 10));
+        QString error;
+        ASSERT_TRUE(BuildSingleExecutable(cd, &error)) << error.toStdString();
+        ASSERT_TRUE(QFile::remove(inCd(QStringLiteral("autorun.exe"))));
+        ASSERT_TRUE(QFile::rename(inCd(QStringLiteral("autoruntemp.exe")), inCd(QStringLiteral("autorun.exe"))));
+        ASSERT_TRUE(QDir(inCd(QStringLiteral("AutoRunSrc"))).removeRecursively());
+    }
+    // Rewrites the packed index of "autorun.exe" through `change`.
+    void editIndex(const std::function<void(TFileindex &, qint64 fileSize)> &change)
+    {
+        const QString exe = inCd(QStringLiteral("autorun.exe"));
+        QByteArray bytes = readAll(exe);
+        const qsizetype at = bytes.size() - pack::TrailerSize - pack::IndexSize;
+        TFileindex index = unpackIndexBytes(QByteArrayView(bytes).sliced(at, pack::IndexSize));
+        change(index, bytes.size());
+        bytes.replace(at, pack::IndexSize, packIndexBytes(index));
+        writeAll(exe, bytes);
+    }
+
+    void start()
+    {
+        writeSettings("[Option]\r\n");
+        showDesigner(QSize(1000, 700), Shown::Active);
+    }
+
+    // Presses every save command by its key, then picks each from the File
+    // menu with the mouse; the texts of the boxes they showed.
+    QStringList pressEverySave()
+    {
+        activate();
+        fakes.boxes.shown.clear();
+        for (int key : {Qt::Key_S, Qt::Key_M, Qt::Key_T}) {
+            activate();
+            QTest::keyClick(form.get(), Qt::Key(key), Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        for (const char *name : {"Save2", "SaveRun", "SaveExecutable1", "SaveSingleExecutableandRun1", "Publish1"})
+            pickFromFileMenu(name);
+        QStringList texts;
+        for (const seams::ShownBox &box : std::as_const(fakes.boxes.shown))
+            texts << box.caption + QStringLiteral(": ") + box.text;
+        return texts;
+    }
+
+    // Opens the File menu with a click on the menu bar and clicks the item.
+    void pickFromFileMenu(const char *name)
+    {
+        QAction *item = form->action(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        QMenuBar *bar = form->menuBar();
+        QAction *file = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->menu() && a->menu()->actions().contains(item))
+                file = a;
+        ASSERT_TRUE(file) << name;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        QMenu *menu = file->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); })) << name;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTest::qWaitFor([&] { return !menu->isVisible(); });
+        QCoreApplication::processEvents();
+    }
+
+    int tabs() const { return form->PageControl1->count(); }
+
+    // The main window takes the keys again, as after a dialog has gone.
+    void activate()
+    {
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The wizard the fake dialog runner showed and hid keeps the keys
+        // otherwise; a modal showing gives them back by itself.
+        if (QWidget *focus = QApplication::focusWidget(); !focus || focus->window() != form.get())
+            form->ComboBox1->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QString outside;
+};
+
+const QString kNothingSaved = QStringLiteral("Information: No project is open, so nothing was saved; the CD root is "
+                                             "left as it is.");
+const QString kNothingPublished = QStringLiteral("Information: No project is open, so there is nothing to publish.");
+
+// Each way a CD root's project cannot be read: the reader's reason in one
+// box, no page, no tab, no wizard, and no save writes a byte.
+TEST_F(UnreadableProject, TheReadersFaultIsToldAndNoSaveTouchesTheCdRoot)
+{
+    const struct {
+        const char *what;
+        std::function<void(UnreadableProject &)> make;
+        const char *box; // the start of the error box's text
+    } cases[] = {
+        {"bad Left value",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             editPacked(t.inCd(QStringLiteral("AutoRunSrc/MainPage")), "Left = 10", "Left = ten");
+         },
+         "MainPage, line "},
+        {"unknown property",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             editPacked(t.inCd(QStringLiteral("AutoRunSrc/Sub1")), "Left = 10", "Leftish = 10");
+         },
+         "Sub1, line "},
+        {"project folder linked outside the CD root",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             const QString moved = QDir(t.outside).filePath(QStringLiteral("AutoRunSrc"));
+             ASSERT_TRUE(QDir().rename(t.inCd(QStringLiteral("AutoRunSrc")), moved));
+             ASSERT_TRUE(QFile::link(moved, t.inCd(QStringLiteral("AutoRunSrc"))));
+         },
+         "AutoRunSrc: "},
+        {"single executable with 32 entries",
+         [](UnreadableProject &t) {
+             t.writeSingleExecutable();
+             t.editIndex([](TFileindex &index, qint64) { index.Count = 32; });
+         },
+         "autorun.exe: "},
+        {"single executable with an entry outside the file",
+         [](UnreadableProject &t) {
+             t.writeSingleExecutable();
+             t.editIndex([](TFileindex &index, qint64 size) { index.Files[1].Offset = size + 100; });
+         },
+         "autorun.exe: "},
+        {"single executable with a packed file that does not inflate",
+         [](UnreadableProject &t) {
+             t.writeSingleExecutable();
+             TFileinfo bin;
+             t.editIndex([&](TFileindex &index, qint64) {
+                 for (int i = 0; i < index.Count; ++i)
+                     if (index.Files[size_t(i)].FileName == "autorun.bin")
+                         bin = index.Files[size_t(i)];
+             });
+             ASSERT_GT(bin.Size, 4);
+             QByteArray bytes = readAll(t.inCd(QStringLiteral("autorun.exe")));
+             bytes[bin.Offset + 2] = char(~bytes[bin.Offset + 2]);
+             bytes[bin.Offset + 3] = char(~bytes[bin.Offset + 3]);
+             writeAll(t.inCd(QStringLiteral("autorun.exe")), bytes);
+         },
+         "autorun.exe: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.make(*this);
+        if (HasFatalFailure())
+            return;
+        const auto before = snapshot(cd);
+        start();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+        EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(QString::fromLatin1(c.box)))
+            << fakes.boxes.shown[0].text.toStdString();
+        EXPECT_FALSE(fakes.dialogs.ran.contains(QStringLiteral("NewProjectForm")));
+        EXPECT_TRUE(appState().PageList.empty());
+        EXPECT_EQ(tabs(), 0);
+
+        const QStringList boxes = pressEverySave();
+        EXPECT_EQ(boxes, (QStringList{kNothingSaved, kNothingSaved, kNothingSaved, kNothingSaved, kNothingSaved,
+                                      kNothingSaved, kNothingSaved, kNothingPublished}));
+        EXPECT_TRUE(fakes.shell.calls.isEmpty()); // no test run
+        // Closing asks nothing and writes nothing either.
+        fakes.dialogs.ran.clear();
+        form->close();
+        EXPECT_FALSE(fakes.dialogs.ran.contains(QStringLiteral("SaveChangeForm")));
+        EXPECT_EQ(snapshot(cd), before);
+    }
+}
+
+// A project open in the designer, then Open on a CD root whose project does
+// not read: neither folder loses a byte, whatever is saved afterwards.
+TEST_F(UnreadableProject, OpeningAnUnreadableProjectLeavesBothCdRootsAsTheyWere)
+{
+    writeFolderProject();
+    start();
+    ASSERT_EQ(tabs(), 2);
+    const QString first = cd;
+    const auto firstBefore = snapshot(first);
+
+    cd = QDir(folder.path()).filePath(QStringLiteral("second"));
+    QDir().mkpath(cd);
+    writeSingleExecutable();
+    editIndex([](TFileindex &index, qint64) { index.Count = 32; });
+    const auto secondBefore = snapshot(cd);
+    const QString second = cd;
+    form->project().selectCdRoot = [&](const QString &, QString *chosen) {
+        *chosen = second;
+        return true;
+    };
+    fakes.boxes.shown.clear();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(QStringLiteral("autorun.exe: ")))
+        << fakes.boxes.shown[0].text.toStdString();
+    EXPECT_EQ(designer().document.cdRoot(), second);
+    EXPECT_EQ(tabs(), 0);
+    EXPECT_FALSE(fakes.dialogs.ran.contains(QStringLiteral("NewProjectForm")));
+
+    EXPECT_EQ(pressEverySave().size(), 8);
+    // Add Page makes no page that a save would write over the project.
+    fakes.boxes.shown.clear();
+    form->action(QStringLiteral("AddPage1"))->trigger();
+    EXPECT_FALSE(fakes.dialogs.ran.contains(QStringLiteral("SelectPageForm")));
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(tabs(), 0);
+    EXPECT_EQ(pressEverySave().size(), 8);
+    EXPECT_EQ(snapshot(first), firstBefore);
+    EXPECT_EQ(snapshot(second), secondBefore);
+}
+
+// A save cut off between its two renames (a file system that cannot
+// exchange two names): the old folder aside, the new one unfinished in
+// name, no "AutoRunSrc". The designer moves the old one back and opens it,
+// as the player does, instead of offering a new project.
+TEST_F(UnreadableProject, ASaveCutOffBetweenItsRenamesIsMendedBeforeTheDesignerLooks)
+{
+    writeFolderProject();
+    const auto saved = snapshot(inCd(QStringLiteral("AutoRunSrc")));
+    ASSERT_TRUE(QDir().rename(inCd(QStringLiteral("AutoRunSrc")), inCd(QStringLiteral("AutoRunSrc.old"))));
+    ASSERT_TRUE(QDir().mkdir(inCd(QStringLiteral("AutoRunSrc.new"))));
+    writeAll(inCd(QStringLiteral("AutoRunSrc.new/autorun.bin")), "half");
+    start();
+    EXPECT_FALSE(fakes.dialogs.ran.contains(QStringLiteral("NewProjectForm")));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(tabs(), 2);
+    EXPECT_EQ(snapshot(inCd(QStringLiteral("AutoRunSrc"))), saved);
+    EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc.old"))));
+}
+
+// A plain player in the CD root carries no project: the wizard opens as
+// for an empty CD root, without an error box.
+TEST_F(UnreadableProject, APlainPlayerIsNoProjectAndNoError)
+{
+    writeAll(inCd(QStringLiteral("autorun.exe")), QByteArray("\x7f" "ELF player", 10));
+    start();
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_TRUE(fakes.dialogs.ran.contains(QStringLiteral("NewProjectForm")));
+}
+
+// ---- the new-project wizard on an open project
+
+class WizardKeepsTheProject : public UnreadableProject {
+protected:
+    // Ctrl+N; `act` works in the wizard as the author would.
+    void newProject(const std::function<void(TNewProjectForm *)> &act)
+    {
+        fakes.dialogs.script = [act](QWidget *dialog, const QString &name) {
+            auto *w = qobject_cast<TNewProjectForm *>(dialog);
+            if (!w || name != QLatin1String("NewProjectForm"))
+                return 0;
+            w->show();
+            act(w);
+            const int r = w->result();
+            w->hide();
+            return r;
+        };
+        activate();
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        fakes.dialogs.script = nullptr;
+    }
+    QStringList pageNames() const
+    {
+        QStringList names;
+        for (const auto &p : appState().PageList)
+            names << p->TabName + QLatin1Char('/') + p->PageName;
+        return names;
+    }
+};
+
+// Whatever the CD root holds (a single executable and no folder, a folder,
+// nothing any more), Cancel, the close box and Escape leave the open project
+// exactly as it was, and showing the wizard changes nothing of it.
+TEST_F(WizardKeepsTheProject, CancelLeavesTheOpenProjectAsItWas)
+{
+    enum class Root { SingleExecutable, Folder, EmptiedAfterOpening };
+    enum class Way { CancelButton, CloseBox, Escape };
+    for (Root root : {Root::SingleExecutable, Root::Folder, Root::EmptiedAfterOpening})
+        for (Way way : {Way::CancelButton, Way::CloseBox, Way::Escape}) {
+            SCOPED_TRACE(int(root) * 10 + int(way));
+            TearDown();
+            SetUp();
+            if (root == Root::SingleExecutable)
+                writeSingleExecutable();
+            else
+                writeFolderProject();
+            start();
+            if (HasFatalFailure())
+                return;
+            if (root == Root::EmptiedAfterOpening)
+                ASSERT_TRUE(QDir(inCd(QStringLiteral("AutoRunSrc"))).removeRecursively());
+            const QStringList before = pageNames();
+            ASSERT_EQ(before.size(), 2);
+            const QString title = appState().ProjectOptions.Caption;
+            const A_CForm *current = designer().document.currentPage();
+            QString titleWhileShown;
+            newProject([&](TNewProjectForm *w) {
+                titleWhileShown = appState().ProjectOptions.Caption;
+                QTest::keyClicks(w->Edit2, QStringLiteral(" changed"));
+                switch (way) {
+                case Way::CancelButton: QTest::mouseClick(w->Button8, Qt::LeftButton); break;
+                case Way::CloseBox: w->close(); break;
+                case Way::Escape: QTest::keyClick(w->Edit2, Qt::Key_Escape); break;
+                }
+            });
+            EXPECT_EQ(titleWhileShown, title);
+            EXPECT_EQ(pageNames(), before);
+            EXPECT_EQ(tabs(), 2);
+            EXPECT_EQ(appState().ProjectOptions.Caption, title);
+            EXPECT_EQ(designer().document.currentPage(), current);
+            EXPECT_FALSE(designer().document.isModified());
+            EXPECT_EQ(designer().document.cdRoot(), cd);
+        }
+}
+
+// With no project open because the CD root's did not read, Cancel makes no
+// blank page that a save would write over it; on a CD root without any
+// project it still leaves the one blank main page.
+TEST_F(WizardKeepsTheProject, CancelWithoutAProjectMakesABlankPageOnlyWhereNothingIsLost)
+{
+    writeFolderProject();
+    editPacked(inCd(QStringLiteral("AutoRunSrc/MainPage")), "Left = 10", "Left = ten");
+    const auto before = snapshot(cd);
+    start();
+    ASSERT_EQ(tabs(), 0);
+    newProject([](TNewProjectForm *w) { QTest::mouseClick(w->Button8, Qt::LeftButton); });
+    EXPECT_EQ(tabs(), 0);
+    EXPECT_EQ(pressEverySave().size(), 8);
+    EXPECT_EQ(snapshot(cd), before);
+
+    ASSERT_TRUE(QDir(inCd(QStringLiteral("AutoRunSrc"))).removeRecursively());
+    newProject([](TNewProjectForm *w) { QTest::mouseClick(w->Button8, Qt::LeftButton); });
+    EXPECT_EQ(pageNames(), QStringList{QStringLiteral("MainPage/Main Page")});
+}
+
+} // namespace
