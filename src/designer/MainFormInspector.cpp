@@ -133,3 +133,4 @@ void MainFormWorkspace::RefreshDesignerState() { m_form->RefreshDesignerState();
 int MainFormWorkspace::objectListIndex() { return m_form->ComboBox1->currentIndex(); }
 void MainFormWorkspace::setObjectListIndex(int index) { m_form->ComboBox1->setCurrentIndex(index); }
 void MainFormWorkspace::RefillObjectCombo() { ::RefillObjectCombo(); }
+void MainFormWorkspace::storedValueChanged() { designer().document.setModified(true); }

@@ -301,6 +301,34 @@ void TInspector::showInformation(const QString &text)
                                ValueEdit->window());
 }
 
+StoredState TInspector::editedState()
+{
+    const InspectorState &s = *m_state;
+    if (s.SelectingObject || s.InspectorFilling)
+        return {};
+    // The same choice as ApplyPropertyEdit's: the page while no object is
+    // selected, else the single selected object.
+    if (m_ws->UpdateSelection() == 0) {
+        A_CForm *page = m_ws->CurrentPage();
+        PageSurface *surface = m_ws->pageSurface();
+        return page && surface ? storedStateOf(*page, *surface) : StoredState{};
+    }
+    QObject *frame = m_ws->SelectedItem();
+    QWidget *control = frame ? m_ws->frameControl(frame) : nullptr;
+    return control ? storedStateOf(control) : StoredState{};
+}
+
+template <class Edit> void TInspector::trackingChanges(Edit &&edit)
+{
+    const StoredState before = editedState();
+    edit();
+    if (!before.valid)
+        return;
+    const StoredState after = editedState();
+    if (after.valid && !(after == before))
+        m_ws->storedValueChanged();
+}
+
 // ---- The grid's handlers ----
 
 void TInspector::ValueEditSelectCell(int, int row, bool &)
@@ -345,6 +373,12 @@ void TInspector::ValueEditStringsChange()
     InspectorState &s = *m_state;
     if (s.SelectingObject)
         return;
+    trackingChanges([this] { stringsChanged(); });
+}
+
+void TInspector::stringsChanged()
+{
+    InspectorState &s = *m_state;
     ApplyPropertyEdit(s.InspectorFilling, s.InspectorCol, s.InspectorRow, false);
     repaintObject();
     if (s.InspectorFilling)
@@ -364,8 +398,10 @@ void TInspector::ValueEditValidate(int col, int row, const QString &, const QStr
     const InspectorState &s = *m_state;
     if (s.SelectingObject || s.InspectorFilling)
         return;
-    ApplyPropertyEdit(false, col, row, true);
-    repaintObject();
+    trackingChanges([&] {
+        ApplyPropertyEdit(false, col, row, true);
+        repaintObject();
+    });
 }
 
 void TInspector::ValueEditEnter()
@@ -430,7 +466,7 @@ void TInspector::ValueEditEditButtonClick(RowEditorHost &host)
             guard->setValue(row, text);
     };
     const ValueListEditor::ModalScope scope(grid);
-    editor.run(c);
+    trackingChanges([&] { editor.run(c); });
 }
 
 void TInspector::ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas)

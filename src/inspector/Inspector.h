@@ -7,6 +7,7 @@
 #include "inspector/InspectorRows.h"
 #include "inspector/InspectorState.h"
 #include "inspector/PickLists.h"
+#include "inspector/StoredState.h"
 #include "inspector/ValueListEditor.h"
 
 #include <QLabel>
@@ -77,6 +78,13 @@ public:
     void replaceShownRows(int row, const RowList &specs);
 
 private:
+    // What the page or object that an edit goes to stores now; invalid
+    // while no edit could be applied.
+    StoredState editedState();
+    // Tells the workspace when the edit run by `edit` changed what the page
+    // or the object stores.
+    template <class Edit> void trackingChanges(Edit &&edit);
+    void stringsChanged();
     void fill(const RowList &rows, const RowTarget &target);
     void applyRow(const RowList &rows, const RowTarget &target, int row, bool positionFlag);
     void repaintObject();
