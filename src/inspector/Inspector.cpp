@@ -9,9 +9,14 @@
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,6 +201,7 @@ void TInspector::ShowObjectProperties(QObject *frame)
         ValueEdit->setSelection({kept.Left, n - 1, kept.Right, n});
     ValueEdit->endUpdate();
     s.InspectorFilling = false;
+    watchShownBounds();
 }
 
 void TInspector::ShowPageProperties(A_CForm *page)
@@ -217,6 +223,52 @@ void TInspector::ShowPageProperties(A_CForm *page)
         ValueEdit->setSelection({kept.Left, n - 1, kept.Right, n});
     ValueEdit->endUpdate();
     s.InspectorFilling = false;
+    watchShownBounds();
+}
+
+void TInspector::watchShownBounds()
+{
+    QWidget *shown = m_shownTarget.control;
+    if (!shown && m_shownTarget.page)
+        shown = m_ws->pageWindow();
+    if (m_watched == shown)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = shown;
+    if (shown)
+        shown->installEventFilter(this);
+}
+
+bool TInspector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        refreshPositionRows();
+    return QObject::eventFilter(watched, event);
+}
+
+void TInspector::refreshPositionRows()
+{
+    InspectorState &s = *m_state;
+    if (!ValueEdit || s.InspectorFilling || ValueEdit->isUpdating())
+        return;
+    // The cell the author is typing into keeps what is typed.
+    const QWidget *focus = QApplication::focusWidget();
+    const int typedRow = focus && focus == ValueEdit->cellEditor() ? ValueEdit->row() : -1;
+    const int n = std::min<int>(ValueEdit->propertyCount(), m_shown.size());
+    for (int row = 1; row <= n; ++row) {
+        const RowSpec &spec = m_shown[row - 1];
+        if (row == typedRow || !spec.value || spec.key != ValueEdit->key(row) ||
+            !QStringList{"Left", "Top", "Width", "Height"}.contains(spec.key))
+            continue;
+        const QString text = spec.value(m_shownTarget);
+        if (text == ValueEdit->value(row))
+            continue;
+        // Shown, not applied: the value is already the object's.
+        s.InspectorFilling = true;
+        ValueEdit->setValue(row, text);
+        s.InspectorFilling = false;
+    }
 }
 
 void TInspector::ShowActionRows(const QString &action, const QString &target, const QString &parameter,
