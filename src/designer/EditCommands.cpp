@@ -13,6 +13,7 @@
 #include "designer/ObjectSelector.h"
 #include "designer/PageRoom.h"
 #include "designer/Resizer.h"
+#include "inspector/ValueListEditor.h"
 #include "objects/Cloning.h"
 #include "objects/ImageBase.h"
 #include "objects/ObjectKinds.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSet>
 #include <QStatusBar>
@@ -560,7 +562,29 @@ bool EditCommands::focusInInspector() const
     return focus && pane && (focus == pane || pane->isAncestorOf(focus));
 }
 
+bool EditCommands::editingInspectorCell() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const ValueListEditor *grid = m_w.ValueEdit;
+    return focus && grid && grid->isVisible() && focus == grid->cellEditor();
+}
+
 namespace {
+// Ctrl or Shift alone with an arrow key: the keys of the nudge commands.
+bool isNudgeKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::ControlModifier && mods != Qt::ShiftModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return false;
+    }
+}
+
 // The command an edit key runs now, or null: Ctrl+C, L, N and V only while
 // their item is enabled, Delete always; none while the inspector has the
 // focus.
@@ -612,6 +636,15 @@ bool EditCommands::eventFilter(QObject *watched, QEvent *event)
     if (focus ? widget != focus : widget != m_w.window())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride && isNudgeKey(key) && !editingInspectorCell()) {
+        // The nudge keys belong to the selection wherever the focus is:
+        // the off-screen edit box that takes the focus from the grid (and
+        // any other text box) would keep Ctrl and Shift with Left and
+        // Right for its own text. Left unaccepted, the key runs its
+        // shortcut; only a cell being edited keeps the keys for its text.
+        key->ignore();
+        return true;
+    }
     if (type == QEvent::ShortcutOverride) {
         // Taken as a key press, so that no shortcut of the same key runs.
         if (!editKeyCommand(this, m_w, key))

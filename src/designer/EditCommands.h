@@ -51,6 +51,8 @@ public:
     // Whether the keyboard focus is in the inspector (its grid, its cell
     // editors or anything else inside it).
     bool focusInInspector() const;
+    // Whether an inspector cell has the focus for typing into it.
+    bool editingInspectorCell() const;
     // The menu and tool-bar rows.
     void Copy2Click();
     void Paste2Click();

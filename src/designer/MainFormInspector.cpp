@@ -133,3 +133,4 @@ void MainFormWorkspace::RefreshDesignerState() { designer().document.contentChan
 int MainFormWorkspace::objectListIndex() { return m_form->ComboBox1->currentIndex(); }
 void MainFormWorkspace::setObjectListIndex(int index) { m_form->ComboBox1->setCurrentIndex(index); }
 void MainFormWorkspace::RefillObjectCombo() { ::RefillObjectCombo(); }
+void MainFormWorkspace::storedValueChanged() { designer().document.setModified(true); }

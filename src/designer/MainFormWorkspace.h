@@ -35,6 +35,7 @@ public:
     void refreshPageWindow(const QString *borderStyle) override;
     void repaintPageBackground() override;
     void ShowPageShadow(bool show) override;
+    void storedValueChanged() override;
 
 private:
     TMainForm *m_form;

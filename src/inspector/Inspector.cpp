@@ -9,9 +9,14 @@
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,6 +201,7 @@ void TInspector::ShowObjectProperties(QObject *frame)
         ValueEdit->setSelection({kept.Left, n - 1, kept.Right, n});
     ValueEdit->endUpdate();
     s.InspectorFilling = false;
+    watchShownBounds();
 }
 
 void TInspector::ShowPageProperties(A_CForm *page)
@@ -217,6 +223,52 @@ void TInspector::ShowPageProperties(A_CForm *page)
         ValueEdit->setSelection({kept.Left, n - 1, kept.Right, n});
     ValueEdit->endUpdate();
     s.InspectorFilling = false;
+    watchShownBounds();
+}
+
+void TInspector::watchShownBounds()
+{
+    QWidget *shown = m_shownTarget.control;
+    if (!shown && m_shownTarget.page)
+        shown = m_ws->pageWindow();
+    if (m_watched == shown)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = shown;
+    if (shown)
+        shown->installEventFilter(this);
+}
+
+bool TInspector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        refreshPositionRows();
+    return QObject::eventFilter(watched, event);
+}
+
+void TInspector::refreshPositionRows()
+{
+    InspectorState &s = *m_state;
+    if (!ValueEdit || s.InspectorFilling || ValueEdit->isUpdating())
+        return;
+    // The cell the author is typing into keeps what is typed.
+    const QWidget *focus = QApplication::focusWidget();
+    const int typedRow = focus && focus == ValueEdit->cellEditor() ? ValueEdit->row() : -1;
+    const int n = std::min<int>(ValueEdit->propertyCount(), m_shown.size());
+    for (int row = 1; row <= n; ++row) {
+        const RowSpec &spec = m_shown[row - 1];
+        if (row == typedRow || !spec.value || spec.key != ValueEdit->key(row) ||
+            !QStringList{"Left", "Top", "Width", "Height"}.contains(spec.key))
+            continue;
+        const QString text = spec.value(m_shownTarget);
+        if (text == ValueEdit->value(row))
+            continue;
+        // Shown, not applied: the value is already the object's.
+        s.InspectorFilling = true;
+        ValueEdit->setValue(row, text);
+        s.InspectorFilling = false;
+    }
 }
 
 void TInspector::ShowActionRows(const QString &action, const QString &target, const QString &parameter,
@@ -301,6 +353,34 @@ void TInspector::showInformation(const QString &text)
                                ValueEdit->window());
 }
 
+StoredState TInspector::editedState()
+{
+    const InspectorState &s = *m_state;
+    if (s.SelectingObject || s.InspectorFilling)
+        return {};
+    // The same choice as ApplyPropertyEdit's: the page while no object is
+    // selected, else the single selected object.
+    if (m_ws->UpdateSelection() == 0) {
+        A_CForm *page = m_ws->CurrentPage();
+        PageSurface *surface = m_ws->pageSurface();
+        return page && surface ? storedStateOf(*page, *surface) : StoredState{};
+    }
+    QObject *frame = m_ws->SelectedItem();
+    QWidget *control = frame ? m_ws->frameControl(frame) : nullptr;
+    return control ? storedStateOf(control) : StoredState{};
+}
+
+template <class Edit> void TInspector::trackingChanges(Edit &&edit)
+{
+    const StoredState before = editedState();
+    edit();
+    if (!before.valid)
+        return;
+    const StoredState after = editedState();
+    if (after.valid && !(after == before))
+        m_ws->storedValueChanged();
+}
+
 // ---- The grid's handlers ----
 
 void TInspector::ValueEditSelectCell(int, int row, bool &)
@@ -345,6 +425,12 @@ void TInspector::ValueEditStringsChange()
     InspectorState &s = *m_state;
     if (s.SelectingObject)
         return;
+    trackingChanges([this] { stringsChanged(); });
+}
+
+void TInspector::stringsChanged()
+{
+    InspectorState &s = *m_state;
     ApplyPropertyEdit(s.InspectorFilling, s.InspectorCol, s.InspectorRow, false);
     repaintObject();
     if (s.InspectorFilling)
@@ -364,8 +450,10 @@ void TInspector::ValueEditValidate(int col, int row, const QString &, const QStr
     const InspectorState &s = *m_state;
     if (s.SelectingObject || s.InspectorFilling)
         return;
-    ApplyPropertyEdit(false, col, row, true);
-    repaintObject();
+    trackingChanges([&] {
+        ApplyPropertyEdit(false, col, row, true);
+        repaintObject();
+    });
 }
 
 void TInspector::ValueEditEnter()
@@ -430,7 +518,7 @@ void TInspector::ValueEditEditButtonClick(RowEditorHost &host)
             guard->setValue(row, text);
     };
     const ValueListEditor::ModalScope scope(grid);
-    editor.run(c);
+    trackingChanges([&] { editor.run(c); });
 }
 
 void TInspector::ValueEditDrawCell(int col, int row, const ValueListEditor::DrawCanvas &canvas)

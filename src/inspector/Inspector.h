@@ -7,6 +7,7 @@
 #include "inspector/InspectorRows.h"
 #include "inspector/InspectorState.h"
 #include "inspector/PickLists.h"
+#include "inspector/StoredState.h"
 #include "inspector/ValueListEditor.h"
 
 #include <QLabel>
@@ -76,7 +77,25 @@ public:
     // the rows were reshaped in place.
     void replaceShownRows(int row, const RowList &specs);
 
+protected:
+    // The shown object or page window moved or was resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Follows the size and place of what the rows were filled for, so that
+    // the position rows show them as soon as they change (a drag, a nudge,
+    // an auto-sized text laid out anew).
+    void watchShownBounds();
+    void refreshPositionRows();
+    QPointer<QWidget> m_watched;
+
+    // What the page or object that an edit goes to stores now; invalid
+    // while no edit could be applied.
+    StoredState editedState();
+    // Tells the workspace when the edit run by `edit` changed what the page
+    // or the object stores.
+    template <class Edit> void trackingChanges(Edit &&edit);
+    void stringsChanged();
     void fill(const RowList &rows, const RowTarget &target);
     void applyRow(const RowList &rows, const RowTarget &target, int row, bool positionFlag);
     void repaintObject();

@@ -63,4 +63,9 @@ public:
     virtual void repaintPageBackground() {}
     // Draws (or hides) the page's shadow behind its window.
     virtual void ShowPageShadow(bool show) { (void)show; }
+
+    // ---- The project ----
+    // An edit in the inspector changed a stored value of the page or of an
+    // object: the project has changes to save.
+    virtual void storedValueChanged() {}
 };

@@ -189,6 +189,7 @@ void ValueListEditor::setItemProp(int row, const ItemProp &prop)
     m_rows[row - 1].prop = prop;
     if (row == m_row)
         loadEditor();
+    m_table->viewport()->update();
 }
 
 void ValueListEditor::setEditStyle(int row, EditStyle style)
@@ -365,6 +366,9 @@ void ValueListEditor::refreshRow(int row)
         k->setText(m_rows[row - 1].key);
     if (QTableWidgetItem *v = m_table->item(row - 1, 1))
         v->setText(m_rows[row - 1].value);
+    // A cell's look may follow the texts of other rows (a parameter row
+    // greyed by its action): every cell is drawn again.
+    m_table->viewport()->update();
 }
 
 void ValueListEditor::buttonClicked()

@@ -85,6 +85,8 @@ public:
     void setReadOnly(int row, bool readOnly);
     // Removes every row (raises a change).
     void clearRows();
+    // Whether a bulk update is open.
+    bool isUpdating() const { return m_updateCount > 0; }
     void beginUpdate();
     void endUpdate();
 

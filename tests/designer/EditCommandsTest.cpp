@@ -21,6 +21,7 @@
 
 #include "../player/LoaderSample.h"
 #include "DesignerFixture.h"
+#include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -764,6 +765,54 @@ TEST_F(EditCommands, CloningManyObjectsRestacksThePageAFewTimesNotOncePerCopy)
     ASSERT_EQ(after, 2 * before);
     // Each child of the page (object, frame, eight grips) a few times.
     EXPECT_LT(restacks.count, 4 * 10 * after) << restacks.count;
+}
+
+
+TEST_F(EditCommands, NudgeKeysMoveAnObjectSelectedWithTheMouseWhereverTheFocusIs)
+{
+    start({{"Button1", QRect(100, 100, 40, 20)}});
+    focusDesignArea();
+    page()->Resizer1->SnaptoGrid = false;
+    QTest::mouseClick(frame(QStringLiteral("Button1")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(selectedNames(), QStringList{QStringLiteral("Button1")});
+    // Selecting fills the inspector, which takes the focus off the grid
+    // into its off-screen box: that box must not keep the keys.
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit2);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QRect after;
+    } cases[] = {
+        {Qt::Key_Left, Qt::ControlModifier, QRect(99, 100, 40, 20)},
+        {Qt::Key_Right, Qt::ControlModifier, QRect(100, 100, 40, 20)},
+        {Qt::Key_Up, Qt::ControlModifier, QRect(100, 99, 40, 20)},
+        {Qt::Key_Down, Qt::ControlModifier, QRect(100, 100, 40, 20)},
+        {Qt::Key_Right, Qt::ShiftModifier, QRect(100, 100, 41, 20)},
+        {Qt::Key_Left, Qt::ShiftModifier, QRect(100, 100, 40, 20)},
+        {Qt::Key_Down, Qt::ShiftModifier, QRect(100, 100, 40, 21)},
+    };
+    for (const auto &c : cases) {
+        key(c.key, c.mods);
+        EXPECT_EQ(object(QStringLiteral("Button1"))->geometry(), c.after) << c.key << " " << int(c.mods);
+        EXPECT_EQ(frame(QStringLiteral("Button1"))->geometry(), c.after) << c.key << " " << int(c.mods);
+    }
+    // The object list has the focus: the keys still nudge.
+    form->ComboBox1->setFocus();
+    key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(object(QStringLiteral("Button1"))->pos(), QPoint(99, 100));
+
+    // A cell being edited keeps the keys for its own text.
+    const QRect before = object(QStringLiteral("Button1"))->geometry();
+    designertest::clickValue(form->ValueEdit, QStringLiteral("Caption"));
+    QLineEdit *cell = form->ValueEdit->cellEditor();
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    cell->setText(QStringLiteral("one two"));
+    cell->setCursorPosition(7);
+    key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(cell->cursorPosition(), 4);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(cell->selectedText(), QStringLiteral(" "));
+    EXPECT_EQ(object(QStringLiteral("Button1"))->geometry(), before);
 }
 
 } // namespace
