@@ -289,10 +289,32 @@ QList<MenuEntry> optionMenu(TMainForm *f)
                       designer().settings.DisplayGrid = on;
                       repaintCurrentGrid(f->currentPageForm());
                   }),
-            check(item("SnapToGrid1", "Snap To Grid"), false, [](bool on) { designer().settings.SnaptoGrid = on; }),
-            check(item("KeepInForm1", "Keep In Page"), false, [](bool on) { designer().settings.KeepInForm = on; }),
-            check(item("DesignSound1", "Design Sound"), false, [](bool on) { designer().settings.DesignSound = on; }),
-            check(item("DesignHint1", "Design Hint"), false, [](bool on) { designer().settings.DesignHint = on; }),
+            // The switches act on the page being edited at once; pages shown
+            // later take them from the settings.
+            check(item("SnapToGrid1", "Snap To Grid"), false,
+                  [f](bool on) {
+                      designer().settings.SnaptoGrid = on;
+                      if (TResizer *resizer = f->currentResizer())
+                          resizer->SnaptoGrid = on;
+                  }),
+            check(item("KeepInForm1", "Keep In Page"), false,
+                  [f](bool on) {
+                      designer().settings.KeepInForm = on;
+                      if (TResizer *resizer = f->currentResizer())
+                          resizer->KeepInParent = on;
+                  }),
+            check(item("DesignSound1", "Design Sound"), false,
+                  [f](bool on) {
+                      designer().settings.DesignSound = on;
+                      f->edit().SetDesignSound(on);
+                  }),
+            check(item("DesignHint1", "Design Hint"), false,
+                  [f](bool on) {
+                      designer().settings.DesignHint = on;
+                      if (TResizer *resizer = f->currentResizer())
+                          for (TMover *m : std::as_const(resizer->Movers))
+                              m->setShowHint(on);
+                  }),
             sep(),
             item("GridSize1", "Grid Size", on(f, &TMainForm::GridSize1Click)),
             item("GridColor1", "Grid Color", on(f, &TMainForm::GridColor1Click)),
@@ -1411,6 +1433,9 @@ void TMainForm::BackColor1Click()
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
     DesignArea->setPalette(pal);
+    // The shadow is mixed from the design area's colour: drawn again.
+    if (const A_CForm *page = d.editor.CurrentPage)
+        ShowPageShadow(page->Shadow);
 }
 
 // ---- Commands ----
