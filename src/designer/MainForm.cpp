@@ -1110,9 +1110,7 @@ void TMainForm::PageControl1Change()
         tab->layout()->addWidget(ScrollBox1);
     ScrollBox1->show();
     if (auto *form = qobject_cast<TEditForm *>(found->PageForm.data())) {
-        const QRect outer = form->geometry().marginsAdded(form->frameMargins());
-        DesignArea->resize(std::max(outer.right() + 1, ScrollBox1->viewport()->width()),
-                           std::max(outer.bottom() + 1, ScrollBox1->viewport()->height()));
+        fitDesignArea();
         form->repaintBackground();
         form->AllowClose = false;
         form->show();
@@ -1294,6 +1292,25 @@ void TMainForm::ShowPageShadow(bool show)
     Image5->setGeometry(QRect(outer.topLeft() + QPoint(page->ShadowXoff, page->ShadowYoff), outer.size()));
     Image5->show();
     ScrollBox6->show();
+}
+
+void TMainForm::fitDesignArea()
+{
+    TEditForm *form = currentPageForm();
+    if (!form)
+        return;
+    // The design area holds the page with its frame, and at least fills the
+    // visible room.
+    const QRect outer = form->geometry().marginsAdded(form->frameMargins());
+    DesignArea->resize(std::max(outer.right() + 1, ScrollBox1->viewport()->width()),
+                       std::max(outer.bottom() + 1, ScrollBox1->viewport()->height()));
+}
+
+void TMainForm::currentPageResized()
+{
+    fitDesignArea();
+    if (const A_CForm *page = designer().editor.CurrentPage)
+        ShowPageShadow(page->Shadow);
 }
 
 void TMainForm::showInspectorGrid(bool visible)

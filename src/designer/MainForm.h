@@ -193,6 +193,10 @@ public:
     void pageChanged() override { PageControl1Change(); }
     void popupPageMenu(const QPoint &globalPos) override;
     QWidget *focusArea() override;
+    void currentPageResized() override;
+    // The design area takes the current page with its frame and at least
+    // the visible room.
+    void fitDesignArea();
 
     // ---- Object list host ----
     const A_CForm *currentPage() const override;
