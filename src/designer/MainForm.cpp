@@ -57,6 +57,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -411,6 +412,25 @@ public:
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
 };
 
+// Runs `resized` after every resize of the watched widget.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject *parent, std::function<void()> resized)
+        : QObject(parent)
+        , m_resized(std::move(resized))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 } // namespace
 
 TMainForm::TMainForm(bool converter, QWidget *parent)
@@ -728,6 +748,9 @@ void TMainForm::buildPanes()
     static_cast<ObjectCombo *>(ComboBox1)->setMeasureLabel(Label3);
     ScrollBox1->setWidget(DesignArea);
     ScrollBox1->hide();
+    // The design area takes the room the window gives it, more when the
+    // panes around it are hidden.
+    ScrollBox1->viewport()->installEventFilter(new ResizeWatcher(ScrollBox1, [this] { currentPageResized(); }));
 
     Panel5 = new QWidget(Splitter3);
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -1025,7 +1048,6 @@ void TMainForm::takeProject(LoadedProject &loaded)
         state.ProjectOptions = loaded.header;
     state.PageList = std::move(loaded.pages);
     state.SubPageNames.clear();
-    const QSize area = ScrollBox1->viewport()->size();
     PageControl1->blockSignals(true);
     for (auto &page : state.PageList) {
         auto *tab = new QWidget;
@@ -1040,11 +1062,7 @@ void TMainForm::takeProject(LoadedProject &loaded)
             continue;
         form->setParent(DesignArea);
         form->setBorderWord(page->BorderStyle);
-        // Centred in the design area when it is smaller, frame included.
-        const QSize outer = form->size().grownBy(form->frameMargins());
-        const int left = outer.width() < area.width() ? (area.width() - outer.width()) / 2 : 0;
-        const int top = outer.height() < area.height() ? (area.height() - outer.height()) / 2 : 0;
-        form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
+        placeInDesignArea(form);
         form->hide();
         for (QWidget *object : form->objects())
             registerPageObject(form->Resizer1, object, page.get(), FrameOrigin::Other, false);
@@ -1292,6 +1310,32 @@ void TMainForm::ShowPageShadow(bool show)
     Image5->setGeometry(QRect(outer.topLeft() + QPoint(page->ShadowXoff, page->ShadowYoff), outer.size()));
     Image5->show();
     ScrollBox6->show();
+}
+
+QSize TMainForm::designRoom() const
+{
+    // The design area fills the page tabs' room, whether or not it stands
+    // on a tab yet: that room is laid out with the window, the design area
+    // only once a tab holds it.
+    QWidget *room = PageControl1->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize size = room ? room->size() : PageControl1->size();
+    const int frame = 2 * ScrollBox1->frameWidth();
+    return QSize(std::max(0, size.width() - frame), std::max(0, size.height() - frame));
+}
+
+void TMainForm::placeInDesignArea(TEditForm *form)
+{
+    // Centred, frame included, in each direction that the room is larger
+    // than the page; at the room's edge in a direction it is not.
+    const QSize room = designRoom();
+    const QSize outer = form->size().grownBy(form->frameMargins());
+    int left = 0;
+    int top = 0;
+    if (room.width() > outer.width() || room.height() > outer.height()) {
+        left = std::max(0, (room.width() - outer.width()) / 2);
+        top = std::max(0, (room.height() - outer.height()) / 2);
+    }
+    form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
 }
 
 void TMainForm::fitDesignArea()

@@ -197,6 +197,11 @@ public:
     // The design area takes the current page with its frame and at least
     // the visible room.
     void fitDesignArea();
+    // The room of the design area on a page tab.
+    QSize designRoom() const;
+    // A new or read page form's place in the design area: centred where
+    // the room allows it.
+    void placeInDesignArea(TEditForm *form);
 
     // ---- Object list host ----
     const A_CForm *currentPage() const override;

@@ -94,15 +94,6 @@ void errorBox(const ProjectError &error, QWidget *parent)
                                parent);
 }
 
-// Centred in the design area when it is smaller, frame included.
-void centreInArea(TEditForm *form, const QSize &area)
-{
-    const QSize outer = form->size().grownBy(form->frameMargins());
-    const int left = outer.width() < area.width() ? (area.width() - outer.width()) / 2 : 0;
-    const int top = outer.height() < area.height() ? (area.height() - outer.height()) / 2 : 0;
-    form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
-}
-
 // The objects placed on a page get their selection frames.
 void registerFrames(TEditForm *form, const QList<QWidget *> &before, A_CForm *record)
 {
@@ -182,7 +173,7 @@ bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
     windowKeys.values = values;
     applyWindowKeys(*form, windowKeys);
     form->setBorderWord(page->BorderStyle);
-    centreInArea(form, m_w.ScrollBox1->viewport()->size());
+    m_w.placeInDesignArea(form);
 
     const QList<QWidget *> before = form->objects();
     placeObjects(*form, data.objects, policy, page);
@@ -229,7 +220,6 @@ A_CForm *PageTemplateCommands::AddPageFromTemplate(const QString &path, const QS
     applyWindowKeys(*form, data.page);
     form->setPageCaption(caption);
     form->setBorderWord(formBorder);
-    centreInArea(form, m_w.ScrollBox1->viewport()->size());
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, {}, page);
     if (form->PageIconImage && !form->PageIconImage->Picture().isEmpty())
@@ -242,6 +232,8 @@ A_CForm *PageTemplateCommands::AddPageFromTemplate(const QString &path, const QS
     m_w.PageControl1->blockSignals(true);
     m_w.PageControl1->addTab(tab, tabName);
     m_w.PageControl1->blockSignals(false);
+    // Placed once its tab is there: the tab bar takes its part of the room.
+    m_w.placeInDesignArea(form);
     DesignerContext &d = designer();
     d.editor.InspectorCol = 0;
     d.editor.InspectorRow = 1;
