@@ -8,6 +8,7 @@
 #include "designer/FolderForms.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
+#include "designer/SavingForm.h"
 #include "designer/SelectPageForm.h"
 #include "storage/ProjectModel.h"
 #include "storage/StoredPath.h"
@@ -38,15 +39,20 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
 {
     const QString bin = resolveStored(root, QStringLiteral("AutoRunSrc\\autorun.bin"));
     const QString exe = resolveStored(root, QStringLiteral("autorun.exe"));
-    if (!bin.isEmpty() && QFileInfo(bin).isFile()) {
+    const bool fromFolder = !bin.isEmpty() && QFileInfo(bin).isFile();
+    const bool fromExecutable = !fromFolder && !exe.isEmpty() && QFileInfo(exe).isFile();
+    if (fromFolder || fromExecutable) {
+        // The read runs on this thread and may take long: the busy window
+        // is on the screen before it starts, and goes when it ends (or
+        // when the wizard takes over).
+        TSavingForm *busy = m_w.dialogs().saving();
+        busy->showLoading();
         m_w.CloseProject();
-        m_w.LoadProjectFolder(bin);
-        return Opened::Folder;
-    }
-    if (!exe.isEmpty() && QFileInfo(exe).isFile()) {
-        m_w.CloseProject();
-        if (m_w.LoadProjectExecutable(exe))
-            return Opened::Executable;
+        busy->repaint();
+        const bool read = fromFolder ? (m_w.LoadProjectFolder(bin), true) : m_w.LoadProjectExecutable(exe);
+        busy->hide();
+        if (read)
+            return fromFolder ? Opened::Folder : Opened::Executable;
     }
     OpenWizard(root);
     return Opened::Wizard;
