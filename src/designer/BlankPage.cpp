@@ -70,16 +70,6 @@ A_CForm *TMainForm::AddBlankPage(const BlankPageNames &names, BlankPageCreator c
     form->setBorderWord(record->BorderStyle);
     form->setPageCaption(names.caption);
     form->setPageColor(0xFFFFFF);
-    // Centred in the design area when the area is larger, else at its corner.
-    const QSize area = ScrollBox1->viewport()->size();
-    const QSize outer = form->size().grownBy(form->frameMargins());
-    int left = 0;
-    int top = 0;
-    if (area.width() > outer.width() || area.height() > outer.height()) {
-        left = std::max(0, (area.width() - outer.width()) / 2);
-        top = std::max(0, (area.height() - outer.height()) / 2);
-    }
-    form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
     record->PageForm = form;
     A_CForm *page = record.get();
     appState().PageList.push_back(std::move(record));
@@ -91,6 +81,8 @@ A_CForm *TMainForm::AddBlankPage(const BlankPageNames &names, BlankPageCreator c
     PageControl1->blockSignals(true);
     PageControl1->addTab(tab, names.pageName);
     PageControl1->blockSignals(false);
+    // Placed once its tab is there: the tab bar takes its part of the room.
+    placeInDesignArea(form);
     if (role.moveDesignArea) {
         layout->addWidget(ScrollBox1);
         ScrollBox1->show();

@@ -16,6 +16,8 @@ class QTabWidget;
 class QWidget;
 class TPictureValue;
 struct A_CForm;
+class TEditForm;
+class ValueListEditor;
 
 // The window itself: the parent of message boxes and of new page forms.
 class CommandWindow {
@@ -30,6 +32,9 @@ public:
     // `makeCurrent` the tab becomes the active one (still without the
     // switch: the command tells the document when the page list changed).
     virtual int addPageTab(const QString &tabName, const QString &caption, bool makeCurrent) = 0;
+    // A new or read page form's place in the design area: centred where
+    // the room allows it.
+    virtual void placeInDesignArea(TEditForm *form) = 0;
 };
 
 // The edit commands: the object list, the inspector pane, the menu rows
@@ -44,6 +49,9 @@ public:
     virtual void objectListClick() = 0;
     // The inspector pane, to tell whether it has the focus.
     virtual QWidget *inspectorPane() = 0;
+    // The inspector's grid, to tell whether one of its cells is being
+    // edited.
+    virtual ValueListEditor *inspectorGrid() = 0;
     virtual void showInspectorGrid(bool visible) = 0;
     virtual void showPageProperties(A_CForm *page) = 0;
     virtual void setStatusText(const QString &text) = 0;

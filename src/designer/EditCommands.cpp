@@ -565,7 +565,7 @@ bool EditCommands::focusInInspector() const
 bool EditCommands::editingInspectorCell() const
 {
     const QWidget *focus = QApplication::focusWidget();
-    const ValueListEditor *grid = m_w.ValueEdit;
+    const ValueListEditor *grid = m_w.inspectorGrid();
     return focus && grid && grid->isVisible() && focus == grid->cellEditor();
 }
 

@@ -171,6 +171,13 @@ void TEditForm::setPageHeight(int h)
     resize(width(), h);
 }
 
+void TEditForm::resizePage(int w, int h)
+{
+    // The recorded size stays behind, so the resize repaints the
+    // background, applies the shape and redraws the shadow.
+    resize(w, h);
+}
+
 void TEditForm::setPageColor(TColor color)
 {
     m_color = color;
@@ -292,6 +299,11 @@ void TEditForm::resizeEvent(QResizeEvent *event)
         Resizer1->overlay()->setGeometry(rect());
     placeFrame();
     FormResize();
+    if (g_host) {
+        const A_CForm *page = designer().editor.CurrentPage;
+        if (page && page->PageForm == this)
+            g_host->currentPageResized();
+    }
 }
 
 void TEditForm::FormResize()

@@ -40,6 +40,9 @@ public:
     virtual void pageChanged() = 0;
     virtual void popupPageMenu(const QPoint &globalPos) = 0;
     virtual QWidget *focusArea() = 0;
+    // The current page's form changed its size: the design area around it
+    // follows.
+    virtual void currentPageResized() = 0;
 };
 void setDesignSurfaceHost(DesignSurfaceHost *host);
 DesignSurfaceHost *designSurfaceHost();
@@ -103,6 +106,7 @@ public:
     int pageHeight() const override { return height(); }
     void setPageWidth(int width) override;
     void setPageHeight(int height) override;
+    void resizePage(int width, int height) override;
     TColor pageColor() const override { return m_color; }
     void setPageColor(TColor color) override;
     bool pageTransparentColor() const override { return m_transparent; }

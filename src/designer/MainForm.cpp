@@ -60,6 +60,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -287,10 +288,32 @@ QList<MenuEntry> optionMenu(TMainForm *f)
                       designer().settings.DisplayGrid = on;
                       repaintCurrentGrid(f->currentPageForm());
                   }),
-            check(item("SnapToGrid1", "Snap To Grid"), false, [](bool on) { designer().settings.SnaptoGrid = on; }),
-            check(item("KeepInForm1", "Keep In Page"), false, [](bool on) { designer().settings.KeepInForm = on; }),
-            check(item("DesignSound1", "Design Sound"), false, [](bool on) { designer().settings.DesignSound = on; }),
-            check(item("DesignHint1", "Design Hint"), false, [](bool on) { designer().settings.DesignHint = on; }),
+            // The switches act on the page being edited at once; pages shown
+            // later take them from the settings.
+            check(item("SnapToGrid1", "Snap To Grid"), false,
+                  [f](bool on) {
+                      designer().settings.SnaptoGrid = on;
+                      if (TResizer *resizer = f->currentResizer())
+                          resizer->SnaptoGrid = on;
+                  }),
+            check(item("KeepInForm1", "Keep In Page"), false,
+                  [f](bool on) {
+                      designer().settings.KeepInForm = on;
+                      if (TResizer *resizer = f->currentResizer())
+                          resizer->KeepInParent = on;
+                  }),
+            check(item("DesignSound1", "Design Sound"), false,
+                  [f](bool on) {
+                      designer().settings.DesignSound = on;
+                      f->edit().SetDesignSound(on);
+                  }),
+            check(item("DesignHint1", "Design Hint"), false,
+                  [f](bool on) {
+                      designer().settings.DesignHint = on;
+                      if (TResizer *resizer = f->currentResizer())
+                          for (TMover *m : std::as_const(resizer->Movers))
+                              m->setShowHint(on);
+                  }),
             sep(),
             item("GridSize1", "Grid Size", on(f, &TMainForm::GridSize1Click)),
             item("GridColor1", "Grid Color", on(f, &TMainForm::GridColor1Click)),
@@ -385,6 +408,25 @@ class NoHint : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// Runs `resized` after every resize of the watched widget.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject *parent, std::function<void()> resized)
+        : QObject(parent)
+        , m_resized(std::move(resized))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
 };
 
 } // namespace
@@ -710,6 +752,9 @@ void TMainForm::buildPanes()
     static_cast<ObjectCombo *>(ComboBox1)->setMeasureLabel(Label3);
     ScrollBox1->setWidget(DesignArea);
     ScrollBox1->hide();
+    // The design area takes the room the window gives it, more when the
+    // panes around it are hidden.
+    ScrollBox1->viewport()->installEventFilter(new ResizeWatcher(ScrollBox1, [this] { currentPageResized(); }));
 
     Panel5 = new QWidget(Splitter3);
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -993,7 +1038,6 @@ void TMainForm::takeProject(LoadedProject &loaded)
         state.ProjectOptions = loaded.header;
     state.PageList = std::move(loaded.pages);
     state.SubPageNames.clear();
-    const QSize area = ScrollBox1->viewport()->size();
     PageControl1->blockSignals(true);
     for (auto &page : state.PageList) {
         auto *tab = new QWidget;
@@ -1008,11 +1052,7 @@ void TMainForm::takeProject(LoadedProject &loaded)
             continue;
         form->setParent(DesignArea);
         form->setBorderWord(page->BorderStyle);
-        // Centred in the design area when it is smaller, frame included.
-        const QSize outer = form->size().grownBy(form->frameMargins());
-        const int left = outer.width() < area.width() ? (area.width() - outer.width()) / 2 : 0;
-        const int top = outer.height() < area.height() ? (area.height() - outer.height()) / 2 : 0;
-        form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
+        placeInDesignArea(form);
         form->hide();
         for (QWidget *object : form->objects())
             registerPageObject(form->Resizer1, object, page.get(), FrameOrigin::Other, false);
@@ -1078,9 +1118,7 @@ void TMainForm::PageControl1Change()
         tab->layout()->addWidget(ScrollBox1);
     ScrollBox1->show();
     if (auto *form = qobject_cast<TEditForm *>(found->PageForm.data())) {
-        const QRect outer = form->geometry().marginsAdded(form->frameMargins());
-        DesignArea->resize(std::max(outer.right() + 1, ScrollBox1->viewport()->width()),
-                           std::max(outer.bottom() + 1, ScrollBox1->viewport()->height()));
+        fitDesignArea();
         form->repaintBackground();
         form->AllowClose = false;
         form->show();
@@ -1257,6 +1295,51 @@ void TMainForm::ShowPageShadow(bool show)
     ScrollBox6->show();
 }
 
+QSize TMainForm::designRoom() const
+{
+    // The design area fills the page tabs' room, whether or not it stands
+    // on a tab yet: that room is laid out with the window, the design area
+    // only once a tab holds it.
+    QWidget *room = PageControl1->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize size = room ? room->size() : PageControl1->size();
+    const int frame = 2 * ScrollBox1->frameWidth();
+    return QSize(std::max(0, size.width() - frame), std::max(0, size.height() - frame));
+}
+
+void TMainForm::placeInDesignArea(TEditForm *form)
+{
+    // Centred, frame included, in each direction that the room is larger
+    // than the page; at the room's edge in a direction it is not.
+    const QSize room = designRoom();
+    const QSize outer = form->size().grownBy(form->frameMargins());
+    int left = 0;
+    int top = 0;
+    if (room.width() > outer.width() || room.height() > outer.height()) {
+        left = std::max(0, (room.width() - outer.width()) / 2);
+        top = std::max(0, (room.height() - outer.height()) / 2);
+    }
+    form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
+}
+
+void TMainForm::fitDesignArea()
+{
+    TEditForm *form = currentPageForm();
+    if (!form)
+        return;
+    // The design area holds the page with its frame, and at least fills the
+    // visible room.
+    const QRect outer = form->geometry().marginsAdded(form->frameMargins());
+    DesignArea->resize(std::max(outer.right() + 1, ScrollBox1->viewport()->width()),
+                       std::max(outer.bottom() + 1, ScrollBox1->viewport()->height()));
+}
+
+void TMainForm::currentPageResized()
+{
+    fitDesignArea();
+    if (const A_CForm *page = designer().editor.CurrentPage)
+        ShowPageShadow(page->Shadow);
+}
+
 void TMainForm::showInspectorGrid(bool visible)
 {
     ValueEdit->setVisible(visible);
@@ -1373,6 +1456,9 @@ void TMainForm::BackColor1Click()
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
     DesignArea->setPalette(pal);
+    // The shadow is mixed from the design area's colour: drawn again.
+    if (const A_CForm *page = d.editor.CurrentPage)
+        ShowPageShadow(page->Shadow);
 }
 
 // ---- Commands ----

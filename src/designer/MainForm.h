@@ -195,6 +195,15 @@ public:
     void pageChanged() override { PageControl1Change(); }
     void popupPageMenu(const QPoint &globalPos) override;
     QWidget *focusArea() override;
+    void currentPageResized() override;
+    // The design area takes the current page with its frame and at least
+    // the visible room.
+    void fitDesignArea();
+    // The room of the design area on a page tab.
+    QSize designRoom() const;
+    // A new or read page form's place in the design area: centred where
+    // the room allows it.
+    void placeInDesignArea(TEditForm *form);
 
     // ---- Object list host ----
     const A_CForm *currentPage() const override;

@@ -15,6 +15,10 @@ QWidget *MainFormHosts::window() { return &m_form; }
 
 QWidget *MainFormHosts::designArea() { return m_form.DesignArea; }
 
+void MainFormHosts::placeInDesignArea(TEditForm *form) { m_form.placeInDesignArea(form); }
+
+ValueListEditor *MainFormHosts::inspectorGrid() { return m_form.ValueEdit; }
+
 QSize MainFormHosts::designAreaViewport() { return m_form.ScrollBox1->viewport()->size(); }
 
 int MainFormHosts::addPageTab(const QString &tabName, const QString &caption, bool makeCurrent)

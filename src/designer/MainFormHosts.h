@@ -12,11 +12,13 @@ public:
     QWidget *designArea() override;
     QSize designAreaViewport() override;
     int addPageTab(const QString &tabName, const QString &caption, bool makeCurrent) override;
+    void placeInDesignArea(TEditForm *form) override;
 
     QList<QAction *> actionsNamed(const QString &name) override;
     QComboBox *objectList() override;
     void objectListClick() override;
     QWidget *inspectorPane() override;
+    ValueListEditor *inspectorGrid() override;
     void showInspectorGrid(bool visible) override;
     void showPageProperties(A_CForm *page) override;
     void setStatusText(const QString &text) override;

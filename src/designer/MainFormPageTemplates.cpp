@@ -96,15 +96,6 @@ void errorBox(const ProjectError &error, QWidget *parent)
                                parent);
 }
 
-// Centred in the design area when it is smaller, frame included.
-void centreInArea(TEditForm *form, const QSize &area)
-{
-    const QSize outer = form->size().grownBy(form->frameMargins());
-    const int left = outer.width() < area.width() ? (area.width() - outer.width()) / 2 : 0;
-    const int top = outer.height() < area.height() ? (area.height() - outer.height()) / 2 : 0;
-    form->move(left + form->frameMargins().left(), top + form->frameMargins().top());
-}
-
 // The objects placed on a page get their selection frames.
 void registerFrames(TEditForm *form, const QList<QWidget *> &before, A_CForm *record)
 {
@@ -188,7 +179,7 @@ bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
     windowKeys.values = values;
     applyWindowKeys(*form, windowKeys);
     form->setBorderWord(page->BorderStyle);
-    centreInArea(form, m_w.designAreaViewport());
+    m_w.placeInDesignArea(form);
 
     const QList<QWidget *> before = form->objects();
     placeObjects(*form, data.objects, policy, page);
@@ -235,13 +226,14 @@ A_CForm *PageTemplateCommands::AddPageFromTemplate(const QString &path, const QS
     applyWindowKeys(*form, data.page);
     form->setPageCaption(caption);
     form->setBorderWord(formBorder);
-    centreInArea(form, m_w.designAreaViewport());
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, {}, page);
     if (form->PageIconImage && !form->PageIconImage->Picture().isEmpty())
         form->setWindowIcon(QIcon(form->PageIconImage->Picture().pixmap()));
 
     m_w.addPageTab(tabName, tabName, false);
+    // Placed once its tab is there: the tab bar takes its part of the room.
+    m_w.placeInDesignArea(form);
     DesignerContext &d = designer();
     d.editor.InspectorCol = 0;
     d.editor.InspectorRow = 1;

@@ -8,6 +8,7 @@
 #include "designer/FolderForms.h"
 #include "designer/CommandHosts.h"
 #include "designer/NewProjectForm.h"
+#include "designer/SavingForm.h"
 #include "designer/SelectPageForm.h"
 #include "designer/StartMarker.h"
 #include "platform/Picture.h"
@@ -45,6 +46,15 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
     const CdRootProject found = locateCdRootProject(root);
     bool read = false;
     bool refused = false;
+    // The read runs on this thread and may take long: the busy window is
+    // on the screen before it starts, and goes when it ends.
+    TSavingForm *busy = nullptr;
+    if (found.kind == CdRootProject::Kind::Folder ||
+        (found.kind == CdRootProject::Kind::Executable && !found.leaves)) {
+        busy = m_dialogs.saving();
+        busy->showLoading();
+        busy->repaint();
+    }
     if (found.kind == CdRootProject::Kind::Folder) {
         read = m_w.loadProjectFolder(found.path);
         refused = !read;
@@ -59,6 +69,8 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
         read = m_w.loadProjectExecutable(found.path, &carries);
         refused = !read && carries;
     }
+    if (busy)
+        busy->hide();
     if (read)
         return found.kind == CdRootProject::Kind::Folder ? Opened::Folder : Opened::Executable;
     if (refused) {

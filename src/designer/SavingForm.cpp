@@ -3,6 +3,8 @@
 #include "platform/Seams.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,6 +81,15 @@ void TSavingForm::showWith(bool saving)
     move(screen.center() - QPoint(width() / 2, height() / 2));
     show();
     raise();
+    // The work that follows holds this thread: the window is on the screen
+    // and painted before it starts. A window system maps a new window a
+    // moment after it is shown, so its first exposure is awaited (briefly).
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    } while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000);
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::sync();
 }

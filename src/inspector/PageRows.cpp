@@ -413,9 +413,9 @@ RowList pageRowList(InspectorWorkspace *ws)
                 if (!s)
                     return true;
                 if (height && n != s->pageHeight())
-                    s->setPageHeight(n);
+                    s->resizePage(s->pageWidth(), n);
                 else if (!height && n != s->pageWidth())
-                    s->setPageWidth(n);
+                    s->resizePage(n, s->pageHeight());
                 return true;
             });
     };

@@ -47,6 +47,15 @@ public:
     virtual int pageHeight() const = 0;
     virtual void setPageWidth(int width) = 0;
     virtual void setPageHeight(int height) = 0;
+    // The author's resize (a typed Width or Height, a drag of the page's
+    // edge): where the setters above only record the size, as a reader
+    // does, this is the window's own resize, after which it repaints,
+    // reshapes and redraws what follows its size. By default the setters.
+    virtual void resizePage(int width, int height)
+    {
+        setPageWidth(width);
+        setPageHeight(height);
+    }
     virtual TColor pageColor() const = 0;
     virtual void setPageColor(TColor color) = 0;
     virtual bool pageTransparentColor() const = 0;
