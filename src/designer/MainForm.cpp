@@ -650,7 +650,10 @@ void TMainForm::buildPanes()
     top->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = new ObjectCombo(Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedSize(265, 23);
+    // The selector spans the pane at whatever width the author gives it.
+    ComboBox1->setFixedHeight(23);
+    ComboBox1->setMinimumWidth(40);
+    ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ComboBox1->setMaxVisibleItems(16);
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
     top->addWidget(ComboBox1);
@@ -658,6 +661,8 @@ void TMainForm::buildPanes()
     ScrollBox2 = new QScrollArea(Panel2);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
     ScrollBox2->setWidgetResizable(true);
+    // The grid scrolls its own rows; the pane never scrolls sideways.
+    ScrollBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *inspectorBody = new QWidget;
     inspectorBody->setAutoFillBackground(true);
     QPalette white = inspectorBody->palette();
@@ -668,7 +673,8 @@ void TMainForm::buildPanes()
     placeInspector(inspectorBody, body);
     ScrollBox2->setWidget(inspectorBody);
     inspector->addWidget(ScrollBox2, 1);
-    Panel2->resize(265, Panel2->height());
+    const int paneWidth = m_inspector->paneWidth();
+    Panel2->resize(paneWidth, Panel2->height());
 
     // The pages above the template pane.
     Splitter3 = new QSplitter(Qt::Vertical, Splitter1);
@@ -729,8 +735,12 @@ void TMainForm::buildPanes()
     Panel5->setMinimumHeight(60);
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setSizes({600, 125});
+    // The pane keeps the width the author drags it to; the pages take what
+    // a resize of the window gives or takes.
+    Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({265, 1000});
+    Splitter1->setCollapsible(0, false);
+    Splitter1->setSizes({paneWidth, 1000});
     setCentralWidget(central);
 
     StatusBar1 = statusBar();
