@@ -1,4 +1,8 @@
 #include "designer/MainForm.h"
+
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QWindow>
 #include "designer/CdIconBox.h"
 #include "designer/ValueEditors.h"
 #include "designer/PageTemplates.h"
@@ -785,11 +789,44 @@ void TMainForm::FormCreate()
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
     DesignArea->setPalette(pal);
+    // The window's frame, not its content, goes to the top left: a window
+    // manager puts its title bar above the content, and a title bar above
+    // the screen's top could be neither grabbed nor moved. The frame's
+    // size is known once the window is framed (keepFrameInRoom).
     const QRect screen = seams::screen().geometry();
-    setGeometry(0, 0, screen.width(), screen.height() - 29);
+    const QRect available = seams::screen().availableGeometry();
+    m_frameRoom = QRect(screen.x(), screen.y(), screen.width(), screen.height() - 29).intersected(available);
+    if (m_frameRoom.isEmpty())
+        m_frameRoom = available;
+    move(m_frameRoom.topLeft());
+    resize(m_frameRoom.size());
     clearPages();
     d.ClipboardObjects.clear();
     setObjectListHost(this);
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    keepFrameInRoom();
+}
+
+void TMainForm::keepFrameInRoom()
+{
+    if (m_frameFitted || !isVisible() || m_frameRoom.isEmpty())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        return; // not framed (yet): without a window manager there is none
+    m_frameFitted = true;
+    const QRect framed(pos(), size().grownBy(frame));
+    if (m_frameRoom.contains(framed))
+        return;
+    // The content shrinks by the frame so that frame and all fit the room.
+    const QSize content = m_frameRoom.size().shrunkBy(frame);
+    if (content.isValid())
+        resize(size().boundedTo(content));
+    move(m_frameRoom.topLeft());
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -896,6 +933,7 @@ void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    keepFrameInRoom();
 }
 
 void TMainForm::FormResize()
