@@ -1,5 +1,7 @@
 #include "designer/ColorForm.h"
 
+#include <algorithm>
+
 #include "designer/ColorBox.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialogs.h"
@@ -117,7 +119,10 @@ TColorForm::TColorForm(QWidget *parent)
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(8, 8, 401, 265);
     Label1 = new QLabel(QStringLiteral("Color:"), this);
-    Label1->move(32, 26);
+    // Ends a few pixels before the colour box, however wide the font makes
+    // it; it moves left into the frame's margin when it must.
+    Label1->adjustSize();
+    Label1->move(std::max(12, std::min(32, 64 - 4 - Label1->width())), 26);
     ColorBox1 = new TColorBox(this);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
     ColorBox1->setGeometry(64, 24, 225, ColorBox1->sizeHint().height());

@@ -1,4 +1,5 @@
 #include "designer/DesignerDialogs.h"
+#include "designer/CaptionLayout.h"
 #include "designer/ConvertForm.h"
 #include "designer/PageGroupForm.h"
 
@@ -37,6 +38,8 @@ T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *nam
 {
     if (!slot) {
         slot = new T(owner);
+        // Laid out in fixed pixels: the captions grow to the desktop's font.
+        captionlayout::fitCaptions(slot.data());
         log.append(QString::fromLatin1(name));
     }
     return slot.data();

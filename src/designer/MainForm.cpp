@@ -1,4 +1,8 @@
 #include "designer/MainForm.h"
+
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QWindow>
 #include "designer/CdIconBox.h"
 #include "designer/ValueEditors.h"
 #include "designer/PageTemplates.h"
@@ -696,7 +700,10 @@ void TMainForm::buildPanes()
     top->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = new ObjectCombo(Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedSize(265, 23);
+    // The selector spans the pane at whatever width the author gives it.
+    ComboBox1->setFixedHeight(23);
+    ComboBox1->setMinimumWidth(40);
+    ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ComboBox1->setMaxVisibleItems(16);
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
     top->addWidget(ComboBox1);
@@ -704,6 +711,8 @@ void TMainForm::buildPanes()
     ScrollBox2 = new QScrollArea(Panel2);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
     ScrollBox2->setWidgetResizable(true);
+    // The grid scrolls its own rows; the pane never scrolls sideways.
+    ScrollBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *inspectorBody = new QWidget;
     inspectorBody->setAutoFillBackground(true);
     QPalette white = inspectorBody->palette();
@@ -714,7 +723,8 @@ void TMainForm::buildPanes()
     placeInspector(inspectorBody, body);
     ScrollBox2->setWidget(inspectorBody);
     inspector->addWidget(ScrollBox2, 1);
-    Panel2->resize(265, Panel2->height());
+    const int paneWidth = m_inspector->paneWidth();
+    Panel2->resize(paneWidth, Panel2->height());
 
     // The pages above the template pane.
     Splitter3 = new QSplitter(Qt::Vertical, Splitter1);
@@ -778,8 +788,12 @@ void TMainForm::buildPanes()
     Panel5->setMinimumHeight(60);
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setSizes({600, 125});
+    // The pane keeps the width the author drags it to; the pages take what
+    // a resize of the window gives or takes.
+    Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({265, 1000});
+    Splitter1->setCollapsible(0, false);
+    Splitter1->setSizes({paneWidth, 1000});
     setCentralWidget(central);
 
     StatusBar1 = statusBar();
@@ -824,11 +838,44 @@ void TMainForm::FormCreate()
     QPalette pal = DesignArea->palette();
     pal.setColor(QPalette::Window, toQColor(d.settings.BackColor));
     DesignArea->setPalette(pal);
+    // The window's frame, not its content, goes to the top left: a window
+    // manager puts its title bar above the content, and a title bar above
+    // the screen's top could be neither grabbed nor moved. The frame's
+    // size is known once the window is framed (keepFrameInRoom).
     const QRect screen = seams::screen().geometry();
-    setGeometry(0, 0, screen.width(), screen.height() - 29);
+    const QRect available = seams::screen().availableGeometry();
+    m_frameRoom = QRect(screen.x(), screen.y(), screen.width(), screen.height() - 29).intersected(available);
+    if (m_frameRoom.isEmpty())
+        m_frameRoom = available;
+    move(m_frameRoom.topLeft());
+    resize(m_frameRoom.size());
     clearPages();
     d.ClipboardObjects.clear();
     setObjectListHost(this);
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    keepFrameInRoom();
+}
+
+void TMainForm::keepFrameInRoom()
+{
+    if (m_frameFitted || !isVisible() || m_frameRoom.isEmpty())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        return; // not framed (yet): without a window manager there is none
+    m_frameFitted = true;
+    const QRect framed(pos(), size().grownBy(frame));
+    if (m_frameRoom.contains(framed))
+        return;
+    // The content shrinks by the frame so that frame and all fit the room.
+    const QSize content = m_frameRoom.size().shrunkBy(frame);
+    if (content.isValid())
+        resize(size().boundedTo(content));
+    move(m_frameRoom.topLeft());
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -912,6 +959,7 @@ void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    keepFrameInRoom();
 }
 
 void TMainForm::FormResize()

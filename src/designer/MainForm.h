@@ -247,6 +247,10 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    // Keeps the frame, title bar included, inside the room the window was
+    // given once the window manager has framed the window.
+    void keepFrameInRoom();
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -275,6 +279,10 @@ private:
     std::unique_ptr<ProjectCommands> m_project;
     bool m_converter = false;
     bool m_shown = false;
+    // Where the window with its frame belongs at start-up: the screen's
+    // width and its height less 29 pixels, inside the available area.
+    QRect m_frameRoom;
+    bool m_frameFitted = false;
     QAction *m_exitButton = nullptr;
     // The tool buttons by the kind code they choose.
     QHash<int, QAction *> m_toolActions;

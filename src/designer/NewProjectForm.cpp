@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -137,6 +138,9 @@ TNewProjectForm::TNewProjectForm(QWidget *parent)
     subLayout->addWidget(subBox);
     subLayout->addWidget(new QLabel(QStringLiteral("You can press Add Page BUTTON to create sub pages."), subTab));
     WizardPage->addTab(subTab, QStringLiteral("Sub Pages"));
+    // All seven tabs in view, whole, without scroll arrows.
+    WizardPage->setUsesScrollButtons(false);
+    WizardPage->setMinimumWidth(WizardPage->tabBar()->sizeHint().width() + 8);
 
     CheckBox13 = new QCheckBox(QStringLiteral("All Blank Page Checked"), this);
     CheckBox13->setObjectName(QStringLiteral("CheckBox13"));

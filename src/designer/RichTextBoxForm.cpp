@@ -242,6 +242,14 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
 
     installEventFilter(this);
     Editor->installEventFilter(this);
+    // The ruler's line and its markers follow the ruler's own width, which
+    // the layout gives it after the window's.
+    Ruler->installEventFilter(this);
+    // Every tool bar button in view at the window's own size: the window is
+    // never narrower than its tool bar and the button panel.
+    setMinimumWidth(StandardToolBar->sizeHint().width() + panel1->width());
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
     // The text keeps 6 pixels from either side of the editor.
     Editor->document()->setDocumentMargin(6);
     Editor->viewport()->installEventFilter(this);
@@ -276,6 +284,11 @@ void TRichTextBoxForm::showEvent(QShowEvent *event)
 void TRichTextBoxForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    SelectionChange();
+}
+
+void TRichTextBoxForm::RulerResize()
+{
     RulerLine->resize(Ruler->width() - 2 * RulerLine->x(), 2);
     SelectionChange();
 }
@@ -531,6 +544,10 @@ void TRichTextBoxForm::DropFiles(const QStringList &files)
 
 bool TRichTextBoxForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Ruler && event->type() == QEvent::Resize) {
+        RulerResize();
+        return false;
+    }
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto *e = static_cast<QDropEvent *>(event);
         if (e->mimeData()->hasUrls()) {

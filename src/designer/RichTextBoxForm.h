@@ -92,6 +92,8 @@ public:
     void ShowCaretPosition();
     void ShowModifiedState();
     void SelectionChange();
+    // The ruler took a new width: its line and markers follow.
+    void RulerResize();
 
 public slots:
     void FileNewCmdExecute();

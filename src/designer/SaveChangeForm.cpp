@@ -1,6 +1,10 @@
 #include "designer/SaveChangeForm.h"
+#include "designer/CaptionLayout.h"
 
+#include "objects/MyALabel.h"
 #include "platform/Seams.h"
+
+#include <algorithm>
 
 #include <QFont>
 #include <QLabel>
@@ -13,14 +17,33 @@ TSaveChangeForm::TSaveChangeForm(QWidget *parent)
     setObjectName(QStringLiteral("SaveChangeForm"));
     setWindowTitle(QStringLiteral("Information"));
     setFixedSize(412, 96);
-    AALabel1 = new QLabel(QStringLiteral("Save changes to File?"), this);
-    AALabel1->setObjectName(QStringLiteral("AALabel1"));
-    AALabel1->setGeometry(72, 16, 265, 22);
-    AALabel1->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(16);
-    AALabel1->setFont(font);
-    AALabel1->setStyleSheet(QStringLiteral("color: #0000c0;"));
+    // The question in anti-aliased letters: blue, darkest in the middle,
+    // with a soft shadow down and to the right.
+    auto *label = new TAALabel(this);
+    AALabel1 = label;
+    label->setObjectName(QStringLiteral("AALabel1"));
+    TFontValue font;
+    font.Name = QStringLiteral("MS Sans Serif");
+    font.Height = -16;
+    font.Color = Colors::clBlue;
+    label->SetFont(font);
+    TAAEffect *effect = label->Effect()->FontEffect;
+    effect->Shadow->Enabled = true;
+    effect->Shadow->OffsetX = 13;
+    effect->Shadow->OffsetY = 5;
+    effect->Gradual->Enabled = true;
+    effect->Gradual->Style = TGradualStyle::gsCenterToLR;
+    effect->Gradual->StartColor = Colors::clBlue;
+    effect->Gradual->EndColor = TColor(0x00FFC080);
+    label->Effect()->Transparent = true;
+    label->Effect()->Layout = TTextLayout::tlCenter;
+    label->Effect()->Alignment = TAlignment::taCenter;
+    label->SetCaption(QStringLiteral("Save changes to File?"));
+    // The caption with its shadow decides the least room; the label keeps
+    // its place and is never smaller than that.
+    const QSize drawn = label->size();
+    label->SetAutoSize(false);
+    label->setGeometry(72, 16, std::max(265, drawn.width()), std::max(22, drawn.height()));
     const struct {
         QPushButton **button;
         const char *name, *caption;
@@ -41,6 +64,13 @@ TSaveChangeForm::TSaveChangeForm(QWidget *parent)
         *b.button = button;
     }
     Button4->setDefault(true);
+    // Each caption whole: a button grows to its text and the ones after it
+    // move along, and the dialog grows to hold them.
+    captionlayout::fitRow({Button1, Button2, Button3, Button4});
+    const int right = Button4->geometry().right() + 9;
+    if (right > width())
+        setFixedSize(right, height());
+    AALabel1->move((width() - AALabel1->width()) / 2, AALabel1->y());
 }
 
 int TSaveChangeForm::AskSaveChoice()

@@ -4,7 +4,7 @@
 // answer; the main window saves.
 #include <QDialog>
 
-class QLabel;
+class TAALabel;
 class QPushButton;
 
 class TSaveChangeForm : public QDialog {
@@ -12,7 +12,7 @@ class TSaveChangeForm : public QDialog {
 public:
     explicit TSaveChangeForm(QWidget *parent = nullptr);
 
-    QLabel *AALabel1 = nullptr;
+    TAALabel *AALabel1 = nullptr;
     QPushButton *Button1 = nullptr; // "&Save Normal": 1
     QPushButton *Button2 = nullptr; // "Save Single &Executable": 2
     QPushButton *Button3 = nullptr; // "&No Save": 3

@@ -1,4 +1,5 @@
 #include "designer/ValueEditors.h"
+#include "designer/CaptionLayout.h"
 
 #include "designer/CdFiles.h"
 #include "designer/ColorForm.h"
@@ -25,29 +26,37 @@ TValueEditors::~TValueEditors()
 
 TColorForm *TValueEditors::colorForm()
 {
-    if (!m_color)
+    if (!m_color) {
         m_color = new TColorForm(m_parent);
+        captionlayout::fitCaptions(m_color);
+    }
     return m_color;
 }
 
 TImageEditorForm *TValueEditors::imageEditorForm()
 {
-    if (!m_image)
+    if (!m_image) {
         m_image = new TImageEditorForm(m_parent);
+        captionlayout::fitCaptions(m_image);
+    }
     return m_image;
 }
 
 TRichTextBoxForm *TValueEditors::richTextForm()
 {
-    if (!m_richText)
+    if (!m_richText) {
         m_richText = new TRichTextBoxForm(m_parent);
+        captionlayout::fitCaptions(m_richText);
+    }
     return m_richText;
 }
 
 TTextForm *TValueEditors::textForm()
 {
-    if (!m_text)
+    if (!m_text) {
         m_text = new TTextForm(m_parent);
+        captionlayout::fitCaptions(m_text);
+    }
     return m_text;
 }
 
@@ -55,8 +64,10 @@ TCopyFileForm *TValueEditors::folders()
 {
     if (folderDialog)
         return folderDialog();
-    if (!m_folders)
+    if (!m_folders) {
         m_folders = new TCopyFileForm(m_parent);
+        captionlayout::fitCaptions(m_folders);
+    }
     return m_folders;
 }
 

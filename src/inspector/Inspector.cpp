@@ -1,5 +1,10 @@
 #include "inspector/Inspector.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTableWidget>
+
 #include "inspector/ActionRows.h"
 #include "inspector/CellDrawing.h"
 #include "inspector/InspectorWorkspace.h"
@@ -75,6 +80,41 @@ TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QOb
     rows.pageRows = pageRowList(workspace);
     installActionRows(*this, workspace);
     installObjectRows(*this, workspace);
+
+    ValueEdit->setKeyColumnWidth(keyColumnWidth());
+    // A greyed parameter stays greyed when it is the current cell.
+    ValueEdit->drawnOnly = [this](int row) {
+        const GridRows cells = gridRowsOf(*ValueEdit);
+        return decorate(cells, row, 1, cellContextFor(m_ws)).disabled;
+    };
+    // The grid and the label share one place: exactly one of them shows.
+    ValueEdit->installEventFilter(this);
+    Label1->setVisible(ValueEdit->isHidden());
+}
+
+
+int TInspector::keyColumnWidth() const
+{
+    const QFontMetrics fm(ValueEdit->table()->font());
+    int widest = 0;
+    auto measure = [&](const RowList &list) {
+        for (const RowSpec &spec : list)
+            widest = std::max(widest, fm.horizontalAdvance(spec.key));
+    };
+    measure(rows.pageRows);
+    for (const RowList &list : rows.objectRows)
+        measure(list);
+    for (const char *key : {"Start Action", "Click Action", "ObjectName", "Parameter", "Website", "Message"})
+        widest = std::max(widest, fm.horizontalAdvance(QString::fromLatin1(key)));
+    // Keys start 26 pixels into the cell, behind the icon column.
+    return std::max(151, widest + 26 + 6);
+}
+
+int TInspector::paneWidth() const
+{
+    const QStyle *style = ValueEdit->style();
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ValueEdit);
+    return std::max(265, keyColumnWidth() + 108 + scrollBar + 4);
 }
 
 void TInspector::replaceShownRows(int row, const RowList &specs)
@@ -242,6 +282,10 @@ void TInspector::watchShownBounds()
 
 bool TInspector::eventFilter(QObject *watched, QEvent *event)
 {
+    // The grid and the label share one place: exactly one of them shows.
+    if (watched == ValueEdit && Label1 &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        Label1->setVisible(ValueEdit->isHidden());
     if (watched == m_watched && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         refreshPositionRows();
     return QObject::eventFilter(watched, event);

@@ -65,6 +65,13 @@ public:
     std::function<void()> rebuildActionRows; // "Start Action" / "Click Action" changed
     std::function<void()> browserStyleSwitch; // "Browser Style" changed
 
+    // The key column's width: the widest key of every row list, drawn
+    // behind the icon column, and never narrower than 151 pixels.
+    int keyColumnWidth() const;
+    // The pane's width that shows both columns whole beside the grid's
+    // vertical scroll bar: never narrower than 265 pixels.
+    int paneWidth() const;
+
     // Whether a row key is one of the numeric rows (the key filter and
     // Enter treat them as numbers).
     static bool isNumericRow(const QString &key);
@@ -78,7 +85,8 @@ public:
     void replaceShownRows(int row, const RowList &specs);
 
 protected:
-    // The shown object or page window moved or was resized.
+    // The shown object or page window moved or was resized, and the
+    // inspector pane's own events.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -10,6 +10,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QStyle>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -35,6 +40,25 @@ public:
         {
             m_grid->drawGridCell(painter, option.rect, index.column(), index.row() + 1,
                                  option.state.testFlag(QStyle::State_Selected));
+        }
+
+    private:
+        const ValueListEditor *m_grid;
+    };
+
+    // Shows the current cell as the grid draws it, over the editor.
+    class Cover : public QWidget {
+    public:
+        Cover(const ValueListEditor *grid, QWidget *parent) : QWidget(parent), m_grid(grid)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            m_grid->drawGridCell(&painter, rect(), 1, m_grid->m_row, false);
         }
 
     private:
@@ -67,8 +91,16 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     m_table->setColumnWidth(0, 151);
     m_table->setColumnWidth(1, 108);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Both columns always in view: the value column takes what the key
+    // column leaves, and nothing scrolls sideways.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setMinimumSectionSize(8);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setMinimumSectionSize(8);
+    m_table->verticalHeader()->setDefaultSectionSize(rowHeight());
+    m_table->horizontalHeader()->setFixedHeight(rowHeight());
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
@@ -95,6 +127,9 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_button->setObjectName(QStringLiteral("ValueEditButton"));
     m_button->setFocusPolicy(Qt::NoFocus);
     box->addWidget(m_button);
+    m_cover = new ValueListEditorCells::Cover(this, m_editorBox);
+    m_cover->setObjectName(QStringLiteral("ValueEditCover"));
+    m_cover->hide();
     m_editorBox->hide();
     setFocusProxy(m_edit);
 
@@ -284,6 +319,34 @@ void ValueListEditor::changed()
     if (onStringsChange)
         onStringsChange();
     --m_changeDepth;
+    refreshCover();
+}
+
+int ValueListEditor::keyColumnWidth() const { return m_table->columnWidth(0); }
+
+void ValueListEditor::setKeyColumnWidth(int width)
+{
+    m_table->setColumnWidth(0, width);
+    fitValueColumn();
+}
+
+int ValueListEditor::rowHeight() const { return QFontMetrics(m_table->font()).height() + 5; }
+
+void ValueListEditor::fitValueColumn()
+{
+    const int rest = m_table->viewport()->width() - m_table->columnWidth(0);
+    m_table->setColumnWidth(1, std::max(8, rest));
+}
+
+void ValueListEditor::refreshCover()
+{
+    const bool cover = validRow(m_row) && m_editorBox->isVisible() && drawnOnly && drawnOnly(m_row);
+    if (cover) {
+        m_cover->setGeometry(m_editorBox->rect());
+        m_cover->raise();
+        m_cover->update();
+    }
+    m_cover->setVisible(cover);
 }
 
 void ValueListEditor::validateIfModified()
@@ -345,8 +408,8 @@ void ValueListEditor::loadEditor()
         break;
     }
     m_table->setCurrentCell(m_row - 1, 1);
-    placeEditor();
     m_editorBox->show();
+    placeEditor();
 }
 
 void ValueListEditor::placeEditor()
@@ -356,6 +419,7 @@ void ValueListEditor::placeEditor()
     const QRect cell = m_table->visualRect(m_table->model()->index(m_row - 1, 1));
     m_editorBox->setGeometry(cell);
     m_button->setFixedWidth(qMin(cell.height(), 20));
+    refreshCover();
 }
 
 void ValueListEditor::refreshRow(int row)
@@ -393,11 +457,33 @@ void ValueListEditor::openDropDown()
         m_list->setCurrentItem(same.first());
     else
         m_list->setCurrentRow(-1);
-    const int rowHeight = r.prop.PickList.isEmpty() ? m_edit->sizeHint().height() : m_list->sizeHintForRow(0);
+    const int itemHeight = r.prop.PickList.isEmpty() ? m_edit->sizeHint().height() : m_list->sizeHintForRow(0);
     const int shown = qBound(1, int(r.prop.PickList.size()), m_dropDownRows);
     const int frame = 2 * m_list->frameWidth();
-    m_list->setGeometry(QRect(m_editorBox->mapToGlobal(QPoint(0, m_editorBox->height())),
-                              QSize(m_editorBox->width(), shown * rowHeight + frame)));
+    // As wide as the longest entry (with the scroll bar when not all fit),
+    // at least as wide as the cell.
+    int widest = 0;
+    const QFontMetrics fm(m_list->font());
+    for (const QString &entry : r.prop.PickList)
+        widest = std::max(widest, fm.horizontalAdvance(entry));
+    int width = widest + frame + 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 8;
+    if (r.prop.PickList.size() > m_dropDownRows)
+        width += m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    const QSize size(std::max(width, m_editorBox->width()), shown * itemHeight + frame);
+    // Below the cell when it fits on the screen, else above it; never past
+    // the screen's sides.
+    const QPoint below = m_editorBox->mapToGlobal(QPoint(0, m_editorBox->height()));
+    const QPoint above = m_editorBox->mapToGlobal(QPoint(0, 0)) - QPoint(0, size.height());
+    QPoint at = below;
+    if (const QScreen *screen = m_editorBox->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (below.y() + size.height() > room.bottom() + 1 && above.y() >= room.top())
+            at = above;
+        else if (below.y() + size.height() > room.bottom() + 1)
+            at.setY(std::max(room.top(), room.bottom() + 1 - size.height()));
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    }
+    m_list->setGeometry(QRect(at, size));
     m_list->show();
     m_list->setFocus(Qt::PopupFocusReason);
 }
@@ -436,6 +522,12 @@ void ValueListEditor::focusLeft()
 
 bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // The vertical scroll bar comes and goes with the rows: the value
+    // column follows the room it leaves.
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        fitValueColumn();
+        placeEditor();
+    }
     if (watched == m_edit) {
         switch (event->type()) {
         case QEvent::FocusIn:
@@ -530,6 +622,7 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
 void ValueListEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitValueColumn();
     placeEditor();
 }
 

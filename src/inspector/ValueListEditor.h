@@ -124,10 +124,25 @@ public:
     // Grid row 0 is the title row.
     std::function<void(int col, int row, const DrawCanvas &canvas)> onDrawCell;
 
+    // A value cell that onDrawCell paints as a bar of its own (a greyed
+    // parameter) keeps that drawing when it is the current cell: the editor
+    // stays under a cover that shows the cell as drawn.
+    std::function<bool(int row)> drawnOnly;
+
+    // ---- Columns ----
+    // The key column's width; the value column takes the rest of the
+    // grid's width, so both are always in view.
+    int keyColumnWidth() const;
+    void setKeyColumnWidth(int width);
+    // The height of every row: the grid font's line with room above and
+    // below for the cell editor.
+    int rowHeight() const;
+
     // ---- Parts, for placement and tests ----
     QTableWidget *table() const { return m_table; }
     QLineEdit *cellEditor() const { return m_edit; }
     QToolButton *cellButton() const { return m_button; }
+    QWidget *cellCover() const { return m_cover; }
     // The open drop-down list, or null.
     QListWidget *dropDown() const;
     int dropDownRows() const { return m_dropDownRows; }
@@ -161,12 +176,15 @@ private:
     void closeDropDown(bool refocus);
     bool focusInside(const QWidget *w) const;
     void focusLeft();
+    void fitValueColumn();
+    void refreshCover();
 
     QTableWidget *m_table = nullptr;
     QWidget *m_editorBox = nullptr;
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;
     QListWidget *m_list = nullptr;
+    QWidget *m_cover = nullptr;
     QList<Row> m_rows;
     int m_row = -1;
     int m_updateCount = 0;

@@ -166,7 +166,11 @@ protected:
 
 TEST_F(ObjectSelector, IsPlacedAboveTheGridWithItsSizes)
 {
-    EXPECT_EQ(combo()->size(), QSize(265, 23));
+    // As high as the Part's box, and as wide as the pane, which is at least
+    // 265 pixels.
+    EXPECT_EQ(combo()->height(), 23);
+    EXPECT_GE(combo()->width(), 265);
+    EXPECT_EQ(combo()->width(), form->Panel2->width());
     EXPECT_EQ(combo()->maxVisibleItems(), 16);
     combo()->showPopup();
     QAbstractItemView *view = combo()->view();
@@ -273,7 +277,7 @@ TEST_F(ObjectSelector, DrawsIconNameAndGreyKindInTheListAndInTheBox)
     EXPECT_EQ(list.copy(iconRect).convertToFormat(QImage::Format_RGB32), expected);
     // The list is no wider than its box: the hidden part of the texts does
     // not widen it.
-    EXPECT_LE(popup->width(), 300);
+    EXPECT_LE(popup->width(), combo()->width() + 35);
     combo()->hidePopup();
 
     // The closed box shows the chosen item the same way: its kind in grey.

@@ -13,6 +13,7 @@
 #include "designer/PublishSteps.h"
 #include "designer/SaveChangeForm.h"
 #include "designer/SavingForm.h"
+#include "objects/MyALabel.h"
 #include "objects/MyButton.h"
 #include "objects/MyLabel.h"
 #include "objects/ObjectClasses.h"
@@ -487,14 +488,22 @@ TEST(SaveChangeForm, TextsSizeDefaultAndEveryShowingStartsUnanswered)
     seams::FakeSeams fakes;
     TSaveChangeForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Information"));
-    EXPECT_EQ(form.size(), QSize(412, 96));
-    EXPECT_EQ(form.AALabel1->text(), QStringLiteral("Save changes to File?"));
+    // At least the size and button widths of the layout, wider where a
+    // caption needs it; the buttons keep their order and gaps.
+    EXPECT_GE(form.width(), 412);
+    EXPECT_EQ(form.height(), 96);
+    EXPECT_EQ(form.AALabel1->Caption(), QStringLiteral("Save changes to File?"));
     EXPECT_EQ(form.Button1->text(), QStringLiteral("&Save Normal"));
     EXPECT_EQ(form.Button2->text(), QStringLiteral("Save Single &Executable"));
     EXPECT_EQ(form.Button3->text(), QStringLiteral("&No Save"));
     EXPECT_EQ(form.Button4->text(), QStringLiteral("&Cancel"));
     EXPECT_TRUE(form.Button4->isDefault());
-    EXPECT_EQ(form.Button2->geometry(), QRect(96, 56, 129, 25));
+    EXPECT_EQ(form.Button1->geometry().topLeft(), QPoint(8, 56));
+    EXPECT_GE(form.Button2->width(), 129);
+    EXPECT_GE(form.Button2->x(), form.Button1->geometry().right() + 1);
+    EXPECT_GE(form.Button3->x(), form.Button2->geometry().right() + 1);
+    EXPECT_GE(form.Button4->x(), form.Button3->geometry().right() + 1);
+    EXPECT_LE(form.Button4->geometry().right(), form.width() - 1);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     answerSaveChanges(fakes, {2, 0, 4});
     EXPECT_EQ(form.AskSaveChoice(), 2);

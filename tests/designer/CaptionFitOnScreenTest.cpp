@@ -1,0 +1,136 @@
+// Every dialog and window of the designer on a real X server at the
+// default font: each button's, label's, group title's and tab's text fits
+// the rectangle it is drawn in, on every tab of every window. A gallery of
+// the windows goes to the build folder's screenshots/captions.
+#include "designer/ColorForm.h"
+#include "designer/ConvertForm.h"
+#include "designer/ExeFileForm.h"
+#include "designer/FolderForms.h"
+#include "designer/GridForm.h"
+#include "designer/ImageEditorForm.h"
+#include "designer/InfoForms.h"
+#include "designer/NewProjectForm.h"
+#include "designer/ObjectSizeForm.h"
+#include "designer/PageGroupForm.h"
+#include "designer/ProjectOptionsForm.h"
+#include "designer/RichTextBoxForm.h"
+#include "designer/SaveChangeForm.h"
+#include "designer/SavingForm.h"
+#include "designer/SelectPageForm.h"
+#include "designer/SmallDialogs.h"
+#include "designer/SplashForm.h"
+#include "designer/StartActionForm.h"
+#include "designer/TextForm.h"
+#include "designer/ValueEditors.h"
+#include "burner/window/CDWriterForm.h"
+#include "burner/window/PublishForm.h"
+#include "designer/DesignerDialogs.h"
+
+#include "CaptionFit.h"
+#include "DesignerFixture.h"
+
+#include <QDir>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+class CaptionFitOnScreen : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoaderSample sample;
+        sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Captions"), 400, 300);
+        writeDisc(sample);
+        writeSettings("[Option]\r\n");
+        showDesigner(QSize(), Shown::Exposed);
+        QDir().mkpath(shots());
+    }
+    static QString shots() { return QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("captions")); }
+
+    // Shows `window` without waiting on it, checks it on each tab of each
+    // of its tab widgets and saves a picture of each; hides it again.
+    void check(QWidget *window, const QString &name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(30);
+        QStringList found = captionfit::problems(window);
+        window->grab().save(QDir(shots()).filePath(name + QStringLiteral(".png")));
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (!captionfit::showing(tabs, window))
+                continue;
+            const int before = tabs->currentIndex();
+            // Changing the tab moves nothing: the tabs and the left, top and
+            // width of their box stay put (a tab may be taller than another).
+            auto place = [&] {
+                const QPoint box = tabs->mapTo(window, QPoint(0, 0));
+                const QPoint bar = tabs->tabBar()->mapTo(window, QPoint(0, 0));
+                return QStringLiteral("box at %1,%2 width %3, tabs at %4,%5 %6x%7")
+                    .arg(box.x()).arg(box.y()).arg(tabs->width())
+                    .arg(bar.x()).arg(bar.y()).arg(tabs->tabBar()->width()).arg(tabs->tabBar()->height());
+            };
+            const QString first = place();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QTest::qWait(10);
+                EXPECT_EQ(place(), first) << tabs->objectName().toStdString() << " tab " << i + 1;
+                for (const QString &p : captionfit::problems(window))
+                    if (!found.contains(p))
+                        found << p;
+                window->grab().save(QDir(shots()).filePath(
+                    QStringLiteral("%1-%2-%3.png").arg(name, tabs->objectName()).arg(i + 1)));
+            }
+            tabs->setCurrentIndex(before);
+        }
+        EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        window->hide();
+        ++checked;
+    }
+    int checked = 0;
+};
+
+TEST_F(CaptionFitOnScreen, EveryDialogAndWindowShowsWholeCaptions)
+{
+    check(form.get(), QStringLiteral("MainForm"));
+    DesignerDialogs &d = form->dialogs();
+    check(d.about(), QStringLiteral("AboutForm"));
+    check(d.infoNew(), QStringLiteral("InfoNewForm"));
+    check(d.newProject(), QStringLiteral("NewProjectForm"));
+    check(d.grid(), QStringLiteral("GridForm"));
+    check(d.saveChange(), QStringLiteral("SaveChangeForm"));
+    check(d.exeFile(), QStringLiteral("ExeFileForm"));
+    check(d.publish(), QStringLiteral("PublishForm"));
+    check(d.cdWriter(), QStringLiteral("CDWriterForm"));
+    check(d.objectSize(), QStringLiteral("ObjectSizeForm"));
+    check(d.startAction(), QStringLiteral("StartAction"));
+    check(d.projectOptions(), QStringLiteral("ProjectOptionsForm"));
+    check(d.createFolder(), QStringLiteral("CreateFolderForm"));
+    check(d.copyFile(), QStringLiteral("CopyFileForm"));
+    check(d.objectGroup(), QStringLiteral("ObjectGroupForm"));
+    check(d.designColor(), QStringLiteral("DesignColorForm"));
+    check(d.selectPage(), QStringLiteral("SelectPageForm"));
+    check(d.pageGroup(), QStringLiteral("PageGroupForm"));
+    check(d.convert(), QStringLiteral("ConvertForm"));
+    TValueEditors *editors = form->valueEditors();
+    check(editors->colorForm(), QStringLiteral("ColorForm"));
+    check(editors->imageEditorForm(), QStringLiteral("ImageEditorForm"));
+    check(editors->richTextForm(), QStringLiteral("RichTextBoxForm"));
+    check(editors->textForm(), QStringLiteral("TextForm"));
+    // The splash and the busy window last: they hold no caption of their
+    // own beyond their pictures and drawn labels.
+    check(d.saving(), QStringLiteral("SavingForm"));
+    check(d.splash(), QStringLiteral("SplashForm"));
+    EXPECT_EQ(checked, 25);
+}
+
+} // namespace

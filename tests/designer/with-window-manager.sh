@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command on the X server of DISPLAY with a window manager (openbox)
+# framing its windows: the manager is started, the command waits until it
+# has taken the screen, and the manager is ended with the command.
+set -u
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 1 100); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    break
+  fi
+  sleep 0.05
+done
+export MENULOOM_WINDOW_MANAGER=openbox
+"$@"
+status=$?
+kill "$wm" 2>/dev/null
+wait "$wm" 2>/dev/null
+exit $status
