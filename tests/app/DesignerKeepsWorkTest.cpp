@@ -26,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +130,40 @@ protected:
         r.killed = p.exitStatus() == QProcess::CrashExit;
         r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return r;
+    }
+
+    // A designer of its own (folder, settings, script, CD root) for runs
+    // that go at the same time as others.
+    struct Slot {
+        QString folder, designer, cd, script;
+    };
+    Slot makeSlot(int i, const QString &roots)
+    {
+        Slot slot;
+        slot.folder = dir.filePath(QStringLiteral("slot%1").arg(i));
+        EXPECT_TRUE(QDir().mkpath(slot.folder));
+        slot.designer = QDir(slot.folder).filePath(QStringLiteral("Menuloom.exe"));
+        if (::link(QFile::encodeName(designer).constData(), QFile::encodeName(slot.designer).constData()) != 0)
+            EXPECT_TRUE(QFile::copy(designer, slot.designer));
+        writeAll(QDir(slot.folder).filePath(QStringLiteral("VeriDede.exe")), playerBytes);
+        slot.cd = QDir(roots).filePath(QStringLiteral("cd%1").arg(i));
+        writeAll(QDir(slot.folder).filePath(QStringLiteral("Menuloom.ini")),
+                 "[Start]\r\nDefaultPath=" + slot.cd.toLocal8Bit() + "\r\n");
+        slot.script = QDir(slot.folder).filePath(QStringLiteral("script.txt"));
+        return slot;
+    }
+    std::unique_ptr<QProcess> start(const Slot &slot, int killAt)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
+        env.insert(QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT"), slot.script);
+        env.insert(QStringLiteral("MENULOOM_TEST_SAVE_STEP"), QString::number(killAt));
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(slot.folder);
+        p->start(slot.designer, {});
+        return p;
     }
 
     QTemporaryDir dir;
@@ -243,7 +281,7 @@ Files projectOf(const QString &root)
     return files;
 }
 
-// A large project: six pages, each with a picture of a megabyte that does
+// A large project: six pages, each with a picture of a quarter megabyte that does
 // not compress.
 void writeLargeProject(const QString &root)
 {
@@ -254,7 +292,7 @@ void writeLargeProject(const QString &root)
         SamplePage &page = sample.addPage(QStringLiteral("Page %1").arg(i), QString::fromLatin1(tabs[i]),
                                           QStringLiteral("Page %1").arg(i), 640, 480);
         page.addObject(LoaderSample::label(QStringLiteral("Label%1").arg(i), QStringLiteral("Text")));
-        QImage noise(512, 512, QImage::Format_RGB32);
+        QImage noise(256, 256, QImage::Format_RGB32);
         for (int y = 0; y < noise.height(); ++y) {
             auto *row = reinterpret_cast<quint32 *>(noise.scanLine(y));
             for (int x = 0; x < noise.width(); ++x)
@@ -282,8 +320,15 @@ QStringList stepsOf(const QStringList &lines) { return lines.filter(QRegularExpr
 
 TEST_F(DesignerOnX, WindowSystemAKilledSaveLeavesTheOldProjectOrTheNewOne)
 {
+    // The CD roots in memory where the system has a memory file system:
+    // the many saves then wait for no disk.
+    QTemporaryDir roots(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                            ? QStringLiteral("/dev/shm/menuloom-kill-XXXXXX")
+                            : QDir::temp().filePath(QStringLiteral("menuloom-kill-XXXXXX")));
+    ASSERT_TRUE(roots.isValid());
+    cd = roots.filePath(QStringLiteral("cd"));
     // The old state: the large project as "Save Normal" leaves it.
-    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString old = roots.filePath(QStringLiteral("old"));
     writeLargeProject(old);
     ASSERT_FALSE(HasFatalFailure());
     useCdRoot(old);
@@ -295,6 +340,10 @@ TEST_F(DesignerOnX, WindowSystemAKilledSaveLeavesTheOldProjectOrTheNewOne)
     const Files oldFiles = snapshot(old);
     const Files oldProject = projectOf(old);
     ASSERT_EQ(oldProject.size(), 7);
+    constexpr int kAtOnce = 3;
+    std::vector<Slot> seats;
+    for (int i = 0; i < kAtOnce; ++i)
+        seats.push_back(makeSlot(i, roots.path()));
     // The edit: a new label on the main page, then the save.
     for (const char *command : {"Save2", "SaveExecutable1"}) {
         SCOPED_TRACE(command);
@@ -311,27 +360,42 @@ TEST_F(DesignerOnX, WindowSystemAKilledSaveLeavesTheOldProjectOrTheNewOne)
         const Files newProject = projectOf(cd);
         ASSERT_NE(newProject, oldProject);
         const Files newFiles = snapshot(cd);
-        for (int k = 1; k <= steps.size(); ++k) {
-            SCOPED_TRACE(steps[k - 1].toStdString());
-            QDir(cd).removeRecursively();
-            ASSERT_TRUE(copyTree(old, cd));
-            const Run cut = run(script, k);
-            ASSERT_TRUE(cut.killed) << cut.lines.join('\n').toStdString();
-            ASSERT_EQ(stepsOf(cut.lines).size(), k);
-            const Files project = projectOf(cd);
-            EXPECT_TRUE(project == oldProject || project == newProject) << "neither the old nor the new project";
-            // Every file is whole: the old one or the new one; only a
-            // folder put aside may be left, which the next save clears.
-            const Files now = snapshot(cd);
-            for (auto it = now.cbegin(); it != now.cend(); ++it) {
-                // The project folder was compared above; a folder put aside
-                // and a packed file not yet in place are cleared by the
-                // next save (checked below).
-                if (it.key().startsWith(QLatin1String("AutoRunSrc.new/")) ||
-                    it.key().startsWith(QLatin1String("AutoRunSrc/")) || it.key() == QLatin1String("autoruntemp.exe"))
-                    continue;
-                EXPECT_TRUE(it.value() == oldFiles.value(it.key(), "\1") || it.value() == newFiles.value(it.key(), "\1"))
-                    << it.key().toStdString();
+        // The cut runs, a few at a time, each with a designer of its own.
+        for (const Slot &seat : seats)
+            writeAll(seat.script, script);
+        for (int first = 1; first <= steps.size(); first += kAtOnce) {
+            std::vector<std::pair<int, std::unique_ptr<QProcess>>> running;
+            for (int i = 0; i < kAtOnce && first + i <= steps.size(); ++i) {
+                QDir(seats[size_t(i)].cd).removeRecursively();
+                ASSERT_TRUE(copyTree(old, seats[size_t(i)].cd));
+                running.emplace_back(first + i, start(seats[size_t(i)], first + i));
+            }
+            for (size_t i = 0; i < running.size(); ++i) {
+                const int k = running[i].first;
+                QProcess &p = *running[i].second;
+                SCOPED_TRACE(steps[k - 1].toStdString());
+                ASSERT_TRUE(p.waitForFinished(60000));
+                const QStringList lines =
+                    QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << lines.join('\n').toStdString();
+                ASSERT_EQ(stepsOf(lines).size(), k);
+                const QString root = seats[i].cd;
+                const Files project = projectOf(root);
+                EXPECT_TRUE(project == oldProject || project == newProject) << "neither the old nor the new project";
+                // Every other file is the old one or the new one, whole.
+                const Files now = snapshot(root);
+                for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                    // The project folder was compared above; a folder put
+                    // aside and a packed file not yet in place are cleared
+                    // by the next save (checked below).
+                    if (it.key().startsWith(QLatin1String("AutoRunSrc.new/")) ||
+                        it.key().startsWith(QLatin1String("AutoRunSrc/")) ||
+                        it.key() == QLatin1String("autoruntemp.exe"))
+                        continue;
+                    EXPECT_TRUE(it.value() == oldFiles.value(it.key(), "\1") ||
+                                it.value() == newFiles.value(it.key(), "\1"))
+                        << it.key().toStdString();
+                }
             }
         }
         // A save after a cut one makes the CD root whole again.
