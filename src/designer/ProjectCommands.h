@@ -78,4 +78,6 @@ public:
 
 private:
     TMainForm &m_w;
+    // Whether the last wizard that OpenWizard showed ended with Finish.
+    bool m_wizardFinished = false;
 };
