@@ -17,12 +17,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
 
 #include <cstdio>
 #include <utility>
+
+// The shortcut path of a key press, which Qt's own test tools use too.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace {
 
@@ -134,6 +141,65 @@ private:
     seams::DialogRunner &m_next;
 };
 
+// A key combination as the window system delivers it: first offered to the
+// shortcuts (the way a real key press reaches the menu commands), then, when
+// no shortcut takes it, to the widget with the focus.
+void pressKeys(TMainForm *main, const QKeySequence &keys)
+{
+    if (keys.isEmpty())
+        return;
+    const QKeyCombination combination = keys[0];
+    const int code = int(combination.key());
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    // The keys go to the active window; an X server without a window
+    // manager activates none by itself.
+    if (QApplication::activeWindow() != main) {
+        main->activateWindow();
+        QApplication::setActiveWindow(main);
+        settle(50);
+    }
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != main)
+        target = main;
+    if (!qt_sendShortcutOverrideEvent(target, 0, code, modifiers, QString(), false, 1))
+        key(target, code, modifiers);
+    settle(50);
+}
+
+// Opens the menu of the menu bar that holds the action with a click on the
+// bar and clicks the action in it.
+bool pickFromMenu(TMainForm *main, QAction *item)
+{
+    QMenuBar *bar = main->menuBar();
+    QAction *top = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->menu() && a->menu()->actions().contains(item))
+            top = a;
+    if (!top)
+        return false;
+    auto click = [](QWidget *w, const QPoint &at) {
+        const QPointF local(at);
+        const QPointF global = w->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    };
+    click(bar, bar->actionGeometry(top).center());
+    QMenu *menu = top->menu();
+    QElapsedTimer clock;
+    clock.start();
+    while (!menu->isVisible() && clock.elapsed() < 2000)
+        settle(20);
+    if (!menu->isVisible())
+        return false;
+    click(menu, menu->actionGeometry(item).center());
+    settle(50);
+    if (menu->isVisible())
+        menu->hide();
+    return true;
+}
+
 const char *boolText(bool b) { return b ? "True" : "False"; }
 
 // One line per page of the project, with the settings a blank page gets.
@@ -187,6 +253,18 @@ bool runDesignerScript(TMainForm *main)
                 if (verb == "command")
                     std::printf("done: %s\n", words[1].constData());
             }
+        } else if (verb == "key" && words.size() == 2) {
+            const QKeySequence keys = QKeySequence::fromString(QString::fromLatin1(words[1]));
+            ok = !keys.isEmpty();
+            if (ok) {
+                pressKeys(main, keys);
+                std::printf("done: key %s\n", words[1].constData());
+            }
+        } else if (verb == "menu" && words.size() == 2) {
+            QAction *action = main->action(QString::fromLatin1(words[1]));
+            ok = action && pickFromMenu(main, action);
+            if (ok)
+                std::printf("done: menu %s\n", words[1].constData());
         } else if (verb == "click" && words.size() == 3) {
             clickPage(main, QPoint(words[1].toInt(), words[2].toInt()));
         } else if (verb == "wait-player") {

@@ -6,6 +6,12 @@
 // lines beginning with "#" are skipped:
 //   tool <ActionName>    presses that tool button (or any action)
 //   command <ActionName> runs that menu command and prints "done: <name>"
+//   key <keys>           presses that key combination ("Ctrl+S") as the
+//                        window system delivers it, shortcuts first, and
+//                        prints "done: key <keys>"
+//   menu <ActionName>    opens the menu bar's menu that holds that command
+//                        with a click and clicks the command; prints
+//                        "done: menu <name>"
 //   click <x> <y>        a left click at that point of the current page
 //   wait-player          waits (at most 20 s) until a player runs
 //   list                 prints "object: <name>" for each object of the

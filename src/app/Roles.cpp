@@ -23,9 +23,12 @@
 #include "platform/ApplicationTitle.h"
 #include "player/PageSequence.h"
 #include "player/PlayerProject.h"
+#include "storage/CdRootProject.h"
 #include "storage/SafeFolder.h"
 #include "storage/StoredPath.h"
 #include "webengine/EmbeddedWebEngine.h"
+
+#include <csignal>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -87,20 +90,15 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     QPointer<TAutoRunForm> mainWindow = makeMainWindow();
 
     bool read = false;
-    // A save cut off halfway may have left only "AutoRunSrc.old".
-    restoreInterruptedSwap(resolveStoredByName(folder, QStringLiteral("AutoRunSrc")));
-    // A folder copied from a disc may differ in letter case. A project
-    // folder or file that is a link out of the folder is handed to the
-    // loader as it is named, which refuses it with its error box.
-    bool leaves = false;
-    QString bin = resolveStored(folder, QStringLiteral("AutoRunSrc\\autorun.bin"), &leaves);
-    if (leaves)
-        bin = resolveStoredByName(folder, QStringLiteral("AutoRunSrc\\autorun.bin"));
-    const QString exe = resolveStoredByName(folder, QString::fromLatin1(kPlayerName));
-    if (leaves || QFileInfo(bin).isFile()) {
-        playerLoader().LoadPlayerProjectFolder(*mainWindow, bin, folder);
+    // The designer looks for the project the same way: a save cut off
+    // halfway is mended first, letter case may differ as on a disc, and a
+    // project folder or file that is a link out of the folder is handed to
+    // the loader as it is named, which refuses it with its error box.
+    const CdRootProject found = locateCdRootProject(folder);
+    if (found.kind == CdRootProject::Kind::Folder) {
+        playerLoader().LoadPlayerProjectFolder(*mainWindow, found.path, folder);
         read = true;
-    } else if (QFileInfo(exe).isFile()) {
+    } else if (found.kind == CdRootProject::Kind::Executable) {
         // The packed data is read from the running file itself, whatever
         // path it was started by.
         playerLoader().LoadPlayerProjectExecutable(*mainWindow, QStringLiteral("/proc/self/exe"), folder);
@@ -152,10 +150,15 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
 class PrintedDialogs : public seams::DialogRunner {
 public:
     explicit PrintedDialogs(seams::DialogRunner &real) : m_real(real) {}
+    // The splash's fade is left out (tests that start the designer many
+    // times).
+    bool skipSplash = false;
     int run(QWidget *dialog, const QString &name) override
     {
         std::printf("dialog: %s\n", name.toUtf8().constData());
         std::fflush(stdout);
+        if (skipSplash && name == QLatin1String("SplashForm"))
+            return 0;
         if (auto *wizard = qobject_cast<TNewProjectForm *>(dialog)) {
             std::printf("wizard: %s\n", wizard->Edit1->text().toUtf8().constData());
             std::fflush(stdout);
@@ -174,12 +177,32 @@ private:
     seams::DialogRunner &m_real;
 };
 
+// With MENULOOM_TEST_SAVE_STEP=<n> each step of a save that changes a file
+// on disk prints "step: <k> <what> <file name>", and the n-th (counted from
+// 1) kills the designer at once, as a kill or a power cut would: tests of
+// interrupted saves. 0 kills at none. The splash is not run then.
+int g_killAtSaveStep = 0;
+int g_saveStepsSeen = 0;
+void printSaveStep(const char *what, const QString &path)
+{
+    ++g_saveStepsSeen;
+    std::printf("step: %d %s %s\n", g_saveStepsSeen, what, QFileInfo(path).fileName().toUtf8().constData());
+    std::fflush(stdout);
+    if (g_saveStepsSeen == g_killAtSaveStep)
+        ::raise(SIGKILL);
+}
+
 void installDesignerHook(TMainForm *mainForm)
 {
     if (qgetenv("MENULOOM_TEST_HOOK") != "designer")
         return;
+    if (qEnvironmentVariableIsSet("MENULOOM_TEST_SAVE_STEP")) {
+        g_killAtSaveStep = qEnvironmentVariableIntValue("MENULOOM_TEST_SAVE_STEP");
+        setSaveStepHook(printSaveStep);
+    }
     installTestBoxes();
     static PrintedDialogs dialogs(seams::dialogs());
+    dialogs.skipSplash = qEnvironmentVariableIsSet("MENULOOM_TEST_SAVE_STEP");
     seams::setDialogs(&dialogs);
     QPointer<TMainForm> main(mainForm);
     QObject::connect(mainForm, &TMainForm::firstShowDone, qApp, [main] {

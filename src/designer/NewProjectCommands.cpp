@@ -36,8 +36,14 @@ void ProjectCommands::OpenProject()
     QString chosen;
     if (!selectCdRoot || !selectCdRoot(designer().document.cdRoot(), &chosen))
         return;
+    const QString previous = designer().document.cdRoot();
+    const bool hadProject = projectOpen();
     designer().document.setCdRoot(chosen);
-    openCdRoot(chosen);
+    // A wizard cancelled on a CD root without a project leaves the open
+    // project as it was, with its own CD root, so a save does not carry it
+    // into the other folder.
+    if (openCdRoot(chosen) == Opened::Wizard && !m_wizardFinished && hadProject)
+        designer().document.setCdRoot(previous);
 }
 
 ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
@@ -129,7 +135,7 @@ void ProjectCommands::OpenWizard(const QString &cdRoot)
 {
     TNewProjectForm *wizard = m_dialogs.newProject();
     wizard->Edit1->setText(cdRoot);
-    wizard->askNewProject();
+    m_wizardFinished = wizard->askNewProject();
 }
 
 bool ProjectCommands::askCdRoot(const QString &start, QString *chosen)

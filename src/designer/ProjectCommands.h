@@ -94,4 +94,6 @@ private:
     DesignerDocument &m_doc;
     ProjectWindow &m_w;
     DesignerDialogs &m_dialogs;
+    // Whether the last wizard that OpenWizard showed ended with Finish.
+    bool m_wizardFinished = false;
 };

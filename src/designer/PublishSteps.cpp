@@ -97,6 +97,17 @@ bool removeTree(const QString &folder)
 
 } // namespace
 
+bool checkTargets(const QString &cdRoot, QString *error)
+{
+    for (const char *name : {"autorun.inf", "autorun.ico", "autorun.exe", "autoruntemp.exe"}) {
+        const QString path = inRoot(cdRoot, name);
+        if (QFileInfo(path).isDir())
+            return fail(error, QStringLiteral("Unable to write to %1: a folder of that name is in the way")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+    return true;
+}
+
 QByteArray autorunInfBytes() { return QByteArrayLiteral("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\n"); }
 
 bool writeAutorunInf(const QString &cdRoot, QString *error)

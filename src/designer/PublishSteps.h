@@ -13,6 +13,9 @@ namespace publish {
 
 inline constexpr char TestRunToken[] = "9876qxtrun5432";
 
+// Fails, saying which, when a file the saves write in the CD root cannot
+// be written because a folder of its name is in the way.
+bool checkTargets(const QString &cdRoot, QString *error);
 // The bytes of "autorun.inf": section "autorun" with OPEN and ICON.
 QByteArray autorunInfBytes();
 // Writes "autorun.inf" anew, so keys added by hand are gone.

@@ -152,6 +152,12 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         publish::PlayerCopy player;
         if (!publish::readPlayer(playerProgram(), &player, &error))
             return false;
+        // So is a folder in the way of a file that follows the project.
+        if (QFileInfo(cdRoot).isDir() && !publish::checkTargets(cdRoot, &error))
+            return false;
+        // A packed file left by a single-executable save cut off before it
+        // took its place goes; it is no part of the disc.
+        QFile::remove(QDir(cdRoot).filePath(QStringLiteral("autoruntemp.exe")));
         // The project folder with its marker, which the test run of a
         // project folder goes without. It takes its place in one step: a
         // save cut off before leaves the old project, one cut off after

@@ -141,16 +141,35 @@ bool restoreInterruptedSwap(const QString &folder)
 
 bool FolderFileWriter::writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    if (::fsync(file.handle()) != 0)
+    // Written with the system's calls, so a failure is told in the
+    // system's words ("No space left on device", "File too large").
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(error, QStringLiteral("Cannot create \"%1\": %2").arg(path, systemReason()));
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            const QString reason = systemReason();
+            ::close(fd);
+            return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, reason));
+        }
+        data += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0) {
+        const QString reason = systemReason();
+        ::close(fd);
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, reason));
+    }
+    if (::close(fd) != 0)
         return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason()));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
     return true;
 }
 

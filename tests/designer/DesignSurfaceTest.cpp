@@ -652,8 +652,9 @@ TEST_F(DesignSurface, OpenReadsTheChosenRootOrOpensTheWizardWithoutClosing)
     fakes.dialogs.ran.clear();
     form->project().Open2Click();
     EXPECT_EQ(fakes.dialogs.ran, QStringList{QStringLiteral("NewProjectForm")});
-    EXPECT_EQ(designer().settings.DefaultPath, other);
-    EXPECT_EQ(appState().PageList.size(), 2u); // the wizard replaces it, not Open
+    // The wizard not finished, the open project stays with its own CD root.
+    EXPECT_EQ(designer().settings.DefaultPath, cd);
+    EXPECT_EQ(appState().PageList.size(), 2u); // only a finished wizard replaces it, not Open
     // Back to the root with the project: it is read again.
     form->project().selectCdRoot = [&](const QString &, QString *chosen) {
         *chosen = cd;

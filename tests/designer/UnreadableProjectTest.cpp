@@ -437,4 +437,37 @@ TEST_F(WizardKeepsTheProject, CancelWithoutAProjectMakesABlankPageOnlyWhereNothi
     EXPECT_EQ(pageNames(), QStringList{QStringLiteral("MainPage/Main Page")});
 }
 
+// Open on a CD root without a project shows the wizard; cancelled, it
+// leaves the open project with its pages and its own CD root, so a save
+// does not carry it into the other folder.
+TEST_F(WizardKeepsTheProject, CancelAfterOpenKeepsTheProjectWithItsOwnCdRoot)
+{
+    writeFolderProject();
+    start();
+    const QStringList before = pageNames();
+    const QString own = cd;
+    const QString empty = QDir(folder.path()).filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    form->project().selectCdRoot = [&](const QString &, QString *chosen) {
+        *chosen = empty;
+        return true;
+    };
+    fakes.dialogs.script = [](QWidget *dialog, const QString &name) {
+        auto *w = qobject_cast<TNewProjectForm *>(dialog);
+        if (!w || name != QLatin1String("NewProjectForm"))
+            return 0;
+        w->show();
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        w->hide();
+        return w->result();
+    };
+    activate();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    fakes.dialogs.script = nullptr;
+    EXPECT_TRUE(fakes.dialogs.ran.contains(QStringLiteral("NewProjectForm")));
+    EXPECT_EQ(pageNames(), before);
+    EXPECT_EQ(designer().document.cdRoot(), own);
+    EXPECT_TRUE(QDir(empty).isEmpty());
+}
+
 } // namespace
