@@ -281,10 +281,10 @@ RowList positionRows(bool withMessage)
                     o.message = QStringLiteral("\" ") + v + QStringLiteral("\" is invalidation!");
                 return o;
             }
-            const bool size = QLatin1String(key) == QLatin1String("Width") || QLatin1String(key) == QLatin1String("Height");
-            if (size && n > MaxPageExtent) {
+            const bool height = QLatin1String(key) == QLatin1String("Height");
+            if ((height || QLatin1String(key) == QLatin1String("Width")) && n > MaxPageExtent) {
                 ApplyOutcome o = writeBack(QString::number(get(t.control)));
-                o.message = tooLargeMessage(QStringLiteral("an object"), QLatin1String(key) == QLatin1String("Height"), n);
+                o.message = tooLargeMessage(QStringLiteral("an object"), height, n);
                 return o;
             }
             set(t.control, n);

@@ -134,7 +134,9 @@ TEST_F(InspectorEdits, AnEditThatChangesAStoredValueMarksTheProjectModified)
              pressEllipsis("BackColor");
          },
          false},
-        {"fade picked", true, [this] { pick("FadeIn", grid()->value(designertest::rowOf(grid(), "FadeIn")) == "True" ? "False" : "True"); }, true},
+        {"fade picked", true,
+         [this] { pick("FadeIn", gridtest::valueOf(grid(), "FadeIn") == "True" ? "False" : "True"); }, true},
+        {"fade picked as it was", true, [this] { pick("FadeIn", gridtest::valueOf(grid(), "FadeIn")); }, false},
         {"start action picked", true, [this] { pick("Start Action", "Minimize"); }, true},
         {"label caption typed", false, [this] { designertest::typeInto(grid(), "Caption", "Two"); },
          true},
