@@ -1,5 +1,6 @@
 #include "inspector/InspectorText.h"
 
+#include "storage/ProjectFile.h"
 #include "storage/ValueText.h"
 
 QString trimBlanks(const QString &text)
@@ -21,4 +22,13 @@ bool cellInteger(const QString &text, int *value)
         if (c.unicode() > 0x7f)
             return false;
     return parseInteger(t.toLatin1(), value);
+}
+
+QString tooLargeMessage(const QString &what, bool height, int size)
+{
+    const QString side = height ? QStringLiteral("high") : QStringLiteral("wide");
+    return QStringLiteral("%1 pixels is too %2: %3 may be at most %4 pixels %2.")
+        .arg(size)
+        .arg(side, what)
+        .arg(MaxPageExtent);
 }

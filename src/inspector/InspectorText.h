@@ -11,3 +11,7 @@ QString trimBlanks(const QString &text);
 // integer (sign, decimal digits or "$" and hex digits, within 32 bits) of
 // the trimmed text. False for anything else.
 bool cellInteger(const QString &text, int *value);
+
+// The message for a width (or height) of `size` pixels that is larger than
+// `what` ("a page", "an object") may be.
+QString tooLargeMessage(const QString &what, bool height, int size);

@@ -5,6 +5,7 @@
 #include "objects/AATextControls.h"
 #include "objects/PageObject.h"
 #include "platform/Picture.h"
+#include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/PropertyTable.h"
 
@@ -272,12 +273,18 @@ RowList positionRows(bool withMessage)
         r.value = [get = e.get](const RowTarget &t) { return QString::number(get(t.control)); };
         r.when = ApplyWhen::ValidationOnly;
         r.numeric = true;
-        r.apply = [get = e.get, set = e.set, withMessage](const RowTarget &t, const QString &v) {
+        r.apply = [key = e.key, get = e.get, set = e.set, withMessage](const RowTarget &t, const QString &v) {
             int n = 0;
             if (!wholeNumber(v, &n)) {
                 ApplyOutcome o = writeBack(QString::number(get(t.control)));
                 if (withMessage)
                     o.message = QStringLiteral("\" ") + v + QStringLiteral("\" is invalidation!");
+                return o;
+            }
+            const bool height = QLatin1String(key) == QLatin1String("Height");
+            if ((height || QLatin1String(key) == QLatin1String("Width")) && n > MaxPageExtent) {
+                ApplyOutcome o = writeBack(QString::number(get(t.control)));
+                o.message = tooLargeMessage(QStringLiteral("an object"), height, n);
                 return o;
             }
             set(t.control, n);

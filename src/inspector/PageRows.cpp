@@ -1,9 +1,11 @@
 #include "inspector/PageRows.h"
 
+#include "inspector/InspectorText.h"
 #include "inspector/InspectorWorkspace.h"
 #include "objects/ImageBase.h"
 #include "objects/PageSurface.h"
 #include "platform/Picture.h"
+#include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/ValueText.h"
 
@@ -419,7 +421,23 @@ RowList pageRowList(InspectorWorkspace *ws)
                 return true;
             });
     };
-    rows << sizeRow("Height", true);
-    rows << sizeRow("Width", false);
+    // A size beyond what a window can have on a desktop is refused with a
+    // message; the window and the row keep the size they had.
+    auto boundedSizeRow = [surface, sizeRow](const char *key, bool height) {
+        RowSpec r = sizeRow(key, height);
+        r.apply = [apply = r.apply, surface, height](const RowTarget &t, const QString &v) {
+            int n = 0;
+            if (pageWholeNumber(v, &n) && n > MaxPageExtent) {
+                PageSurface *s = surface();
+                ApplyOutcome o = keep(QString::number(s ? (height ? s->pageHeight() : s->pageWidth()) : 0));
+                o.message = tooLargeMessage(QStringLiteral("a page"), height, n);
+                return o;
+            }
+            return apply(t, v);
+        };
+        return r;
+    };
+    rows << boundedSizeRow("Height", true);
+    rows << boundedSizeRow("Width", false);
     return rows;
 }

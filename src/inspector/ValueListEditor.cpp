@@ -143,6 +143,8 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!validRow(m_row))
             return;
+        if (!m_modified)
+            m_unedited = m_rows[m_row - 1].value;
         m_rows[m_row - 1].value = text;
         m_modified = true;
         refreshRow(m_row);
@@ -361,6 +363,24 @@ void ValueListEditor::validateIfModified()
         onValidate(1, row, key(row), value(row));
 }
 
+void ValueListEditor::revertEdit()
+{
+    if (!m_modified || !validRow(m_row))
+        return;
+    // The cell takes back what it held before the typing, and the row is
+    // applied with it as after any change and on leaving the cell, so what
+    // the typing already reached (each key, or Enter) is undone as well.
+    m_modified = false;
+    const int row = m_row;
+    m_rows[row - 1].value = m_unedited;
+    refreshRow(row);
+    if (m_edit->text() != m_unedited)
+        m_edit->setText(m_unedited);
+    changed();
+    if (onValidate && validRow(row))
+        onValidate(1, row, key(row), value(row));
+}
+
 void ValueListEditor::moveTo(int col, int row)
 {
     if (!validRow(row) || row == m_row)
@@ -557,6 +577,9 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
                     openDropDown();
                 else
                     moveTo(1, m_row + 1);
+                return true;
+            case Qt::Key_Escape:
+                revertEdit();
                 return true;
             case Qt::Key_Tab:
                 moveTo(1, m_row + 1);

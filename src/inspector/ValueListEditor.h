@@ -16,6 +16,8 @@
 //   - validate(col, row, key, value) once per edit, when a typed-into cell is
 //     left for another or the grid loses the focus; focus that goes to the
 //     drop-down list, or to a box shown inside a ModalScope, is not leaving;
+//   - Escape in a typed-into cell puts back the text it had before the
+//     typing and raises one change and one validate with it;
 //   - keyUp(key) for each released key;
 //   - enter when the focus comes into the grid;
 //   - editButton when the "..." button of the current row is pressed.
@@ -168,6 +170,8 @@ private:
     void changed();
     void moveTo(int col, int row);
     void validateIfModified();
+    // Escape in the cell: the typing is undone.
+    void revertEdit();
     void placeEditor();
     void loadEditor();
     void refreshRow(int row);
@@ -192,5 +196,6 @@ private:
     int m_modalScopes = 0;
     int m_dropDownRows = 16;
     bool m_modified = false;
+    QString m_unedited; // the cell's text before the typing began
     bool m_focused = false;
 };

@@ -171,9 +171,16 @@ bool applyKey(const KeyDef &k, const PageKeyLine &line, PageBlockValues *page, P
         page->Caption = value;
         return true;
     case KeyKind::Width:
-        return readNumber(&page->Width);
-    case KeyKind::Height:
-        return readNumber(&page->Height);
+    case KeyKind::Height: {
+        const bool height = k.kind == KeyKind::Height;
+        int *size = height ? &page->Height : &page->Width;
+        if (!readNumber(size))
+            return false;
+        if (*size > MaxPageExtent)
+            return fail(error, projectFileName(), line.line,
+                        pageTooLargeReason(r.PageName.isEmpty() ? r.TabName : r.PageName, height, *size));
+        return true;
+    }
     }
     return true;
 }
@@ -561,6 +568,15 @@ bool readProjectFile(QByteArrayView compressed, const ReaderPolicy &policy, Pars
     if (!inflateStream(compressed, &text, &reason))
         return fail(error, projectFileName(), 0, reason);
     return parseProjectText(text, policy, project, error);
+}
+
+QString pageTooLargeReason(const QString &pageName, bool height, int size)
+{
+    return QStringLiteral("The page \"%1\" is %2 pixels %3; a page may be at most %4 pixels wide and %4 pixels high")
+        .arg(pageName)
+        .arg(size)
+        .arg(height ? QStringLiteral("high") : QStringLiteral("wide"))
+        .arg(MaxPageExtent);
 }
 
 QString tooManyObjectsReason()

@@ -188,6 +188,17 @@ bool parseObjectFile(QByteArrayView text, const QString &fileName, std::vector<O
 // every reader, at the first block over the bound, and the designer's
 // commands never put more on a page.
 inline constexpr int MaxPageObjects = 2000;
+// The largest width and height of a page, and of an object on it, in
+// pixels. A desktop keeps each window's picture as one surface of the
+// graphics card, and 16384 is the largest side that common cards and the
+// compositing window managers on them take (the window system's own
+// coordinates end at 32767): a larger page could never be shown whole, and
+// its window's picture alone would take over a gigabyte. The inspector
+// refuses a larger size, and every reader refuses a project file whose page
+// is larger.
+inline constexpr int MaxPageExtent = 16384;
+// Why a page of that width (or height) is refused, naming the page.
+QString pageTooLargeReason(const QString &pageName, bool height, int size);
 // "The page holds more than 2000 objects".
 QString tooManyObjectsReason();
 // The same from a page object file as stored (compressed), read in one

@@ -134,7 +134,9 @@ TEST_F(InspectorEdits, AnEditThatChangesAStoredValueMarksTheProjectModified)
              pressEllipsis("BackColor");
          },
          false},
-        {"fade picked", true, [this] { pick("FadeIn", grid()->value(designertest::rowOf(grid(), "FadeIn")) == "True" ? "False" : "True"); }, true},
+        {"fade picked", true,
+         [this] { pick("FadeIn", gridtest::valueOf(grid(), "FadeIn") == "True" ? "False" : "True"); }, true},
+        {"fade picked as it was", true, [this] { pick("FadeIn", gridtest::valueOf(grid(), "FadeIn")); }, false},
         {"start action picked", true, [this] { pick("Start Action", "Minimize"); }, true},
         {"label caption typed", false, [this] { designertest::typeInto(grid(), "Caption", "Two"); },
          true},
@@ -286,6 +288,20 @@ TEST_F(InspectorEdits, OnScreenTheCloseRowOfASubPageFollowsTheClickActionAtOnce)
     QRegion listed;
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(cell.center()); }, 2000));
     grid()->table()->viewport()->removeEventFilter(&log);
+
+    // The sub page's own start action alike.
+    QTest::mouseClick(page()->ImageDesign, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(page()->ImageDesign->width() - 5, page()->ImageDesign->height() - 5));
+    ASSERT_EQ(grid()->key(1), QStringLiteral("Page name"));
+    const int pageClose = gridtest::rowOf(grid(), QStringLiteral("Close"));
+    ASSERT_GT(pageClose, 0);
+    grid()->table()->scrollTo(grid()->table()->model()->index(pageClose - 1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shareOnScreen(grid(), pageClose, face) > 0.5; }));
+    pick(QStringLiteral("Start Action"), QStringLiteral("Exit/Close"));
+    EXPECT_EQ(designer().editor.CurrentPage->StartAction, QStringLiteral("Exit/Close"));
+    EXPECT_EQ(grid()->itemProp(pageClose).PickList, (QStringList{"True", "False"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shareOnScreen(grid(), pageClose, face) < 0.5; }, 2000))
+        << shareOnScreen(grid(), pageClose, face);
 }
 
 } // namespace

@@ -205,6 +205,10 @@ TEST_F(ProjectFileTest, BadValuesAndHeadersAreOneErrorWithFileLineAndReason)
         {lines({kHeaderStart, "object TPlainBox", "  = 5", "end", kHeaderEnd}), 3, ""},
         // A second page's error names its own line.
         {pageBlock({" Width = 1"}) + pageBlock({" PageName = x", " Width = y"}), 6, "Width"},
+        // Larger than a window on a desktop can be: refused, naming the page.
+        {pageBlock({" PageName = Menu", " Width = 480500"}), 3,
+         "The page \"Menu\" is 480500 pixels wide; a page may be at most 16384 pixels wide and 16384 pixels high"},
+        {pageBlock({" PageName = Menu", " Height = 16385"}), 3, "The page \"Menu\" is 16385 pixels high"},
     };
     for (const Case &c : cases) {
         ProjectError error;
@@ -217,6 +221,14 @@ TEST_F(ProjectFileTest, BadValuesAndHeadersAreOneErrorWithFileLineAndReason)
         EXPECT_TRUE(error.reason.contains(QLatin1String(c.reasonPart))) << error.reason.toStdString();
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("autorun.bin, line %1: ").arg(c.line)));
     }
+}
+
+TEST_F(ProjectFileTest, APageOfTheLargestSizeIsRead)
+{
+    const ParsedProject p = parse(pageBlock({" PageName = Menu", " Width = 16384", " Height = 16384"}));
+    ASSERT_EQ(p.pages.size(), 1u);
+    EXPECT_EQ(p.pages[0].values.Width, 16384);
+    EXPECT_EQ(p.pages[0].values.Height, 16384);
 }
 
 TEST_F(ProjectFileTest, MarkersAreWholeLinesComparedAsBytes)
