@@ -24,15 +24,15 @@ void ProjectCommands::New2Click()
     TNewProjectForm *wizard = m_dialogs.newProject();
     wizard->ResetChoices();
     wizard->askNewProject();
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void ProjectCommands::OpenProject()
 {
     QString chosen;
-    if (!selectCdRoot || !selectCdRoot(designer().document.cdRoot(), &chosen))
+    if (!selectCdRoot || !selectCdRoot(m_doc.cdRoot(), &chosen))
         return;
-    designer().document.setCdRoot(chosen);
+    m_doc.setCdRoot(chosen);
     openCdRoot(chosen);
 }
 

@@ -422,7 +422,7 @@ void TNewProjectForm::Button7Click()
 void TNewProjectForm::Button8Click()
 {
     if (m_main) {
-        const QString bin = resolveStored(designer().settings.DefaultPath, QStringLiteral("AutoRunSrc\\autorun.bin"));
+        const QString bin = resolveStored(designer().document.cdRoot(), QStringLiteral("AutoRunSrc\\autorun.bin"));
         if (bin.isEmpty() || !QFileInfo(bin).isFile()) {
             m_main->CloseProject();
             m_main->AddBlankPage({QStringLiteral("AutoRun"), QStringLiteral("Main Page"), QStringLiteral("MainPage")},

@@ -90,9 +90,9 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     const bool run = kind == SaveKind::NormalAndRun || kind == SaveKind::SingleExecutableAndRun;
 
     // A running player of this CD root holds its "autorun.exe" open.
-    const QString cdPlayer = d.document.cdRoot().isEmpty()
+    const QString cdPlayer = m_doc.cdRoot().isEmpty()
                                  ? QString()
-                                 : QDir(d.document.cdRoot()).filePath(QStringLiteral("autorun.exe"));
+                                 : QDir(m_doc.cdRoot()).filePath(QStringLiteral("autorun.exe"));
     if (kind != SaveKind::Normal && IsPlayerRunning(cdPlayer)) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, m_w.window());
@@ -105,7 +105,7 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     if (kind == SaveKind::NormalAndRun)
         m_w.takeFocus();
 
-    const QString cdRoot = d.document.cdRoot();
+    const QString cdRoot = m_doc.cdRoot();
     QString error;
     bool settingsFailed = false;
     QString settingsError;
@@ -157,7 +157,7 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         m_w.showStatusMessage(
             QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
     // Only a complete save leaves the project unmodified.
-    d.document.setModified(false);
+    m_doc.setModified(false);
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
@@ -178,7 +178,7 @@ void ProjectCommands::Publish1Click()
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
     form->BurnFolder = [this](const QString &folder) { m_dialogs.cdWriter()->BurnFolder(folder); };
-    form->ShowModal(designer().document.cdRoot());
+    form->ShowModal(m_doc.cdRoot());
 }
 
 void ProjectCommands::ExeFilesSetting1Click()
@@ -192,7 +192,6 @@ bool ProjectCommands::AskSaveChanges(bool modified)
 {
     if (!modified)
         return true;
-    DesignerContext &d = designer();
     const int choice = m_dialogs.saveChange()->AskSaveChoice();
     switch (choice) {
     case 1:
@@ -205,7 +204,7 @@ bool ProjectCommands::AskSaveChanges(bool modified)
         return SaveProject(choice == 1 ? SaveKind::Normal : SaveKind::SingleExecutable);
     }
     case 3:
-        d.document.setModified(false);
+        m_doc.setModified(false);
         return true;
     default:
         return false;
