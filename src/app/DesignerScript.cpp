@@ -270,7 +270,7 @@ bool runDesignerScript(TMainForm *main)
         } else if (verb == "wait-player") {
             // The test run's player: the CD root's "autorun.exe".
             const QString player =
-                QDir(designer().settings.DefaultPath).filePath(QStringLiteral("autorun.exe"));
+                QDir(designer().document.cdRoot()).filePath(QStringLiteral("autorun.exe"));
             QElapsedTimer clock;
             clock.start();
             while (!IsPlayerRunning(player) && clock.elapsed() < 20000)

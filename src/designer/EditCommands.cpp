@@ -163,7 +163,7 @@ void EditCommands::PasteObjects()
     if (!pageTakesObjects(form, sources.size(), m_w.window()))
         return;
     if (form && resizer && !sources.isEmpty()) {
-        const int gx = std::max(d.settings.GridX, 1), gy = std::max(d.settings.GridY, 1);
+        const int gx = std::max(m_doc.gridX(), 1), gy = std::max(m_doc.gridY(), 1);
         QList<QPointer<QWidget>> copies;
         QList<QWidget *> made;
         for (const QPointer<QWidget> &source : std::as_const(sources)) {
@@ -193,13 +193,13 @@ void EditCommands::PasteObjects()
         if (resizer->OnMoved)
             resizer->OnMoved(nullptr);
     }
-    d.document.setModified(true);
+    m_doc.setModified(true);
 }
 
 void EditCommands::Copy2Click()
 {
     CopySelection();
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void EditCommands::Paste2Click()
@@ -208,7 +208,7 @@ void EditCommands::Paste2Click()
     const int index = m_w.objectList()->currentIndex();
     RefillObjectCombo();
     selectComboIndex(m_w.objectList(), index < m_w.objectList()->count() ? index : -1);
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void EditCommands::Clone2Click()
@@ -333,7 +333,7 @@ bool EditCommands::CloneCurrentPage()
 void EditCommands::CloneCurrentPage1Click()
 {
     CloneCurrentPage();
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void EditCommands::PasteObjectsToNewPage()
@@ -367,7 +367,7 @@ void EditCommands::PasteObjectsToNewPage()
     m_geometry.RestackSelectionFrames();
     if (resizer->OnMoved)
         resizer->OnMoved(nullptr);
-    d.document.setModified(true);
+    m_doc.setModified(true);
 }
 
 // ---- Delete, clear, lock, select all ----
@@ -408,7 +408,7 @@ void EditCommands::DeleteSelection()
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
         if (resizer->Movers[k]->Selected)
             freeFrame(resizer->Movers[k], true);
-    d.document.setSelectedItem(nullptr);
+    m_doc.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
     selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
     m_w.objectListClick();
@@ -417,8 +417,8 @@ void EditCommands::DeleteSelection()
 void EditCommands::Delete2Click()
 {
     DeleteSelection();
-    designer().document.setModified(true);
-    designer().document.contentChanged();
+    m_doc.setModified(true);
+    m_doc.contentChanged();
 }
 
 void EditCommands::ClearPage()
@@ -434,17 +434,17 @@ void EditCommands::ClearPage()
         page->ImageObjectNames.clear();
         page->MediaObjectNames.clear();
     }
-    d.document.setSelectedItem(nullptr);
+    m_doc.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
     selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
     m_w.objectListClick();
-    d.document.setModified(true);
+    m_doc.setModified(true);
 }
 
 void EditCommands::Clear2Click()
 {
     ClearPage();
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void EditCommands::ToggleLock()
@@ -472,7 +472,7 @@ void EditCommands::Lock2Click()
     ToggleLock();
     // The menus' check marks and the tool button's down state follow the
     // selection again.
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void EditCommands::SelectAllObjects()
@@ -492,7 +492,7 @@ void EditCommands::SelectAllObjects()
                                   .arg(m_w.objectList()->currentIndex())
                                   .arg(resizer->Movers.size()));
     } else if (n == 0) {
-        d.document.setSelectedItem(nullptr);
+        m_doc.setSelectedItem(nullptr);
         d.editor.PreviousInspectedControl = d.editor.InspectedControl;
         A_CForm *page = d.editor.CurrentPage;
         d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
@@ -507,10 +507,10 @@ void EditCommands::SelectAllObjects()
     } else {
         m_w.showInspectorGrid(false);
         selectComboIndex(m_w.objectList(), -1);
-        d.document.setSelectedItem(nullptr);
+        m_doc.setSelectedItem(nullptr);
         m_w.setStatusText(QStringLiteral("All Properties"));
     }
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void EditCommands::SelectAll2Click() { SelectAllObjects(); }

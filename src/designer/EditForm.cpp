@@ -265,7 +265,7 @@ void TEditForm::FormShow()
 {
     DesignerContext &d = designer();
     update();
-    Resizer1->setGrid(d.settings.GridX, d.settings.GridY);
+    Resizer1->setGrid(d.document.gridX(), d.document.gridY());
     Resizer1->SnaptoGrid = d.settings.SnaptoGrid;
     Resizer1->KeepInParent = d.settings.KeepInForm;
     d.document.setCurrentResizer(Resizer1);
@@ -707,7 +707,7 @@ void TEditForm::ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoi
     QString cls = QString::fromLatin1(lines.first()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     const int colon = cls.indexOf(QLatin1Char(':'));
     cls = (colon >= 0 ? cls.mid(colon + 1) : QString()).trimmed();
-    const int gx = std::max(d.settings.GridX, kMinGridStep), gy = std::max(d.settings.GridY, kMinGridStep);
+    const int gx = std::max(d.document.gridX(), kMinGridStep), gy = std::max(d.document.gridY(), kMinGridStep);
     const QPoint place((at.x() / gx) * gx, (at.y() / gy) * gy);
     QWidget *object = nullptr;
     // A background picture takes no room; any other template is one more
@@ -733,7 +733,7 @@ void TEditForm::ImageDesignDragDrop(const QList<QByteArray> &templateLines, QPoi
         BackImage->SetPicture(image->Picture());
         LastWidth = -1;
         if (g_host)
-            g_host->pageChanged();
+            d.document.pageListChanged();
         else
             repaintBackground();
         d.document.setModified(true);

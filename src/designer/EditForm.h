@@ -37,7 +37,6 @@ public:
     virtual void restackSelectionFrames() = 0;
     virtual void showPageShadow(bool show) = 0;
     virtual void deleteSelection() = 0;
-    virtual void pageChanged() = 0;
     virtual void popupPageMenu(const QPoint &globalPos) = 0;
     virtual QWidget *focusArea() = 0;
     // The current page's form changed its size: the design area around it

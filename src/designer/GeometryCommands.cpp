@@ -43,8 +43,7 @@ QList<TMover *> GeometryCommands::selectedFrames() const
 
 void GeometryCommands::NudgeSelection(int code)
 {
-    DesignerContext &d = designer();
-    d.document.setModified(true);
+    m_doc.setModified(true);
     TEditForm *form = m_doc.currentForm();
     if (!form)
         return;
@@ -55,7 +54,7 @@ void GeometryCommands::NudgeSelection(int code)
             m->Control->repaint();
         EdgeRect r = EdgeRect::fromRect(m->geometry());
         const bool autoSize = autoSizeOf(m->Control.data());
-        const NudgeLimits limits{form->size(), d.settings.GridX, d.settings.GridY,
+        const NudgeLimits limits{form->size(), m_doc.gridX(), m_doc.gridY(),
                                  autoSizeFixesWidth(m->ControlClassName, autoSize),
                                  autoSizeFixesHeight(m->ControlClassName, autoSize)};
         if (!nudgeRect(code, r, limits))
@@ -168,7 +167,7 @@ void GeometryCommands::AligntoGrid2Click()
 {
     AlignToGrid();
     RestackSelectionFrames();
-    designer().document.setModified(true);
+    m_doc.setModified(true);
 }
 
 namespace {

@@ -58,9 +58,9 @@ void TGridForm::showEvent(QShowEvent *event)
 
 void TGridForm::FormShow()
 {
-    const DesignerSettings &s = designer().settings;
-    SpinEdit1->setValue(s.GridX);
-    SpinEdit2->setValue(s.GridY);
+    const DesignerDocument &document = designer().document;
+    SpinEdit1->setValue(document.gridX());
+    SpinEdit2->setValue(document.gridY());
 }
 
 void TGridForm::Button1Click()

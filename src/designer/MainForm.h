@@ -192,7 +192,6 @@ public:
     void restackSelectionFrames() override;
     void showPageShadow(bool show) override { ShowPageShadow(show); }
     void deleteSelection() override;
-    void pageChanged() override { PageControl1Change(); }
     void popupPageMenu(const QPoint &globalPos) override;
     QWidget *focusArea() override;
     void currentPageResized() override;

@@ -184,7 +184,7 @@ bool PageTemplateCommands::LoadPageFromTemplate(const QString &path)
     const QList<QWidget *> before = form->objects();
     placeObjects(*form, data.objects, policy, page);
     registerFrames(form, before, page);
-    d.document.setModified(true);
+    m_doc.setModified(true);
     m_doc.pageListChanged();
     return true;
 }
@@ -252,7 +252,7 @@ void PageTemplateCommands::GetPage1Click()
         if (dialog->ChoosePageTemplate(pageKindOfTabName(page->TabName), 2))
             LoadPageFromTemplate(dialog->ChosenTemplate.FilePath);
     }
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void PageTemplateCommands::PageGroup1Click()

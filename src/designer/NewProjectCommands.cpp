@@ -28,22 +28,22 @@ void ProjectCommands::New2Click()
     TNewProjectForm *wizard = m_dialogs.newProject();
     wizard->ResetChoices();
     wizard->askNewProject();
-    designer().document.contentChanged();
+    m_doc.contentChanged();
 }
 
 void ProjectCommands::OpenProject()
 {
     QString chosen;
-    if (!selectCdRoot || !selectCdRoot(designer().document.cdRoot(), &chosen))
+    if (!selectCdRoot || !selectCdRoot(m_doc.cdRoot(), &chosen))
         return;
-    const QString previous = designer().document.cdRoot();
+    const QString previous = m_doc.cdRoot();
     const bool hadProject = projectOpen();
-    designer().document.setCdRoot(chosen);
+    m_doc.setCdRoot(chosen);
     // A wizard cancelled on a CD root without a project leaves the open
     // project as it was, with its own CD root, so a save does not carry it
     // into the other folder.
     if (openCdRoot(chosen) == Opened::Wizard && !m_wizardFinished && hadProject)
-        designer().document.setCdRoot(previous);
+        m_doc.setCdRoot(previous);
 }
 
 ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)

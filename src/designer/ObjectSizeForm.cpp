@@ -39,7 +39,7 @@ void TObjectSizeForm::prepare(const QString &what)
 {
     const DesignerContext &d = designer();
     const bool width = what == QLatin1String("Width");
-    const int grid = width ? d.settings.GridX : d.settings.GridY;
+    const int grid = width ? d.document.gridX() : d.document.gridY();
     int start = grid;
     if (auto *frame = qobject_cast<const QWidget *>(d.editor.SelectedItem.data()))
         start = width ? frame->width() : frame->height();

@@ -127,9 +127,9 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     if (refuseWithoutProject(QStringLiteral("No project is open, so nothing was saved; the CD root is left as it is.")))
         return false;
     // A running player of this CD root holds its "autorun.exe" open.
-    const QString cdPlayer = d.document.cdRoot().isEmpty()
+    const QString cdPlayer = m_doc.cdRoot().isEmpty()
                                  ? QString()
-                                 : QDir(d.document.cdRoot()).filePath(QStringLiteral("autorun.exe"));
+                                 : QDir(m_doc.cdRoot()).filePath(QStringLiteral("autorun.exe"));
     if (kind != SaveKind::Normal && IsPlayerRunning(cdPlayer)) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, m_w.window());
@@ -142,7 +142,7 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     if (kind == SaveKind::NormalAndRun)
         m_w.takeFocus();
 
-    const QString cdRoot = d.document.cdRoot();
+    const QString cdRoot = m_doc.cdRoot();
     QString error;
     bool settingsFailed = false;
     QString settingsError;
@@ -207,7 +207,7 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         m_w.showStatusMessage(
             QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
     // Only a complete save leaves the project unmodified.
-    d.document.setModified(false);
+    m_doc.setModified(false);
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
@@ -230,7 +230,7 @@ void ProjectCommands::Publish1Click()
     form->Save2Click = [this] { Save2Click(); };
     form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
     form->BurnFolder = [this](const QString &folder) { m_dialogs.cdWriter()->BurnFolder(folder); };
-    form->ShowModal(designer().document.cdRoot());
+    form->ShowModal(m_doc.cdRoot());
 }
 
 void ProjectCommands::ExeFilesSetting1Click()
@@ -245,7 +245,6 @@ bool ProjectCommands::AskSaveChanges(bool modified)
     // Without an open project there is nothing of the author's to keep.
     if (!modified || !projectOpen())
         return true;
-    DesignerContext &d = designer();
     const int choice = m_dialogs.saveChange()->AskSaveChoice();
     switch (choice) {
     case 1:
@@ -258,7 +257,7 @@ bool ProjectCommands::AskSaveChanges(bool modified)
         return SaveProject(choice == 1 ? SaveKind::Normal : SaveKind::SingleExecutable);
     }
     case 3:
-        d.document.setModified(false);
+        m_doc.setModified(false);
         return true;
     default:
         return false;

@@ -270,7 +270,7 @@ TCopyFileForm *TStartAction::folderForm()
 
 void TStartAction::Button3Click()
 {
-    const QString root = designer().settings.DefaultPath;
+    const QString root = designer().document.cdRoot();
     TCopyFileForm *folders = folderForm();
     if (Label2->text() == QLatin1String("Folder")) {
         QString stored;

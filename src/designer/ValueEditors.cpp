@@ -77,7 +77,7 @@ void TValueEditors::ValueEditEditButtonClick()
         m_inspector->ValueEditEditButtonClick(*this);
 }
 
-QString TValueEditors::cdRoot() const { return designer().settings.DefaultPath; }
+QString TValueEditors::cdRoot() const { return designer().document.cdRoot(); }
 
 bool TValueEditors::chooseColor(TColor current, TColor *chosen)
 {

@@ -23,6 +23,8 @@ namespace {
 struct LookIndex {
     QHash<QString, CellLook> byKey;
     QHash<QString, CellLook> byKindAndKey; // "TMLabel/Font"
+    // The font properties the previews show, as the records name them.
+    QStringList previewFonts;
 };
 
 bool plainLook(const CellLook &l) { return l.icon < 0 && !l.swatch && !l.greyed && !l.defaultWhenBlank; }
@@ -40,8 +42,12 @@ const LookIndex &lookIndex()
             for (const RowSpec &spec : records.value(kind)) {
                 if (!plainLook(spec.look) && !ix.byKey.contains(spec.key))
                     ix.byKey.insert(spec.key, spec.look);
-                if (spec.look.hasPreview())
+                if (spec.look.hasPreview()) {
                     ix.byKindAndKey.insert(kind + QLatin1Char('/') + spec.key, spec.look);
+                    for (const QString &font : {spec.look.previewBox, spec.look.previewText})
+                        if (!ix.previewFonts.contains(font))
+                            ix.previewFonts.append(font);
+                }
             }
         }
         return ix;
@@ -98,10 +104,10 @@ QHash<QString, TFontValue> previewFontsOf(const QObject *control)
     QHash<QString, TFontValue> fonts;
     if (!control)
         return fonts;
-    for (const char *name : {"Font", "FontIn", "FontOut", "FontDown", "Text.Font"}) {
+    for (const QString &name : std::as_const(lookIndex().previewFonts)) {
         TFontValue font;
-        if (readFont(control, name, &font))
-            fonts.insert(QString::fromLatin1(name), font);
+        if (readFont(control, name.toLatin1().constData(), &font))
+            fonts.insert(name, font);
     }
     return fonts;
 }

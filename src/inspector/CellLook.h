@@ -23,8 +23,8 @@ struct CellContext {
     QString tabName;        // the current page's TabName
     int selectionCount = 0; // selected objects on the current page
     // The single selected object, when there is one: its class name and
-    // the fonts that the previews show, by property name ("Font",
-    // "FontIn", "FontOut", "FontDown", "Text.Font").
+    // the fonts that the rows' previews name, by property name ("Font",
+    // "FontOut", "Text.Font").
     bool hasSelectedItem = false;
     QString selectedClass;
     QHash<QString, TFontValue> fonts;

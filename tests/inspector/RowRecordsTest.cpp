@@ -114,6 +114,31 @@ TEST(RowRecords, EveryRowWrittenOnlyByItsEditorHasOne)
     EXPECT_EQ(cellLookOf(QStringLiteral("TMLabel"), QStringLiteral("Font")).previewText, QStringLiteral("FontOut"));
 }
 
+// A font preview is its record's alone: every font a record's preview
+// names is read from an object of the record's kind, with no list of font
+// properties beside the records.
+TEST(RowRecords, EveryFontAPreviewNamesIsReadFromAnObjectOfItsKind)
+{
+    registerObjectClasses();
+    const QHash<QString, RowList> records = rowRecordsByKind();
+    QWidget page;
+    int previews = 0;
+    for (int kind : creatableKinds()) {
+        QWidget *object = CreatePageObject(kind, QPoint(0, 0), &page);
+        ASSERT_NE(object, nullptr) << kind;
+        const QString className = QString::fromLatin1(object->metaObject()->className());
+        const QHash<QString, TFontValue> fonts = previewFontsOf(object);
+        for (const RowSpec &spec : records.value(className)) {
+            if (!spec.look.hasPreview())
+                continue;
+            ++previews;
+            for (const QString &font : {spec.look.previewBox, spec.look.previewText})
+                EXPECT_TRUE(fonts.contains(font)) << font.toStdString() << " of " << className.toStdString();
+        }
+    }
+    EXPECT_GE(previews, 5);
+}
+
 class RowEditorsThroughAHost : public ObjectRowsTest {};
 
 TEST_F(RowEditorsThroughAHost, TheShownRowsEditorRunsWithTheHostsDialogs)
