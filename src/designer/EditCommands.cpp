@@ -441,6 +441,9 @@ void EditCommands::ClearPage()
     d.ClipboardObjects.clear();
     selectComboIndex(m_w.ComboBox1, m_w.ComboBox1->count() > 0 ? 0 : -1);
     m_w.ComboBox1Click();
+    // The inspector shows the page now; the status bar says so.
+    if (const A_CForm *page = d.editor.CurrentPage)
+        m_w.setStatusText(page->PageName + QStringLiteral(" Properties"));
     d.document.setModified(true);
 }
 
