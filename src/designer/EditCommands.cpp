@@ -438,6 +438,9 @@ void EditCommands::ClearPage()
     d.ClipboardObjects.clear();
     selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
     m_w.objectListClick();
+    // The inspector shows the page now; the status bar says so.
+    if (const A_CForm *page = d.editor.CurrentPage)
+        m_w.setStatusText(page->PageName + QStringLiteral(" Properties"));
     m_doc.setModified(true);
 }
 

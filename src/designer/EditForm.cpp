@@ -66,11 +66,100 @@ void TDesignImage::paintEvent(QPaintEvent *)
 
 // ---- TPageFrame ----
 
-TPageFrame::TPageFrame(QWidget *parent)
+TPageFrame::TPageFrame(QWidget *parent, TEditForm *page)
     : QWidget(parent)
+    , m_page(page)
 {
     setObjectName(QStringLiteral("PageFrame"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMouseTracking(true);
+}
+
+void TPageFrame::setSizeable(bool on)
+{
+    m_sizeable = on;
+    // A frame that cannot be dragged lets the mouse through to the design
+    // area.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+    if (!on)
+        unsetCursor();
+}
+
+int TPageFrame::edgesAt(QPoint at) const
+{
+    if (!m_sizeable || !rect().contains(at))
+        return NoEdge;
+    const int border = margins.left();
+    // Near a corner the two sides go together, as on a window border.
+    const int corner = std::max(border, 16);
+    const bool nearLeft = at.x() < corner, nearRight = at.x() >= width() - corner;
+    const bool nearTop = at.y() < corner, nearBottom = at.y() >= height() - corner;
+    const bool onLeft = at.x() < border, onRight = at.x() >= width() - border;
+    const bool onTop = at.y() < border, onBottom = at.y() >= height() - border;
+    int edges = NoEdge;
+    if (onLeft || ((onTop || onBottom) && nearLeft))
+        edges |= LeftEdge;
+    if (onRight || ((onTop || onBottom) && nearRight))
+        edges |= RightEdge;
+    if (onTop || ((onLeft || onRight) && nearTop))
+        edges |= TopEdge;
+    if (onBottom || ((onLeft || onRight) && nearBottom))
+        edges |= BottomEdge;
+    return edges;
+}
+
+namespace {
+Qt::CursorShape edgeCursor(int edges)
+{
+    const bool h = edges & (TPageFrame::LeftEdge | TPageFrame::RightEdge);
+    const bool v = edges & (TPageFrame::TopEdge | TPageFrame::BottomEdge);
+    if (h && v) {
+        // Top-left and bottom-right drag along the falling diagonal.
+        const bool falling = bool(edges & TPageFrame::LeftEdge) == bool(edges & TPageFrame::TopEdge);
+        return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    if (h)
+        return Qt::SizeHorCursor;
+    if (v)
+        return Qt::SizeVerCursor;
+    return Qt::ArrowCursor;
+}
+} // namespace
+
+void TPageFrame::mousePressEvent(QMouseEvent *event)
+{
+    const int edges = event->button() == Qt::LeftButton ? edgesAt(event->position().toPoint()) : int(NoEdge);
+    if (!edges || !m_page) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_dragEdges = edges;
+    m_dragStart = event->globalPosition().toPoint();
+    m_startClient = m_page->geometry();
+    event->accept();
+}
+
+void TPageFrame::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragEdges && m_page) {
+        m_page->dragEdges(m_dragEdges, m_startClient, event->globalPosition().toPoint() - m_dragStart);
+        return;
+    }
+    setCursor(edgeCursor(edgesAt(event->position().toPoint())));
+}
+
+void TPageFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragEdges || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const int edges = m_dragEdges;
+    m_dragEdges = NoEdge;
+    if (m_page) {
+        m_page->dragEdges(edges, m_startClient, event->globalPosition().toPoint() - m_dragStart);
+        m_page->edgeDragFinished();
+    }
 }
 
 void TPageFrame::paintEvent(QPaintEvent *)
@@ -178,6 +267,52 @@ void TEditForm::resizePage(int w, int h)
     resize(w, h);
 }
 
+void TEditForm::dragEdges(int edges, const QRect &start, QPoint delta)
+{
+    int left = start.left(), top = start.top();
+    int right = start.left() + start.width(), bottom = start.top() + start.height();
+    if (edges & TPageFrame::LeftEdge)
+        left += delta.x();
+    if (edges & TPageFrame::RightEdge)
+        right += delta.x();
+    if (edges & TPageFrame::TopEdge)
+        top += delta.y();
+    if (edges & TPageFrame::BottomEdge)
+        bottom += delta.y();
+    // The frame stays inside the design area on the left and at the top.
+    left = std::max(left, m_margins.left());
+    top = std::max(top, m_margins.top());
+    const bool snap = Resizer1->SnaptoGrid;
+    const int stepX = snap ? std::max(1, designer().settings.GridX) : 1;
+    const int stepY = snap ? std::max(1, designer().settings.GridY) : 1;
+    auto snapped = [](int size, int step) { return (size + step / 2) / step * step; };
+    // A page keeps at least one grid step (and 8 pixels) each way.
+    const int w = std::max({snapped(right - left, stepX), stepX, 8});
+    const int h = std::max({snapped(bottom - top, stepY), stepY, 8});
+    // The sides not dragged stay where they were.
+    if (edges & TPageFrame::LeftEdge)
+        left = std::max(m_margins.left(), right - w);
+    if (edges & TPageFrame::TopEdge)
+        top = std::max(m_margins.top(), bottom - h);
+    if (QPoint(left, top) != pos())
+        move(left, top);
+    if (QSize(w, h) != size())
+        resizePage(w, h);
+}
+
+void TEditForm::edgeDragFinished()
+{
+    DesignerContext &d = designer();
+    d.document.setModified(true);
+    // The inspector shows the page's new size when it shows the page.
+    A_CForm *page = pageRecord();
+    if (g_host && page && d.editor.InspectedControl == this && !d.editor.SelectedItem) {
+        d.editor.SelectingObject = true;
+        g_host->showPageProperties(page);
+        d.editor.SelectingObject = false;
+    }
+}
+
 void TEditForm::setPageColor(TColor color)
 {
     m_color = color;
@@ -204,7 +339,9 @@ void TEditForm::restack()
 
 void TEditForm::setBorderWord(const QString &word)
 {
-    m_margins = pageFrameMetrics(TextToBorderStyle(word)).margins();
+    const TFormBorderStyle style = TextToBorderStyle(word);
+    m_margins = pageFrameMetrics(style).margins();
+    m_sizeable = style == TFormBorderStyle::bsSizeable || style == TFormBorderStyle::bsSizeToolWin;
     placeFrame();
 }
 
@@ -217,10 +354,11 @@ void TEditForm::placeFrame()
     }
     if (!Frame || Frame->parentWidget() != parentWidget()) {
         delete Frame;
-        Frame = new TPageFrame(parentWidget());
+        Frame = new TPageFrame(parentWidget(), this);
         Frame->caption = m_caption;
     }
     Frame->margins = m_margins;
+    Frame->setSizeable(m_sizeable);
     Frame->setGeometry(geometry().marginsAdded(m_margins));
     Frame->setVisible(isVisible());
     Frame->stackUnder(this);

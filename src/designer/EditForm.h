@@ -62,16 +62,40 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+class TEditForm;
+
 // The drawn frame of a page: caption bar with the caption, and borders.
+// The border of a sizeable page is its edge: dragged by a side or a
+// corner, it resizes the page as a window border would.
 class TPageFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit TPageFrame(QWidget *parent);
+    TPageFrame(QWidget *parent, TEditForm *page);
     QString caption;
     QMargins margins;
+    // The page's border style lets the author size it.
+    void setSizeable(bool on);
+    bool sizeable() const { return m_sizeable; }
+
+    // The sides of a border drag, as bits.
+    enum Edge { NoEdge = 0, LeftEdge = 1, RightEdge = 2, TopEdge = 4, BottomEdge = 8 };
+    // The sides that a press at `at` (frame coordinates) drags; none
+    // inside the caption bar or off the border, or on a page that is not
+    // sizeable.
+    int edgesAt(QPoint at) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<TEditForm> m_page;
+    bool m_sizeable = false;
+    int m_dragEdges = NoEdge;
+    QPoint m_dragStart;   // global position of the press
+    QRect m_startClient;  // the page's client rectangle at the press
 };
 
 class TEditForm : public QWidget, public PageSurface {
@@ -106,6 +130,12 @@ public:
     void setPageWidth(int width) override;
     void setPageHeight(int height) override;
     void resizePage(int width, int height) override;
+    // A drag of the page's border by `delta` from the client rectangle
+    // `start`: the dragged sides (TPageFrame::Edge bits) follow the mouse,
+    // in grid steps when the page snaps to the grid, the others stay.
+    void dragEdges(int edges, const QRect &start, QPoint delta);
+    // The border drag ended: the size is the project's.
+    void edgeDragFinished();
     TColor pageColor() const override { return m_color; }
     void setPageColor(TColor color) override;
     bool pageTransparentColor() const override { return m_transparent; }
@@ -162,6 +192,7 @@ private:
     bool m_transparent = false;
     TColor m_transparentValue = 0;
     QMargins m_margins;
+    bool m_sizeable = false;
     QRegion m_shapeRegion;
 };
 

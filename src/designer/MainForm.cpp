@@ -13,6 +13,7 @@
 #include "designer/StartMarker.h"
 #include "designer/DesignerDialogs.h"
 #include "designer/EditForm.h"
+#include "designer/DesignerIcon.h"
 #include "designer/EditCommands.h"
 #include "designer/GeometryCommands.h"
 #include "designer/ProjectCommands.h"
@@ -448,6 +449,11 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
+    // The designer's icon is the application's: the information windows
+    // and the pages show it.
+    if (qApp->windowIcon().isNull())
+        qApp->setWindowIcon(designerIcon());
+    setWindowIcon(qApp->windowIcon());
     setWindowTitle(QStringLiteral("Menuloom"));
     buildMenus();
     buildToolBars();

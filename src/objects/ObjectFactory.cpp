@@ -1,5 +1,8 @@
 #include "objects/ObjectFactory.h"
 
+#include "objects/MyFlash.h"
+#include "objects/MyHtml.h"
+
 #include "objects/ObjectList.h"
 #include "objects/PageObject.h"
 #include "storage/ProjectModel.h"
@@ -58,6 +61,12 @@ QWidget *CreatePageObject(int kind, QPoint point, QWidget *page)
     object->setObjectName(name);
     if (PageObject *p = asPageObject(object))
         p->common.CommentName = name;
+    // A placeholder shows its movie or address, or its name without one,
+    // from the start as after the page is read again.
+    if (auto *flash = qobject_cast<TMyPFlash *>(object))
+        flash->SetCaption(flash->Movie().isEmpty() ? name : flash->Movie());
+    else if (auto *browser = qobject_cast<TMyPHtmlG *>(object))
+        browser->SetCaption(browser->Files().isEmpty() ? name : browser->Files());
     return object;
 }
 
