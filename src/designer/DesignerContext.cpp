@@ -41,6 +41,19 @@ DesignerContext &designer()
     return *g_designer;
 }
 
+QString DesignerContext::fileDialogFolder() const
+{
+    if (!lastFileFolder.isEmpty() && QFileInfo(lastFileFolder).isDir())
+        return lastFileFolder;
+    return document.cdRoot();
+}
+
+void DesignerContext::rememberFileFolder(const QString &file)
+{
+    if (!file.isEmpty())
+        lastFileFolder = QFileInfo(file).absolutePath();
+}
+
 void resetDesigner()
 {
     g_designer = std::make_unique<DesignerContext>();

@@ -32,6 +32,13 @@ public:
     TInspector *inspector = nullptr;
     // The internal object clipboard; objects deleted meanwhile drop out.
     QList<QPointer<QWidget>> ClipboardObjects;
+    // The folder of the file last chosen in one of the designer's file
+    // dialogs; empty until one is chosen.
+    QString lastFileFolder;
+    // Where a file dialog opens: the folder last used, else the CD root.
+    QString fileDialogFolder() const;
+    // Remembers the folder of `file`, chosen in a file dialog.
+    void rememberFileFolder(const QString &file);
     bool converterMode = false;
     // Set while the main window is being closed.
     bool Closing = false;

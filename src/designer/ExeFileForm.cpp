@@ -1,10 +1,12 @@
 #include "designer/ExeFileForm.h"
 
 #include "designer/DesignerContext.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Seams.h"
 
+#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +34,14 @@ TExeFileForm::TExeFileForm(QWidget *parent)
     Image1 = new QLabel(GroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(10, 52, 48, 48);
+    // What the choice does here, where programs carry no icon resources.
+    Label1 = new QLabel(QStringLiteral("On Linux autorun.exe keeps no icon; the disc's autorun.ico "
+                                       "shows the main page's icon."),
+                        GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(66, 52, 282, 56);
     Button1 = new QPushButton(QStringLiteral("&OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(200, 136, 75, 25);
@@ -42,11 +52,15 @@ TExeFileForm::TExeFileForm(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, &TExeFileForm::Button2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TExeFileForm::SpeedButton1Click);
     OpenDialog1 = [this](QString *chosen) {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), Edit1->text().trimmed(),
-                                                          QStringLiteral("Icons (*.ico)"));
-        if (file.isEmpty())
+        // At the icon named in the box, else where the last file was chosen
+        // or the CD root.
+        const QFileInfo named(Edit1->text().trimmed());
+        const QString start = !Edit1->text().trimmed().isEmpty() && named.absoluteDir().exists()
+                                  ? named.absolutePath()
+                                  : designer().fileDialogFolder();
+        if (!seams::commonDialogs().openFile(this, QString(), start, QStringLiteral("Icons (*.ico)|*.ico"), chosen))
             return false;
-        *chosen = file;
+        designer().rememberFileFolder(*chosen);
         return true;
     };
 }
@@ -128,9 +142,12 @@ bool TExeFileForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the path box checks it, but not when the focus goes to the
     // buttons, which check it themselves.
+    // Tab and Shift+Tab leave it whatever comes next.
     if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool tabbed = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
         QWidget *next = focusWidget();
-        if (next != Button1 && next != Button2 && isVisible())
+        if ((tabbed || (next != Button1 && next != Button2)) && isVisible())
             Edit1Exit();
     }
     return QDialog::eventFilter(watched, event);

@@ -20,6 +20,7 @@ public:
     QLineEdit *Edit1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     QLabel *Image1 = nullptr; // 48 x 48 preview
+    QLabel *Label1 = nullptr; // what the icon becomes on this system
     QPushButton *Button1 = nullptr; // "&OK"
     QPushButton *Button2 = nullptr; // "&Cancel"
     bool Accepted = false;

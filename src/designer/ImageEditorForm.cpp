@@ -3,6 +3,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Picture.h"
+#include "designer/DesignerContext.h"
 #include "platform/Seams.h"
 
 #include <QFrame>
@@ -182,8 +183,9 @@ bool TImageEditorForm::EditPicture(const TPictureValue *picture, int mode)
 void TImageEditorForm::Button1Click()
 {
     QString file;
-    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), QString(), OpenFilter, &file))
+    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), designer().fileDialogFolder(), OpenFilter, &file))
         return;
+    designer().rememberFileFolder(file);
     TPictureValue loaded;
     QString error;
     if (!loaded.loadFromFile(file, &error) || !loaded.isDecoded()) {
@@ -207,8 +209,9 @@ void TImageEditorForm::Button2Click()
     const QString suffix = entries.isEmpty() || entries[0].patterns.isEmpty()
                                ? QString()
                                : entries[0].patterns[0].section(QLatin1Char('.'), -1);
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), filter, suffix, &file))
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), designer().fileDialogFolder(), filter, suffix, &file))
         return;
+    designer().rememberFileFolder(file);
     QString error;
     if (!shown.saveToFile(file, &error))
         seams::messageBoxes().show(error, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);

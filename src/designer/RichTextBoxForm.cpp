@@ -6,6 +6,7 @@
 #include "platform/CommonDialogs.h"
 #include <QFileInfo>
 #include "platform/Rtf.h"
+#include "designer/DesignerContext.h"
 #include "platform/Seams.h"
 #include "storage/TextBytes.h"
 
@@ -482,8 +483,9 @@ bool TRichTextBoxForm::OpenDocument(const QString &file)
 void TRichTextBoxForm::FileOpenCmdExecute()
 {
     QString file;
-    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), QString(), openFilter(), &file))
+    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), designer().fileDialogFolder(), openFilter(), &file))
         return;
+    designer().rememberFileFolder(file);
     if (OpenDocument(file))
         Editor->setReadOnly(false); // the dialog offers no read-only choice
 }
@@ -491,9 +493,10 @@ void TRichTextBoxForm::FileOpenCmdExecute()
 bool TRichTextBoxForm::FileSaveAsCmdExecute()
 {
     QString file;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), saveFilter(),
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), designer().fileDialogFolder(), saveFilter(),
                                          QStringLiteral("rtf"), &file))
         return false;
+    designer().rememberFileFolder(file);
     if (QFileInfo::exists(file) &&
         seams::messageBoxes().show(QStringLiteral("OK to overwrite %1").arg(file), QStringLiteral("Confirm"),
                                    seams::Icon::Question, seams::Buttons::YesNoCancel, this) != seams::Answer::Yes)

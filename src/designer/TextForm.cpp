@@ -1,10 +1,12 @@
 #include "designer/TextForm.h"
 
 #include "platform/CommonDialogs.h"
+#include "designer/DesignerContext.h"
 #include "platform/Seams.h"
 #include "storage/TextBytes.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSaveFile>
@@ -50,6 +52,18 @@ TTextForm::TTextForm(QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, &TTextForm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TTextForm::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TTextForm::Button5Click);
+}
+
+void TTextForm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is bound to no button here: it neither cancels nor closes, so
+    // an author who presses it while typing loses nothing. "Cancel" and the
+    // close box close the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QStringList TTextForm::memoLines() const
@@ -131,8 +145,9 @@ void TTextForm::Button3Click()
 void TTextForm::Button4Click()
 {
     QString file;
-    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), QString(), fileFilter(), &file))
+    if (!seams::commonDialogs().openFile(this, QStringLiteral("Open"), designer().fileDialogFolder(), fileFilter(), &file))
         return;
+    designer().rememberFileFolder(file);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         seams::messageBoxes().show(QStringLiteral("Cannot open \"%1\": %2").arg(file, in.errorString()),
@@ -152,9 +167,10 @@ void TTextForm::Button4Click()
 void TTextForm::Button5Click()
 {
     QString file;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), QString(), fileFilter(),
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Save As"), designer().fileDialogFolder(), fileFilter(),
                                          QStringLiteral("txt"), &file))
         return;
+    designer().rememberFileFolder(file);
     QSaveFile out(file);
     const QByteArray bytes = encode1252(linesText(memoLines()));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())

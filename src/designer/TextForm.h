@@ -9,6 +9,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
+class QKeyEvent;
+
 class TTextForm : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +45,9 @@ public slots:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setLines(const QStringList &lines, int alignment);

@@ -4,6 +4,7 @@
 // scripts the modal showing through the dialog seam; screenshots of the
 // dialogs go to the build folder.
 #include "designer/ColorForm.h"
+#include "designer/DesignerContext.h"
 #include "designer/ColorBox.h"
 #include "designer/ImageEditorForm.h"
 #include "designer/RichTextBoxForm.h"
@@ -229,7 +230,13 @@ TEST(ImagePlacement, TheTableOfSizes)
 
 class ImageEditor : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    // No folder of an earlier test is where the file dialogs start.
+    void SetUp() override
+    {
+        resetDesigner();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override { resetDesigner(); }
     QString path(const char *name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
     seams::FakeSeams fakes;
     QTemporaryDir dir;
@@ -270,8 +277,9 @@ TEST_F(ImageEditor, LoadSaveAsClearAndOk)
     EXPECT_EQ(saved.readAll(), bytes);
     ASSERT_GE(fakes.common.calls.size(), 3);
     EXPECT_EQ(fakes.common.calls[0], QStringLiteral("file  [%1]").arg(TImageEditorForm::openFilter(1)));
+    // Save As opens where Load found the picture.
     EXPECT_EQ(fakes.common.calls[2],
-              QStringLiteral("save Save As||Portable Network Graphics (*.png)|*.png|png"));
+              QStringLiteral("save Save As|%1|Portable Network Graphics (*.png)|*.png|png").arg(dir.path()));
 
     // Opened on that picture: Clear then OK gives true and no picture;
     // Cancel after Clear gives false.
@@ -356,7 +364,9 @@ TEST_F(ImageEditor, AMetafileIsShownDrawnAtItsSize)
     };
     ASSERT_TRUE(form.EditPicture(nullptr, 1));
     EXPECT_EQ(fakes.common.calls.last(),
-              QStringLiteral("save Save As||All(*.wmf;*.emf)|*.wmf;*.emf|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|wmf"));
+              QStringLiteral("save Save As|%1|All(*.wmf;*.emf)|*.wmf;*.emf|Enhanced Metafiles (*.emf)|*.emf|Metafiles "
+                             "(*.wmf)|*.wmf|wmf")
+                  .arg(dir.path()));
     QFile saved(path("again.emf"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), emf());
@@ -411,6 +421,7 @@ TEST(TextEditor, EditedTextIsEveryLineFollowedByCrLf)
 
 TEST(TextEditor, AlignmentCancelAndTheTextFiles)
 {
+    resetDesigner(); // no folder of an earlier test is where the file dialogs start
     seams::FakeSeams fakes;
     QTemporaryDir dir;
     TTextForm form;
@@ -432,8 +443,10 @@ TEST(TextEditor, AlignmentCancelAndTheTextFiles)
     const QString before = form.EditedText;
     EXPECT_FALSE(form.EditLines({QStringLiteral("a"), QStringLiteral("b")}, 2));
     EXPECT_EQ(form.EditedText, before);
-    EXPECT_EQ(fakes.common.calls, (QStringList{QStringLiteral("file  [Text File  (*.txt)|*.txt]"),
-                                               QStringLiteral("save Save As||Text File  (*.txt)|*.txt|txt")}));
+    // Save As opens where Load found its file.
+    EXPECT_EQ(fakes.common.calls,
+              (QStringList{QStringLiteral("file  [Text File  (*.txt)|*.txt]"),
+                           QStringLiteral("save Save As|%1|Text File  (*.txt)|*.txt|txt").arg(dir.path())}));
     QFile saved(out);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("one\r\ntwo\r\n"));
