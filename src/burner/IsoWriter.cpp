@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,18 +24,6 @@ namespace {
 // The running operation; one at a time.
 TMyCDB *BurnCdb = nullptr;
 std::unique_ptr<TCacheThread> CacheThread;
-// Guards CacheThread between the owner's thread, the only one that sets it,
-// and AbortBurn, which may come from any thread.
-std::mutex CacheThreadLock;
-
-// Puts `cache` in CacheThread's place; the one it replaces is destroyed
-// after the lock is let go, when AbortBurn can no longer reach it.
-void setCacheThread(std::unique_ptr<TCacheThread> cache = nullptr)
-{
-    std::unique_lock lock(CacheThreadLock);
-    CacheThread.swap(cache);
-    lock.unlock();
-}
 std::thread WriteThread;
 std::atomic<bool> AbortRequested{false};
 std::atomic<bool> Running{false};
@@ -323,7 +310,7 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
     cdb->EndText = cache->StopReason();
     cache->WaitFor();
     cdb->postToOwner([cdb] {
-        setCacheThread();
+        CacheThread.reset();
         FireWriteDone(cdb);
     });
 }
@@ -354,7 +341,7 @@ void CacheReady(TMyCDB *cdb)
         return;
     }
     CacheThread->WaitFor();
-    setCacheThread();
+    CacheThread.reset();
     cdb->EndText = reason;
     Running = false;
     if (cdb->OnWriteCd)
@@ -735,7 +722,7 @@ void DiscWriterExecute(TMyCDB *cdb, TCacheThread *cache)
     cache->WaitFor();
     cdb->SetSptiCloseAfterCommand(true);
     cdb->postToOwner([cdb] {
-        setCacheThread();
+        CacheThread.reset();
         FireWriteDone(cdb);
     });
 }
@@ -745,7 +732,7 @@ void endBeforeWriter(TMyCDB *cdb, const QString &reason)
 {
     cdb->EndText = reason;
     cdb->postToOwner([cdb] {
-        setCacheThread();
+        CacheThread.reset();
         FireWriteDone(cdb);
     });
 }
@@ -803,7 +790,7 @@ void BurnWorker(TMyCDB *cdb)
     auto cache = std::make_unique<TCacheThread>(std::move(params), cdb->DeviceLock,
                                                 [full] { full->set(); });
     TCacheThread *reader = cache.get();
-    cdb->postToOwner([c = cache.release()]() mutable { setCacheThread(std::unique_ptr<TCacheThread>(c)); });
+    cdb->postToOwner([c = cache.release()]() mutable { CacheThread.reset(c); });
     while (!full->waitReal(100)) {
         if (AbortRequested)
             reader->Abort();
@@ -867,15 +854,14 @@ void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)
     params.PadToMinimum = false;
     params.TotalBytes = (Cdb->FirstFileSector - Cdb->SessionStart) * SectorSize;
     Cdb->StructureStream.clear(); // the reader owns it now and frees it once queued
-    setCacheThread(std::make_unique<TCacheThread>(std::move(params), Cdb->DeviceLock, [Cdb] {
+    CacheThread = std::make_unique<TCacheThread>(std::move(params), Cdb->DeviceLock, [Cdb] {
         Cdb->postToOwner([Cdb] { CacheReady(Cdb); });
-    }));
+    });
 }
 
 void AbortBurn(TMyCDB *Cdb)
 {
     AbortRequested = true;
-    const std::lock_guard lock(CacheThreadLock);
     if (CacheThread && BurnCdb == Cdb)
         CacheThread->Abort();
 }
