@@ -1,5 +1,6 @@
 #include "burner/DiscImage.h"
 #include "burner/ImageNames.h"
+#include "storage/HexDigits.h"
 
 #include <QThread>
 
@@ -110,10 +111,9 @@ namespace {
 
 void appendEscaped(QString &out, unsigned value)
 {
-    static const char hex[] = "0123456789abcdef";
     out += QLatin1String("\\x");
-    out += QLatin1Char(hex[(value >> 4) & 15]);
-    out += QLatin1Char(hex[value & 15]);
+    out += QLatin1Char(hexDigit(value >> 4));
+    out += QLatin1Char(hexDigit(value));
 }
 
 bool isControl(char32_t cp)

@@ -1,5 +1,6 @@
 #include "designer/ColorBox.h"
 
+#include "platform/ColorSwatch.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialogs.h"
 #include "storage/ValueText.h"
@@ -8,10 +9,8 @@
 #include <QPixmap>
 
 namespace {
-// The entries after "Custom...", in their order.
-const char *const kIdents[] = {
-    "clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray", "clSilver", "clRed",
-    "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua", "clWhite",
+// The entries after the basic colours, in their order.
+const char *const kMoreIdents[] = {
     "clMoneyGreen", "clSkyBlue", "clCream", "clMedGray",
     "clActiveBorder", "clActiveCaption", "clAppWorkSpace", "clBackground", "clBtnFace", "clBtnHighlight",
     "clBtnShadow", "clBtnText", "clCaptionText", "clDefault", "clGradientActiveCaption",
@@ -21,17 +20,6 @@ const char *const kIdents[] = {
     "clWindowFrame", "clWindowText",
 };
 constexpr int kColorRole = Qt::UserRole;
-
-QIcon swatch(TColor color)
-{
-    QPixmap pix(16, 12);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setPen(Qt::black);
-    p.setBrush(toQColor(color));
-    p.drawRect(0, 0, 15, 11);
-    return QIcon(pix);
-}
 } // namespace
 
 QString TColorBox::readableName(const QString &ident)
@@ -49,12 +37,17 @@ QString TColorBox::readableName(const QString &ident)
 TColorBox::TColorBox(QWidget *parent)
     : QComboBox(parent)
 {
-    addItem(swatch(Colors::clBlack), QStringLiteral("Custom..."), QVariant::fromValue<int>(Colors::clBlack));
-    for (const char *ident : kIdents) {
+    addItem(colorSwatch(Colors::clBlack), QStringLiteral("Custom..."), QVariant::fromValue<int>(Colors::clBlack));
+    // After "Custom...": the basic colours, then the others.
+    const auto addIdent = [this](const char *ident) {
         TColor c = 0;
         IdentToColor(QString::fromLatin1(ident), &c);
-        addItem(swatch(c), readableName(QString::fromLatin1(ident)), QVariant::fromValue<int>(c));
-    }
+        addItem(colorSwatch(c), readableName(QString::fromLatin1(ident)), QVariant::fromValue<int>(c));
+    };
+    for (const char *ident : kBasicColorIdents)
+        addIdent(ident);
+    for (const char *ident : kMoreIdents)
+        addIdent(ident);
     SetSelected(Colors::clBlack);
     connect(this, &QComboBox::activated, this, &TColorBox::onActivated);
 }
@@ -67,7 +60,7 @@ TColor TColorBox::Selected() const
 void TColorBox::setCustom(TColor color)
 {
     setItemData(0, QVariant::fromValue<int>(color), kColorRole);
-    setItemIcon(0, swatch(color));
+    setItemIcon(0, colorSwatch(color));
 }
 
 void TColorBox::SetSelected(TColor color)

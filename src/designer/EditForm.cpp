@@ -486,20 +486,14 @@ void TEditForm::ApplyPageShape(const QString &pageShape)
             g_host->showPageShadow(shadow);
         return;
     }
-    const bool stretch = pageShape == QLatin1String("ShapeImageStretch");
-    if (!stretch && pageShape != QLatin1String("ShapeImageNormal"))
-        return;
-    const QImage shape = ShapeImage->Picture().image();
-    if (shape.isNull())
-        return;
     QImage bitmap;
-    if (stretch) {
-        bitmap = shape.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    } else {
-        LastWidth = shape.width();
-        LastHeight = shape.height();
-        resize(shape.size());
-        bitmap = shape;
+    bool ownSize = false;
+    if (!PageShapeBitmap(pageShape, ShapeImage->Picture().image(), size(), &bitmap, &ownSize))
+        return;
+    if (ownSize) {
+        LastWidth = bitmap.width();
+        LastHeight = bitmap.height();
+        resize(bitmap.size());
     }
     m_shapeRegion = RegionFromBitmap(bitmap);
     setMask(m_shapeRegion);

@@ -428,11 +428,7 @@ void TPageGroupForm::PreviewPageTemplate(const QString &path)
 
     // At design time: start and click actions only show their notice,
     // and stored files resolve below the CD root.
-    SequenceEnvironment &env = sequenceEnvironment();
-    if (!env.actions.runStartAction)
-        env.actions = pageActionHooks();
-    if (!env.resolveFile)
-        env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+    prepareDesignTimeSequence();
 
     const ParsedPage &parsed = data.page;
     auto preview = std::make_unique<TAutoRunForm>();

@@ -115,13 +115,9 @@ void TMainForm::PreviewPage()
         return;
 
     // The preview runs the player's own showing steps: its object wiring,
-    // Its start action (which at design time only shows the notice) and
-    // Stored files below the CD root.
-    SequenceEnvironment &env = sequenceEnvironment();
-    if (!env.actions.runStartAction)
-        env.actions = pageActionHooks();
-    if (!env.resolveFile)
-        env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+    // its start action (which at design time only shows the notice) and
+    // stored files below the CD root.
+    prepareDesignTimeSequence();
 
     // A fresh page window with the surface's looks, at design time.
     auto preview = std::make_unique<TAutoRunForm>();

@@ -11,7 +11,8 @@
 #include "objects/MyMemo.h"
 #include "objects/MyRadioButton.h"
 #include "objects/MyRichTextBox.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
+#include "objects/ObjectKinds.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PageObject.h"
 #include "storage/PropertyTable.h"
@@ -207,43 +208,6 @@ QWidget *CloneMButton(int X, int Y, QWidget *Source, QWidget *Target)
 {
     return CloneByRule(MButtonCloneRule(), X, Y, Source, Target);
 }
-QWidget *CloneMImageButton(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MImageButtonCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMImage(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MImageCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMRichTextBox(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MRichTextBoxCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMEdit(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MEditCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMMemo(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MMemoCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMRadioButton(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MRadioButtonCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMCheckBox(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MCheckBoxCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMBevel(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MBevelCloneRule(), X, Y, Source, Target);
-}
-QWidget *CloneMMediaPlayer(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MMediaPlayerCloneRule(), X, Y, Source, Target);
-}
-
 void PlaceClone(int X, int Y, QWidget *Source, QWidget *Clone)
 {
     if (!Source || !Clone)

@@ -3,7 +3,7 @@
 // a fixed list of the source's properties, copied by value through the
 // property framework; everything off the list keeps the value a new object
 // of the class has. The designer's paste and clone go through
-// ClonePageObject; the page preview calls the per-class cloners directly.
+// ClonePageObject; the page preview clones by each kind's rule (CloneByRule).
 #include <QByteArray>
 #include <QList>
 
@@ -22,25 +22,13 @@ struct CloneRule {
     QList<QByteArray> copies;
 };
 
-// (X, Y, Source, Target): the clone, owned by `Target`, placed by
-// PlaceClone and shown; null when the source is not of the cloner's class.
-using PageObjectCloner = QWidget *(*)(int X, int Y, QWidget *Source, QWidget *Target);
-
-// Clones by a rule: the cloner of the rule's class.
+// Clones `Source` by a rule: the clone, owned by `Target`, placed at (X, Y)
+// by PlaceClone and shown; null when the source is not of the rule's class.
 QWidget *CloneByRule(const CloneRule &rule, int X, int Y, QWidget *Source, QWidget *Target);
 
-// The named cloners of the kinds, each its kind's rule.
+// A label's and a button's clone, each by its kind's rule.
 QWidget *CloneMLabel(int X, int Y, QWidget *Source, QWidget *Target);
 QWidget *CloneMButton(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMImageButton(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMImage(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMRichTextBox(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMEdit(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMMemo(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMRadioButton(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMCheckBox(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMBevel(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMMediaPlayer(int X, int Y, QWidget *Source, QWidget *Target);
 
 // The sounds, click action, comments, viewers and cursor file of the common
 // block, which most kinds copy, with or without DSound and DDesign.
@@ -60,7 +48,7 @@ const CloneRule &MBevelCloneRule();
 const CloneRule &MMediaPlayerCloneRule();
 
 // The rule of a designer kind, through its record; null for a code that is
-// no designer kind or whose cloner does not exist.
+// no designer kind.
 const CloneRule *cloneRuleOf(int kind);
 
 // The clone's Left and Top become (X, Y), its Width and Height those of the
@@ -71,6 +59,5 @@ void PlaceClone(int X, int Y, QWidget *Source, QWidget *Clone);
 // Clones `Source`, an object of `Kind` (its kind code), at (X, Y) of
 // `Target`, which becomes its parent: the clone gets the first free name of
 // its kind and that name as its CommentName. Null for no source, for a code
-// that is no designer kind or has no cloner, or for a source of another
-// class.
+// that is no designer kind, or for a source of another class.
 QWidget *ClonePageObject(QWidget *Source, int Kind, int X, int Y, QWidget *Target);

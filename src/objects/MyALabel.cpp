@@ -2,7 +2,7 @@
 
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Colors.h"
 #include "storage/PropertyTable.h"
 
@@ -14,14 +14,6 @@
 #include <cmath>
 
 namespace {
-
-TFontValue arial16()
-{
-    TFontValue f;
-    f.Name = QStringLiteral("Arial");
-    f.setSize(16);
-    return f;
-}
 
 QStringList captionLines(const QString &caption)
 {
@@ -399,12 +391,3 @@ const CloneRule &MALinkLabelCloneRule()
     return rule;
 }
 
-QWidget *CloneMALabel(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MALabelCloneRule(), X, Y, Source, Target);
-}
-
-QWidget *CloneMALinkLabel(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MALinkLabelCloneRule(), X, Y, Source, Target);
-}

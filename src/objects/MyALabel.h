@@ -139,11 +139,9 @@ public:
 };
 
 struct CloneRule;
-// What a clone copies, and the cloners.
+// What a clone copies.
 const CloneRule &MALabelCloneRule();
 const CloneRule &MALinkLabelCloneRule();
-QWidget *CloneMALabel(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMALinkLabel(int X, int Y, QWidget *Source, QWidget *Target);
 
 const ClassInfo &TMyALabelClass();
 const ClassInfo &TMALabelClass();

@@ -2,7 +2,7 @@
 
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Colors.h"
 #include "storage/PropertyTable.h"
 
@@ -12,14 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-TFontValue arial16()
-{
-    TFontValue f;
-    f.Name = QStringLiteral("Arial");
-    f.setSize(16);
-    return f;
-}
 
 TextBlock blockOf(const TAAGraphicControl &control, const TTextParam &text, int width)
 {
@@ -439,12 +431,3 @@ const CloneRule &MScrollTextCloneRule()
     return rule;
 }
 
-QWidget *CloneMText(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MTextCloneRule(), X, Y, Source, Target);
-}
-
-QWidget *CloneMScrollText(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MScrollTextCloneRule(), X, Y, Source, Target);
-}

@@ -180,11 +180,9 @@ public:
 };
 
 struct CloneRule;
-// What a clone copies, and the cloners.
+// What a clone copies.
 const CloneRule &MTextCloneRule();
 const CloneRule &MScrollTextCloneRule();
-QWidget *CloneMText(int X, int Y, QWidget *Source, QWidget *Target);
-QWidget *CloneMScrollText(int X, int Y, QWidget *Source, QWidget *Target);
 
 const ClassInfo &TMyATextClass();
 const ClassInfo &TMTextClass();

@@ -2,7 +2,7 @@
 
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Colors.h"
 #include "storage/PropertyTable.h"
 
@@ -238,7 +238,3 @@ const CloneRule &MAviCloneRule()
     return rule;
 }
 
-QWidget *CloneMAvi(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MAviCloneRule(), X, Y, Source, Target);
-}

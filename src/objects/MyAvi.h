@@ -133,4 +133,3 @@ QWidget *NewMAvi(const QPoint &snappedPoint, QWidget *page);
 // Cursor, Files and Transparent.
 struct CloneRule;
 const CloneRule &MAviCloneRule();
-QWidget *CloneMAvi(int X, int Y, QWidget *Source, QWidget *Target);

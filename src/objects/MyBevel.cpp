@@ -1,7 +1,7 @@
 #include "objects/MyBevel.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "storage/PropertyTable.h"
 
 #include <QEnterEvent>

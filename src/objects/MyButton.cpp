@@ -1,7 +1,7 @@
 #include "objects/MyButton.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 
 TMyButton::TMyButton(QWidget *parent) : TButton(parent)
 {

@@ -1,7 +1,7 @@
 #include "objects/MyCheckBox.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 
 TMyCheckBox::TMyCheckBox(QWidget *parent)
     : TCheckBox(parent), TabOrderedInput(static_cast<WinControl &>(*this)),

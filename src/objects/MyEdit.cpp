@@ -1,7 +1,7 @@
 #include "objects/MyEdit.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "storage/ProjectModel.h"
 
 TMyEdit::TMyEdit(QWidget *parent)

@@ -2,7 +2,7 @@
 
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "objects/FlashMovie.h"
 #include "storage/PropertyTable.h"
 
@@ -144,7 +144,3 @@ const CloneRule &MPFlashCloneRule()
     return rule;
 }
 
-QWidget *CloneMPFlash(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MPFlashCloneRule(), X, Y, Source, Target);
-}

@@ -130,4 +130,3 @@ QWidget *NewMPFlash(const QPoint &snappedPoint, QWidget *page);
 // Loop; the caption stays empty until the page is read again.
 struct CloneRule;
 const CloneRule &MPFlashCloneRule();
-QWidget *CloneMPFlash(int X, int Y, QWidget *Source, QWidget *Target);

@@ -2,7 +2,7 @@
 
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "storage/PropertyTable.h"
 
 #include <QResizeEvent>
@@ -121,7 +121,3 @@ const CloneRule &MPHtmlCloneRule()
     return rule;
 }
 
-QWidget *CloneMPHtml(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    return CloneByRule(MPHtmlCloneRule(), X, Y, Source, Target);
-}

@@ -131,4 +131,3 @@ QWidget *NewMPHtml(const QPoint &snappedPoint, QWidget *page);
 // and caption.
 struct CloneRule;
 const CloneRule &MPHtmlCloneRule();
-QWidget *CloneMPHtml(int X, int Y, QWidget *Source, QWidget *Target);

@@ -1,5 +1,6 @@
 #include "objects/MyImage.h"
 
+#include "objects/ControlTables.h"
 #include "platform/Picture.h"
 #include "storage/PropertyTable.h"
 
@@ -168,16 +169,5 @@ QWidget *NewMImage(const QPoint &point, QWidget *page)
     return image;
 }
 
-const ClassInfo &TMyImageClass()
-{
-    static const ClassInfo info{"TMyImage", &TImageClass(), &TMyImage::properties(),
-                                []() -> QObject * { return new TMyImage; }, &TMyImage::staticMetaObject};
-    return info;
-}
-
-const ClassInfo &TMImageClass()
-{
-    static const ClassInfo info{"TMImage", &TMyImageClass(), &TMyImage::properties(),
-                                []() -> QObject * { return new TMImage; }, &TMImage::staticMetaObject};
-    return info;
-}
+const ClassInfo &TMyImageClass() { return controlClassInfo<TMyImage>("TMyImage", &TImageClass()); }
+const ClassInfo &TMImageClass() { return controlClassInfo<TMImage>("TMImage", &TMyImageClass()); }

@@ -2,7 +2,7 @@
 
 #include "objects/ControlTables.h"
 #include "objects/ImageButtonLayout.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Picture.h"

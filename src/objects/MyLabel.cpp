@@ -1,17 +1,8 @@
 #include "objects/MyLabel.h"
 
-#include "objects/ObjectFactory.h"
+#include "objects/ControlTables.h"
+#include "objects/NewObjects.h"
 #include "storage/PropertyTable.h"
-
-namespace {
-TFontValue arial16()
-{
-    TFontValue f;
-    f.Name = QStringLiteral("Arial");
-    f.setSize(16);
-    return f;
-}
-} // namespace
 
 TMyLabel::TMyLabel(QWidget *parent)
     : TLabel(parent), HoverFonts(arial16())
@@ -45,19 +36,8 @@ const PropertyTable &TMyLabel::properties()
     return table;
 }
 
-const ClassInfo &TMyLabelClass()
-{
-    static const ClassInfo info{"TMyLabel", &TLabelClass(), &TMyLabel::properties(),
-                                []() -> QObject * { return new TMyLabel; }, &TMyLabel::staticMetaObject};
-    return info;
-}
-
-const ClassInfo &TMLabelClass()
-{
-    static const ClassInfo info{"TMLabel", &TMyLabelClass(), &TMyLabel::properties(),
-                                []() -> QObject * { return new TMLabel; }, &TMLabel::staticMetaObject};
-    return info;
-}
+const ClassInfo &TMyLabelClass() { return controlClassInfo<TMyLabel>("TMyLabel", &TLabelClass()); }
+const ClassInfo &TMLabelClass() { return controlClassInfo<TMLabel>("TMLabel", &TMyLabelClass()); }
 
 QWidget *NewMLabel(const QPoint &point, QWidget *page)
 {

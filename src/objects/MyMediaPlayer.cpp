@@ -2,7 +2,7 @@
 
 #include "objects/ControlTables.h"
 #include "objects/MediaButtons.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Colors.h"
 #include "platform/Seams.h"
 #include "storage/PropertyTable.h"

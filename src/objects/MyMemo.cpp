@@ -1,7 +1,7 @@
 #include "objects/MyMemo.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 
 TMyMemo::TMyMemo(QWidget *parent) : TMemo(parent)
 {

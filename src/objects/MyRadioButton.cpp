@@ -1,7 +1,7 @@
 #include "objects/MyRadioButton.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 
 TMyRadioButton::TMyRadioButton(QWidget *parent)
     : TRadioButton(parent), TabOrderedInput(static_cast<WinControl &>(*this)),

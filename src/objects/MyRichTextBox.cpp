@@ -1,7 +1,7 @@
 #include "objects/MyRichTextBox.h"
 
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Rtf.h"
 #include "storage/TextBytes.h"
 

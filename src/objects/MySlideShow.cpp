@@ -2,7 +2,7 @@
 
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
-#include "objects/ObjectFactory.h"
+#include "objects/NewObjects.h"
 #include "platform/Colors.h"
 #include "platform/Seams.h"
 #include "platform/Transitions.h"
@@ -771,10 +771,3 @@ const CloneRule &MSlideShowCloneRule()
     return rule;
 }
 
-QWidget *CloneMSlideShow(int X, int Y, QWidget *Source, QWidget *Target)
-{
-    QWidget *clone = CloneByRule(MSlideShowCloneRule(), X, Y, Source, Target);
-    if (clone)
-        clone->show();
-    return clone;
-}

@@ -224,4 +224,3 @@ struct CloneRule;
 // What a clone copies: its name, hint and cursor and the show's settings;
 // its sounds, click action and comments stay a new show's.
 const CloneRule &MSlideShowCloneRule();
-QWidget *CloneMSlideShow(int X, int Y, QWidget *Source, QWidget *Target);

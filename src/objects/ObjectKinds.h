@@ -87,10 +87,10 @@ struct PageObjectKind {
     ObjectLayer layer;
     ViewerRole viewer = ViewerRole::None;
     StoredControl stored = {};
-    // Null until the kind is built.
+    // Its registered class and its creator.
     const ClassInfo &(*classInfo)() = nullptr;
     PageObjectCreator creator = nullptr;
-    // What a clone of the kind copies; null until the kind's cloner exists.
+    // What a clone of the kind copies.
     const CloneRule &(*cloneRule)() = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/FontForm.h"
 
+#include "platform/ColorSwatch.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Seams.h"
@@ -14,24 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
-
-namespace {
-// The colours a font may take here, as the desktop's font dialogs offer them.
-const char *const kFontColors[] = {"clBlack", "clMaroon", "clGreen",  "clOlive",   "clNavy", "clPurple",
-                                   "clTeal",  "clGray",   "clSilver", "clRed",     "clLime", "clYellow",
-                                   "clBlue",  "clFuchsia", "clAqua",  "clWhite"};
-
-QIcon colorSwatch(TColor color)
-{
-    QPixmap pix(16, 12);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setPen(Qt::black);
-    p.setBrush(toQColor(color));
-    p.drawRect(0, 0, 15, 11);
-    return QIcon(pix);
-}
-} // namespace
 
 TFontForm::TFontForm(QWidget *parent)
     : QDialog(parent)
@@ -53,7 +36,7 @@ TFontForm::TFontForm(QWidget *parent)
     StrikeOut = new QCheckBox(QStringLiteral("Stri&keout"), this);
     FontColor = new QComboBox(this);
     FontColor->setObjectName(QStringLiteral("FontColor"));
-    for (const char *ident : kFontColors) {
+    for (const char *ident : kBasicColorIdents) {
         TColor c = 0;
         IdentToColor(QString::fromLatin1(ident), &c);
         FontColor->addItem(colorSwatch(c), QString::fromLatin1(ident).mid(2), QVariant::fromValue<int>(c));

@@ -3,6 +3,7 @@
 // control writes, which the reader of RtfReader.cpp reads back.
 #include "platform/Rtf.h"
 #include "platform/RtfModel.h"
+#include "storage/HexDigits.h"
 
 #include <QByteArray>
 #include <QTextBlock>
@@ -207,8 +208,7 @@ private:
         }
         const int byte = toCp1252(ch);
         if (byte >= 0) {
-            static const char hex[] = "0123456789abcdef";
-            const char escape[] = {'\\', '\'', hex[byte >> 4], hex[byte & 15], 0};
+            const char escape[] = {'\\', '\'', hexDigit(unsigned(byte) >> 4), hexDigit(unsigned(byte)), 0};
             raw(escape);
             return;
         }

@@ -1,6 +1,7 @@
 #include "platform/WindowShape.h"
 
 #include <QList>
+#include <QString>
 #include <QRect>
 
 QRegion regionWithoutColour(const QImage &image, QRgb key)
@@ -42,4 +43,15 @@ QRegion RegionFromBitmap(const QImage &bitmap)
     if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1)
         return {};
     return regionWithoutColour(bitmap, bitmap.pixel(0, 0));
+}
+
+bool PageShapeBitmap(const QString &shapeName, const QImage &shape, QSize windowSize, QImage *bitmap,
+                     bool *ownSize)
+{
+    const bool stretch = shapeName == QLatin1String("ShapeImageStretch");
+    if ((!stretch && shapeName != QLatin1String("ShapeImageNormal")) || shape.isNull())
+        return false;
+    *ownSize = !stretch;
+    *bitmap = stretch ? shape.scaled(windowSize, Qt::IgnoreAspectRatio, Qt::FastTransformation) : shape;
+    return true;
 }

@@ -536,3 +536,12 @@ void TAutoRunForm::ImageClick(QObject *control)
     Timer1->stop();
     close();
 }
+
+void prepareDesignTimeSequence()
+{
+    SequenceEnvironment &env = sequenceEnvironment();
+    if (!env.actions.runStartAction)
+        env.actions = pageActionHooks();
+    if (!env.resolveFile)
+        env.resolveFile = [](const QString &base, const QString &stored) { return resolveStored(base, stored); };
+}

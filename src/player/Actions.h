@@ -49,6 +49,10 @@ QStringList splitCommandLine(const QString &parameters);
 // sequenceEnvironment().actions.
 struct PageActionHooks;
 PageActionHooks pageActionHooks();
+// The designer's set-up of the page sequence for a preview: the hooks above
+// where none are installed yet (start and click actions then only show
+// their design-time notice) and stored files resolved below the CD root.
+void prepareDesignTimeSequence();
 
 namespace actiontext {
 inline const char *const DesignTime = "The Start Action and Click Action is disabled at design time!";

@@ -192,27 +192,23 @@ void TAutoRunForm::ApplyPageShape(const QString &shapeName)
         }
         return;
     }
-    const bool stretch = shapeName == QLatin1String("ShapeImageStretch");
-    if ((!stretch && shapeName != QLatin1String("ShapeImageNormal")) || !ShapeImage)
+    if (!ShapeImage)
         return;
-    const QImage shape = ShapeImage->Picture().image();
-    if (shape.isNull())
-        return;
-
     QImage bitmap;
-    if (stretch) {
+    bool ownSize = false;
+    if (!PageShapeBitmap(shapeName, ShapeImage->Picture().image(), size(), &bitmap, &ownSize))
+        return;
+    if (!ownSize) {
         // The shape picture stretched over the whole window.
         ShapeImageBmp->setGeometry(rect());
-        bitmap = shape.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {
         // The window takes the shape picture's size; the resize this causes
         // paints nothing again.
-        const QSize own = shape.size();
+        const QSize own = bitmap.size();
         LastWidth = own.width();
         LastHeight = own.height();
         resize(own);
         ShapeImageBmp->setGeometry(QRect(QPoint(0, 0), own));
-        bitmap = shape;
     }
     m_shapeRegion = RegionFromBitmap(bitmap);
     m_shaped = true;
