@@ -143,8 +143,9 @@ protected:
         slot.folder = dir.filePath(QStringLiteral("slot%1").arg(i));
         EXPECT_TRUE(QDir().mkpath(slot.folder));
         slot.designer = QDir(slot.folder).filePath(QStringLiteral("Menuloom.exe"));
-        if (::link(QFile::encodeName(designer).constData(), QFile::encodeName(slot.designer).constData()) != 0)
+        if (::link(QFile::encodeName(designer).constData(), QFile::encodeName(slot.designer).constData()) != 0) {
             EXPECT_TRUE(QFile::copy(designer, slot.designer));
+        }
         writeAll(QDir(slot.folder).filePath(QStringLiteral("VeriDede.exe")), playerBytes);
         slot.cd = QDir(roots).filePath(QStringLiteral("cd%1").arg(i));
         writeAll(QDir(slot.folder).filePath(QStringLiteral("Menuloom.ini")),

@@ -159,7 +159,7 @@ public:
         QMenu *menu = file->menu();
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); })) << name;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QTest::qWaitFor([&] { return !menu->isVisible(); });
+        (void)QTest::qWaitFor([&] { return !menu->isVisible(); });
         QCoreApplication::processEvents();
     }
 
@@ -391,8 +391,9 @@ TEST_F(WizardKeepsTheProject, CancelLeavesTheOpenProjectAsItWas)
             start();
             if (HasFatalFailure())
                 return;
-            if (root == Root::EmptiedAfterOpening)
+            if (root == Root::EmptiedAfterOpening) {
                 ASSERT_TRUE(QDir(inCd(QStringLiteral("AutoRunSrc"))).removeRecursively());
+            }
             const QStringList before = pageNames();
             ASSERT_EQ(before.size(), 2);
             const QString title = appState().ProjectOptions.Caption;
