@@ -93,7 +93,7 @@ void EditCommands::UpdateEditCommands()
                                        [](const QPointer<QWidget> &p) { return !p.isNull(); });
     auto set = [this](const QStringList &names, bool on) {
         for (const QString &name : names)
-            for (QAction *a : m_w.findChildren<QAction *>(name))
+            for (QAction *a : m_w.actionsNamed(name))
                 a->setEnabled(on);
     };
     // The main-menu and pop-up copies, plus the tool button or drop-down
@@ -130,7 +130,7 @@ void EditCommands::UpdateEditCommands()
     const QStringList lock = copies("Lock1", QStringLiteral("ToolButtonLock"));
     set(lock, n >= 1);
     for (const QString &name : lock)
-        for (QAction *a : m_w.findChildren<QAction *>(name))
+        for (QAction *a : m_w.actionsNamed(name))
             a->setChecked(n >= 1 && anyLocked);
 }
 

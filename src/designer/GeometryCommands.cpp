@@ -49,11 +49,12 @@ void GeometryCommands::NudgeSelection(int code)
     TEditForm *form = m_w.currentPageForm();
     if (!form)
         return;
+    // The page is painted once after the whole nudge, not once per object.
+    if (form->Resizer1)
+        form->Resizer1->invalidatePage();
     for (TMover *m : selectedFrames()) {
         if (m->Locked)
             continue;
-        if (m->Control)
-            m->Control->repaint();
         EdgeRect r = EdgeRect::fromRect(m->geometry());
         const bool autoSize = autoSizeOf(m->Control.data());
         const NudgeLimits limits{form->size(), d.settings.GridX, d.settings.GridY,
@@ -64,7 +65,7 @@ void GeometryCommands::NudgeSelection(int code)
         m->update();
         m->setGeometry(r.toRect());
         if (m->Control)
-            m->Control->repaint();
+            m->Control->update();
     }
 }
 

@@ -108,6 +108,10 @@ public:
 
     // The action of a menu item or tool button by its object name, or null.
     QAction *action(const QString &name) const;
+    // Every action of that name: the menu, pop-up and tool-bar copies. The
+    // pages on the design area hold none, and are not searched: they hold
+    // thousands of objects, frames and grips.
+    QList<QAction *> actionsNamed(const QString &name) const;
 
     // ---- Routines most commands use ----
     void RefreshDesignerState();
