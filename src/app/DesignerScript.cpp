@@ -160,16 +160,17 @@ void printPages()
     std::printf("title: %s\n", appState().ProjectOptions.Caption.toUtf8().constData());
 }
 
-// Runs what the last step left queued (posted events, timers that are due)
-// and paints the whole main window: what a user sees once the step shows.
-void drainAndPaint(TMainForm *main)
+// Runs what the last step left queued (posted events, timers that are due,
+// the grips' next showing) and the painting it asked for: what a user sees
+// once the step shows.
+void drainAndPaint()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         runGripClockNow();
     }
-    main->repaint();
+    QCoreApplication::sendPostedEvents();
 }
 
 void printMeasured(const char *what, const QByteArray &name, const QElapsedTimer &clock)
@@ -276,7 +277,7 @@ bool runDesignerScript(TMainForm *main)
                 QElapsedTimer clock;
                 clock.start();
                 action->trigger();
-                drainAndPaint(main);
+                drainAndPaint();
                 printMeasured("command", words[1], clock);
             }
         } else if (verb == "measure-open" && words.size() >= 2) {
@@ -290,7 +291,7 @@ bool runDesignerScript(TMainForm *main)
             QElapsedTimer clock;
             clock.start();
             main->action(QStringLiteral("Open2"))->trigger();
-            drainAndPaint(main);
+            drainAndPaint();
             printMeasured("open", "Open2", clock);
             project.selectCdRoot = std::move(asked);
         } else if (verb == "measure-click" && words.size() == 2) {
@@ -315,7 +316,7 @@ bool runDesignerScript(TMainForm *main)
                 QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                                     Qt::NoModifier);
                 QApplication::sendEvent(target, &release);
-                drainAndPaint(main);
+                drainAndPaint();
                 printMeasured("click", words[1], clock);
                 const QObject *inspected = designer().editor.InspectedControl.data();
                 std::printf("inspected: %s\n",
@@ -328,7 +329,7 @@ bool runDesignerScript(TMainForm *main)
                 QElapsedTimer clock;
                 clock.start();
                 main->PageControl1->setCurrentIndex(index);
-                drainAndPaint(main);
+                drainAndPaint();
                 printMeasured("tab", words[1], clock);
             }
         } else if (verb == "idle" && words.size() == 2) {

@@ -767,8 +767,25 @@ void collectActions(const QObject *parent, const QString &name, const QObject *s
 
 QList<QAction *> TMainForm::actionsNamed(const QString &name) const
 {
+    // The window's actions are all made with it; each name is looked up
+    // once and kept while its actions live.
+    auto known = m_actionsByName.constFind(name);
+    if (known != m_actionsByName.constEnd()) {
+        QList<QAction *> found;
+        for (const QPointer<QAction> &a : *known)
+            if (a)
+                found << a.data();
+        if (found.size() == known->size())
+            return found;
+    }
     QList<QAction *> found;
     collectActions(this, name, DesignArea, found);
+    if (!found.isEmpty()) {
+        QList<QPointer<QAction>> kept;
+        for (QAction *a : std::as_const(found))
+            kept << a;
+        m_actionsByName.insert(name, kept);
+    }
     return found;
 }
 

@@ -244,6 +244,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // actionsNamed's answers so far.
+    mutable QHash<QString, QList<QPointer<QAction>>> m_actionsByName;
     void FormCreate();
     // The views that follow the document: tool buttons, status bar, the
     // current page's grid, the edit commands.

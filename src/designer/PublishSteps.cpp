@@ -143,7 +143,16 @@ bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error
                                .arg(QDir::toNativeSeparators(playerPath)));
     const QFileDevice::Permissions perms = player.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    return writeWhole(inRoot(cdRoot, "autorun.exe"), bytes, error, perms);
+    const QString target = inRoot(cdRoot, "autorun.exe");
+    // A player already there with the same bytes and modes stays: every
+    // save would otherwise write and sync the whole program again.
+    if (QFileInfo(target).isFile() && QFileInfo(target).size() == bytes.size()) {
+        QFile present(target);
+        if (present.open(QIODevice::ReadOnly) && present.permissions() == perms && present.readAll() == bytes &&
+            present.error() == QFileDevice::NoError)
+            return true;
+    }
+    return writeWhole(target, bytes, error, perms);
 }
 
 bool writeMarker(const QString &cdRoot, char marker, QString *error)

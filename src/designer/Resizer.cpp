@@ -297,7 +297,9 @@ void TMover::GripTimer()
         for (TSizer *g : Grips) {
             g->setColor(colour);
             if (g->isHidden()) {
-                if (Control)
+                // Only a grip of another page changes parents: a new parent
+                // is a walk over the page's thousands of children.
+                if (Control && g->parentWidget() != Control->parentWidget())
                     g->setParent(Control->parentWidget());
                 g->move(gripPosition(g->Tag, geometry()));
                 g->show();
