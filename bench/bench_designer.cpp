@@ -5,7 +5,8 @@
 // beside this program. In every round each project is played once (time to
 // the first painted window, peak memory) and opened once by the designer,
 // whose test script then times, each on its own and painted: a click on one
-// object until its rows are in the inspector, Select All, one nudge, Save
+// object until its rows are in the inspector (the first after the start,
+// then from the page to an object four times), Select All, one nudge, Save
 // Normal, a switch to the sub page and back to the main page, and the same
 // project opened again through Open. The runs are interleaved in a
 // shuffled order each round; the medians are printed, then every ratio with
@@ -309,6 +310,15 @@ int main(int argc, char **argv)
     const QString steps = QStringLiteral("repaint\n"
                                          "peak\n"
                                          "measure-click Label5\n"
+                                         "click 500 700\n"
+                                         "measure-click Label7\n"
+                                         "click 500 700\n"
+                                         "measure-click Label9\n"
+                                         "click 500 700\n"
+                                         "measure-click Label11\n"
+                                         "click 500 700\n"
+                                         "measure-click Label13\n"
+                                         "click 500 700\n"
                                          "measure SelectAll1\n"
                                          "measure CtrlRight\n"
                                          "measure Save2\n"
@@ -341,7 +351,14 @@ int main(int argc, char **argv)
                                                                  QString::fromStdString(run.after("inspected: "))));
         auto &f = s.figures;
         f["start"].push_back(designerStart(run));
-        f["click"].push_back(run.number("measured: click Label5 ") / 1000);
+        // The first click after the start, and one from the page's rows
+        // to an object's as an author makes it after that (the median of
+        // four).
+        f["first click"].push_back(run.number("measured: click Label5 ") / 1000);
+        std::vector<double> clicks;
+        for (const char *n : {"Label7", "Label9", "Label11", "Label13"})
+            clicks.push_back(run.number(std::string("measured: click ") + n + " ") / 1000);
+        f["click"].push_back(median(clicks));
         f["select all"].push_back(run.number("measured: command SelectAll1 ") / 1000);
         f["nudge"].push_back(run.number("measured: command CtrlRight ") / 1000);
         f["select all and nudge"].push_back(f["select all"].back() + f["nudge"].back());
@@ -395,7 +412,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("\nmedians of %d runs each (ms; MiB):\n", rounds);
-    const char *shown[] = {"player", "start", "click", "select all", "nudge", "save", "writer", "to the sub page",
+    const char *shown[] = {"player", "start", "first click", "click", "select all", "nudge", "save", "writer", "to the sub page",
                            "to the main page", "open", "player peak", "designer peak"};
     std::printf("  %-22s", "");
     for (const Scenario &s : scenarios)
@@ -439,7 +456,7 @@ int main(int argc, char **argv)
     for (int n : {5000, 10000, 20000}) {
         const QString idle = n == 5000 ? QStringLiteral("idle 5000\n") : QString();
         Setup s = makeSetup(work, QStringLiteral("labels-%1").arg(n), pagesOf(n, 2000),
-                            QStringLiteral("repaint\n") + idle);
+                            QStringLiteral("repaint\ncount\n") + idle);
         std::vector<double> starts, idles;
         for (int r = 0; r < 4; ++r) {
             const Run run = runProgram(s.designer,
@@ -447,6 +464,9 @@ int main(int argc, char **argv)
                                         "MENULOOM_TEST_DESIGNER_SCRIPT=" + s.script.toStdString()},
                                        "");
             checkRan(run, s.name);
+            if (run.after("objects: ") != "2000")
+                die(QStringLiteral("%1: the main page showed %2 objects")
+                        .arg(s.name, QString::fromStdString(run.after("objects: "))));
             if (r == 0)
                 continue;
             starts.push_back(designerStart(run));

@@ -148,8 +148,13 @@ bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error
     // save would otherwise write and sync the whole program again.
     if (QFileInfo(target).isFile() && QFileInfo(target).size() == bytes.size()) {
         QFile present(target);
-        if (present.open(QIODevice::ReadOnly) && present.permissions() == perms && present.readAll() == bytes &&
-            present.error() == QFileDevice::NoError)
+        // The modes of owner, group and others; the "user" ones only
+        // repeat the owner's for whoever runs this.
+        const auto modes = [](QFileDevice::Permissions p) {
+            return p & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        };
+        if (present.open(QIODevice::ReadOnly) && modes(present.permissions()) == modes(perms) &&
+            present.readAll() == bytes && present.error() == QFileDevice::NoError)
             return true;
     }
     return writeWhole(target, bytes, error, perms);

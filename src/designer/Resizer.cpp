@@ -54,6 +54,7 @@ public:
             m_timer.stop();
     }
 
+    bool running() const { return m_timer.isActive(); }
     void runNow()
     {
         if (m_timer.isActive())
@@ -158,6 +159,7 @@ bool hasAutoSize(const QObject *object)
 
 void wakeGripClock() { GripClock::instance().wake(); }
 void runGripClockNow() { GripClock::instance().runNow(); }
+bool gripClockRunning() { return GripClock::instance().running(); }
 
 // ---- TSizer ----
 

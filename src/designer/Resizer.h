@@ -33,6 +33,8 @@ void wakeGripClock();
 // Runs the grip clock's next tick at once (the test script's timing of a
 // command takes the grips as shown, without the clock's wait).
 void runGripClockNow();
+// Whether the grip clock's timer runs.
+bool gripClockRunning();
 
 // A value of a frame that its grips follow (its selected state, its kind
 // of selection, the grip colours): setting it to another value wakes the
