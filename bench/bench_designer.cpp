@@ -315,9 +315,9 @@ int main(int argc, char **argv)
                                          "click 500 700\n"
                                          "measure-click Label9\n"
                                          "click 500 700\n"
-                                         "measure-click Label11\n"
+                                         "measure-click Label1\n"
                                          "click 500 700\n"
-                                         "measure-click Label13\n"
+                                         "measure-click Label3\n"
                                          "click 500 700\n"
                                          "measure SelectAll1\n"
                                          "measure CtrlRight\n"
@@ -356,7 +356,7 @@ int main(int argc, char **argv)
         // four).
         f["first click"].push_back(run.number("measured: click Label5 ") / 1000);
         std::vector<double> clicks;
-        for (const char *n : {"Label7", "Label9", "Label11", "Label13"})
+        for (const char *n : {"Label7", "Label9", "Label1", "Label3"})
             clicks.push_back(run.number(std::string("measured: click ") + n + " ") / 1000);
         f["click"].push_back(median(clicks));
         f["select all"].push_back(run.number("measured: command SelectAll1 ") / 1000);
