@@ -4,6 +4,8 @@
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
+#include "designer/ProjectCommands.h"
+#include "designer/Resizer.h"
 #include "platform/PlayerRunning.h"
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
@@ -23,8 +25,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <utility>
 
 // The shortcut path of a key press, which Qt's own test tools use too.
@@ -221,6 +226,48 @@ void printPages()
     std::printf("title: %s\n", appState().ProjectOptions.Caption.toUtf8().constData());
 }
 
+// Runs what the last step left queued (posted events, timers that are due,
+// the grips' next showing) and the painting it asked for: what a user sees
+// once the step shows.
+void drainAndPaint()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        runGripClockNow();
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+void printMeasured(const char *what, const QByteArray &name, const QElapsedTimer &clock)
+{
+    std::printf("measured: %s %s %lld\n", what, name.constData(), static_cast<long long>(clock.nsecsElapsed() / 1000));
+}
+
+// The processor time of this process so far, in microseconds.
+long long cpuMicroseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
+}
+
+// The peak of the resident memory so far, in KiB (VmHWM), or -1.
+long peakKiB()
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
+}
+
 } // namespace
 
 bool runDesignerScript(TMainForm *main)
@@ -300,6 +347,79 @@ bool runDesignerScript(TMainForm *main)
                 main->repaint();
                 std::printf("took: %s %lld\n", words[1].constData(), static_cast<long long>(clock.elapsed()));
             }
+        } else if (verb == "measure" && words.size() == 2) {
+            QAction *action = main->action(QString::fromLatin1(words[1]));
+            if (!action) {
+                ok = false;
+            } else {
+                QElapsedTimer clock;
+                clock.start();
+                action->trigger();
+                drainAndPaint();
+                printMeasured("command", words[1], clock);
+            }
+        } else if (verb == "measure-open" && words.size() >= 2) {
+            // Open with the folder dialog answered by the step's folder.
+            const QString folder = QString::fromUtf8(words.mid(1).join(' '));
+            ProjectCommands &project = main->project();
+            auto asked = std::exchange(project.selectCdRoot, [folder](const QString &, QString *chosen) {
+                *chosen = folder;
+                return true;
+            });
+            QElapsedTimer clock;
+            clock.start();
+            main->action(QStringLiteral("Open2"))->trigger();
+            drainAndPaint();
+            printMeasured("open", "Open2", clock);
+            project.selectCdRoot = std::move(asked);
+        } else if (verb == "measure-click" && words.size() == 2) {
+            // A click on the middle of the named object of the current
+            // page, until the inspector's rows for it are painted.
+            TEditForm *page = main->currentPageForm();
+            QWidget *object = page ? page->findChild<QWidget *>(QString::fromLatin1(words[1])) : nullptr;
+            if (!object) {
+                ok = false;
+            } else {
+                const QPoint at = object->mapTo(page, object->rect().center());
+                QElapsedTimer clock;
+                clock.start();
+                QWidget *target = page->childAt(at);
+                if (!target)
+                    target = page;
+                const QPointF local = target->mapFrom(page, at);
+                const QPointF global = target->mapToGlobal(local);
+                QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+                QApplication::sendEvent(target, &release);
+                drainAndPaint();
+                printMeasured("click", words[1], clock);
+                const QObject *inspected = designer().editor.InspectedControl.data();
+                std::printf("inspected: %s\n",
+                            inspected ? inspected->objectName().toUtf8().constData() : "");
+            }
+        } else if (verb == "measure-tab" && words.size() == 2) {
+            const int index = words[1].toInt(&ok);
+            ok = ok && index >= 0 && index < main->PageControl1->count();
+            if (ok) {
+                QElapsedTimer clock;
+                clock.start();
+                main->PageControl1->setCurrentIndex(index);
+                drainAndPaint();
+                printMeasured("tab", words[1], clock);
+            }
+        } else if (verb == "idle" && words.size() == 2) {
+            // The processor time the designer takes while nothing happens.
+            // An event loop that sleeps while no event comes.
+            const long long before = cpuMicroseconds();
+            QEventLoop loop;
+            QTimer::singleShot(words[1].toInt(), &loop, &QEventLoop::quit);
+            loop.exec();
+            std::printf("idle: %lld\n", cpuMicroseconds() - before);
+        } else if (verb == "peak") {
+            std::printf("peak: %ld\n", peakKiB());
         } else if (verb == "count") {
             const TEditForm *page = main->currentPageForm();
             std::printf("objects: %lld\n", page ? static_cast<long long>(page->objects().size()) : 0LL);

@@ -45,6 +45,22 @@
 //   repaint              paints the whole main window at once, every page
 //                        object, frame and grip on it, and prints
 //                        "painted"
+//   measure <ActionName> runs that command, then what it left queued (the
+//                        grips' showing and the painting it asks for
+//                        included); prints "measured: command <name>
+//                        <microseconds>"
+//   measure-open <folder> the same for Open, its folder dialog answered
+//                        with <folder> ("measured: open Open2 <us>")
+//   measure-click <name> a click on the middle of that object of the
+//                        current page, until what it changed (the
+//                        inspector's rows with it) is painted: "measured: click <name>
+//                        <us>", then "inspected: <name>"
+//   measure-tab <index>  makes that page tab current, until it is painted:
+//                        "measured: tab <index> <us>"
+//   idle <ms>            runs the event loop for that long, as an idle
+//                        designer does, and prints "idle: <microseconds of
+//                        processor time>"
+//   peak                 prints "peak: <KiB>", the peak resident memory
 // An unknown step prints "script: <step>" and ends the run.
 class TMainForm;
 

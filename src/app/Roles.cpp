@@ -145,7 +145,8 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
 // <title>", one "tab: <caption>" per page tab, "design: <TabName>" for the
 // page on the design area, and ends the program. MENULOOM_TEST_SHOT=<file>
 // also saves a picture of the main window there ("shot: <file>").
-// MENULOOM_TEST_LOOK makes it print "look: <window id>" and wait for a line
+// MENULOOM_TEST_DIALOG_ENDS makes it print "closed: <name>" when a dialog
+// it showed has ended. MENULOOM_TEST_LOOK makes it print "look: <window id>" and wait for a line
 // on standard input before it ends, while the test asks the window system.
 class PrintedDialogs : public seams::DialogRunner {
 public:
@@ -170,7 +171,13 @@ public:
             ask->Choice = 3;
             return QDialog::Accepted;
         }
-        return m_real.run(dialog, name);
+        const int result = m_real.run(dialog, name);
+        // The benchmark of the designer takes the splash's own time off.
+        if (!qEnvironmentVariableIsEmpty("MENULOOM_TEST_DIALOG_ENDS")) {
+            std::printf("closed: %s\n", name.toUtf8().constData());
+            std::fflush(stdout);
+        }
+        return result;
     }
 
 private:

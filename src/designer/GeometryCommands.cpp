@@ -47,11 +47,12 @@ void GeometryCommands::NudgeSelection(int code)
     TEditForm *form = m_doc.currentForm();
     if (!form)
         return;
+    // The page is painted once after the whole nudge, not once per object.
+    if (form->Resizer1)
+        form->Resizer1->invalidatePage();
     for (TMover *m : selectedFrames()) {
         if (m->Locked)
             continue;
-        if (m->Control)
-            m->Control->repaint();
         EdgeRect r = EdgeRect::fromRect(m->geometry());
         const bool autoSize = autoSizeOf(m->Control.data());
         const NudgeLimits limits{form->size(), m_doc.gridX(), m_doc.gridY(),
@@ -62,7 +63,7 @@ void GeometryCommands::NudgeSelection(int code)
         m->update();
         m->setGeometry(r.toRect());
         if (m->Control)
-            m->Control->repaint();
+            m->Control->update();
     }
 }
 

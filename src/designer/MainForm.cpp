@@ -819,9 +819,48 @@ void TMainForm::buildPanes()
     Edit2->setGeometry(-200, -200, 20, 20);
 }
 
+namespace {
+// The actions named `name` under `parent`, in the order findChildren gives
+// them (depth first, children in order), leaving `skipped` out.
+void collectActions(const QObject *parent, const QString &name, const QObject *skipped, QList<QAction *> &found)
+{
+    for (QObject *child : parent->children()) {
+        if (child == skipped)
+            continue;
+        if (auto *a = qobject_cast<QAction *>(child); a && a->objectName() == name)
+            found << a;
+        collectActions(child, name, skipped, found);
+    }
+}
+} // namespace
+
+QList<QAction *> TMainForm::actionsNamed(const QString &name) const
+{
+    // The window's actions are all made with it; each name is looked up
+    // once and kept while its actions live.
+    auto known = m_actionsByName.constFind(name);
+    if (known != m_actionsByName.constEnd()) {
+        QList<QAction *> found;
+        for (const QPointer<QAction> &a : *known)
+            if (a)
+                found << a.data();
+        if (found.size() == known->size())
+            return found;
+    }
+    QList<QAction *> found;
+    collectActions(this, name, DesignArea, found);
+    if (!found.isEmpty()) {
+        QList<QPointer<QAction>> kept;
+        for (QAction *a : std::as_const(found))
+            kept << a;
+        m_actionsByName.insert(name, kept);
+    }
+    return found;
+}
+
 QAction *TMainForm::action(const QString &name) const
 {
-    const auto all = findChildren<QAction *>(name);
+    const auto all = actionsNamed(name);
     return all.isEmpty() ? nullptr : all.first();
 }
 

@@ -109,6 +109,10 @@ public:
 
     // The action of a menu item or tool button by its object name, or null.
     QAction *action(const QString &name) const;
+    // Every action of that name: the menu, pop-up and tool-bar copies. The
+    // pages on the design area hold none, and are not searched: they hold
+    // thousands of objects, frames and grips.
+    QList<QAction *> actionsNamed(const QString &name) const;
 
     // ---- Routines most commands use ----
     void RefreshDesignerState();
@@ -254,6 +258,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // actionsNamed's answers so far.
+    mutable QHash<QString, QList<QPointer<QAction>>> m_actionsByName;
     void FormCreate();
     // The views that follow the document: tool buttons, status bar, the
     // current page's grid, the edit commands.

@@ -193,7 +193,21 @@ bool readPlayer(const QString &playerPath, PlayerCopy *copy, QString *error)
 
 bool writePlayer(const PlayerCopy &copy, const QString &cdRoot, QString *error)
 {
-    return writeWhole(inRoot(cdRoot, "autorun.exe"), copy.bytes, error, copy.permissions);
+    const QString target = inRoot(cdRoot, "autorun.exe");
+    // A player already there with the same bytes and modes stays: every
+    // save would otherwise write and sync the whole program again.
+    if (QFileInfo(target).isFile() && QFileInfo(target).size() == copy.bytes.size()) {
+        QFile present(target);
+        // The modes of owner, group and others; the "user" ones only
+        // repeat the owner's for whoever runs this.
+        const auto modes = [](QFileDevice::Permissions p) {
+            return p & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        };
+        if (present.open(QIODevice::ReadOnly) && modes(present.permissions()) == modes(copy.permissions) &&
+            present.readAll() == copy.bytes && present.error() == QFileDevice::NoError)
+            return true;
+    }
+    return writeWhole(target, copy.bytes, error, copy.permissions);
 }
 
 bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error)

@@ -25,8 +25,9 @@ namespace {
 
 // One clock for every frame of the designer. A frame's grips follow its
 // selected state and colour on the next tick; a tick touches only the
-// frames whose grips are out of date, so a page of thousands of objects
-// costs next to nothing while nothing changes.
+// frames whose grips are out of date, and the clock stops at the first
+// tick that finds none, until a frame is made or its state changes: an idle
+// designer runs no timer however many objects it shows.
 class GripClock : public QObject {
 public:
     static GripClock &instance()
@@ -39,7 +40,11 @@ public:
     void add(TMover *mover)
     {
         m_movers.insert(mover);
-        if (!m_timer.isActive())
+        wake();
+    }
+    void wake()
+    {
+        if (!m_movers.isEmpty() && !m_timer.isActive())
             m_timer.start();
     }
     void remove(TMover *mover)
@@ -47,6 +52,13 @@ public:
         m_movers.remove(mover);
         if (m_movers.isEmpty())
             m_timer.stop();
+    }
+
+    bool running() const { return m_timer.isActive(); }
+    void runNow()
+    {
+        if (m_timer.isActive())
+            tick();
     }
 
 private:
@@ -61,8 +73,12 @@ private:
         for (TMover *m : std::as_const(m_movers))
             if (m->gripsOutOfDate())
                 due << m;
-        if (due.isEmpty())
+        // Nothing is out of date: the clock rests until a frame's state
+        // changes.
+        if (due.isEmpty()) {
+            m_timer.stop();
             return;
+        }
         // Each grip shown under the mouse pointer makes the toolkit ask the
         // window system where the pointer is and look for the widget under
         // it among all the page's children: for a whole page of frames at
@@ -80,6 +96,12 @@ private:
         // The pages repaint once each, not once for every grip.
         QList<QPointer<QWidget>> pages;
         if (holder) {
+            QSet<TResizer *> resizers;
+            for (TMover *m : std::as_const(due))
+                if (!resizers.contains(m->resizer())) {
+                    resizers.insert(m->resizer());
+                    m->resizer()->invalidatePage();
+                }
             for (TMover *m : std::as_const(due)) {
                 QWidget *page = m->parentWidget();
                 if (page && page->updatesEnabled() && !pages.contains(page)) {
@@ -134,6 +156,10 @@ bool hasAutoSize(const QObject *object)
     return object && readPropertyText(object, "AutoSize", &text) && text == QLatin1String("True");
 }
 } // namespace
+
+void wakeGripClock() { GripClock::instance().wake(); }
+void runGripClockNow() { GripClock::instance().runNow(); }
+bool gripClockRunning() { return GripClock::instance().running(); }
 
 // ---- TSizer ----
 
@@ -273,7 +299,9 @@ void TMover::GripTimer()
         for (TSizer *g : Grips) {
             g->setColor(colour);
             if (g->isHidden()) {
-                if (Control)
+                // Only a grip of another page changes parents: a new parent
+                // is a walk over the page's thousands of children.
+                if (Control && g->parentWidget() != Control->parentWidget())
                     g->setParent(Control->parentWidget());
                 g->move(gripPosition(g->Tag, geometry()));
                 g->show();
@@ -545,6 +573,18 @@ void TResizer::restackFrames()
             g->raise();
     if (m_overlay)
         m_overlay->raise();
+}
+
+void TResizer::invalidatePage()
+{
+    // The drag overlay covers the page while it shows: hiding it marks its
+    // whole area at once (the window system would have to uncover it). It
+    // is hidden at once, and during a drag it is up and left alone.
+    if (!m_overlay || !m_group || !m_group->isVisible() || !m_overlay->isHidden())
+        return;
+    m_overlay->setGeometry(m_group->rect());
+    m_overlay->show();
+    m_overlay->hide();
 }
 
 QSize TResizer::clientSize() const

@@ -26,6 +26,39 @@
 class QTimer;
 class TResizer;
 
+// Starts the designer's grip clock when frames exist: some frame's grips
+// may be out of date. The clock stops once every frame's grips are as they
+// should be, so an idle designer runs no timer.
+void wakeGripClock();
+// Runs the grip clock's next tick at once (the test script's timing of a
+// command takes the grips as shown, without the clock's wait).
+void runGripClockNow();
+// Whether the grip clock's timer runs.
+bool gripClockRunning();
+
+// A value of a frame that its grips follow (its selected state, its kind
+// of selection, the grip colours): setting it to another value wakes the
+// grip clock.
+template <typename T>
+class GripState {
+public:
+    GripState(T value = T()) : m_value(value) {}
+    GripState(const GripState &) = default;
+    GripState &operator=(T value)
+    {
+        if (!(m_value == value)) {
+            m_value = value;
+            wakeGripClock();
+        }
+        return *this;
+    }
+    GripState &operator=(const GripState &other) { return *this = other.m_value; }
+    operator T() const { return m_value; }
+
+private:
+    T m_value;
+};
+
 // One grip: a 5 x 5 box whose Tag is its grip number (0..7).
 class TSizer : public QWidget {
     Q_OBJECT
@@ -62,10 +95,10 @@ public:
     QString SoundType = QStringLiteral("None");
     EdgeRect StartRect;
     EdgeRect DragRect;
-    TColor MultiColor = Colors::clBtnFace;
-    TColor NormalColor = 0;
-    TColor LockColor = 255;
-    int SelType = 0; // 0 normal, 1 one of several, 2 locked
+    GripState<TColor> MultiColor = Colors::clBtnFace;
+    GripState<TColor> NormalColor = TColor(0);
+    GripState<TColor> LockColor = TColor(255);
+    GripState<int> SelType = 0; // 0 normal, 1 one of several, 2 locked
     bool DesignPage = true;
     QList<TSizer *> Grips;
     QPointer<QWidget> Control;
@@ -73,7 +106,7 @@ public:
     QString ControlName;
     QString ListCommentName;
     bool Locked = false;
-    bool Selected = false;
+    GripState<bool> Selected = false;
     QString CommentName;
 
     QObject *controlObject() const { return Control.data(); }
@@ -82,6 +115,7 @@ public:
     void setShowHint(bool on);
     // The colour of a SelType.
     TColor gripColor() const;
+    TResizer *resizer() const { return m_resizer; }
 
     // Covers `control`: takes its bounds and parent and becomes visible,
     // and from then on follows every size the control gives itself (an
@@ -95,8 +129,8 @@ public:
     bool gripsOutOfDate() const;
 
 public slots:
-    // On the designer's grip clock (every 100 ms, for the frames whose grips
-    // are out of date): a selected frame shows its grips in the colour of its
+    // On the designer's grip clock (every 100 ms while some frame's grips
+    // are out of date, for those frames): a selected frame shows its grips in the colour of its
     // SelType (placing only grips that were hidden); an unselected one hides
     // them.
     void GripTimer();
@@ -186,6 +220,13 @@ public:
     // Raises every frame above the objects, in frame order, then the grips
     // and the drag overlay.
     void restackFrames();
+    // Marks the page's whole area of the window as to be painted again, in
+    // one piece. Before work that changes many of the page's children at
+    // once (grips shown, frames moved or raised), so that each change is
+    // inside an area already marked and costs nothing: marked one by one,
+    // the window's area to paint becomes a region of thousands of small
+    // rectangles, each added at a cost that grows with their number.
+    void invalidatePage();
     // Ends a drag or a sizing without its mouse-up: nothing moves and no
     // outline stays.
     void cancelDrag();

@@ -123,6 +123,31 @@ TEST_F(DesignSurface, FramesShareOneGripClockAndGripsStillFollowTheSelection)
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame("Button1")->Grips[7]->isVisible(); }, 2000));
 }
 
+// An idle designer runs no timer: the grip clock stops once every frame's
+// grips are as they should be, and a change of a frame's state, made the
+// way the commands make it, starts it again.
+TEST_F(DesignSurface, TheGripClockRestsWhileNothingChangesAndWakesOnAChange)
+{
+    startWithSample();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gripClockRunning(); }, 2000));
+    TMover *label = frame("Label1");
+    label->Selected = true;
+    EXPECT_TRUE(gripClockRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gripClockRunning(); }, 2000));
+    // Setting the value it has changes nothing and wakes nothing.
+    label->Selected = true;
+    EXPECT_FALSE(gripClockRunning());
+    // A new kind of selection recolours the grips.
+    label->SelType = 1;
+    EXPECT_TRUE(gripClockRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[0]->Color == TColor(label->MultiColor); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gripClockRunning(); }, 2000));
+    label->Selected = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isHidden(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gripClockRunning(); }, 2000));
+}
+
 // Many frames whose grips change at once (Select All on a full page) are
 // brought up to date in one go with the pointer held by the window and the
 // page repainted once: afterwards every grip shows, nothing holds the

@@ -29,6 +29,7 @@
 #include "FakeSeams.h"
 
 #include <QAction>
+#include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -299,6 +300,36 @@ TEST_F(SaveCommandsTest, AMissingPlayerFailsTheSaveAndKeepsTheOldAutorunExe)
         EXPECT_TRUE(designer().editor.ProjectModified);
     }
     EXPECT_TRUE(fakes.shell.calls.isEmpty()); // no test run of an old player
+}
+
+// A player already in the CD root with the same bytes is left as it is
+// (the same file, not written again); any other is replaced.
+TEST_F(SaveCommandsTest, SaveNormalRewritesTheCdRootsPlayerOnlyWhenItDiffers)
+{
+    start();
+    EXPECT_TRUE(form->project().SaveProject(Kind::Normal));
+    const QString exe = inCd(QStringLiteral("autorun.exe"));
+    ASSERT_EQ(readAll(exe), playerBytes);
+    const QFileInfo first(exe);
+    const auto inode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t firstInode = inode(exe);
+    EXPECT_TRUE(form->project().SaveProject(Kind::Normal));
+    EXPECT_EQ(inode(exe), firstInode);
+    EXPECT_EQ(QFileInfo(exe).lastModified(), first.lastModified());
+    // The same size, other bytes: written again.
+    QByteArray other = playerBytes;
+    other[other.size() / 2] = char(other[other.size() / 2] ^ 0x5A);
+    writeFile(exe, other);
+    EXPECT_TRUE(form->project().SaveProject(Kind::Normal));
+    EXPECT_EQ(readAll(exe), playerBytes);
+    // The same bytes without the program's modes: written again, runnable.
+    ASSERT_TRUE(QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_TRUE(form->project().SaveProject(Kind::Normal));
+    EXPECT_TRUE(QFileInfo(exe).isExecutable());
+    EXPECT_EQ(readAll(exe), playerBytes);
 }
 
 TEST_F(SaveCommandsTest, AnExecutableIconLeavesThePlayerCopyUnchanged)
