@@ -6,6 +6,10 @@
 #include "designer/NewProjectForm.h"
 #include "designer/ProjectCommands.h"
 #include "designer/Resizer.h"
+#include "burner/window/CDWriterForm.h"
+#include "inspector/Inspector.h"
+#include "inspector/ValueListEditor.h"
+#include "platform/CommonDialogs.h"
 #include "platform/PlayerRunning.h"
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QAction>
 #include <QCursor>
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,9 +29,14 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QEventLoop>
+#include <QTableWidget>
+#include <QToolButton>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -97,18 +107,67 @@ void typeInto(QLineEdit *edit, const QString &text)
     settle(20);
 }
 
+// Writes the whole screen into the shots folder.
+void shot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("MENULOOM_TEST_SHOTS");
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (folder.isEmpty() || !screen) {
+        std::printf("script: no shots folder for %s\n", name.toUtf8().constData());
+        return;
+    }
+    settle(100);
+    QDir().mkpath(folder);
+    const bool saved = screen->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    std::printf("shot: %s%s\n", name.toUtf8().constData(), saved ? "" : " not written");
+}
+
+// A button of the dialog by object name, else by its caption without the
+// "&" marks.
+QAbstractButton *buttonOf(QWidget *dialog, const QString &name)
+{
+    if (auto *byName = dialog->findChild<QAbstractButton *>(name))
+        return byName;
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        if (b->text().remove(QLatin1Char('&')) == name)
+            return b;
+    return nullptr;
+}
+
 // Takes the next showing of the new-project wizard and works through the
-// queued "wizard" steps in it; every other dialog goes to the runner that
+// queued "wizard" steps in it, and the next showing of a dialog named in
+// "dialog" steps through those; every other dialog goes to the runner that
 // was installed before.
 class WizardSteps : public seams::DialogRunner {
 public:
     explicit WizardSteps(seams::DialogRunner &next) : m_next(next) {}
     QList<QList<QByteArray>> steps;
+    // Per dialog name, its queued steps (the words after the name).
+    QList<QPair<QString, QList<QByteArray>>> dialogSteps;
     int run(QWidget *dialog, const QString &name) override
     {
         auto *wizard = qobject_cast<TNewProjectForm *>(dialog);
-        if (!wizard || steps.isEmpty())
+        if (wizard && !steps.isEmpty())
+            return runWizard(wizard, name);
+        QList<QList<QByteArray>> mine;
+        for (qsizetype i = 0; i < dialogSteps.size();) {
+            if (dialogSteps[i].first == name) {
+                mine.append(dialogSteps[i].second);
+                dialogSteps.removeAt(i);
+            } else {
+                ++i;
+            }
+        }
+        if (mine.isEmpty())
             return m_next.run(dialog, name);
+        return runDialog(dialog, name, mine);
+    }
+
+    seams::DialogRunner &next() { return m_next; }
+
+private:
+    int runWizard(TNewProjectForm *wizard, const QString &name)
+    {
         std::printf("dialog: %s\n", name.toUtf8().constData());
         wizard->show();
         settle(50);
@@ -140,9 +199,57 @@ public:
         return wizard->result();
     }
 
-    seams::DialogRunner &next() { return m_next; }
+    int runDialog(QWidget *dialog, const QString &name, const QList<QList<QByteArray>> &taken)
+    {
+        std::printf("dialog: %s\n", name.toUtf8().constData());
+        std::fflush(stdout);
+        auto *box = qobject_cast<QDialog *>(dialog);
+        if (box)
+            box->setResult(QDialog::Rejected);
+        dialog->show();
+        settle(100);
+        for (const QList<QByteArray> &words : taken) {
+            const QByteArray verb = words.value(0);
+            const QString child = QString::fromUtf8(words.value(1));
+            const QString rest = QString::fromUtf8(words.mid(2).join(' '));
+            if (verb == "type") {
+                if (auto *edit = dialog->findChild<QLineEdit *>(child))
+                    typeInto(edit, rest);
+                else
+                    std::printf("script: no box %s\n", child.toUtf8().constData());
+            } else if (verb == "click" || verb == "check") {
+                const QString caption = QString::fromUtf8(words.mid(1).join(' '));
+                if (QAbstractButton *b = buttonOf(dialog, caption))
+                    clickButton(b);
+                else
+                    std::printf("script: no button %s\n", caption.toUtf8().constData());
+            } else if (verb == "shot") {
+                shot(child);
+            } else if (verb == "settle") {
+                settle(child.toInt());
+            } else if (verb == "idle") {
+                QElapsedTimer clock;
+                clock.start();
+                auto *writer = qobject_cast<TCDWriterForm *>(dialog);
+                settle(200);
+                while (writer && writer->isBusy() && clock.elapsed() < 120000)
+                    settle(100);
+                std::printf("idle: %s\n", writer && writer->isBusy() ? "no" : "yes");
+            } else if (verb == "close") {
+                dialog->close();
+            } else {
+                std::printf("script: dialog step %s\n", verb.constData());
+            }
+            std::fflush(stdout);
+            if (!dialog->isVisible())
+                break;
+        }
+        if (dialog->isVisible())
+            dialog->close();
+        settle(50);
+        return box ? box->result() : 0;
+    }
 
-private:
     seams::DialogRunner &m_next;
 };
 
@@ -203,6 +310,96 @@ bool pickFromMenu(TMainForm *main, QAction *item)
     if (menu->isVisible())
         menu->hide();
     return true;
+}
+
+// The desktop's common dialogs answered from the script's queue; a dialog
+// with no answer queued is cancelled, so that no run waits on one.
+class ScriptCommonDialogs : public seams::CommonDialogs {
+public:
+    QList<QPair<QByteArray, QString>> answers;
+
+    bool openFile(QWidget *, const QString &, const QString &, const QString &, QString *chosen) override
+    {
+        return take("file", chosen);
+    }
+    bool saveFile(QWidget *, const QString &, const QString &, const QString &, const QString &,
+                  QString *chosen) override
+    {
+        return take("file", chosen);
+    }
+    bool chooseFolder(QWidget *, const QString &, const QString &, QString *chosen) override
+    {
+        return take("folder", chosen);
+    }
+    bool chooseColor(QWidget *, TColor, TColor *chosen) override { return takeColor(chosen); }
+    bool pickSystemColor(QWidget *, TColor *chosen) override { return takeColor(chosen); }
+    bool chooseFont(QWidget *, const TFontValue &initial, TFontValue *chosen) override
+    {
+        QString size;
+        if (!take("font", &size))
+            return false;
+        *chosen = initial;
+        chosen->setSize(size.toInt());
+        return true;
+    }
+
+private:
+    bool take(const QByteArray &kind, QString *chosen)
+    {
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            if (answers[i].first == kind) {
+                *chosen = answers.takeAt(i).second;
+                std::printf("answered: %s %s\n", kind.constData(), chosen->toUtf8().constData());
+                return true;
+            }
+        std::printf("answered: %s cancelled\n", kind.constData());
+        return false;
+    }
+    bool takeColor(TColor *chosen)
+    {
+        QString text;
+        if (!take("color", &text))
+            return false;
+        *chosen = TColor(text.toLongLong());
+        return true;
+    }
+};
+
+// The inspector grid's value cell of `key`, clicked as a user does; false
+// without such a row.
+bool clickRow(TMainForm *main, const QString &key)
+{
+    ValueListEditor *grid = main->ValueEdit;
+    if (!grid)
+        return false;
+    int row = -1;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->key(r) == key)
+            row = r;
+    if (row < 0)
+        return false;
+    // A click into a window gives it the keyboard, as a window manager
+    // does; the X server alone does not.
+    if (QApplication::activeWindow() != grid->window()) {
+        grid->window()->activateWindow();
+        settle(100);
+    }
+    QTableWidget *table = grid->table();
+    const QModelIndex index = table->model()->index(row - 1, 1);
+    table->scrollTo(index);
+    settle(20);
+    const QPoint at = table->visualRect(index).center();
+    QWidget *target = table->viewport();
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    settle(50);
+    if (grid->row() != row)
+        std::printf("script: row %s is %d, the grid's current row %d\n", key.toUtf8().constData(), row, grid->row());
+    return grid->row() == row;
 }
 
 const char *boolText(bool b) { return b ? "True" : "False"; }
@@ -283,6 +480,9 @@ bool runDesignerScript(TMainForm *main)
     const QList<QByteArray> lines = file.readAll().split('\n');
     WizardSteps wizard(seams::dialogs());
     seams::setDialogs(&wizard);
+    seams::CommonDialogs &desktopDialogs = seams::commonDialogs();
+    ScriptCommonDialogs answers;
+    seams::setCommonDialogs(&answers);
     for (const QByteArray &raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
@@ -441,6 +641,61 @@ bool runDesignerScript(TMainForm *main)
             std::printf("painted\n");
         } else if (verb == "pages") {
             printPages();
+        } else if (verb == "shot" && words.size() == 2) {
+            shot(QString::fromUtf8(words[1]));
+        } else if (verb == "select" && words.size() == 2) {
+            TEditForm *page = main->currentPageForm();
+            QWidget *object = nullptr;
+            if (page)
+                for (QWidget *o : page->objects())
+                    if (o->objectName() == QString::fromUtf8(words[1]))
+                        object = o;
+            ok = object != nullptr;
+            if (ok)
+                clickPage(main, object->mapTo(page, object->rect().center()));
+        } else if ((verb == "row" || verb == "pick" || verb == "editor") && words.size() >= 2) {
+            const QString rowKey = QString::fromUtf8(words[1]);
+            const QString text = QString::fromUtf8(words.mid(2).join(' '));
+            ok = clickRow(main, rowKey);
+            ValueListEditor *grid = main->ValueEdit;
+            if (ok && verb == "row") {
+                QLineEdit *cell = grid->cellEditor();
+                cell->setFocus();
+                key(cell, Qt::Key_A, Qt::ControlModifier);
+                key(cell, Qt::Key_Backspace, Qt::NoModifier);
+                for (const QChar c : text)
+                    key(cell, 0, Qt::NoModifier, QString(c));
+                key(cell, Qt::Key_Return, Qt::NoModifier);
+                settle(50);
+            } else if (ok && verb == "pick") {
+                grid->openDropDown();
+                settle(50);
+                QListWidget *list = grid->dropDown();
+                const auto items = list ? list->findItems(text, Qt::MatchExactly) : QList<QListWidgetItem *>();
+                ok = items.size() == 1;
+                if (ok) {
+                    list->scrollToItem(items.first());
+                    const QPoint at = list->visualItemRect(items.first()).center();
+                    QWidget *target = list->viewport();
+                    const QPointF global = target->mapToGlobal(QPointF(at));
+                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(target, &press);
+                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(target, &release);
+                    settle(50);
+                }
+            } else if (ok && verb == "editor") {
+                QToolButton *dots = grid->cellButton();
+                ok = dots && dots->isVisible();
+                if (ok)
+                    clickButton(dots);
+            }
+        } else if (verb == "dialog" && words.size() >= 3) {
+            wizard.dialogSteps.append({QString::fromUtf8(words[1]), words.mid(2)});
+        } else if (verb == "answer" && words.size() >= 3) {
+            answers.answers.append({words[1], QString::fromUtf8(words.mid(2).join(' '))});
         } else if (verb == "unset" && words.size() == 2) {
             qunsetenv(words[1].constData());
         } else {
@@ -453,6 +708,7 @@ bool runDesignerScript(TMainForm *main)
         }
     }
     seams::setDialogs(&wizard.next());
+    seams::setCommonDialogs(&desktopDialogs);
     std::fflush(stdout);
     return true;
 }

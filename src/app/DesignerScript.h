@@ -61,6 +61,30 @@
 //                        designer does, and prints "idle: <microseconds of
 //                        processor time>"
 //   peak                 prints "peak: <KiB>", the peak resident memory
+//   shot <name>          writes the whole screen as <name>.png into the
+//                        folder MENULOOM_TEST_SHOTS names and prints
+//                        "shot: <name>"
+//   select <ObjectName>  clicks the middle of that object of the current
+//                        page
+//   row <Key> <text>     clicks the value cell of that inspector row, types
+//                        the text over it and presses Enter
+//   pick <Key> <entry>   opens that row's drop-down and clicks the entry
+//   editor <Key>         clicks that row's cell, then its "..." button
+//   dialog <Name> <step> queued for the next showing of the dialog of that
+//                        name (the name printed as "dialog: <Name>"); its
+//                        steps are taken in order: "type <Child> <text>"
+//                        types into a box, "click <Child>" and "check
+//                        <Child>" click a button (by object name or
+//                        caption), "shot <name>" as above, "settle <ms>",
+//                        "idle" waits (at most 120 s) until the writer
+//                        window's job has ended, "close" closes it by its
+//                        close box; a dialog still open afterwards is closed
+//                        by its close box
+//   answer <kind> <text> queued answer of the desktop's next common dialog
+//                        of that kind: "file <path>", "folder <path>",
+//                        "color <number>", "font <size>" (the font as it
+//                        was, in that size); a dialog without an answer
+//                        queued is cancelled
 // An unknown step prints "script: <step>" and ends the run.
 class TMainForm;
 
