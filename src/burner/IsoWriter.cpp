@@ -16,14 +16,36 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
 // The running operation; one at a time.
-TMyCDB *BurnCdb = nullptr;
+std::atomic<TMyCDB *> BurnCdb{nullptr};
+// The reader's owner: set, read and reset on the owner's thread only.
 std::unique_ptr<TCacheThread> CacheThread;
+// The running reader as AbortBurn reaches it from any thread. The thread that
+// creates a reader publishes it here at once (a burn's reader is made on the
+// burn's thread and reaches CacheThread only later, through the owner's
+// queue); the owner takes it away before it destroys the reader. AbortBurn
+// holds the lock while it aborts, so the reader cannot be destroyed under it.
+std::mutex ReaderLock;
+TCacheThread *ActiveReader = nullptr;
+
+void publishReader(TCacheThread *reader)
+{
+    const std::lock_guard lock(ReaderLock);
+    ActiveReader = reader;
+}
+
+// On the owner's thread: the reader is no longer reachable, then destroyed.
+void dropReader()
+{
+    publishReader(nullptr);
+    CacheThread.reset();
+}
 std::thread WriteThread;
 std::atomic<bool> AbortRequested{false};
 std::atomic<bool> Running{false};
@@ -310,7 +332,7 @@ void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::I
     cdb->EndText = cache->StopReason();
     cache->WaitFor();
     cdb->postToOwner([cdb] {
-        CacheThread.reset();
+        dropReader();
         FireWriteDone(cdb);
     });
 }
@@ -341,7 +363,7 @@ void CacheReady(TMyCDB *cdb)
         return;
     }
     CacheThread->WaitFor();
-    CacheThread.reset();
+    dropReader();
     cdb->EndText = reason;
     Running = false;
     if (cdb->OnWriteCd)
@@ -768,7 +790,7 @@ private:
         cache->WaitFor();
         cdb->SetSptiCloseAfterCommand(true);
         cdb->postToOwner([cdb = cdb] {
-            CacheThread.reset();
+            dropReader();
             FireWriteDone(cdb);
         });
     }
@@ -797,7 +819,7 @@ void endBeforeWriter(TMyCDB *cdb, const QString &reason)
 {
     cdb->EndText = reason;
     cdb->postToOwner([cdb] {
-        CacheThread.reset();
+        dropReader();
         FireWriteDone(cdb);
     });
 }
@@ -855,6 +877,7 @@ void BurnWorker(TMyCDB *cdb)
     auto cache = std::make_unique<TCacheThread>(std::move(params), cdb->DeviceLock,
                                                 [full] { full->set(); });
     TCacheThread *reader = cache.get();
+    publishReader(reader);
     cdb->postToOwner([c = cache.release()]() mutable { CacheThread.reset(c); });
     while (!full->waitReal(100)) {
         if (AbortRequested)
@@ -922,13 +945,15 @@ void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)
     CacheThread = std::make_unique<TCacheThread>(std::move(params), Cdb->DeviceLock, [Cdb] {
         Cdb->postToOwner([Cdb] { CacheReady(Cdb); });
     });
+    publishReader(CacheThread.get());
 }
 
 void AbortBurn(TMyCDB *Cdb)
 {
     AbortRequested = true;
-    if (CacheThread && BurnCdb == Cdb)
-        CacheThread->Abort();
+    const std::lock_guard lock(ReaderLock);
+    if (ActiveReader && BurnCdb == Cdb)
+        ActiveReader->Abort();
 }
 
 bool BurnDisc(TMyCDB *Cdb)
