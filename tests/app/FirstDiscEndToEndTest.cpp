@@ -121,6 +121,8 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
                          "wizard finish\n"
                          "command New2\n"
                          "shot 01-wizard-project\n"
+                         "row Width 900\n"
+                         "row Height 640\n"
                          // A label: its caption typed, its font and colour from their editors.
                          "tool ToolButton_Label\n"
                          "click 30 20\n"
@@ -145,6 +147,73 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
                          "tool ToolButton_Button\n"
                          "click 30 120\n"
                          "row Caption Say hello\n"
+                         // One object from each of the other tools, each made on the
+                         // same free spot and moved to its place by its rows, on a page
+                         // made larger for them.
+                         "tool ToolButton_ImageButton\n"
+                         "click 700 30\n"
+                         "row Left 20\n"
+                         "row Top 190\n"
+                         "tool ToolButton_Bevel\n"
+                         "click 700 30\n"
+                         "row Left 240\n"
+                         "row Top 190\n"
+                         "tool ToolButton_ALabel\n"
+                         "click 700 30\n"
+                         "row Left 460\n"
+                         "row Top 190\n"
+                         "tool ToolButton_Link\n"
+                         "click 700 30\n"
+                         "row Left 680\n"
+                         "row Top 190\n"
+                         "tool ToolButton_Text\n"
+                         "click 700 30\n"
+                         "row Left 20\n"
+                         "row Top 300\n"
+                         "tool ToolButton_ScrollText\n"
+                         "click 700 30\n"
+                         "row Left 240\n"
+                         "row Top 300\n"
+                         "tool ToolButton_Memo\n"
+                         "click 700 30\n"
+                         "row Left 460\n"
+                         "row Top 300\n"
+                         "tool ToolButton_RichTextBox\n"
+                         "click 700 30\n"
+                         "row Left 680\n"
+                         "row Top 300\n"
+                         "tool ToolButton_Edit\n"
+                         "click 700 30\n"
+                         "row Left 20\n"
+                         "row Top 410\n"
+                         "tool ToolButton_RadioButton\n"
+                         "click 700 30\n"
+                         "row Left 240\n"
+                         "row Top 410\n"
+                         "tool ToolButton_CheckBox\n"
+                         "click 700 30\n"
+                         "row Left 460\n"
+                         "row Top 410\n"
+                         "tool ToolButton_Flash\n"
+                         "click 700 30\n"
+                         "row Left 680\n"
+                         "row Top 410\n"
+                         "tool ToolButton_Browser\n"
+                         "click 700 30\n"
+                         "row Left 20\n"
+                         "row Top 520\n"
+                         "tool ToolButton_AVI\n"
+                         "click 700 30\n"
+                         "row Left 240\n"
+                         "row Top 520\n"
+                         "tool ToolButton_MediaPlayer\n"
+                         "click 700 30\n"
+                         "row Left 460\n"
+                         "row Top 520\n"
+                         "tool ToolButton_SlideShow\n"
+                         "click 700 30\n"
+                         "row Left 680\n"
+                         "row Top 520\n"
                          "shot 04-main-page\n"
                          "list\n"
                          "command Save2\n"
@@ -170,7 +239,11 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
     ASSERT_EQ(made.exitCode, 0) << made.all.toStdString();
     EXPECT_TRUE(made.lines.filter(QStringLiteral("script:")).isEmpty()) << made.all.toStdString();
     EXPECT_TRUE(made.lines.contains(QStringLiteral("done: Save2"))) << made.all.toStdString();
-    for (const char *o : {"object: Label1", "object: Image1", "object: Button1"})
+    for (const char *o : {"object: Label1", "object: Image1", "object: Button1", "object: ImageButton1",
+                          "object: Bevel1", "object: ALabel1", "object: ALinkLabel1", "object: Text1",
+                          "object: ScrollText1", "object: Memo1", "object: RichText1", "object: Flash1",
+                          "object: Browser1", "object: Avi1", "object: MediaPlayer1", "object: SlideShow1",
+                          "object: Edit1", "object: RadioButton1", "object: CheckBox1"})
         EXPECT_TRUE(made.lines.contains(QString::fromLatin1(o))) << o << made.all.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("autorun.exe"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))));
