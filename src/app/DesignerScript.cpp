@@ -376,6 +376,11 @@ bool clickRow(TMainForm *main, const QString &key)
     for (int r = 1; r < grid->rowCount(); ++r)
         if (grid->key(r) == key)
             row = r;
+    // A key of several words is written with "_" for its spaces.
+    if (row < 0 && key.contains(QLatin1Char('_')))
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->key(r) == QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')))
+                row = r;
     if (row < 0)
         return false;
     // A click into a window gives it the keyboard, as a window manager

@@ -67,7 +67,9 @@
 //   select <ObjectName>  clicks the middle of that object of the current
 //                        page
 //   row <Key> <text>     clicks the value cell of that inspector row, types
-//                        the text over it and presses Enter
+//                        the text over it and presses Enter (in a <Key>
+//                        here, in pick's and in editor's, "_" stands for a
+//                        space of the row's key: "Click_Action")
 //   pick <Key> <entry>   opens that row's drop-down and clicks the entry
 //   editor <Key>         clicks that row's cell, then its "..." button
 //   dialog <Name> <step> queued for the next showing of the dialog of that

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QScreen>
+#include <QDir>
 #include <QWindow>
 
 #include <cstdio>
@@ -29,7 +31,7 @@ namespace {
 constexpr int kScriptFailed = 2;
 
 struct Step {
-    enum Kind { Page, Box, Click, Close, Mapped };
+    enum Kind { Page, Box, Click, Close, Mapped, Shot };
     Kind kind = Close;
     QString target; // Page: the TabName; Click: the object name; Mapped: a library name
     QString verb;   // Page: accept, refuse, close, wait; Box: ok, cancel, yes, no
@@ -62,6 +64,9 @@ bool parseScript(const QByteArray &bytes, QList<Step> &steps, QString &error)
         } else if (line.startsWith(QLatin1String("mapped "))) {
             step.kind = Step::Mapped;
             step.target = line.mid(7).trimmed();
+        } else if (line.startsWith(QLatin1String("shot "))) {
+            step.kind = Step::Shot;
+            step.target = line.mid(5).trimmed();
         } else if (eq > 0) {
             step.target = line.left(eq).trimmed();
             step.verb = line.mid(eq + 1).trimmed();
@@ -320,6 +325,21 @@ private:
             const QString answer = isMapped(library) ? QStringLiteral("yes") : QStringLiteral("no");
             say(QStringLiteral("mapped %1: %2").arg(library, answer));
             runPageStep(page);
+        } else if (step->kind == Step::Shot) {
+            // Once the fades have run: the whole screen, as the window
+            // system shows it.
+            const QString name = takeStep().target;
+            QPointer<TAutoRunForm> guard(&page);
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QString folder = qEnvironmentVariable("MENULOOM_TEST_SHOTS");
+            if (QScreen *screen = QGuiApplication::primaryScreen(); screen && !folder.isEmpty())
+                screen->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+            say(QStringLiteral("shot: ") + name);
+            if (guard)
+                runPageStep(*guard);
         } else if (step->kind == Step::Click) {
             const QString name = takeStep().target;
             QWidget *object = page.findChild<QWidget *>(name);

@@ -46,6 +46,10 @@ void installTestHook(QWidget *mainWindow);
 //   mapped <library>   prints "mapped <library>: yes" or "no": whether a
 //                      file whose name holds <library> is mapped into the
 //                      program; the current page takes the next step too
+//   shot <name>        lets the program run for 1.5 s (fades end), writes
+//                      the whole screen as <name>.png into the folder
+//                      MENULOOM_TEST_SHOTS names, prints "shot: <name>";
+//                      the current page takes the next step too
 // Each modal page takes the next step, which must name it; each page that
 // becomes current takes the next step, which must be a "click", "close" or
 // "mapped".
