@@ -147,6 +147,10 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
                          "tool ToolButton_Button\n"
                          "click 30 120\n"
                          "row Caption Say hello\n"
+                         "pick Click_Action Open File/Run Program\n"
+                         "answer file " + program.toUtf8() + "\n"
+                         "dialog CopyFileForm click OK\n"
+                         "editor File\n"
                          // One object from each of the other tools, each made on the
                          // same free spot and moved to its place by its rows, on a page
                          // made larger for them.
@@ -245,6 +249,8 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
                           "object: Browser1", "object: Avi1", "object: MediaPlayer1", "object: SlideShow1",
                           "object: Edit1", "object: RadioButton1", "object: CheckBox1"})
         EXPECT_TRUE(made.lines.contains(QString::fromLatin1(o))) << o << made.all.toStdString();
+    // The program, copied into the CD root, is still a program.
+    EXPECT_TRUE(QFileInfo(QDir(cd).filePath(QStringLiteral("hello.sh"))).isExecutable()) << made.all.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("autorun.exe"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))));
     for (const char *shot : {"01-wizard-project", "02-colour-editor", "03-picture-editor", "04-main-page", "05-saved"})
@@ -270,7 +276,7 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
                                       outside.path(), {});
         ASSERT_EQ(locked.exitCode, 0) << locked.all.toStdString();
         const QString play = outside.filePath(QStringLiteral("play.txt"));
-        ASSERT_TRUE(writeFile(play, "SplashPage=close\nclose\n", QFileDevice::Permissions(0x4444)));
+        ASSERT_TRUE(writeFile(play, "SplashPage=close\nclick Button1\nclose\n", QFileDevice::Permissions(0x4444)));
         QString player = QDir(extracted).filePath(QStringLiteral("autorun.exe"));
         QStringList arguments;
         const bool asOther = ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
@@ -288,6 +294,13 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
         EXPECT_EQ(played.lines.filter(QRegularExpression(QStringLiteral("^(page|shown|script|box): "))),
                   (QStringList{QStringLiteral("page: SplashPage"), QStringLiteral("shown: MainPage")}))
             << (asOther ? "as nobody: " : "as this user: ") << played.all.toStdString();
+        // The button ran the program from the disc, as that user.
+        QFile ran(QDir(marks).filePath(QStringLiteral("ran")));
+        for (int i = 0; i < 50 && !ran.exists(); ++i)
+            ::usleep(100000);
+        ASSERT_TRUE(ran.open(QIODevice::ReadOnly)) << played.all.toStdString();
+        EXPECT_EQ(ran.readAll().trimmed(), asOther ? QByteArray("nobody") : QByteArray(qgetenv("USER")))
+            << played.all.toStdString();
         (void)run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), extracted}, outside.path(), {});
     }
     for (const char *shot : {"06-writer", "07-image-saved"})
