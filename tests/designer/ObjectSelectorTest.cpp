@@ -166,7 +166,7 @@ protected:
 
 TEST_F(ObjectSelector, IsPlacedAboveTheGridWithItsSizes)
 {
-    // As high as the Part's box, and as wide as the pane, which is at least
+    // 23 pixels high, and as wide as the pane, which is at least
     // 265 pixels.
     EXPECT_EQ(combo()->height(), 23);
     EXPECT_GE(combo()->width(), 265);
