@@ -56,8 +56,18 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// A left click as the window system delivers it: press and release on the
-// widget under the point.
+// A left click at `local` in `target`, as the window system delivers it:
+// a press and a release, nothing run in between.
+void leftClick(QWidget *target, const QPointF &local)
+{
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// A left click on the widget under that point of the current page.
 void clickPage(TMainForm *main, const QPoint &at)
 {
     TEditForm *page = main->currentPageForm();
@@ -66,24 +76,14 @@ void clickPage(TMainForm *main, const QPoint &at)
     QWidget *target = page->childAt(at);
     if (!target)
         target = page;
-    const QPointF local = target->mapFrom(page, at);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    leftClick(target, target->mapFrom(page, at));
     settle(50);
 }
 
 // A left click in the middle of a button, as the window system delivers it.
 void clickButton(QAbstractButton *button)
 {
-    const QPointF local(button->width() / 2.0, button->height() / 2.0);
-    const QPointF global = button->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &release);
+    leftClick(button, QPointF(button->width() / 2.0, button->height() / 2.0));
     settle(20);
 }
 
@@ -289,14 +289,7 @@ bool pickFromMenu(TMainForm *main, QAction *item)
             top = a;
     if (!top)
         return false;
-    auto click = [](QWidget *w, const QPoint &at) {
-        const QPointF local(at);
-        const QPointF global = w->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    };
+    auto click = [](QWidget *w, const QPoint &at) { leftClick(w, QPointF(at)); };
     click(bar, bar->actionGeometry(top).center());
     QMenu *menu = top->menu();
     QElapsedTimer clock;
@@ -393,14 +386,7 @@ bool clickRow(TMainForm *main, const QString &key)
     const QModelIndex index = table->model()->index(row - 1, 1);
     table->scrollTo(index);
     settle(20);
-    const QPoint at = table->visualRect(index).center();
-    QWidget *target = table->viewport();
-    const QPointF global = target->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    leftClick(table->viewport(), QPointF(table->visualRect(index).center()));
     settle(50);
     if (grid->row() != row)
         std::printf("script: row %s is %d, the grid's current row %d\n", key.toUtf8().constData(), row, grid->row());
@@ -591,14 +577,7 @@ bool runDesignerScript(TMainForm *main)
                 QWidget *target = page->childAt(at);
                 if (!target)
                     target = page;
-                const QPointF local = target->mapFrom(page, at);
-                const QPointF global = target->mapToGlobal(local);
-                QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
-                QApplication::sendEvent(target, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                                    Qt::NoModifier);
-                QApplication::sendEvent(target, &release);
+                leftClick(target, target->mapFrom(page, at));
                 drainAndPaint();
                 printMeasured("click", words[1], clock);
                 const QObject *inspected = designer().editor.InspectedControl.data();
@@ -680,15 +659,7 @@ bool runDesignerScript(TMainForm *main)
                 ok = items.size() == 1;
                 if (ok) {
                     list->scrollToItem(items.first());
-                    const QPoint at = list->visualItemRect(items.first()).center();
-                    QWidget *target = list->viewport();
-                    const QPointF global = target->mapToGlobal(QPointF(at));
-                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(target, &press);
-                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
-                                        Qt::NoButton, Qt::NoModifier);
-                    QApplication::sendEvent(target, &release);
+                    leftClick(list->viewport(), QPointF(list->visualItemRect(items.first()).center()));
                     settle(50);
                 }
             } else if (ok && verb == "editor") {
