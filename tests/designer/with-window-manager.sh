@@ -3,6 +3,10 @@
 # framing its windows: the manager is started, the command waits until it
 # has taken the screen, and the manager is ended with the command.
 set -u
+if ! command -v openbox >/dev/null 2>&1; then
+  echo "with-window-manager.sh: openbox is not installed (scripts/packages.sh installs it)" >&2
+  exit 1
+fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 1 100); do
