@@ -15,6 +15,11 @@
 #include "storage/ProjectModel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QAction>
 #include <QCursor>
@@ -96,15 +101,51 @@ void key(QWidget *target, int code, Qt::KeyboardModifiers modifiers, const QStri
 }
 
 // Replaces the text of a box by typing: select all, erase, then each
-// character.
-void typeInto(QLineEdit *edit, const QString &text)
+// character; in a box of several lines the two characters \n are typed
+// as Return.
+void typeInto(QWidget *edit, const QString &text)
 {
     edit->setFocus();
     key(edit, Qt::Key_A, Qt::ControlModifier);
     key(edit, Qt::Key_Backspace, Qt::NoModifier);
-    for (const QChar c : text)
-        key(edit, 0, Qt::NoModifier, QString(c));
+    const bool lines = qobject_cast<QTextEdit *>(edit) || qobject_cast<QPlainTextEdit *>(edit);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (lines && text.mid(i, 2) == QLatin1String("\\n")) {
+            key(edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            ++i;
+            continue;
+        }
+        key(edit, 0, Qt::NoModifier, QString(text[i]));
+    }
     settle(20);
+}
+
+// Opens the combo box with a click and clicks the entry in its list, as
+// a user picks one; false without such an entry.
+bool chooseFrom(QComboBox *combo, const QString &entry)
+{
+    const int index = combo->findText(entry, Qt::MatchExactly);
+    if (index < 0)
+        return false;
+    leftClick(combo, QPointF(combo->width() / 2.0, combo->height() / 2.0));
+    QAbstractItemView *list = combo->view();
+    QElapsedTimer clock;
+    clock.start();
+    while (!list->isVisible() && clock.elapsed() < 2000)
+        settle(20);
+    if (!list->isVisible())
+        return false;
+    // The list takes no release for a double-click's time after it opens:
+    // the release of the opening click would pick an entry otherwise.
+    settle(QApplication::doubleClickInterval() + 50);
+    const QModelIndex item = combo->model()->index(index, combo->modelColumn());
+    list->scrollTo(item);
+    settle(20);
+    leftClick(list->viewport(), QPointF(list->visualRect(item).center()));
+    settle(50);
+    if (list->isVisible())
+        combo->hidePopup();
+    return combo->currentIndex() == index;
 }
 
 // Writes the whole screen into the shots folder.
@@ -184,6 +225,21 @@ private:
                     clickButton(box);
                 else
                     std::printf("script: no box %s\n", rest.toUtf8().constData());
+            } else if (verb == "tab") {
+                // A click on the tab with that caption.
+                QTabBar *bar = wizard->WizardPage->tabBar();
+                int index = -1;
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->tabText(i).remove(QLatin1Char('&')) == rest)
+                        index = i;
+                if (index >= 0) {
+                    leftClick(bar, QPointF(bar->tabRect(index).center()));
+                    settle(50);
+                } else {
+                    std::printf("script: no tab %s\n", rest.toUtf8().constData());
+                }
+            } else if (verb == "shot") {
+                shot(rest);
             } else if (verb == "finish") {
                 clickButton(wizard->Button7);
             } else if (verb == "cancel") {
@@ -213,10 +269,29 @@ private:
             const QString child = QString::fromUtf8(words.value(1));
             const QString rest = QString::fromUtf8(words.mid(2).join(' '));
             if (verb == "type") {
-                if (auto *edit = dialog->findChild<QLineEdit *>(child))
+                QWidget *edit = dialog->findChild<QLineEdit *>(child);
+                if (!edit)
+                    edit = dialog->findChild<QTextEdit *>(child);
+                if (!edit)
+                    edit = dialog->findChild<QPlainTextEdit *>(child);
+                if (edit)
                     typeInto(edit, rest);
                 else
                     std::printf("script: no box %s\n", child.toUtf8().constData());
+            } else if (verb == "key") {
+                QWidget *target = dialog->findChild<QWidget *>(child);
+                const QKeySequence keys = QKeySequence::fromString(rest);
+                if (target && !keys.isEmpty()) {
+                    target->setFocus();
+                    key(target, int(keys[0].key()), keys[0].keyboardModifiers());
+                    settle(20);
+                } else {
+                    std::printf("script: no keys %s for %s\n", rest.toUtf8().constData(), child.toUtf8().constData());
+                }
+            } else if (verb == "choose") {
+                auto *combo = dialog->findChild<QComboBox *>(child);
+                if (!combo || !chooseFrom(combo, rest))
+                    std::printf("script: no entry %s in %s\n", rest.toUtf8().constData(), child.toUtf8().constData());
             } else if (verb == "click" || verb == "check") {
                 const QString caption = QString::fromUtf8(words.mid(1).join(' '));
                 if (QAbstractButton *b = buttonOf(dialog, caption))
@@ -514,6 +589,32 @@ bool runDesignerScript(TMainForm *main)
             while (!IsPlayerRunning(player) && clock.elapsed() < 20000)
                 settle(100);
             std::printf("player: %s\n", IsPlayerRunning(player) ? "running" : "none");
+        } else if (verb == "no-player") {
+            // The test run's player gone, closed by the author.
+            const QString player =
+                QDir(designer().document.cdRoot()).filePath(QStringLiteral("autorun.exe"));
+            QElapsedTimer clock;
+            clock.start();
+            while (IsPlayerRunning(player) && clock.elapsed() < 20000)
+                settle(100);
+            std::printf("player: %s\n", IsPlayerRunning(player) ? "running" : "gone");
+        } else if (verb == "page-tab" && words.size() >= 2) {
+            // A click on the page tab with that caption.
+            const QString caption = QString::fromUtf8(words.mid(1).join(' '));
+            QTabBar *bar = main->PageControl1->tabBar();
+            int index = -1;
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i).remove(QLatin1Char('&')) == caption)
+                    index = i;
+            ok = index >= 0;
+            if (ok) {
+                leftClick(bar, QPointF(bar->tabRect(index).center()));
+                // The page's rows fill the inspector once the page shows:
+                // nothing is typed into rows that are about to go.
+                drainAndPaint();
+                settle(200);
+                ok = main->PageControl1->currentIndex() == index;
+            }
         } else if (verb == "list") {
             if (TEditForm *page = main->currentPageForm())
                 for (const QWidget *object : page->objects())
@@ -643,10 +744,13 @@ bool runDesignerScript(TMainForm *main)
             ok = clickRow(main, rowKey);
             ValueListEditor *grid = main->ValueEdit;
             if (ok && verb == "row") {
+                // Typed over the whole value, as a user does: a row that
+                // takes each change at once never sees itself empty.
                 QLineEdit *cell = grid->cellEditor();
                 cell->setFocus();
                 key(cell, Qt::Key_A, Qt::ControlModifier);
-                key(cell, Qt::Key_Backspace, Qt::NoModifier);
+                if (text.isEmpty())
+                    key(cell, Qt::Key_Backspace, Qt::NoModifier);
                 for (const QChar c : text)
                     key(cell, 0, Qt::NoModifier, QString(c));
                 key(cell, Qt::Key_Return, Qt::NoModifier);

@@ -14,6 +14,10 @@
 //                        "done: menu <name>"
 //   click <x> <y>        a left click at that point of the current page
 //   wait-player          waits (at most 20 s) until a player runs
+//   no-player            waits (at most 20 s) until the CD root's player
+//                        has ended; prints "player: gone" (or "player:
+//                        running")
+//   page-tab <caption>   clicks the page tab with that caption
 //   list                 prints "object: <name>" for each object of the
 //                        current page
 //   pause                prints "pause" and waits for one line on standard
@@ -25,6 +29,8 @@
 //                        and takes the queued steps in order: "folder
 //                        <path>" and "title <text>" type into the folder
 //                        and title boxes, "check <BoxName>" clicks a box,
+//                        "tab <caption>" clicks the tab of that caption,
+//                        "shot <name>" as below,
 //                        "finish" and "cancel" click those buttons; a
 //                        wizard still open afterwards is closed by its
 //                        close box
@@ -75,7 +81,11 @@
 //   dialog <Name> <step> queued for the next showing of the dialog of that
 //                        name (the name printed as "dialog: <Name>"); its
 //                        steps are taken in order: "type <Child> <text>"
-//                        types into a box, "click <Child>" and "check
+//                        types into a box (in a box of several lines \n
+//                        is typed as Return), "key <Child> <keys>" presses
+//                        the keys there ("Ctrl+A"), "choose <Combo>
+//                        <entry>" opens the combo box with a click and
+//                        clicks the entry, "click <Child>" and "check
 //                        <Child>" click a button (by object name or
 //                        caption), "shot <name>" as above, "settle <ms>",
 //                        "idle" waits (at most 120 s) until the writer

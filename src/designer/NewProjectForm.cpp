@@ -132,11 +132,17 @@ TNewProjectForm::TNewProjectForm(QWidget *parent)
     auto *subTab = new QWidget;
     subTab->setObjectName(QStringLiteral("TabSheet7"));
     auto *subLayout = new QVBoxLayout(subTab);
+    // One row, as high as the other tabs' rows: the template list below
+    // starts at the same place on every tab, and the wizard keeps its size.
+    auto *subRow = new QHBoxLayout;
     auto *subBox = new QCheckBox(QStringLiteral("Sub Pages"), subTab);
     subBox->setObjectName(QStringLiteral("CheckBox14"));
     subBox->setEnabled(false);
-    subLayout->addWidget(subBox);
-    subLayout->addWidget(new QLabel(QStringLiteral("You can press Add Page BUTTON to create sub pages."), subTab));
+    subRow->addWidget(subBox);
+    auto *subNote = new QLabel(QStringLiteral("You can press Add Page BUTTON to create sub pages."), subTab);
+    subNote->setMinimumHeight(Panel2->sizeHint().height());
+    subRow->addWidget(subNote, 1);
+    subLayout->addLayout(subRow);
     WizardPage->addTab(subTab, QStringLiteral("Sub Pages"));
     // All seven tabs in view, whole, without scroll arrows.
     WizardPage->setUsesScrollButtons(false);

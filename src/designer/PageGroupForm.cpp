@@ -100,13 +100,17 @@ void TPageGroupForm::resizeEvent(QResizeEvent *event)
 
 void TPageGroupForm::placeButtons()
 {
-    // A 13-pixel strip on top, the tabs, and the 95-pixel button column.
-    const int column = 95;
+    // A 13-pixel strip on top, the tabs, and the button column: its buttons
+    // share the width of the widest (75 pixels, or what a caption needs)
+    // with 10 pixels on either side.
+    int widest = 75;
+    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5, Button6})
+        widest = std::max(widest, b->width());
+    const int column = widest + 20;
     PageControl1->setGeometry(0, 13, std::max(0, width() - column), std::max(0, height() - 13));
     Panel3->setGeometry(width() - column, 13, column, std::max(0, height() - 13));
-    const int left = column - Button1->width() - 10;
-    for (QPushButton *b : {Button1, Button2, Button6, Button4, Button5})
-        b->move(left, b->y());
+    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5, Button6})
+        b->setGeometry(10, b->y(), widest, b->height());
 }
 
 void TPageGroupForm::showChooserButtons(bool cancel)

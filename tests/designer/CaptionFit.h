@@ -222,6 +222,30 @@ inline void checkAALabel(const TAALabel *l, QStringList &problems)
                         .arg(l->height());
 }
 
+// Each push button shown in `window` at least `margin` pixels inside the
+// window's edges, as the dialogs place their controls.
+inline QStringList buttonsTooNearTheEdge(const QWidget *window, int margin)
+{
+    QStringList out;
+    const QRect inside = window->rect().adjusted(margin, margin, -margin, -margin);
+    for (const QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->window() != window || !showing(b, window))
+            continue;
+        const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+        if (!inside.contains(r))
+            out << QStringLiteral("%1: \"%2\" at %3,%4 %5x%6 is nearer than %7 px to an edge of %8x%9")
+                       .arg(where(b), shown(b->text()))
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(margin)
+                       .arg(window->width())
+                       .arg(window->height());
+    }
+    return out;
+}
+
 // Every caption of `window` that the shown window cuts.
 inline QStringList problems(const QWidget *window)
 {

@@ -1,6 +1,7 @@
 // Every dialog and window of the designer on a real X server at the
 // default font: each button's, label's, group title's and tab's text fits
-// the rectangle it is drawn in, on every tab of every window. A gallery of
+// the rectangle it is drawn in, on every tab of every window, and each push
+// button stays clear of the window's edges. A gallery of
 // the windows goes to the build folder's screenshots/captions.
 #include "designer/ColorForm.h"
 #include "designer/ConvertForm.h"
@@ -30,6 +31,8 @@
 #include "DesignerFixture.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -93,6 +96,8 @@ protected:
             tabs->setCurrentIndex(before);
         }
         EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        const QStringList near = captionfit::buttonsTooNearTheEdge(window, 6);
+        EXPECT_TRUE(near.isEmpty()) << near.join(QLatin1Char('\n')).toStdString();
         window->hide();
         ++checked;
     }
@@ -131,6 +136,38 @@ TEST_F(CaptionFitOnScreen, EveryDialogAndWindowShowsWholeCaptions)
     check(d.saving(), QStringLiteral("SavingForm"));
     check(d.splash(), QStringLiteral("SplashForm"));
     EXPECT_EQ(checked, 25);
+}
+
+// Every tab of the new-project wizard, clicked: the wizard keeps its size,
+// its buttons and the template list stay where they are.
+TEST_F(CaptionFitOnScreen, TheWizardKeepsItsSizeAndPlacesOnEveryTab)
+{
+    TNewProjectForm *wizard = form->dialogs().newProject();
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+    QTabBar *bar = wizard->WizardPage->tabBar();
+    auto place = [wizard](const QWidget *w) { return QRect(w->mapTo(wizard, QPoint(0, 0)), w->size()); };
+    // The template list goes with the tab shown: there first through a
+    // change of tab, as when the wizard opens.
+    for (int i : {1, 0}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QTest::qWait(30);
+    }
+    ASSERT_EQ(bar->currentIndex(), 0);
+    ASSERT_TRUE(wizard->ListView1->isVisible());
+    const QSize size = wizard->size();
+    const QRect finish = place(wizard->Button7);
+    const QRect list = place(wizard->ListView1);
+    for (int i = 1; i < bar->count(); ++i) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QTest::qWait(30);
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        ASSERT_EQ(bar->currentIndex(), i);
+        EXPECT_EQ(wizard->size(), size);
+        EXPECT_EQ(place(wizard->Button7), finish);
+        EXPECT_EQ(place(wizard->ListView1), list);
+    }
+    wizard->hide();
 }
 
 } // namespace
