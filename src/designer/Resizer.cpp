@@ -363,7 +363,10 @@ void TMover::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateHintFromBounds();
-    if (Control) {
+    // A control already at the frame's bounds (every frame as its page
+    // first shows) has nothing to take: hidden and shown again, it would
+    // only post its events once more.
+    if (Control && Control->geometry() != geometry()) {
         const bool shown = Control->isVisible();
         Control->hide();
         Control->setGeometry(geometry());
