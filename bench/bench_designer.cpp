@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -381,7 +382,9 @@ int main(int argc, char **argv)
         s.figures.clear();
     }
     // The project writer alone: the same projects built in this program
-    // without a window and written, as the sample tool does.
+    // without a window and written, as the sample tool does: the project
+    // folder and then its marker "autorun.pro", the same files as the
+    // designer's "AutoRunSrc".
     for (Scenario &s : scenarios) {
         BenchProject project({s.objects, 100});
         const QString cd = QDir(work).filePath(QStringLiteral("writer-%1").arg(s.objects));
@@ -391,6 +394,9 @@ int main(int argc, char **argv)
             const Clock::time_point start = Clock::now();
             if (!project.write(cd, &error))
                 die(error);
+            QSaveFile marker(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.pro")));
+            if (!marker.open(QIODevice::WriteOnly) || marker.write("1\r\n") != 3 || !marker.commit())
+                die(QStringLiteral("cannot write the marker of ") + cd);
             if (r > 0)
                 s.figures["writer"].push_back(msSince(start));
         }

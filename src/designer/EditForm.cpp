@@ -235,6 +235,8 @@ TEditForm::TEditForm(QWidget *parent)
 TEditForm::~TEditForm()
 {
     delete Frame.data();
+    // The page's frames and grips go with its other children.
+    Resizer1->leaveFramesToPage(this);
 }
 
 void TEditForm::setPageCaption(const QString &caption)
@@ -330,8 +332,49 @@ TImage *TEditForm::specialPicture(SpecialPicture which) const
     return nullptr;
 }
 
+bool TEditForm::stackedWithFrames() const
+{
+    // What a restack leaves on top, from the bottom: the objects in their
+    // order, the frames in theirs, every frame's grips, the drag overlay.
+    QList<const QWidget *> top;
+    for (const QWidget *o : objects())
+        top << o;
+    for (const TMover *m : std::as_const(Resizer1->Movers))
+        top << m;
+    for (const TMover *m : std::as_const(Resizer1->Movers))
+        for (const TSizer *g : m->Grips)
+            top << g;
+    if (const QWidget *overlay = Resizer1->overlay())
+        top << overlay;
+    for (const QWidget *w : std::as_const(top))
+        if (w->parentWidget() != this)
+            return false;
+    // The page's own widgets (windows of their own aside) end with those,
+    // and the design picture lies below all of them.
+    const QObjectList &children = this->children();
+    qsizetype next = top.size();
+    const QWidget *lowest = nullptr;
+    for (qsizetype i = children.size(); i-- > 0;) {
+        QObject *child = children[i];
+        if (!child->isWidgetType() || static_cast<QWidget *>(child)->isWindow())
+            continue;
+        if (next > 0) {
+            if (top[next - 1] != child)
+                return false;
+            --next;
+            continue;
+        }
+        lowest = static_cast<QWidget *>(child);
+    }
+    return next == 0 && lowest == ImageDesign;
+}
+
 void TEditForm::restack()
 {
+    // A page already in order is left alone: each raise looks its widget up
+    // among all the page's children.
+    if (stackedWithFrames())
+        return;
     ImageDesign->lower();
     PageSurface::restack();
     Resizer1->restackFrames();

@@ -144,6 +144,8 @@ public:
     void setPageTransparentColorValue(TColor color) override { m_transparentValue = color; }
     TImage *specialPicture(SpecialPicture which) const override;
     void restack() override;
+    // Whether the page's widgets already stack as restack() leaves them.
+    bool stackedWithFrames() const;
 
     // The page's border word: the drawn frame follows it.
     void setBorderWord(const QString &word);

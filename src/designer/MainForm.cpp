@@ -1147,8 +1147,10 @@ void TMainForm::takeProject(LoadedProject &loaded)
         form->setBorderWord(page->BorderStyle);
         placeInDesignArea(form);
         form->hide();
+        form->Resizer1->beginFrames();
         for (QWidget *object : form->objects())
             registerPageObject(form->Resizer1, object, page.get(), FrameOrigin::Other, false);
+        form->Resizer1->endFrames();
         form->restack();
         d.document.setCurrentPage(page.get());
         d.document.setCurrentResizer(form->Resizer1);

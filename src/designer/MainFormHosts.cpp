@@ -36,7 +36,9 @@ int MainFormHosts::addPageTab(const QString &tabName, const QString &caption, bo
     return index;
 }
 
-QList<QAction *> MainFormHosts::actionsNamed(const QString &name) { return m_form.findChildren<QAction *>(name); }
+// The window's own look-up, which keeps each name's actions and never walks
+// the pages' objects and frames.
+QList<QAction *> MainFormHosts::actionsNamed(const QString &name) { return m_form.actionsNamed(name); }
 
 QComboBox *MainFormHosts::objectList() { return m_form.ComboBox1; }
 

@@ -66,6 +66,21 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error,
     return true;
 }
 
+// A small file that already holds exactly these bytes is left alone; any
+// other is written whole. Each write waits for the disk, and a save writes
+// the same few files every time.
+bool writeUnlessSame(const QString &path, const QByteArray &bytes, QString *error)
+{
+    {
+        QFile present(path);
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() == bytes.size() && present.open(QIODevice::ReadOnly) &&
+            present.readAll() == bytes && present.error() == QFileDevice::NoError)
+            return true;
+    }
+    return writeWhole(path, bytes, error);
+}
+
 void putLe16(QByteArray &b, quint16 v)
 {
     char c[2];
@@ -112,7 +127,7 @@ QByteArray autorunInfBytes() { return QByteArrayLiteral("[autorun]\r\nOPEN=AUTOR
 
 bool writeAutorunInf(const QString &cdRoot, QString *error)
 {
-    return writeWhole(inRoot(cdRoot, "autorun.inf"), autorunInfBytes(), error);
+    return writeUnlessSame(inRoot(cdRoot, "autorun.inf"), autorunInfBytes(), error);
 }
 
 QByteArray iconFileBytes(const QImage &source)
@@ -166,48 +181,81 @@ QByteArray iconFileBytes(const QImage &source)
 
 bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error)
 {
-    return writeWhole(inRoot(cdRoot, "autorun.ico"), icon, error);
+    return writeUnlessSame(inRoot(cdRoot, "autorun.ico"), icon, error);
 }
+
+namespace {
+
+QString playerUnreadable(const QString &playerPath, const QString &why)
+{
+    return QStringLiteral("The player program %1 cannot be read (%2); \"autorun.exe\" was not written.")
+        .arg(QDir::toNativeSeparators(playerPath), why);
+}
+
+// Whether two open files hold the same bytes, read side by side in large
+// pieces; false at the first piece that differs or does not read.
+bool sameContent(QFile &a, QFile &b)
+{
+    if (!a.seek(0) || !b.seek(0))
+        return false;
+    constexpr qint64 piece = qint64(1) << 20;
+    QByteArray left(piece, Qt::Uninitialized);
+    QByteArray right(piece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = a.read(left.data(), piece);
+        const qint64 m = b.read(right.data(), piece);
+        if (n < 0 || n != m)
+            return false;
+        if (n == 0)
+            return true;
+        if (std::memcmp(left.constData(), right.constData(), size_t(n)) != 0)
+            return false;
+    }
+}
+
+} // namespace
 
 bool readPlayer(const QString &playerPath, PlayerCopy *copy, QString *error)
 {
-    QFile player(playerPath);
-    auto failed = [&](const QString &why) {
-        return fail(error, QStringLiteral("The player program %1 cannot be read (%2); \"autorun.exe\" was not written.")
-                               .arg(QDir::toNativeSeparators(playerPath), why));
-    };
+    auto failed = [&](const QString &why) { return fail(error, playerUnreadable(playerPath, why)); };
     if (!QFileInfo::exists(playerPath))
         return failed(QString::fromLocal8Bit(std::strerror(ENOENT)));
     if (!QFileInfo(playerPath).isFile())
         return failed(QStringLiteral("not a file"));
+    auto player = std::make_unique<QFile>(playerPath);
     errno = 0;
-    if (!player.open(QIODevice::ReadOnly))
-        return failed(reasonOf(player, errno));
-    copy->bytes = player.readAll();
-    if (player.error() != QFileDevice::NoError)
-        return failed(reasonOf(player, errno));
-    copy->permissions = player.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+    if (!player->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(reasonOf(*player, errno));
+    copy->permissions = player->permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                         QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    copy->file = std::move(player);
     return true;
 }
 
 bool writePlayer(const PlayerCopy &copy, const QString &cdRoot, QString *error)
 {
+    QFile &player = *copy.file;
     const QString target = inRoot(cdRoot, "autorun.exe");
     // A player already there with the same bytes and modes stays: every
     // save would otherwise write and sync the whole program again.
-    if (QFileInfo(target).isFile() && QFileInfo(target).size() == copy.bytes.size()) {
+    if (QFileInfo(target).isFile() && QFileInfo(target).size() == player.size()) {
         QFile present(target);
         // The modes of owner, group and others; the "user" ones only
         // repeat the owner's for whoever runs this.
         const auto modes = [](QFileDevice::Permissions p) {
             return p & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
         };
-        if (present.open(QIODevice::ReadOnly) && modes(present.permissions()) == modes(copy.permissions) &&
-            present.readAll() == copy.bytes && present.error() == QFileDevice::NoError)
+        if (present.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+            modes(present.permissions()) == modes(copy.permissions) && sameContent(player, present))
             return true;
     }
-    return writeWhole(target, copy.bytes, error, copy.permissions);
+    errno = 0;
+    if (!player.seek(0))
+        return fail(error, playerUnreadable(player.fileName(), reasonOf(player, errno)));
+    const QByteArray bytes = player.readAll();
+    if (player.error() != QFileDevice::NoError || bytes.size() != player.size())
+        return fail(error, playerUnreadable(player.fileName(), reasonOf(player, errno)));
+    return writeWhole(target, bytes, error, copy.permissions);
 }
 
 bool copyPlayer(const QString &playerPath, const QString &cdRoot, QString *error)

@@ -3,9 +3,12 @@
 // gives a status; on failure `error` names the file and what went wrong,
 // and what was there before is left as it was.
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 class FolderFileWriter;
 
@@ -25,14 +28,16 @@ bool writeAutorunInf(const QString &cdRoot, QString *error);
 QByteArray iconFileBytes(const QImage &image);
 // Writes "autorun.ico" from the bytes of an icon file.
 bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error);
-// The player program's bytes and the permissions its copy gets.
+// The player program, held open from the check on so that what is copied
+// is what was checked, and the permissions its copy gets.
 struct PlayerCopy {
-    QByteArray bytes;
+    std::unique_ptr<QFile> file;
     QFileDevice::Permissions permissions;
 };
-// Reads the player program; a missing or unreadable one fails and says why.
+// Opens the player program; a missing or unreadable one fails and says why.
 bool readPlayer(const QString &playerPath, PlayerCopy *copy, QString *error);
-// Replaces "autorun.exe" with the copy, which can be executed.
+// Replaces "autorun.exe" with the copy, which can be executed. One that
+// already has the player's bytes and modes stays as it is.
 bool writePlayer(const PlayerCopy &copy, const QString &cdRoot, QString *error);
 // Both: a copy of `playerPath` as "autorun.exe". A missing or unreadable
 // player fails and keeps the old "autorun.exe".

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -150,6 +151,15 @@ void drawDottedXor(QPainter &p, const QRect &r, QColor colour)
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
+// Raises a widget unless it already tops its siblings: the toolkit's raise
+// looks the widget up among all of them even then.
+void raiseUnlessOnTop(QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent || parent->children().isEmpty() || parent->children().last() != w)
+        w->raise();
+}
+
 bool hasAutoSize(const QObject *object)
 {
     QString text;
@@ -250,12 +260,17 @@ void TMover::AttachToControl(QWidget *control)
         Control->removeEventFilter(this);
     Control = control;
     control->installEventFilter(this);
-    setParent(control->parentWidget());
+    // A widget given the parent it has already keeps its place; the call
+    // would only cost the toolkit's work of a new parent.
+    QWidget *page = control->parentWidget();
+    if (parentWidget() != page)
+        setParent(page);
     for (TSizer *g : Grips)
-        g->setParent(control->parentWidget());
+        if (g->parentWidget() != page)
+            g->setParent(page);
     setGeometry(control->geometry());
     show();
-    raise();
+    raiseUnlessOnTop(this);
 }
 
 bool TMover::eventFilter(QObject *watched, QEvent *event)
@@ -275,6 +290,14 @@ void TMover::placeGrips()
 {
     for (TSizer *g : Grips)
         g->move(gripPosition(g->Tag, geometry()));
+}
+
+void TMover::leaveGripsTo(const QWidget *page)
+{
+    for (TSizer *g : std::as_const(Grips))
+        if (!page->isAncestorOf(g))
+            delete g;
+    Grips.clear();
 }
 
 bool TMover::gripsOutOfDate() const
@@ -340,7 +363,10 @@ void TMover::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateHintFromBounds();
-    if (Control) {
+    // A control already at the frame's bounds (every frame as its page
+    // first shows) has nothing to take: hidden and shown again, it would
+    // only post its events once more.
+    if (Control && Control->geometry() != geometry()) {
         const bool shown = Control->isVisible();
         Control->hide();
         Control->setGeometry(geometry());
@@ -512,13 +538,50 @@ TMover *TResizer::AddMover(QWidget *control, bool soundEnabled, bool sound, cons
     mover->Locked = false;
     mover->Selected = false;
     mover->setObjectName(QStringLiteral("Mover_") + control->objectName());
-    for (int i = 0; i < 8; ++i)
-        mover->Grips.append(new TSizer(this, i, control->parentWidget()));
+    if (m_makingFrames)
+        m_framesWithoutGrips << mover;
+    else
+        makeGrips(mover);
     Movers.append(mover);
     mover->AttachToControl(control);
-    if (m_overlay)
-        m_overlay->raise();
+    if (m_overlay && !m_makingFrames)
+        raiseUnlessOnTop(m_overlay);
     return mover;
+}
+
+void TResizer::makeGrips(TMover *mover)
+{
+    QWidget *page = mover->Control ? mover->Control->parentWidget() : mover->parentWidget();
+    for (int i = 0; i < 8; ++i)
+        mover->Grips.append(new TSizer(this, i, page));
+}
+
+void TResizer::beginFrames() { m_makingFrames = true; }
+
+void TResizer::endFrames()
+{
+    m_makingFrames = false;
+    const QList<QPointer<TMover>> made = std::exchange(m_framesWithoutGrips, {});
+    for (const QPointer<TMover> &m : made) {
+        if (!m || !m->Grips.isEmpty())
+            continue;
+        makeGrips(m);
+        m->placeGrips();
+    }
+    if (m_overlay)
+        raiseUnlessOnTop(m_overlay);
+}
+
+void TResizer::leaveFramesToPage(const QWidget *page)
+{
+    const QList<TMover *> frames = std::exchange(Movers, {});
+    for (TMover *m : frames) {
+        if (page->isAncestorOf(m)) {
+            m->leaveGripsTo(page);
+        } else {
+            delete m;
+        }
+    }
 }
 
 void TResizer::removeMover(TMover *mover)

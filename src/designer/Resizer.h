@@ -123,6 +123,9 @@ public:
     void AttachToControl(QWidget *control);
     // Places the grips by the grip table around the frame's bounds.
     void placeGrips();
+    // Forgets the grips, freeing now only those that are not on `page`,
+    // which frees the others itself.
+    void leaveGripsTo(const QWidget *page);
 
     // Whether GripTimer has something to do: the selected state or the grip
     // colour changed since it last ran, or a grip is not as it should be.
@@ -211,6 +214,16 @@ public:
 
     TMover *AddMover(QWidget *control, bool soundEnabled, bool sound, const QString &soundType,
                      const QString &commentName);
+    // Frames made between these two (a page read whole) get their grips
+    // at the end, after all of them, with one raise of the drag overlay:
+    // the page's children then stack as restackFrames leaves them without
+    // a raise for each one, which is a walk over all the page's children.
+    void beginFrames();
+    void endFrames();
+    // The page goes with all its children: the frames and grips on it are
+    // left for it to free, each at once. Freed here one by one, each would
+    // first be looked up among the page's thousands of children.
+    void leaveFramesToPage(const QWidget *page);
     // Frees a frame with its grips; the object is left alone.
     void removeMover(TMover *mover);
     // The frame of `control`, or null.
@@ -246,6 +259,9 @@ public:
 
 private:
     void RebuildMovers();
+    void makeGrips(TMover *mover);
+    bool m_makingFrames = false;
+    QList<QPointer<TMover>> m_framesWithoutGrips;
     void showOutlines();
     QSize clientSize() const;
     QWidget *m_group = nullptr;

@@ -124,8 +124,16 @@ QByteArray IniFile::bytes() const
 
 bool IniFile::save(QString *error) const
 {
-    QSaveFile file(m_path);
     const QByteArray data = bytes();
+    // A file that already holds these bytes stays as it is: writing it
+    // again would only wait for the disk.
+    {
+        QFile present(m_path);
+        if (present.size() == data.size() && present.open(QIODevice::ReadOnly) && present.readAll() == data &&
+            present.error() == QFileDevice::NoError)
+            return true;
+    }
+    QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Unable to write to %1").arg(m_path);

@@ -332,6 +332,84 @@ TEST_F(SaveCommandsTest, SaveNormalRewritesTheCdRootsPlayerOnlyWhenItDiffers)
     EXPECT_EQ(readAll(exe), playerBytes);
 }
 
+// The small files of the CD root and the designer's settings are left as
+// they are by a save that would write the same bytes; one that differs,
+// or is missing, is written again.
+TEST_F(SaveCommandsTest, ASaveLeavesTheCdRootsSmallFilesAloneOnlyWhileTheyHoldTheSameBytes)
+{
+    start();
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    const QString ini = QDir(folder.path()).filePath(QStringLiteral("Menuloom.ini"));
+    const QString files[] = {inCd(QStringLiteral("autorun.inf")), inCd(QStringLiteral("autorun.ico")), ini};
+    const auto inode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    QMap<QString, QByteArray> saved;
+    QMap<QString, ino_t> inodes;
+    for (const QString &f : files) {
+        saved[f] = readAll(f);
+        inodes[f] = inode(f);
+        ASSERT_FALSE(saved[f].isEmpty()) << f.toStdString();
+    }
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    for (const QString &f : files) {
+        EXPECT_EQ(inode(f), inodes[f]) << f.toStdString();
+        EXPECT_EQ(readAll(f), saved[f]) << f.toStdString();
+    }
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        // The same size, one byte changed (in the settings, a value the
+        // designer holds); then gone.
+        QByteArray other = saved[f];
+        const qsizetype grid = other.indexOf("GridX=");
+        const qsizetype at = grid >= 0 ? grid + 6 : other.size() - 3;
+        other[at] = other[at] == '7' ? '5' : '7';
+        writeFile(f, other);
+        ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+        EXPECT_EQ(readAll(f), saved[f]);
+        ASSERT_TRUE(QFile::remove(f));
+        ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+        // Settings made anew list their sections in the order they are
+        // written, not the order of the file they replace.
+        if (f == ini) {
+            EXPECT_TRUE(readAll(f).contains("DefaultPath=" + cd.toLocal8Bit()));
+        } else {
+            EXPECT_EQ(readAll(f), saved[f]);
+        }
+    }
+}
+
+// The player is held open from the check on: the copy written is the one
+// that was checked, even when its file goes in between.
+TEST(PublishSteps, ThePlayerCheckedIsThePlayerCopied)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString player = QDir(dir.path()).filePath(QStringLiteral("VeriDede.exe"));
+    const QString cd = QDir(dir.path()).filePath(QStringLiteral("cd"));
+    ASSERT_TRUE(QDir().mkpath(cd));
+    QByteArray bytes(3 << 20, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    writeFile(player, bytes);
+    publish::PlayerCopy copy;
+    QString error;
+    ASSERT_TRUE(publish::readPlayer(player, &copy, &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::remove(player));
+    ASSERT_TRUE(publish::writePlayer(copy, cd, &error)) << error.toStdString();
+    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    EXPECT_EQ(readAll(exe), bytes);
+    EXPECT_TRUE(QFileInfo(exe).isExecutable());
+    // A copy that differs only in the last of several pieces is replaced.
+    QByteArray other = bytes;
+    other[other.size() - 1] = char(other[other.size() - 1] ^ 1);
+    writeFile(exe, other);
+    ASSERT_TRUE(QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    ASSERT_TRUE(publish::writePlayer(copy, cd, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(exe), bytes);
+}
+
 TEST_F(SaveCommandsTest, AnExecutableIconLeavesThePlayerCopyUnchanged)
 {
     start();
