@@ -129,7 +129,13 @@ void TInspector::replaceShownRows(int row, const RowList &specs)
 TInspector::~TInspector()
 {
     // The widgets belong to the pane that placed them; unplaced ones go
-    // with the inspector. A placed grid no longer calls back.
+    // with the inspector. A placed grid no longer calls back. The filter goes
+    // first: a grid being destroyed is no longer a grid when its last events
+    // reach it.
+    if (ValueEdit)
+        ValueEdit->removeEventFilter(this);
+    if (m_watched)
+        m_watched->removeEventFilter(this);
     if (ValueEdit && !ValueEdit->parent()) {
         delete ValueEdit.data();
     } else if (ValueEdit) {

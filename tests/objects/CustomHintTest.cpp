@@ -66,12 +66,13 @@ TEST_F(CustomHintTest, PauseSettersWriteOnlyChangedValues)
         {&TCustomhint::SetHintShortPauseTime, &HintManager::HintShortPause, &HintManager::SetHintShortPause, 100},
     };
     TCustomhint hint;
+    HintManager &hints = app;
     for (const Case &c : cases) {
-        (app.*c.write)(777); // changed elsewhere
+        (hints.*c.write)(777); // changed elsewhere
         (hint.*c.set)(c.current);
-        EXPECT_EQ((app.*c.read)(), 777);
+        EXPECT_EQ((hints.*c.read)(), 777);
         (hint.*c.set)(c.current + 1);
-        EXPECT_EQ((app.*c.read)(), c.current + 1);
+        EXPECT_EQ((hints.*c.read)(), c.current + 1);
     }
 }
 

@@ -350,22 +350,42 @@ void TCDWriterForm::runJob(std::function<void()> work, std::function<void()> don
     m_worker.post([this, work = std::move(work), done = std::move(done)]() mutable {
         work();
         // Queued behind every line the work logged.
-        QMetaObject::invokeMethod(
-            this,
-            [this, done = std::move(done)] {
-                --m_jobs;
-                updateBusy();
-                if (done)
-                    done();
-                emit jobDone();
-            },
-            Qt::QueuedConnection);
+        toWindow([this, done = std::move(done)] {
+            --m_jobs;
+            updateBusy();
+            if (done)
+                done();
+            emit jobDone();
+        });
     });
 }
 
 void TCDWriterForm::logLater(const QString &line)
 {
-    QMetaObject::invokeMethod(this, [this, line] { log(line); }, Qt::QueuedConnection);
+    toWindow([this, line] { log(line); });
+}
+
+void TCDWriterForm::toWindow(std::function<void()> call)
+{
+    {
+        const std::lock_guard lock(m_inboxLock);
+        m_inbox.push_back(std::move(call));
+    }
+    QMetaObject::invokeMethod(this, "runInbox", Qt::QueuedConnection);
+}
+
+void TCDWriterForm::runInbox()
+{
+    // One wake-up for each call, in the order they came in.
+    std::function<void()> call;
+    {
+        const std::lock_guard lock(m_inboxLock);
+        if (m_inbox.empty())
+            return;
+        call = std::move(m_inbox.front());
+        m_inbox.pop_front();
+    }
+    call();
 }
 
 void TCDWriterForm::updateBusy() { m_panel->setEnabled(m_jobs == 0); }

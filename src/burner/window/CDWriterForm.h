@@ -15,8 +15,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QComboBox;
 class QLabel;
@@ -131,12 +133,19 @@ private:
     void runJob(std::function<void()> work, std::function<void()> done = {});
     // A line logged from the worker, in order with the burner's own lines.
     void logLater(const QString &line);
+    // From the worker to the window's thread: the call waits in the inbox,
+    // under its lock, and a queued wake-up runs it in turn. The lock hands
+    // the call over, so nothing the worker made is read without it.
+    void toWindow(std::function<void()> call);
+    Q_INVOKABLE void runInbox();
     void updateBusy();
     void enableAll();
     void setProgressBusy();
     void erase(bool full);
 
     burner::DeviceWorker m_worker;
+    std::mutex m_inboxLock;
+    std::deque<std::function<void()>> m_inbox;
     QWidget *m_panel = nullptr;
     int m_jobs = 0;
     // From the start of a burn, save or erase to its end event.
