@@ -47,11 +47,12 @@ void DesignerDocument::selectObject(QObject *frame)
 {
     // The selected item is set before the fill: the action rows name their
     // key by it ("Click Action").
+    const bool changed = state.SelectedItem != frame;
     state.SelectedItem = frame;
     state.PreviousInspectedControl = state.InspectedControl;
     auto *mover = qobject_cast<TMover *>(frame);
     state.InspectedControl = mover ? mover->Control.data() : nullptr;
-    noteSelection({SelectionShown::Object, true});
+    noteSelection({SelectionShown::Object, true, false, changed});
 }
 
 void DesignerDocument::selectPage(bool onlyIfNew)
@@ -59,23 +60,26 @@ void DesignerDocument::selectPage(bool onlyIfNew)
     if (TResizer *resizer = currentResizer())
         for (TMover *m : std::as_const(resizer->Movers))
             m->Selected = false;
+    const bool changed = state.SelectedItem;
     state.SelectedItem = nullptr;
     state.PreviousInspectedControl = state.InspectedControl;
     state.InspectedControl = state.CurrentPage ? state.CurrentPage->PageForm.data() : nullptr;
-    noteSelection({SelectionShown::Page, !onlyIfNew || state.InspectedControl != state.PreviousInspectedControl});
+    noteSelection({SelectionShown::Page, !onlyIfNew || state.InspectedControl != state.PreviousInspectedControl, false,
+                   changed});
 }
 
 void DesignerDocument::selectSeveral()
 {
+    const bool changed = state.SelectedItem;
     state.SelectedItem = nullptr;
     state.PreviousInspectedControl = state.InspectedControl;
     state.InspectedControl = nullptr;
-    noteSelection({SelectionShown::Several, false});
+    noteSelection({SelectionShown::Several, false, false, changed});
 }
 
 void DesignerDocument::inspectedValuesChanged(SelectionShown shown)
 {
-    noteSelection({shown, true, true});
+    noteSelection({shown, true, true, false});
 }
 
 void DesignerDocument::forgetSelection()

@@ -44,6 +44,9 @@ struct SelectionNote {
     bool refill = false;
     // Only the rows: the object selector and the status bar stay.
     bool rowsOnly = false;
+    // Whether the single selected object (or none) changed: the edit
+    // commands' enabling follows it.
+    bool selectedItemChanged = true;
 };
 
 class DesignerDocument : public QObject {

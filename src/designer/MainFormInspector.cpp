@@ -110,7 +110,8 @@ void TMainForm::showSelection()
         setStatusText(QStringLiteral("All Properties"));
         break;
     }
-    m_edit->UpdateEditCommands();
+    if (note.selectedItemChanged)
+        m_edit->UpdateEditCommands();
 }
 
 void TMainForm::ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag)
