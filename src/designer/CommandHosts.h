@@ -1,9 +1,13 @@
 #pragma once
-// What each command group needs of the main window, and no more. The
-// commands read and change the open project through the DesignerDocument
-// and tell the views of their changes through its signals; these small
-// interfaces give them the few widgets and window routines that are not
-// the document's. The main window's MainFormHosts implements them all.
+// What each command group and page dialog needs of the main window, and
+// no more. The commands read and change the open project through the
+// DesignerDocument and tell the views of their changes through its
+// signals; these small interfaces give them the few widgets and window
+// routines that are not the document's. The main window's MainFormHosts
+// implements them all.
+#include "designer/BlankPage.h"
+#include "designer/PageTemplateLibrary.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -14,7 +18,9 @@ class QListWidget;
 class QScrollArea;
 class QTabWidget;
 class QWidget;
+class TCreateFolderForm;
 class TPictureValue;
+class TProjectOptionsForm;
 struct A_CForm;
 class TEditForm;
 class ValueListEditor;
@@ -37,24 +43,19 @@ public:
     virtual void placeInDesignArea(TEditForm *form) = 0;
 };
 
-// The edit commands: the object list, the inspector pane, the menu rows
-// they enable and the status text.
+// The edit commands: the object list, the inspector pane and the menu rows
+// they enable. What a selection shows follows the document's signal.
 class EditWindow : public CommandWindow {
 public:
     // Every menu item and tool button of this name (a menu row and its
     // pop-up copies).
     virtual QList<QAction *> actionsNamed(const QString &name) = 0;
     virtual QComboBox *objectList() = 0;
-    // The object list's click: selects the page or object of its entry.
-    virtual void objectListClick() = 0;
     // The inspector pane, to tell whether it has the focus.
     virtual QWidget *inspectorPane() = 0;
     // The inspector's grid, to tell whether one of its cells is being
     // edited.
     virtual ValueListEditor *inspectorGrid() = 0;
-    virtual void showInspectorGrid(bool visible) = 0;
-    virtual void showPageProperties(A_CForm *page) = 0;
-    virtual void setStatusText(const QString &text) = 0;
 };
 
 // The page-template commands: the object list to select the page with,
@@ -62,7 +63,6 @@ public:
 class PageTemplateWindow : public CommandWindow {
 public:
     virtual QComboBox *objectList() = 0;
-    virtual void objectListClick() = 0;
     virtual void hidePageShadow() = 0;
 };
 
@@ -99,4 +99,50 @@ public:
     // inspector edit.
     virtual void takeFocus() = 0;
     virtual void showStatusMessage(const QString &text) = 0;
+};
+
+// The pages the window adds for the New Page dialog and the wizard.
+class PageMakerWindow {
+public:
+    virtual ~PageMakerWindow() = default;
+    // A blank page with its tab appended (not made active).
+    virtual A_CForm *addBlankPage(const BlankPageNames &names, BlankPageCreator creator) = 0;
+    // Makes the first page tab the active one and switches to its page.
+    virtual void showFirstPage() = 0;
+};
+
+// The New Page dialog: the free sub-page name, the clone of the current
+// page and the page tabs.
+class NewPageWindow : public PageMakerWindow {
+public:
+    // The first sub-page tab name no page has; empty when all are taken.
+    virtual QString nextSubPageName() = 0;
+    // Clones the current page into a new sub page; false when none was made.
+    virtual bool cloneCurrentPage() = 0;
+    // Makes the last page tab the active one and switches to its page.
+    virtual void showLastPage() = 0;
+    // The active page tab takes these names.
+    virtual void renameCurrentTab(const QString &tabName, const QString &caption) = 0;
+};
+
+// The new-project wizard: the dialogs it opens and the open project it
+// replaces.
+class NewProjectWindow : public PageMakerWindow {
+public:
+    // Hides the saving window when it shows.
+    virtual void hideSavingWindow() = 0;
+    virtual TCreateFolderForm *createFolderDialog() = 0;
+    // Project Options filled from the project header, ready to be shown.
+    virtual TProjectOptionsForm *projectOptionsDialog() = 0;
+    // Frees every page of the window.
+    virtual void closeProject() = 0;
+};
+
+// The page-template manager's list of the templates on disk.
+class PageTemplateList {
+public:
+    virtual ~PageTemplateList() = default;
+    // Reads the templates of `group` from these file names into the list.
+    virtual void listPageTemplates(const QString &group, const QStringList &files) = 0;
+    virtual QList<mt_PageBack> &pageTemplateEntries() = 0;
 };

@@ -33,11 +33,11 @@ DesignerDialogs::~DesignerDialogs()
 }
 
 namespace {
-template <typename T>
-T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *name)
+template <typename T, typename... Windows>
+T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *name, Windows... windows)
 {
     if (!slot) {
-        slot = new T(owner);
+        slot = new T(owner, windows...);
         // Laid out in fixed pixels: the captions grow to the desktop's font.
         captionlayout::fitCaptions(slot.data());
         log.append(QString::fromLatin1(name));
@@ -46,13 +46,13 @@ T *makeOnce(QPointer<T> &slot, QWidget *owner, QStringList &log, const char *nam
 }
 } // namespace
 
-TSelectPageForm *DesignerDialogs::selectPage() { return makeOnce(m_selectPage, m_owner, m_made, "TSelectPageForm"); }
-TPageGroupForm *DesignerDialogs::pageGroup() { return makeOnce(m_pageGroup, m_owner, m_made, "TPageGroupForm"); }
+TSelectPageForm *DesignerDialogs::selectPage() { return makeOnce(m_selectPage, m_owner, m_made, "TSelectPageForm", m_windows.newPage); }
+TPageGroupForm *DesignerDialogs::pageGroup() { return makeOnce(m_pageGroup, m_owner, m_made, "TPageGroupForm", m_windows.pageTemplates); }
 TConvertForm *DesignerDialogs::convert() { return makeOnce(m_convert, m_owner, m_made, "TConvertForm"); }
 TSplashForm *DesignerDialogs::splash() { return makeOnce(m_splash, m_owner, m_made, "TSplashForm"); }
 TAboutForm *DesignerDialogs::about() { return makeOnce(m_about, m_owner, m_made, "TAboutForm"); }
 TInfoNewForm *DesignerDialogs::infoNew() { return makeOnce(m_infoNew, m_owner, m_made, "TInfoNewForm"); }
-TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm"); }
+TNewProjectForm *DesignerDialogs::newProject() { return makeOnce(m_newProject, m_owner, m_made, "TNewProjectForm", m_windows.newProject); }
 
 TGridForm *DesignerDialogs::grid() { return makeOnce(m_grid, m_owner, m_made, "TGridForm"); }
 TObjectSizeForm *DesignerDialogs::objectSize()

@@ -29,6 +29,9 @@ class TDesignColorForm;
 class TSelectPageForm;
 class TPageGroupForm;
 class TConvertForm;
+class NewPageWindow;
+class NewProjectWindow;
+class PageTemplateList;
 
 // The new-project wizard's window, with the folder box that the start-up
 // fills with the CD root. The wizard's pages are built on it.
@@ -38,6 +41,15 @@ class DesignerDialogs {
 public:
     explicit DesignerDialogs(QWidget *owner);
     ~DesignerDialogs();
+
+    // What the page dialogs see of the window; set before the first of
+    // them is made.
+    struct PageWindows {
+        NewPageWindow *newPage = nullptr;
+        NewProjectWindow *newProject = nullptr;
+        PageTemplateList *pageTemplates = nullptr;
+    };
+    void setPageWindows(const PageWindows &windows) { m_windows = windows; }
 
     TSplashForm *splash();
     TAboutForm *about();
@@ -73,6 +85,7 @@ public:
 
 private:
     QWidget *m_owner;
+    PageWindows m_windows;
     QStringList m_made;
     QPointer<TSplashForm> m_splash;
     QPointer<TAboutForm> m_about;

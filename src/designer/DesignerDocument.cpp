@@ -19,7 +19,7 @@ void DesignerDocument::setCurrentResizer(QObject *resizer)
     if (state.CurrentResizer == resizer)
         return;
     state.CurrentResizer = resizer;
-    emit selectionChanged();
+    noteSelection({});
 }
 
 TEditForm *DesignerDocument::currentForm() const
@@ -34,7 +34,69 @@ void DesignerDocument::setSelectedItem(QObject *frame)
     if (state.SelectedItem == frame)
         return;
     state.SelectedItem = frame;
+    noteSelection({});
+}
+
+void DesignerDocument::noteSelection(SelectionNote note)
+{
+    m_note = note;
     emit selectionChanged();
+}
+
+void DesignerDocument::selectObject(QObject *frame)
+{
+    // The selected item is set before the fill: the action rows name their
+    // key by it ("Click Action").
+    const bool changed = state.SelectedItem != frame;
+    state.SelectedItem = frame;
+    state.PreviousInspectedControl = state.InspectedControl;
+    auto *mover = qobject_cast<TMover *>(frame);
+    state.InspectedControl = mover ? mover->Control.data() : nullptr;
+    noteSelection({SelectionShown::Object, true, false, changed});
+}
+
+void DesignerDocument::selectPage(bool onlyIfNew)
+{
+    if (TResizer *resizer = currentResizer())
+        for (TMover *m : std::as_const(resizer->Movers))
+            m->Selected = false;
+    const bool changed = state.SelectedItem;
+    state.SelectedItem = nullptr;
+    state.PreviousInspectedControl = state.InspectedControl;
+    state.InspectedControl = state.CurrentPage ? state.CurrentPage->PageForm.data() : nullptr;
+    noteSelection({SelectionShown::Page, !onlyIfNew || state.InspectedControl != state.PreviousInspectedControl, false,
+                   changed});
+}
+
+void DesignerDocument::selectSeveral()
+{
+    const bool changed = state.SelectedItem;
+    state.SelectedItem = nullptr;
+    state.PreviousInspectedControl = state.InspectedControl;
+    state.InspectedControl = nullptr;
+    noteSelection({SelectionShown::Several, false, false, changed});
+}
+
+void DesignerDocument::inspectedValuesChanged(SelectionShown shown)
+{
+    noteSelection({shown, true, true, false});
+}
+
+void DesignerDocument::forgetSelection()
+{
+    state.InspectedControl = nullptr;
+    state.PreviousInspectedControl = nullptr;
+    const bool had = state.SelectedItem;
+    state.SelectedItem = nullptr;
+    if (had)
+        noteSelection({});
+}
+
+void DesignerDocument::notePageInspected()
+{
+    A_CForm *page = state.CurrentPage;
+    state.InspectedControl = page ? page->PageForm.data() : nullptr;
+    state.PreviousInspectedControl = state.InspectedControl;
 }
 
 void DesignerDocument::setCurrentTool(int code)
@@ -80,7 +142,7 @@ void DesignerDocument::resetState()
     state = EditorState();
     emit currentToolChanged(state.CurrentTool);
     emit currentPageChanged(nullptr);
-    emit selectionChanged();
+    noteSelection({});
     emit modifiedChanged(false);
 }
 

@@ -4,7 +4,8 @@
 // CD root and the grid steps. Code changes them through the setters here,
 // which keep the shared application state that the player also reads in
 // step and signal each change; the main window's views (tool buttons, edit
-// commands, status bar, the current page's frames) refresh from the signals.
+// commands, status bar, the current page's frames, the inspector and the
+// object selector) refresh from the signals.
 #include "designer/DesignerSettings.h"
 #include "inspector/InspectorState.h"
 
@@ -28,6 +29,26 @@ struct EditorState : InspectorState {
     bool ProjectModified = false;
 };
 
+// What the inspector shows after the last selectionChanged.
+enum class SelectionShown {
+    Unchanged, // bookkeeping: the selection was forgotten or its manager replaced
+    Object,    // the one selected object (SelectedItem)
+    Page,      // the current page: no object is selected
+    Several,   // several objects: the grid gives way to "Multi - Selected"
+};
+
+struct SelectionNote {
+    SelectionShown shown = SelectionShown::Unchanged;
+    // Whether the inspector's rows are filled again; a page the inspector
+    // showed already keeps its rows where the door asks for that.
+    bool refill = false;
+    // Only the rows: the object selector and the status bar stay.
+    bool rowsOnly = false;
+    // Whether the single selected object (or none) changed: the edit
+    // commands' enabling follows it.
+    bool selectedItemChanged = true;
+};
+
 class DesignerDocument : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +67,32 @@ public:
     TEditForm *currentForm() const;
     TResizer *currentResizer() const;
     QObject *selectedItem() const { return state.SelectedItem.data(); }
+    // Forgets the single selected object without a new inspection (its
+    // frame goes, or the page form was shown anew).
     void setSelectedItem(QObject *frame);
+
+    // ---- The selection doors ----
+    // Every selection change, made by a click, the object selector, a
+    // command or a page switch, goes through one of these. Each records
+    // what the inspector shows and emits selectionChanged once; the window
+    // fills the inspector, sets the object selector and the status bar and
+    // enables the edit commands from `selectionNote()`.
+    // One object is selected, by its frame: the inspector shows its rows.
+    void selectObject(QObject *frame);
+    // No object is selected: the inspector shows the current page. With
+    // `onlyIfNew` its rows are filled only when it showed something else.
+    void selectPage(bool onlyIfNew = false);
+    // Several objects are selected: the inspector shows none of them.
+    void selectSeveral();
+    // The page's or the selected object's stored values changed outside
+    // the inspector: the inspector fills the rows of `shown` again.
+    void inspectedValuesChanged(SelectionShown shown);
+    // No selection and nothing inspected: the pages are being freed.
+    void forgetSelection();
+    // The inspector shows the current page already (a project was just
+    // read or made); no signal.
+    void notePageInspected();
+    const SelectionNote &selectionNote() const { return m_note; }
     int currentTool() const { return state.CurrentTool; }
     void setCurrentTool(int code);
     bool isModified() const { return state.ProjectModified; }
@@ -86,6 +132,9 @@ signals:
 
 private:
     void publishShared() const;
+    void noteSelection(SelectionNote note);
+
+    SelectionNote m_note;
 
     DesignerSettings &m_settings;
 };

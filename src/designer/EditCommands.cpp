@@ -408,10 +408,20 @@ void EditCommands::DeleteSelection()
     for (qsizetype k = resizer->Movers.size(); k-- > 0;)
         if (resizer->Movers[k]->Selected)
             freeFrame(resizer->Movers[k], true);
-    m_doc.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
+    showPageAfterRemoval();
+}
+
+void EditCommands::showPageAfterRemoval()
+{
+    // The object list's page entry becomes current and the inspector shows
+    // the page; the focus goes to the list, as after a click on the entry.
     selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
-    m_w.objectListClick();
+    if (!designer().Closing && !m_w.objectList()->currentText().isEmpty()) {
+        m_doc.selectPage();
+        m_w.objectList()->setFocus();
+    }
+    m_doc.contentChanged();
 }
 
 void EditCommands::Delete2Click()
@@ -434,13 +444,9 @@ void EditCommands::ClearPage()
         page->ImageObjectNames.clear();
         page->MediaObjectNames.clear();
     }
-    m_doc.setSelectedItem(nullptr);
     d.ClipboardObjects.clear();
-    selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
-    m_w.objectListClick();
     // The inspector shows the page now; the status bar says so.
-    if (const A_CForm *page = d.editor.CurrentPage)
-        m_w.setStatusText(page->PageName + QStringLiteral(" Properties"));
+    showPageAfterRemoval();
     m_doc.setModified(true);
 }
 
@@ -480,7 +486,6 @@ void EditCommands::Lock2Click()
 
 void EditCommands::SelectAllObjects()
 {
-    DesignerContext &d = designer();
     TResizer *resizer = m_doc.currentResizer();
     if (!resizer)
         return;
@@ -488,30 +493,12 @@ void EditCommands::SelectAllObjects()
         m->Selected = true;
     const int n = resizer->UpdateSelection();
     if (n == 1) {
-        m_w.showInspectorGrid(true);
         if (resizer->OnMoved)
             resizer->OnMoved(resizer->GetSelectedMover());
-        m_w.setStatusText(QStringLiteral("Objects %1/%2 Properties")
-                                  .arg(m_w.objectList()->currentIndex())
-                                  .arg(resizer->Movers.size()));
     } else if (n == 0) {
-        m_doc.setSelectedItem(nullptr);
-        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-        A_CForm *page = d.editor.CurrentPage;
-        d.editor.InspectedControl = page ? page->PageForm.data() : nullptr;
-        if (d.editor.InspectedControl != d.editor.PreviousInspectedControl) {
-            d.editor.SelectingObject = true;
-            m_w.showPageProperties(page);
-            d.editor.SelectingObject = false;
-        }
-        selectComboIndex(m_w.objectList(), m_w.objectList()->count() > 0 ? 0 : -1);
-        m_w.showInspectorGrid(true);
-        m_w.setStatusText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
+        m_doc.selectPage(true);
     } else {
-        m_w.showInspectorGrid(false);
-        selectComboIndex(m_w.objectList(), -1);
-        m_doc.setSelectedItem(nullptr);
-        m_w.setStatusText(QStringLiteral("All Properties"));
+        m_doc.selectSeveral();
     }
     m_doc.contentChanged();
 }

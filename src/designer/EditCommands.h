@@ -68,6 +68,9 @@ public:
     void freeFrame(TMover *frame, bool fromNameList);
 
 private:
+    // After objects were removed: the page becomes the selection.
+    void showPageAfterRemoval();
+
     DesignerDocument &m_doc;
     EditWindow &m_w;
     GeometryCommands &m_geometry;

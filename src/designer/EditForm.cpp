@@ -2,7 +2,6 @@
 
 #include "designer/DesignerContext.h"
 #include "designer/ObjectLibrary.h"
-#include "designer/ObjectSelector.h"
 #include "designer/PageRoom.h"
 #include "designer/Resizer.h"
 #include "objects/HandMadeBlocks.h"
@@ -23,7 +22,6 @@
 #include "storage/ProjectModel.h"
 #include "storage/ValueText.h"
 
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -35,10 +33,6 @@
 
 namespace {
 DesignSurfaceHost *g_host = nullptr;
-
-// The component name of an object-list entry, read after the entry's last
-// "::<::" (an author's display name may hold the markers).
-QString entryComponentName(const QString &entry) { return objectItemParts(entry).name; }
 } // namespace
 
 void setDesignSurfaceHost(DesignSurfaceHost *host) { g_host = host; }
@@ -285,8 +279,8 @@ void TEditForm::dragEdges(int edges, const QRect &start, QPoint delta)
     left = std::max(left, m_margins.left());
     top = std::max(top, m_margins.top());
     const bool snap = Resizer1->SnaptoGrid;
-    const int stepX = snap ? std::max(1, designer().settings.GridX) : 1;
-    const int stepY = snap ? std::max(1, designer().settings.GridY) : 1;
+    const int stepX = snap ? std::max(1, designer().document.gridX()) : 1;
+    const int stepY = snap ? std::max(1, designer().document.gridY()) : 1;
     auto snapped = [](int size, int step) { return (size + step / 2) / step * step; };
     // A page keeps at least one grid step (and 8 pixels) each way.
     const int w = std::max({snapped(right - left, stepX), stepX, 8});
@@ -307,12 +301,8 @@ void TEditForm::edgeDragFinished()
     DesignerContext &d = designer();
     d.document.setModified(true);
     // The inspector shows the page's new size when it shows the page.
-    A_CForm *page = pageRecord();
-    if (g_host && page && d.editor.InspectedControl == this && !d.editor.SelectedItem) {
-        d.editor.SelectingObject = true;
-        g_host->showPageProperties(page);
-        d.editor.SelectingObject = false;
-    }
+    if (pageRecord() && d.editor.InspectedControl == this && !d.editor.SelectedItem)
+        d.document.inspectedValuesChanged(SelectionShown::Page);
 }
 
 void TEditForm::setPageColor(TColor color)
@@ -700,28 +690,6 @@ void TEditForm::ImageDesignMouseMove(QPoint at)
     drawBand();
 }
 
-namespace {
-void clearComboIndex(QComboBox *combo, int index)
-{
-    if (!combo)
-        return;
-    combo->blockSignals(true);
-    combo->setCurrentIndex(index);
-    combo->blockSignals(false);
-}
-
-QString framesStatus(int index, int count)
-{
-    return QStringLiteral("Objects %1/%2 Properties").arg(index).arg(count);
-}
-
-int currentFrameCount()
-{
-    auto *resizer = qobject_cast<TResizer *>(designer().editor.CurrentResizer.data());
-    return resizer ? int(resizer->Movers.size()) : 0;
-}
-} // namespace
-
 void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
 {
     DesignerContext &d = designer();
@@ -763,43 +731,15 @@ void TEditForm::ImageDesignMouseUp(Qt::MouseButton button, QPoint at)
     }
     BandActive = false;
     drawBand();
+    // The selection decides what the inspector, the object selector and
+    // the status bar show; the window hears it from the document.
     const int n = Resizer1->UpdateSelection();
-    QComboBox *combo = g_host ? g_host->objectList() : nullptr;
-    if (n == 1) {
-        if (g_host)
-            g_host->showInspectorGrid(true);
+    if (n == 1)
         Resizer1Moved(Resizer1->GetSelectedMover());
-        if (g_host)
-            g_host->setStatusText(framesStatus(combo ? combo->currentIndex() : -1, currentFrameCount()));
-    } else if (n == 0) {
-        d.document.setSelectedItem(nullptr);
-        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-        d.editor.InspectedControl = this;
-        if (d.editor.PreviousInspectedControl != d.editor.InspectedControl && g_host) {
-            d.editor.SelectingObject = true;
-            A_CForm *selected = nullptr;
-            for (auto &p : appState().PageList)
-                if (p->Selected) {
-                    selected = p.get();
-                    break;
-                }
-            g_host->showPageProperties(selected);
-            d.editor.SelectingObject = false;
-        }
-        clearComboIndex(combo, 0);
-        if (g_host) {
-            g_host->showInspectorGrid(true);
-            const A_CForm *page = d.editor.CurrentPage;
-            g_host->setStatusText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
-        }
-    } else {
-        if (g_host)
-            g_host->showInspectorGrid(false);
-        clearComboIndex(combo, -1);
-        d.document.setSelectedItem(nullptr);
-        if (g_host)
-            g_host->setStatusText(QStringLiteral("All Properties"));
-    }
+    else if (n == 0)
+        d.document.selectPage(true);
+    else
+        d.document.selectSeveral();
     for (QWidget *o : objects())
         o->update();
     for (TMover *m : std::as_const(Resizer1->Movers))
@@ -814,42 +754,12 @@ void TEditForm::Resizer1Moved(QObject *)
     if (g_host && g_host->focusArea())
         g_host->focusArea()->setFocus();
     const int n = Resizer1->UpdateSelection();
-    QComboBox *combo = g_host ? g_host->objectList() : nullptr;
-    if (n == 1) {
-        d.editor.SelectingObject = true;
-        if (g_host)
-            g_host->showInspectorGrid(true);
-        TMover *frame = Resizer1->GetSelectedMover();
-        d.document.setSelectedItem(frame);
-        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-        d.editor.InspectedControl = frame->Control.data();
-        if (g_host)
-            g_host->showObjectProperties(frame);
-        if (combo && frame->Control) {
-            for (int i = 0; i < combo->count(); ++i)
-                if (entryComponentName(combo->itemText(i)) == frame->Control->objectName()) {
-                    clearComboIndex(combo, i);
-                    if (g_host)
-                        g_host->setStatusText(framesStatus(i, currentFrameCount()));
-                    break;
-                }
-        }
-        d.editor.SelectingObject = false;
-    } else if (n > 1) {
-        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-        d.editor.InspectedControl = nullptr;
-        clearComboIndex(combo, -1);
-        if (g_host)
-            g_host->showInspectorGrid(false);
-    } else {
-        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-        d.editor.InspectedControl = nullptr;
-        clearComboIndex(combo, 0);
-        if (g_host) {
-            g_host->showInspectorGrid(true);
-            g_host->objectListClick();
-        }
-    }
+    if (n == 1)
+        d.document.selectObject(Resizer1->GetSelectedMover());
+    else if (n > 1)
+        d.document.selectSeveral();
+    else
+        d.document.selectPage();
     for (TMover *m : std::as_const(Resizer1->Movers))
         if (m->Control && m->Control->inherits("TMMemo")) {
             m->Control->update();

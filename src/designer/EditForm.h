@@ -7,8 +7,8 @@
 //
 // Mouse work on the empty page draws the rubber band, creates an object
 // with the current tool, or drops an object template from the library.
-// After every selection change the surface brings the inspector, the object
-// list and the status bar into step through its host (the main window).
+// Every selection change goes to the designer's document, whose signal
+// brings the inspector, the object list and the status bar into step.
 #include "designer/SelectionGeometry.h"
 #include "objects/PageSurface.h"
 #include "storage/Types.h"
@@ -28,12 +28,6 @@ struct A_CForm;
 class DesignSurfaceHost {
 public:
     virtual ~DesignSurfaceHost() = default;
-    virtual void showInspectorGrid(bool visible) = 0;
-    virtual void showObjectProperties(TMover *frame) = 0;
-    virtual void showPageProperties(A_CForm *page) = 0;
-    virtual QComboBox *objectList() = 0;
-    virtual void objectListClick() = 0;
-    virtual void setStatusText(const QString &text) = 0;
     virtual void restackSelectionFrames() = 0;
     virtual void showPageShadow(bool show) = 0;
     virtual void deleteSelection() = 0;

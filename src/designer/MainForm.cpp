@@ -449,6 +449,7 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     , m_converter(converter)
 {
     setObjectName(QStringLiteral("MainForm"));
+    m_dialogs->setPageWindows({m_hosts.get(), m_hosts.get(), m_hosts.get()});
     // The designer's icon is the application's: the information windows
     // and the pages show it.
     if (qApp->windowIcon().isNull())
@@ -493,7 +494,7 @@ void TMainForm::watchDocument()
         if (TEditForm *form = currentPageForm())
             form->repaintBackground();
     });
-    connect(doc, &DesignerDocument::selectionChanged, m_edit, &EditCommands::UpdateEditCommands);
+    connect(doc, &DesignerDocument::selectionChanged, this, &TMainForm::showSelection);
     connect(doc, &DesignerDocument::changed, this, &TMainForm::RefreshDesignerState);
     connect(doc, &DesignerDocument::pagesChanged, this, &TMainForm::PageControl1Change);
 }
@@ -1023,9 +1024,7 @@ void TMainForm::clearPages()
 {
     DesignerContext &d = designer();
     d.document.setCurrentPage(nullptr);
-    d.document.setSelectedItem(nullptr);
-    d.editor.InspectedControl = nullptr;
-    d.editor.PreviousInspectedControl = nullptr;
+    d.document.forgetSelection();
     if (ScrollBox1) {
         ScrollBox1->hide();
         ScrollBox1->setParent(this);
@@ -1238,10 +1237,7 @@ void TMainForm::PageControl1Change()
             if (readPropertyText(child, "Files", &files) && files.trimmed().isEmpty())
                 writePropertyText(child, "Caption", child->objectName());
         }
-    ComboBox1->blockSignals(true);
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    ComboBox1->blockSignals(false);
-    ComboBox1Click();
+    selectPageEntry();
     m_edit->SetDesignSound(d.settings.DesignSound);
     RefreshDesignerState();
     StatusPanel0->setText(found->PageName + QStringLiteral(" Properties"));
@@ -1251,10 +1247,7 @@ void TMainForm::DeletePage1Click()
 {
     DesignerContext &d = designer();
     AppState &state = appState();
-    ComboBox1->blockSignals(true);
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    ComboBox1->blockSignals(false);
-    ComboBox1Click();
+    selectPageEntry();
     A_CForm *current = d.editor.CurrentPage;
     if (!current)
         return;
@@ -1291,9 +1284,7 @@ void TMainForm::DeletePage1Click()
             }
         }
         d.document.setCurrentResizer(nullptr);
-        d.document.setSelectedItem(nullptr);
-        d.editor.InspectedControl = nullptr;
-        d.editor.PreviousInspectedControl = nullptr;
+        d.document.forgetSelection();
         delete page.PageForm.data();
         state.PageList.erase(state.PageList.begin() + qsizetype(i));
         d.document.setCurrentPage(nullptr);
@@ -1331,38 +1322,27 @@ void TMainForm::ComboBox1Click()
     const ObjectItemParts item = objectItemParts(ComboBox1->currentText());
     TResizer *resizer = currentResizer();
     if (item.className == QLatin1String("TForm")) {
-        ValueEdit->show();
-        // The selection goes before the fill: the action rows name their
-        // key by the selected item, and a page's rows take "Start Action".
-        if (resizer)
-            for (TMover *m : std::as_const(resizer->Movers))
+        d.document.selectPage();
+    } else if (resizer) {
+        for (TMover *m : std::as_const(resizer->Movers)) {
+            if (m->ControlName != item.name) {
                 m->Selected = false;
-        d.document.setSelectedItem(nullptr);
-        d.editor.SelectingObject = true;
-        ShowPageProperties(d.editor.CurrentPage);
-        d.editor.SelectingObject = false;
-        d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-        d.editor.InspectedControl = d.editor.CurrentPage ? d.editor.CurrentPage->PageForm.data() : nullptr;
-    } else {
-        if (resizer) {
-            for (TMover *m : std::as_const(resizer->Movers)) {
-                if (m->ControlName != item.name) {
-                    m->Selected = false;
-                    continue;
-                }
-                m->Selected = true;
-                d.document.setSelectedItem(m); // before the fill: its action row is "Click Action"
-                d.editor.SelectingObject = true;
-                ShowObjectProperties(m);
-                d.editor.SelectingObject = false;
-                d.editor.PreviousInspectedControl = d.editor.InspectedControl;
-                d.editor.InspectedControl = m->Control.data();
+                continue;
             }
+            m->Selected = true;
+            d.document.selectObject(m);
         }
-        ValueEdit->show();
     }
     ComboBox1->setFocus();
     RefreshDesignerState();
+}
+
+void TMainForm::selectPageEntry()
+{
+    ComboBox1->blockSignals(true);
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1->blockSignals(false);
+    ComboBox1Click();
 }
 
 void TMainForm::ShowPageShadow(bool show)

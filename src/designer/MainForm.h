@@ -155,14 +155,14 @@ public:
     // The object list's click: selects the page or the object of its
     // current entry and has the inspector show it.
     void ComboBox1Click();
+    // The object list's page entry becomes current, as clicked.
+    void selectPageEntry();
     // The property inspector; these forward to it.
     TInspector *inspector() const { return m_inspector.get(); }
     // The inspector's "..." editors.
     TValueEditors *valueEditors() const { return m_valueEditors.get(); }
     void ValueEditEditButtonClick();
     void BuildPickLists();
-    void ShowPageProperties(A_CForm *page);
-    void ShowObjectProperties(TMover *frame);
     void ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag);
     // The page-shadow overlay behind the current page form.
     void ShowPageShadow(bool show);
@@ -186,13 +186,12 @@ public:
     // modally, and frees it again.
     void PreviewPage();
 
+    // The inspector's grid, or the "Multi - Selected" label in its place.
+    void showInspectorGrid(bool visible);
+    // The status bar's first panel: what the inspector shows.
+    void setStatusText(const QString &text);
+
     // ---- Design surface host ----
-    void showInspectorGrid(bool visible) override;
-    void showObjectProperties(TMover *frame) override { ShowObjectProperties(frame); }
-    void showPageProperties(A_CForm *page) override { ShowPageProperties(page); }
-    QComboBox *objectList() override { return ComboBox1; }
-    void objectListClick() override { ComboBox1Click(); }
-    void setStatusText(const QString &text) override;
     void restackSelectionFrames() override;
     void showPageShadow(bool show) override { ShowPageShadow(show); }
     void deleteSelection() override;
@@ -264,6 +263,9 @@ private:
     // The views that follow the document: tool buttons, status bar, the
     // current page's grid, the edit commands.
     void watchDocument();
+    // A selection change: the inspector, the object list, the status bar
+    // and the edit commands' enabling show what the document notes.
+    void showSelection();
     void buildMenus();
     void buildToolBars();
     void buildPanes();

@@ -2,6 +2,11 @@
 
 #include "designer/MainForm.h"
 
+#include "designer/DesignerDialogs.h"
+#include "designer/EditCommands.h"
+#include "designer/PageTemplateCommands.h"
+#include "designer/SavingForm.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -42,15 +47,7 @@ QList<QAction *> MainFormHosts::actionsNamed(const QString &name) { return m_for
 
 QComboBox *MainFormHosts::objectList() { return m_form.ComboBox1; }
 
-void MainFormHosts::objectListClick() { m_form.ComboBox1Click(); }
-
 QWidget *MainFormHosts::inspectorPane() { return m_form.ScrollBox2; }
-
-void MainFormHosts::showInspectorGrid(bool visible) { m_form.showInspectorGrid(visible); }
-
-void MainFormHosts::showPageProperties(A_CForm *page) { m_form.ShowPageProperties(page); }
-
-void MainFormHosts::setStatusText(const QString &text) { m_form.setStatusText(text); }
 
 void MainFormHosts::hidePageShadow() { m_form.Image5->hide(); }
 
@@ -90,3 +87,43 @@ void MainFormHosts::showStatusMessage(const QString &text)
     if (m_form.StatusBar1)
         m_form.StatusBar1->showMessage(text);
 }
+
+A_CForm *MainFormHosts::addBlankPage(const BlankPageNames &names, BlankPageCreator creator)
+{
+    return m_form.AddBlankPage(names, creator);
+}
+
+QString MainFormHosts::nextSubPageName() { return m_form.edit().NextSubPageName(); }
+
+bool MainFormHosts::cloneCurrentPage() { return m_form.edit().CloneCurrentPage(); }
+
+void MainFormHosts::showLastPage()
+{
+    m_form.PageControl1->setCurrentIndex(m_form.PageControl1->count() - 1);
+    m_form.PageControl1Change();
+}
+
+void MainFormHosts::renameCurrentTab(const QString &tabName, const QString &caption)
+{
+    QTabWidget *tabs = m_form.PageControl1;
+    const int index = tabs->currentIndex();
+    tabs->widget(index)->setObjectName(tabName);
+    tabs->setTabText(index, caption);
+}
+
+void MainFormHosts::hideSavingWindow()
+{
+    if (auto *saving = m_form.findChild<TSavingForm *>(); saving && saving->isVisible())
+        saving->hide();
+}
+
+TCreateFolderForm *MainFormHosts::createFolderDialog() { return m_form.dialogs().createFolder(); }
+
+TProjectOptionsForm *MainFormHosts::projectOptionsDialog() { return m_form.loadProjectOptions(); }
+
+void MainFormHosts::listPageTemplates(const QString &group, const QStringList &files)
+{
+    m_form.pageTemplateCommands().ListPageTemplates(group, files);
+}
+
+QList<mt_PageBack> &MainFormHosts::pageTemplateEntries() { return m_form.pageTemplateCommands().PageTemplateEntries; }

@@ -4,7 +4,13 @@
 
 class TMainForm;
 
-class MainFormHosts : public EditWindow, public PageTemplateWindow, public LibraryWindow, public ProjectWindow {
+class MainFormHosts : public EditWindow,
+                      public PageTemplateWindow,
+                      public LibraryWindow,
+                      public ProjectWindow,
+                      public NewPageWindow,
+                      public NewProjectWindow,
+                      public PageTemplateList {
 public:
     explicit MainFormHosts(TMainForm &form) : m_form(form) {}
 
@@ -16,12 +22,8 @@ public:
 
     QList<QAction *> actionsNamed(const QString &name) override;
     QComboBox *objectList() override;
-    void objectListClick() override;
     QWidget *inspectorPane() override;
     ValueListEditor *inspectorGrid() override;
-    void showInspectorGrid(bool visible) override;
-    void showPageProperties(A_CForm *page) override;
-    void setStatusText(const QString &text) override;
 
     void hidePageShadow() override;
 
@@ -37,6 +39,19 @@ public:
     void setCdIcon(const TPictureValue *picture) override;
     void takeFocus() override;
     void showStatusMessage(const QString &text) override;
+
+    A_CForm *addBlankPage(const BlankPageNames &names, BlankPageCreator creator) override;
+    QString nextSubPageName() override;
+    bool cloneCurrentPage() override;
+    void showLastPage() override;
+    void renameCurrentTab(const QString &tabName, const QString &caption) override;
+
+    void hideSavingWindow() override;
+    TCreateFolderForm *createFolderDialog() override;
+    TProjectOptionsForm *projectOptionsDialog() override;
+
+    void listPageTemplates(const QString &group, const QStringList &files) override;
+    QList<mt_PageBack> &pageTemplateEntries() override;
 
 private:
     TMainForm &m_form;

@@ -3,9 +3,11 @@
 // forwards the inspector's operations and lets it see the workspace.
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
+#include "designer/EditCommands.h"
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
 #include "designer/MainFormWorkspace.h"
+#include "designer/ObjectSelector.h"
 #include "designer/Resizer.h"
 #include "designer/ValueEditors.h"
 #include "inspector/Inspector.h"
@@ -45,9 +47,72 @@ void TMainForm::ValueEditEditButtonClick() { m_valueEditors->ValueEditEditButton
 
 void TMainForm::BuildPickLists() { m_inspector->BuildPickLists(); }
 
-void TMainForm::ShowPageProperties(A_CForm *page) { m_inspector->ShowPageProperties(page); }
-
-void TMainForm::ShowObjectProperties(TMover *frame) { m_inspector->ShowObjectProperties(frame); }
+void TMainForm::showSelection()
+{
+    DesignerContext &d = designer();
+    const SelectionNote &note = d.document.selectionNote();
+    TResizer *resizer = currentResizer();
+    auto setEntry = [this](int index) {
+        ComboBox1->blockSignals(true);
+        ComboBox1->setCurrentIndex(index);
+        ComboBox1->blockSignals(false);
+    };
+    // While the inspector fills, its change handlers leave the project be.
+    auto fill = [&d](const auto &rows) {
+        d.editor.SelectingObject = true;
+        rows();
+        d.editor.SelectingObject = false;
+    };
+    switch (note.shown) {
+    case SelectionShown::Unchanged:
+        break;
+    case SelectionShown::Object: {
+        TMover *frame = mover(d.editor.SelectedItem);
+        if (!frame)
+            break;
+        if (!note.rowsOnly)
+            showInspectorGrid(true);
+        if (note.refill)
+            fill([&] { m_inspector->ShowObjectProperties(frame); });
+        if (note.rowsOnly)
+            break;
+        // The object list shows the object's entry; the status bar counts it.
+        int index = ComboBox1->currentIndex();
+        if (frame->Control) {
+            const QString name = frame->Control->objectName();
+            for (int i = 0; i < ComboBox1->count(); ++i)
+                if (objectItemParts(ComboBox1->itemText(i)).name == name) {
+                    setEntry(i);
+                    index = i;
+                    break;
+                }
+        }
+        setStatusText(QStringLiteral("Objects %1/%2 Properties")
+                          .arg(index)
+                          .arg(resizer ? resizer->Movers.size() : 0));
+        break;
+    }
+    case SelectionShown::Page: {
+        A_CForm *page = d.editor.CurrentPage;
+        if (!note.rowsOnly)
+            showInspectorGrid(true);
+        if (note.refill)
+            fill([&] { m_inspector->ShowPageProperties(page); });
+        if (note.rowsOnly)
+            break;
+        setEntry(ComboBox1->count() > 0 ? 0 : -1);
+        setStatusText((page ? page->PageName : QString()) + QStringLiteral(" Properties"));
+        break;
+    }
+    case SelectionShown::Several:
+        showInspectorGrid(false);
+        setEntry(-1);
+        setStatusText(QStringLiteral("All Properties"));
+        break;
+    }
+    if (note.selectedItemChanged)
+        m_edit->UpdateEditCommands();
+}
 
 void TMainForm::ApplyPropertyEdit(bool filling, int col, int row, bool positionFlag)
 {

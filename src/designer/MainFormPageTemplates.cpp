@@ -257,9 +257,14 @@ void PageTemplateCommands::GetPage1Click()
 
 void PageTemplateCommands::PageGroup1Click()
 {
+    // The page becomes the selection, as after a click on its entry.
     if (m_w.objectList()->count() > 0) {
         m_w.objectList()->setCurrentIndex(0);
-        m_w.objectListClick();
+        if (!designer().Closing) {
+            m_doc.selectPage();
+            m_w.objectList()->setFocus();
+        }
+        m_doc.contentChanged();
     }
     TPageGroupForm *dialog = m_dialogs.pageGroup();
     dialog->showManagerButtons();

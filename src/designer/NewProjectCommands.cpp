@@ -124,10 +124,7 @@ void ProjectCommands::Open2Click()
 
 void ProjectCommands::inspectCurrentPage()
 {
-    EditorState &editor = m_doc.state;
-    A_CForm *page = editor.CurrentPage;
-    editor.InspectedControl = page ? page->PageForm.data() : nullptr;
-    editor.PreviousInspectedControl = editor.InspectedControl;
+    m_doc.notePageInspected();
     m_doc.contentChanged();
 }
 

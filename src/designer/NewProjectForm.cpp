@@ -2,11 +2,9 @@
 
 #include "designer/BlankPage.h"
 #include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
 #include "designer/FolderForms.h"
-#include "designer/MainForm.h"
+#include "designer/CommandHosts.h"
 #include "designer/ProjectOptionsForm.h"
-#include "designer/SavingForm.h"
 #include "objects/CustomHint.h"
 #include "objects/HintStyle.h"
 #include "platform/CommonDialogs.h"
@@ -47,8 +45,8 @@ QString fieldText(const PageTemplateEntry &entry)
 }
 } // namespace
 
-TNewProjectForm::TNewProjectForm(QWidget *parent)
-    : QDialog(parent), m_main(qobject_cast<TMainForm *>(parent))
+TNewProjectForm::TNewProjectForm(QWidget *parent, NewProjectWindow *window)
+    : QDialog(parent), m_window(window)
 {
     setObjectName(QStringLiteral("NewProjectForm"));
     setWindowTitle(QStringLiteral("New Project Step by Step"));
@@ -253,9 +251,8 @@ void TNewProjectForm::ResetChoices()
 
 void TNewProjectForm::FormShow()
 {
-    if (m_main)
-        if (auto *saving = m_main->findChild<TSavingForm *>(); saving && saving->isVisible())
-            saving->hide();
+    if (m_window)
+        m_window->hideSavingWindow();
     // The box offers "autorun"; the project's title changes only on Finish,
     // so a cancelled wizard leaves the open project as it was.
     Edit2->setText(QStringLiteral("autorun"));
@@ -355,21 +352,21 @@ void TNewProjectForm::Button9Click()
 
 void TNewProjectForm::Button10Click()
 {
-    if (!m_main)
+    if (!m_window)
         return;
-    TCreateFolderForm *form = m_main->dialogs().createFolder();
+    TCreateFolderForm *form = m_window->createFolderDialog();
     if (form->AskNewFolder())
         Edit1->setText(form->FolderPath);
 }
 
 void TNewProjectForm::Button1Click()
 {
-    if (!m_main)
+    if (!m_window)
         return;
     ProjectHeader &header = appState().ProjectOptions;
     const ProjectHeader before = header;
     const bool wasModified = designer().editor.ProjectModified;
-    TProjectOptionsForm *form = m_main->loadProjectOptions();
+    TProjectOptionsForm *form = m_window->projectOptionsDialog();
     form->Edit1->setText(Edit2->text());
     form->askOptions();
     Edit2->setText(form->Edit1->text());
@@ -405,9 +402,9 @@ void TNewProjectForm::Button7Click()
             return;
         }
     }
-    if (!m_main)
+    if (!m_window)
         return;
-    m_main->CloseProject();
+    m_window->closeProject();
     for (int i = 0; i < kWizardPageKinds; ++i) {
         if (!includeFlag(i))
             continue;
@@ -415,15 +412,14 @@ void TNewProjectForm::Button7Click()
         const QString caption = QString::fromLatin1(kind.caption);
         const QString tabName = QString::fromLatin1(kind.tabName);
         if (blankBox(i)->isChecked())
-            m_main->AddBlankPage({caption, caption, tabName},
+            m_window->addBlankPage({caption, caption, tabName},
                                  i == 0 ? BlankPageCreator::FinishMain : BlankPageCreator::FinishOther);
         else if (!Chosen[i].name.isEmpty())
             pageTemplates().addPage(templatePath(Chosen[i]), caption, tabName);
     }
     DesignerContext &d = designer();
     d.document.setCdRoot(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(typed).absoluteFilePath())));
-    m_main->PageControl1->setCurrentIndex(0);
-    m_main->PageControl1Change();
+    m_window->showFirstPage();
     appState().SubPageNames.clear();
     appState().ProjectOptions.Caption = Edit2->text().trimmed();
     Done = true;
@@ -436,11 +432,10 @@ void TNewProjectForm::Button8Click()
     // Without one the designer gets one blank main page, unless the CD root
     // holds a project (one that did not read, or one not opened): a save of
     // the blank page would write over it.
-    if (m_main && appState().PageList.empty() && !cdRootHoldsProject(designer().document.cdRoot())) {
-        m_main->AddBlankPage({QStringLiteral("AutoRun"), QStringLiteral("Main Page"), QStringLiteral("MainPage")},
+    if (m_window && appState().PageList.empty() && !cdRootHoldsProject(designer().document.cdRoot())) {
+        m_window->addBlankPage({QStringLiteral("AutoRun"), QStringLiteral("Main Page"), QStringLiteral("MainPage")},
                              BlankPageCreator::CancelMain);
-        m_main->PageControl1->setCurrentIndex(0);
-        m_main->PageControl1Change();
+        m_window->showFirstPage();
     }
     Done = true;
     QDialog::reject();

@@ -19,13 +19,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class TMainForm;
+class NewProjectWindow;
 
 class TNewProjectForm : public QDialog {
     Q_OBJECT
 public:
     // `parent` is the designer's main window, whose pages it makes.
-    explicit TNewProjectForm(QWidget *parent = nullptr);
+    // `window` is what the wizard needs of the designer's main window.
+    explicit TNewProjectForm(QWidget *parent = nullptr, NewProjectWindow *window = nullptr);
 
     // Shows the wizard through the dialog seam; true when Finish made a
     // new project.
@@ -121,7 +122,7 @@ private:
     void clearTemplate(int kind);
     void tell(const QString &text, bool error = false);
 
-    TMainForm *m_main = nullptr;
+    NewProjectWindow *m_window = nullptr;
     // The entries listed on the shown tab, by item row.
     QList<PageTemplateEntry> m_listed;
     // The project's title as it was when the wizard was shown.

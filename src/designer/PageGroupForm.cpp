@@ -2,8 +2,8 @@
 
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/PageTemplateCommands.h"
+#include "designer/CommandHosts.h"
+#include "designer/ObjectLibrary.h"
 #include "designer/Resizer.h"
 #include "designer/TemplateListView.h"
 #include "objects/ImageBase.h"
@@ -38,9 +38,9 @@ void errorBox(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TPageGroupForm::TPageGroupForm(QWidget *parent)
+TPageGroupForm::TPageGroupForm(QWidget *parent, PageTemplateList *templates)
     : QDialog(parent)
-    , m_main(qobject_cast<TMainForm *>(parent))
+    , m_templates(templates)
 {
     setObjectName(QStringLiteral("PageGroupForm"));
     setWindowTitle(QStringLiteral("Page Template"));
@@ -188,9 +188,9 @@ void TPageGroupForm::listGroup()
     ImageList.clear();
     const QString group = activeGroup();
     const QString folder = pageGroupFolder(appState().DesignerFolder, group);
-    if (m_main)
-        m_main->pageTemplateCommands().ListPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
-    const QList<mt_PageBack> entries = m_main ? m_main->pageTemplateCommands().PageTemplateEntries : QList<mt_PageBack>();
+    if (m_templates)
+        m_templates->listPageTemplates(group, folder.isEmpty() ? QStringList() : ListFolderFiles(folder));
+    const QList<mt_PageBack> entries = m_templates ? m_templates->pageTemplateEntries() : QList<mt_PageBack>();
     for (const mt_PageBack &e : entries) {
         if (e.GroupName != group)
             continue;
@@ -214,11 +214,11 @@ void TPageGroupForm::listGroup()
 
 mt_PageBack *TPageGroupForm::recordOf(const QListWidgetItem *item) const
 {
-    if (!item || !m_main)
+    if (!item || !m_templates)
         return nullptr;
     const QString group = item->data(kTemplateGroupRole).toString();
     const QString name = item->data(kTemplateItemRole).toString();
-    QList<mt_PageBack> &entries = m_main->pageTemplateCommands().PageTemplateEntries;
+    QList<mt_PageBack> &entries = m_templates->pageTemplateEntries();
     for (qsizetype i = entries.size(); i-- > 0;)
         if (entries[i].GroupName == group && entries[i].ItemName == name)
             return &entries[i];
@@ -263,7 +263,7 @@ void TPageGroupForm::Button3Click()
 
 QString TPageGroupForm::NewPageTemplateName(const QString &group) const
 {
-    return newPageTemplateName(group, m_main ? m_main->pageTemplateCommands().PageTemplateEntries : QList<mt_PageBack>(),
+    return newPageTemplateName(group, m_templates ? m_templates->pageTemplateEntries() : QList<mt_PageBack>(),
                                pageGroupFolder(appState().DesignerFolder, group));
 }
 
@@ -311,7 +311,7 @@ bool TPageGroupForm::Button4Click()
     DesignerContext &d = designer();
     A_CForm *page = d.editor.CurrentPage;
     auto *form = page ? qobject_cast<TEditForm *>(page->PageForm.data()) : nullptr;
-    if (!form || !m_main)
+    if (!form || !m_templates)
         return false;
     const QString group = activeGroup();
     const QString folder = pageGroupFolder(appState().DesignerFolder, group);
@@ -345,7 +345,7 @@ bool TPageGroupForm::Button4Click()
         errorBox(error, this);
         return false;
     }
-    m_main->pageTemplateCommands().PageTemplateEntries << mt_PageBack{group, name, pageTemplatePath(folder, name)};
+    m_templates->pageTemplateEntries() << mt_PageBack{group, name, pageTemplatePath(folder, name)};
     m_renaming = true;
     auto *item = new QListWidgetItem(name, ListView1);
     item->setData(kTemplateGroupRole, group);
@@ -365,7 +365,7 @@ void TPageGroupForm::Button5Click()
     if (!record)
         return;
     deletePageTemplate(pageGroupFolder(appState().DesignerFolder, record->GroupName), record->ItemName);
-    QList<mt_PageBack> &entries = m_main->pageTemplateCommands().PageTemplateEntries;
+    QList<mt_PageBack> &entries = m_templates->pageTemplateEntries();
     entries.removeAt(record - entries.data());
     delete item;
 }

@@ -15,7 +15,7 @@ class QListWidgetItem;
 class QPushButton;
 class QTabWidget;
 class QWidget;
-class TMainForm;
+class PageTemplateList;
 class TTemplateListView;
 
 class TPageGroupForm : public QDialog {
@@ -23,7 +23,8 @@ class TPageGroupForm : public QDialog {
 public:
     // `parent` is the designer's main window, whose current page and
     // template records it uses.
-    explicit TPageGroupForm(QWidget *parent = nullptr);
+    // `templates` is the window's list of the page templates on disk.
+    explicit TPageGroupForm(QWidget *parent = nullptr, PageTemplateList *templates = nullptr);
 
     QTabWidget *PageControl1 = nullptr;
     TTemplateListView *ListView1 = nullptr;
@@ -89,6 +90,6 @@ private:
     void placeButtons();
     mt_PageBack *recordOf(const QListWidgetItem *item) const;
     QListWidgetItem *selectedItem() const;
-    TMainForm *m_main;
+    PageTemplateList *m_templates;
     bool m_renaming = false;
 };

@@ -1,8 +1,7 @@
 #include "designer/SelectPageForm.h"
 #include "designer/DesignerContext.h"
 #include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/EditCommands.h"
+#include "designer/CommandHosts.h"
 #include "designer/PageTemplates.h"
 #include "platform/Seams.h"
 #include "storage/ProjectModel.h"
@@ -48,8 +47,8 @@ bool tabNameTaken(const QString &name)
 
 } // namespace
 
-TSelectPageForm::TSelectPageForm(QWidget *parent)
-    : QDialog(parent), m_main(qobject_cast<TMainForm *>(parent))
+TSelectPageForm::TSelectPageForm(QWidget *parent, NewPageWindow *window)
+    : QDialog(parent), m_window(window)
 {
     setObjectName(QStringLiteral("SelectPageForm"));
     setWindowTitle(QStringLiteral("New Page"));
@@ -133,7 +132,7 @@ void TSelectPageForm::Button1Click()
         accept();
         PageTemplateEntry entry;
         if (pageTemplates().choose(kind->templateKind, 1, &entry)) {
-            const QString tabName = sub ? m_main->edit().NextSubPageName() : QString::fromLatin1(kind->tabName);
+            const QString tabName = sub ? m_window->nextSubPageName() : QString::fromLatin1(kind->tabName);
             if (tabName.isEmpty()) {
                 refuse();
             } else {
@@ -143,8 +142,7 @@ void TSelectPageForm::Button1Click()
                 // An info page gets the same names as the blank and clone
                 // ways give it, so the kind counts as present afterwards.
                 pageTemplates().addPage(path, QString::fromLatin1(sub ? "Sub Page" : kind->caption), tabName);
-                m_main->PageControl1->setCurrentIndex(m_main->PageControl1->count() - 1);
-                m_main->PageControl1Change();
+                m_window->showLastPage();
             }
         }
         d.document.setModified(true);
@@ -152,19 +150,17 @@ void TSelectPageForm::Button1Click()
     }
 
     if (RadioButton9->isChecked()) {
-        if (m_main->edit().NextSubPageName().isEmpty()) {
+        if (m_window->nextSubPageName().isEmpty()) {
             refuse();
             return;
         }
-        if (m_main->edit().CloneCurrentPage() && !sub) {
+        if (m_window->cloneCurrentPage() && !sub) {
             A_CForm *page = d.editor.CurrentPage;
             const QString caption = QString::fromLatin1(kind->caption);
             const QString tabName = QString::fromLatin1(kind->tabName);
             if (auto *form = qobject_cast<TEditForm *>(page->PageForm.data()))
                 form->setPageCaption(caption);
-            const int index = m_main->PageControl1->currentIndex();
-            m_main->PageControl1->widget(index)->setObjectName(tabName);
-            m_main->PageControl1->setTabText(index, caption);
+            m_window->renameCurrentTab(tabName, caption);
             page->PageName = caption;
             page->TabName = tabName;
         }
@@ -176,7 +172,7 @@ void TSelectPageForm::Button1Click()
 
     BlankPageNames names;
     if (sub) {
-        names.tabName = m_main->edit().NextSubPageName();
+        names.tabName = m_window->nextSubPageName();
         if (names.tabName.isEmpty()) {
             refuse();
             return;
@@ -186,9 +182,8 @@ void TSelectPageForm::Button1Click()
         names.caption = names.pageName = QString::fromLatin1(kind->caption);
         names.tabName = QString::fromLatin1(kind->tabName);
     }
-    m_main->AddBlankPage(names, BlankPageCreator::NewPage);
-    m_main->PageControl1->setCurrentIndex(m_main->PageControl1->count() - 1);
-    m_main->PageControl1Change();
+    m_window->addBlankPage(names, BlankPageCreator::NewPage);
+    m_window->showLastPage();
     accept();
     d.document.setModified(true);
 }

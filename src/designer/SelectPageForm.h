@@ -6,13 +6,14 @@
 
 class QPushButton;
 class QRadioButton;
-class TMainForm;
+class NewPageWindow;
 
 class TSelectPageForm : public QDialog {
     Q_OBJECT
 public:
-    // `parent` is the designer's main window, whose pages it adds to.
-    explicit TSelectPageForm(QWidget *parent = nullptr);
+    // `window` is what the dialog needs of the designer's main window,
+    // whose pages it adds to.
+    explicit TSelectPageForm(QWidget *parent = nullptr, NewPageWindow *window = nullptr);
 
     // Prepares the dialog, runs it through the dialog seam and refreshes
     // the designer; true when OK added (or tried to add) a page.
@@ -36,5 +37,5 @@ public:
     QPushButton *Button2 = nullptr;        // "Cancel"
 
 private:
-    TMainForm *m_main;
+    NewPageWindow *m_window;
 };

@@ -299,8 +299,7 @@ void TStartAction::Button1Click()
             page->Files = argument;
             page->Parameter = parameter;
             page->Closeb = boolText(close);
-            if (DesignSurfaceHost *host = designSurfaceHost())
-                host->showPageProperties(page);
+            d.document.inspectedValuesChanged(SelectionShown::Page);
         }
     } else if (QObject *frame = d.editor.SelectedItem.data()) {
         QObject *object = framedObject(frame);
@@ -317,8 +316,7 @@ void TStartAction::Button1Click()
                     changed = true;
                 }
             }
-            if (DesignSurfaceHost *host = designSurfaceHost())
-                host->showObjectProperties(qobject_cast<TMover *>(frame));
+            d.document.inspectedValuesChanged(SelectionShown::Object);
         }
     }
     if (changed)
