@@ -1,6 +1,7 @@
 // The designer started as a new user starts it: the built program copied as
 // "Menuloom.exe" into an empty folder, with and without a project in the CD
 // root its settings name.
+#include "ProcessLines.h"
 #include "../player/LoaderSample.h"
 
 #include <QDir>
@@ -133,19 +134,8 @@ TEST_F(DesignerProcess, WindowSystemShowsTheMainWindowAndItsPicture)
         p.setWorkingDirectory(dir.path());
         p.start(designer, {});
         ASSERT_TRUE(p.waitForStarted());
-        QString output;
         QString info;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000) {
-            if (!p.canReadLine()) {
-                if (p.state() == QProcess::NotRunning)
-                    break;
-                p.waitForReadyRead(100);
-                continue;
-            }
-            const QString line = QString::fromUtf8(p.readLine());
-            output += line;
+        const QString output = readLinesUntilEnd(p, 60000, [&](const QString &line) {
             if (line.startsWith(QLatin1String("look: "))) {
                 QProcess xwininfo;
                 xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), line.mid(6).trimmed()});
@@ -153,11 +143,7 @@ TEST_F(DesignerProcess, WindowSystemShowsTheMainWindowAndItsPicture)
                 info = QString::fromUtf8(xwininfo.readAllStandardOutput());
                 p.write("\n");
             }
-        }
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-        }
+        });
         EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
         const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 2) << output.toStdString();

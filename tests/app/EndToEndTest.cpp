@@ -2,6 +2,7 @@
 // sample tool, the built program beside it as "autorun.exe" (or the project
 // packed into it), and a script that answers the pages and clicks the
 // buttons. The program ends by itself; its lines tell what it showed.
+#include "ProcessLines.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -235,29 +236,14 @@ TEST_P(EndToEnd, WindowSystemShowsEachPageWithItsCaptionCentredOnTheDesktop)
     const QRect desktop = xwininfoPlace({QStringLiteral("-root")});
     ASSERT_GT(desktop.width(), 0);
     std::vector<SeenWindow> seen;
-    QString output;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        if (!p.canReadLine()) {
-            if (p.state() == QProcess::NotRunning)
-                break;
-            p.waitForReadyRead(100);
-            continue;
-        }
-        const QString line = QString::fromUtf8(p.readLine());
-        output += line;
+    QString output = readLinesUntilEnd(p, 60000, [&](const QString &line) {
         if (!line.startsWith(QLatin1String("look: ")))
-            continue;
+            return;
         const QStringList parts = line.mid(6).trimmed().split(QLatin1Char(' '));
         ASSERT_EQ(parts.size(), 2) << line.toStdString();
         seen.push_back({parts[0], netWmName(parts[1]), xwininfoPlace({QStringLiteral("-id"), parts[1]})});
         p.write("\n");
-    }
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-    }
+    });
     output += QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
 

@@ -9,6 +9,7 @@
 // then extracted with its modes, the folder made read-only, and the disc
 // played as another user (when the tests may switch users): its program
 // button runs the program. Screenshots of each stage go to the build folder.
+#include "ProcessLines.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,29 +103,14 @@ ProgramRun runPausing(const QString &program, const QString &folder, const QMap<
     p.start(program, {});
     if (!p.waitForStarted())
         return r;
-    QString out;
     int pauses = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (!p.canReadLine()) {
-            if (p.state() == QProcess::NotRunning)
-                break;
-            p.waitForReadyRead(100);
-            continue;
-        }
-        const QString line = QString::fromUtf8(p.readLine());
-        out += line;
+    QString out = readLinesUntilEnd(p, timeoutMs, [&](const QString &line) {
         if (line == QLatin1String("pause\n")) {
             atPause(++pauses);
             p.write("\n");
             p.waitForBytesWritten();
         }
-    }
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-    }
+    });
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     out += QString::fromUtf8(p.readAllStandardOutput());
     r.all = out + QString::fromUtf8(p.readAllStandardError());

@@ -3,6 +3,7 @@
 // with the tool, "Save Single Executable and Run...", and the published
 // player on screen with the test-run caption; a second save while it runs
 // is refused, and the published disc plays from a copy elsewhere.
+#include "ProcessLines.h"
 #include "../player/LoaderSample.h"
 
 #include <QDir>
@@ -117,19 +118,9 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
     // While the designer waits, the player of the test run is on screen
     // with its caption.
     const QString published = QDir(cd).filePath(QStringLiteral("autorun.exe"));
-    QString output, tree;
+    QString tree;
     QList<qint64> players;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 150000) {
-        if (!p.canReadLine()) {
-            if (p.state() == QProcess::NotRunning)
-                break;
-            p.waitForReadyRead(100);
-            continue;
-        }
-        const QString line = QString::fromUtf8(p.readLine());
-        output += line;
+    QString output = readLinesUntilEnd(p, 150000, [&](const QString &line) {
         if (line == QLatin1String("pause\n")) {
             QElapsedTimer look;
             look.start();
@@ -139,11 +130,7 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
             players = processesOf(published);
             p.write("\n");
         }
-    }
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-    }
+    });
     output += QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
     for (qint64 pid : processesOf(published))
