@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -23,6 +24,59 @@
 #include <utility>
 
 namespace {
+
+// The grips that already lie above every other child of their page, page
+// by page, while a tick of the grip clock shows grips. The toolkit's raise
+// looks a widget up among all its siblings and repaints it, so raising the
+// grips of a whole page of frames one by one grows with the square of the
+// objects; a grip already in the run of grips at the top of the stack
+// stays where it is, and only one that lies below another kind of child is
+// raised.
+class TopGrips {
+public:
+    void raise(TSizer *grip)
+    {
+        const QWidget *parent = grip->parentWidget();
+        if (!parent) {
+            grip->raise();
+            return;
+        }
+        auto found = m_tops.find(parent);
+        if (found == m_tops.end()) {
+            QSet<const QObject *> run;
+            const QObjectList &children = parent->children();
+            for (auto it = children.crbegin(); it != children.crend(); ++it) {
+                // The drag overlay raises itself whenever it shows, and is
+                // hidden otherwise: where it lies among the grips shows
+                // nowhere.
+                if (qobject_cast<const TDragOverlay *>(*it))
+                    continue;
+                if (!qobject_cast<const TSizer *>(*it))
+                    break;
+                run.insert(*it);
+            }
+            found = m_tops.insert(parent, run);
+        }
+        if (!found->contains(grip)) {
+            grip->raise();
+            found->insert(grip);
+        }
+    }
+
+private:
+    QHash<const QWidget *, QSet<const QObject *>> m_tops;
+};
+
+// The grip stacking of the tick that runs, if one does.
+TopGrips *g_topGrips = nullptr;
+
+void raiseGrip(TSizer *grip)
+{
+    if (g_topGrips)
+        g_topGrips->raise(grip);
+    else
+        grip->raise();
+}
 
 // One clock for every frame of the designer. A frame's grips follow its
 // selected state and colour on the next tick; a tick touches only the
@@ -112,9 +166,12 @@ private:
             }
         }
         // A frame may go while another one's grips are placed.
+        TopGrips tops;
+        g_topGrips = &tops;
         for (TMover *m : std::as_const(due))
             if (m_movers.contains(m))
                 m->GripTimer();
+        g_topGrips = nullptr;
         for (const QPointer<QWidget> &page : std::as_const(pages))
             if (page)
                 page->setUpdatesEnabled(true);
@@ -328,7 +385,7 @@ void TMover::GripTimer()
                     g->setParent(Control->parentWidget());
                 g->move(gripPosition(g->Tag, geometry()));
                 g->show();
-                g->raise();
+                raiseGrip(g);
             }
         }
     } else {
@@ -712,8 +769,6 @@ void TResizer::MoverMouseDown(TMover *mover, Qt::MouseButton button, Qt::Keyboar
                 m->StartRect = m->DragRect = EdgeRect::fromRect(m->geometry());
             }
     }
-    if (m_group)
-        m_group->update();
     StartX = at.x();
     StartY = at.y();
 }
@@ -754,9 +809,12 @@ void TResizer::MoverMouseUp(TMover *mover, Qt::MouseButton button, Qt::KeyboardM
             break;
         }
     const QSize client = clientSize();
-    const QList<TMover *> frames = Movers; // OnMoved may not change the list, but be safe
+    // OnMoved may not change the list, but be safe. While the list is the
+    // same one, every frame of the copy is still in it, and a search of a
+    // page of frames for each frame would grow with their square.
+    const QList<TMover *> frames = Movers;
     for (TMover *m : frames) {
-        if (!Movers.contains(m) || !m->Selected || m->Locked)
+        if ((Movers.constData() != frames.constData() && !Movers.contains(m)) || !m->Selected || m->Locked)
             continue;
         const bool wasDragging = m->Dragging;
         m->Dragging = false;

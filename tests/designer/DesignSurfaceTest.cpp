@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class DesignSurface : public DesignerFixture {
@@ -175,6 +177,38 @@ TEST_F(DesignSurface, ManyFramesSelectedAtOnceAllShowTheirGripsAndReleaseThePoin
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_TRUE(page()->updatesEnabled());
     EXPECT_TRUE(std::none_of(frames.begin(), frames.end(), [](TMover *m) { return m->gripsOutOfDate(); }));
+}
+
+// Objects made after the page was read lie above its grips until those
+// show: Select All then brings every grip it shows above every object and
+// frame of the page, the old frames' as well as the new ones'.
+TEST_F(DesignSurface, SelectAllShowsEveryGripAboveTheObjectsMadeAfterThePageWasRead)
+{
+    startWithSample();
+    designer().document.setGrid(8, 8);
+    for (const QPoint at : {QPoint(203, 130), QPoint(403, 230)}) {
+        designer().editor.CurrentTool = okLabel;
+        QTest::mouseClick(page()->ImageDesign, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    const QList<TMover *> frames = page()->Resizer1->Movers;
+    ASSERT_EQ(frames.size(), 4);
+    form->edit().SelectAll2Click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(frames.begin(), frames.end(), [](TMover *m) {
+                return std::all_of(m->Grips.begin(), m->Grips.end(), [](TSizer *g) { return g->isVisible(); });
+            });
+        },
+        3000));
+    const QObjectList &stack = page()->children();
+    qsizetype highest = -1;
+    for (QWidget *o : page()->objects())
+        highest = std::max(highest, stack.indexOf(o));
+    for (TMover *m : frames)
+        highest = std::max(highest, stack.indexOf(m));
+    for (TMover *m : frames)
+        for (TSizer *g : m->Grips)
+            EXPECT_GT(stack.indexOf(g), highest) << m->objectName().toStdString() << " grip " << g->Tag;
 }
 
 TEST_F(DesignSurface, AClickSelectsAndMarksTheProjectModifiedEvenWithoutAMove)
