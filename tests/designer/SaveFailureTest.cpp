@@ -7,6 +7,7 @@
 #include "storage/ProjectModel.h"
 
 #include "DesignerFixture.h"
+#include "DiscSnapshot.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -17,31 +18,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QMap<QString, QByteArray> snapshot(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        files.insert(QFileInfo(path).isDir() ? name + QLatin1Char('/') : name, readAll(path));
-    }
-    return files;
-}
 
 // While it lives, no file of this process may grow beyond `bytes`: a write
 // past that fails with the system's "File too large", as a full disk fails

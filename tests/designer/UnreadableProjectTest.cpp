@@ -14,6 +14,7 @@
 #include "storage/TextBytes.h"
 
 #include "DesignerFixture.h"
+#include "DiscSnapshot.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,39 +28,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// Every entry below `root` (links as links, not followed) with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString name = QDir(root).relativeFilePath(path);
-        if (info.isSymLink())
-            files.insert(name, "link to " + info.symLinkTarget().toUtf8());
-        else if (info.isDir())
-            files.insert(name + QLatin1Char('/'), QByteArray());
-        else
-            files.insert(name, readAll(path));
-    }
-    return files;
-}
 
 // A compressed project file with `from` replaced by `to` in its text.
 void editPacked(const QString &path, const QByteArray &from, const QByteArray &to)
