@@ -8,7 +8,8 @@
 // object until its rows are in the inspector (the first after the start,
 // then from the page to an object four times), Select All, one nudge, Save
 // Normal, a switch to the sub page and back to the main page, and the same
-// project opened again through Open. The runs are interleaved in a
+// project opened again through Open; and the project writer alone writes
+// each project once. The runs and writes are interleaved in a
 // shuffled order each round; the medians are printed, then every ratio with
 // its goal. Last, projects of 5,000, 10,000 and 20,000 labels (pages of
 // 2,000) are opened at start, and the designer's processor time over 5 s
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <random>
 #include <signal.h>
@@ -384,35 +386,49 @@ int main(int argc, char **argv)
     // The project writer alone: the same projects built in this program
     // without a window and written, as the sample tool does: the project
     // folder and then its marker "autorun.pro", the same files as the
-    // designer's "AutoRunSrc".
+    // designer's "AutoRunSrc". It writes once in each round, in the same
+    // shuffled order as the programs' runs, so that it meets the machine
+    // as the designer's saves do.
+    struct Written {
+        std::unique_ptr<BenchProject> project;
+        QString cd;
+    };
+    std::vector<Written> written;
     for (Scenario &s : scenarios) {
-        BenchProject project({s.objects, 100});
-        const QString cd = QDir(work).filePath(QStringLiteral("writer-%1").arg(s.objects));
-        QDir().mkpath(cd);
-        for (int r = 0; r < rounds + 1; ++r) {
-            QString error;
-            const Clock::time_point start = Clock::now();
-            if (!project.write(cd, &error))
-                die(error);
-            QSaveFile marker(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.pro")));
-            if (!marker.open(QIODevice::WriteOnly) || marker.write("1\r\n") != 3 || !marker.commit())
-                die(QStringLiteral("cannot write the marker of ") + cd);
-            if (r > 0)
-                s.figures["writer"].push_back(msSince(start));
-        }
+        Written w{std::make_unique<BenchProject>(std::vector<int>{s.objects, 100}),
+                  QDir(work).filePath(QStringLiteral("writer-%1").arg(s.objects))};
+        QDir().mkpath(w.cd);
+        written.push_back(std::move(w));
+    }
+    auto oneWrite = [&written](Scenario &s, size_t index) {
+        const Written &w = written[index];
+        QString error;
+        const Clock::time_point start = Clock::now();
+        if (!w.project->write(w.cd, &error))
+            die(error);
+        QSaveFile marker(QDir(w.cd).filePath(QStringLiteral("AutoRunSrc/autorun.pro")));
+        if (!marker.open(QIODevice::WriteOnly) || marker.write("1\r\n") != 3 || !marker.commit())
+            die(QStringLiteral("cannot write the marker of ") + w.cd);
+        s.figures["writer"].push_back(msSince(start));
+    };
+    // One write of each first, unmeasured, as the programs' first runs.
+    for (size_t i = 0; i < scenarios.size(); ++i) {
+        oneWrite(scenarios[i], i);
+        scenarios[i].figures.clear();
     }
     std::mt19937 shuffle(2024);
     std::vector<size_t> order;
-    for (size_t i = 0; i < scenarios.size() * 2; ++i)
+    for (size_t i = 0; i < scenarios.size() * 3; ++i)
         order.push_back(i);
     for (int r = 0; r < rounds; ++r) {
         std::shuffle(order.begin(), order.end(), shuffle);
         for (size_t i : order) {
-            Scenario &s = scenarios[i / 2];
-            if (i % 2)
-                oneDesignerRun(s);
-            else
-                onePlayerRun(s);
+            Scenario &s = scenarios[i / 3];
+            switch (i % 3) {
+            case 0: onePlayerRun(s); break;
+            case 1: oneDesignerRun(s); break;
+            default: oneWrite(s, i / 3); break;
+            }
         }
         std::fprintf(stderr, "round %d of %d\n", r + 1, rounds);
     }

@@ -490,8 +490,10 @@ void printPages()
 }
 
 // Runs what the last step left queued (posted events, timers that are due,
-// the grips' next showing) and the painting it asked for: what a user sees
-// once the step shows.
+// the grips' next showing) and the painting it asked for, until the window
+// system has drawn it: what a user sees once the step shows. The window
+// system draws after it is sent the pictures; waiting for it here counts
+// its drawing to the step that asked for it, not to the one after.
 void drainAndPaint()
 {
     for (int i = 0; i < 3; ++i) {
@@ -500,6 +502,7 @@ void drainAndPaint()
         runGripClockNow();
     }
     QCoreApplication::sendPostedEvents();
+    QGuiApplication::sync();
 }
 
 void printMeasured(const char *what, const QByteArray &name, const QElapsedTimer &clock)

@@ -1055,9 +1055,15 @@ void TMainForm::clearPages()
 
 void TMainForm::CloseProject()
 {
+    // The pages are about to go: nothing on them is painted again. Disabled
+    // with updates on, every shown widget of a page would be marked to be
+    // painted again, and the toolkit would then take each one off that
+    // list as the page goes, a search of the list for each widget.
+    PageControl1->setUpdatesEnabled(false);
     PageControl1->setEnabled(false);
     clearPages();
     PageControl1->setEnabled(true);
+    PageControl1->setUpdatesEnabled(true);
 }
 
 

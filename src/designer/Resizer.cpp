@@ -140,8 +140,15 @@ private:
         // once (Select All, a new page) that grows with the square of the
         // objects. While one widget holds the pointer it does neither, so
         // the window holds it for the moment the grips take.
+        // Only frames whose grips show or hide change what is on the screen;
+        // the others (a page just read, none of it selected) only take
+        // their cursor, and the page is left as it is painted.
+        const auto showsOrHides = [](const TMover *m) {
+            return m->Selected || (!m->Grips.isEmpty() && !m->Grips.first()->isHidden());
+        };
+        const qsizetype visible = std::count_if(due.cbegin(), due.cend(), showsOrHides);
         QWidget *holder = nullptr;
-        if (due.size() >= 32 && !QWidget::mouseGrabber() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        if (visible >= 32 && !QWidget::mouseGrabber() && QGuiApplication::mouseButtons() == Qt::NoButton) {
             QWidget *window = due.first()->window();
             if (window && window->isVisible()) {
                 window->grabMouse();
@@ -168,10 +175,17 @@ private:
         // A frame may go while another one's grips are placed.
         TopGrips tops;
         g_topGrips = &tops;
+        QSet<TResizer *> stacked;
         for (TMover *m : std::as_const(due))
-            if (m_movers.contains(m))
+            if (m_movers.contains(m)) {
                 m->GripTimer();
+                stacked.insert(m->resizer());
+            }
         g_topGrips = nullptr;
+        // Grips made on this tick lie above the drag overlay, which goes
+        // back on top once for each page.
+        for (TResizer *r : std::as_const(stacked))
+            r->raiseOverlay();
         for (const QPointer<QWidget> &page : std::as_const(pages))
             if (page)
                 page->setUpdatesEnabled(true);
@@ -363,7 +377,7 @@ bool TMover::gripsOutOfDate() const
         return true;
     if (!Selected)
         return !Grips.isEmpty() && !Grips.first()->isHidden();
-    if (m_appliedColour != gripColor())
+    if (m_appliedColour != gripColor() || Grips.isEmpty())
         return true;
     return std::any_of(Grips.begin(), Grips.end(), [](const TSizer *g) { return g->isHidden(); });
 }
@@ -375,6 +389,12 @@ void TMover::GripTimer()
     m_appliedColour = gripColor();
     if (Selected) {
         setCursor(Qt::SizeAllCursor);
+        // A frame gets its grips when it is first selected and keeps them.
+        // Grips made now are the page's newest children, so they already
+        // lie above everything on it.
+        const bool made = Grips.isEmpty();
+        if (made)
+            m_resizer->makeGrips(this);
         const TColor colour = gripColor();
         for (TSizer *g : Grips) {
             g->setColor(colour);
@@ -385,7 +405,8 @@ void TMover::GripTimer()
                     g->setParent(Control->parentWidget());
                 g->move(gripPosition(g->Tag, geometry()));
                 g->show();
-                raiseGrip(g);
+                if (!made)
+                    raiseGrip(g);
             }
         }
     } else {
@@ -595,10 +616,6 @@ TMover *TResizer::AddMover(QWidget *control, bool soundEnabled, bool sound, cons
     mover->Locked = false;
     mover->Selected = false;
     mover->setObjectName(QStringLiteral("Mover_") + control->objectName());
-    if (m_makingFrames)
-        m_framesWithoutGrips << mover;
-    else
-        makeGrips(mover);
     Movers.append(mover);
     mover->AttachToControl(control);
     if (m_overlay && !m_makingFrames)
@@ -618,13 +635,12 @@ void TResizer::beginFrames() { m_makingFrames = true; }
 void TResizer::endFrames()
 {
     m_makingFrames = false;
-    const QList<QPointer<TMover>> made = std::exchange(m_framesWithoutGrips, {});
-    for (const QPointer<TMover> &m : made) {
-        if (!m || !m->Grips.isEmpty())
-            continue;
-        makeGrips(m);
-        m->placeGrips();
-    }
+    if (m_overlay)
+        raiseUnlessOnTop(m_overlay);
+}
+
+void TResizer::raiseOverlay()
+{
     if (m_overlay)
         raiseUnlessOnTop(m_overlay);
 }

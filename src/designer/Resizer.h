@@ -100,6 +100,7 @@ public:
     GripState<TColor> LockColor = TColor(255);
     GripState<int> SelType = 0; // 0 normal, 1 one of several, 2 locked
     bool DesignPage = true;
+    // Empty until the frame is first selected, then its eight grips.
     QList<TSizer *> Grips;
     QPointer<QWidget> Control;
     QString ControlClassName;
@@ -214,12 +215,19 @@ public:
 
     TMover *AddMover(QWidget *control, bool soundEnabled, bool sound, const QString &soundType,
                      const QString &commentName);
-    // Frames made between these two (a page read whole) get their grips
-    // at the end, after all of them, with one raise of the drag overlay:
-    // the page's children then stack as restackFrames leaves them without
-    // a raise for each one, which is a walk over all the page's children.
+    // Frames made between these two (a page read whole) are followed by
+    // one raise of the drag overlay, not one for each frame: each raise is
+    // a walk over all the page's children.
     void beginFrames();
     void endFrames();
+    // Puts the drag overlay back above the page's children (after grips
+    // were made above it).
+    void raiseOverlay();
+    // Makes the eight hidden grips of `mover` on its object's page. A frame
+    // has none until it is first selected: a page of thousands of objects
+    // would otherwise carry eight hidden widgets for each, which the
+    // toolkit walks whenever it shows, enables, polishes or frees the page.
+    void makeGrips(TMover *mover);
     // The page goes with all its children: the frames and grips on it are
     // left for it to free, each at once. Freed here one by one, each would
     // first be looked up among the page's thousands of children.
@@ -259,9 +267,7 @@ public:
 
 private:
     void RebuildMovers();
-    void makeGrips(TMover *mover);
     bool m_makingFrames = false;
-    QList<QPointer<TMover>> m_framesWithoutGrips;
     void showOutlines();
     QSize clientSize() const;
     QWidget *m_group = nullptr;

@@ -227,7 +227,13 @@ void TButton::paintEvent(QPaintEvent *event)
 
 void TButton::watchPage()
 {
+    // Only a page window of its own hands the Enter key on. A design
+    // surface is no window, and there every event of the page, one for
+    // each of its thousands of children made or shown, would pass through
+    // the filter of every button on it.
     QWidget *page = parentWidget();
+    if (page && !page->isWindow())
+        page = nullptr;
     if (page == m_page)
         return;
     if (m_page)

@@ -46,6 +46,20 @@
 
 namespace {
 
+// Whether grip `tag` of `m` shows; a frame has no grips until it is first
+// selected.
+bool gripShown(const TMover *m, int tag)
+{
+    return m->Grips.size() == 8 && m->Grips[tag]->isVisible();
+}
+
+// Whether all eight grips of `m` show.
+bool allGripsShown(const TMover *m)
+{
+    return m->Grips.size() == 8 &&
+           std::all_of(m->Grips.begin(), m->Grips.end(), [](const TSizer *g) { return g->isVisible(); });
+}
+
 class DesignSurface : public DesignerFixture {
 protected:
 
@@ -113,16 +127,18 @@ TEST_F(DesignSurface, FramesShareOneGripClockAndGripsStillFollowTheSelection)
             EXPECT_FALSE(t->isActive()) << m->objectName().toStdString();
     }
     TMover *label = frame("Label1");
+    // A frame has no grips until it is first selected.
+    EXPECT_TRUE(label->Grips.isEmpty());
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     ASSERT_TRUE(label->Selected);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gripShown(label, 7); }, 2000));
     EXPECT_FALSE(label->gripsOutOfDate());
     // A frame whose state has not changed has nothing to do on a tick.
     EXPECT_FALSE(frame("Button1")->gripsOutOfDate());
     QTest::mouseClick(frame("Button1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(label->gripsOutOfDate());
     EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isHidden(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame("Button1")->Grips[7]->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gripShown(frame("Button1"), 7); }, 2000));
 }
 
 // An idle designer runs no timer: the grip clock stops once every frame's
@@ -135,7 +151,7 @@ TEST_F(DesignSurface, TheGripClockRestsWhileNothingChangesAndWakesOnAChange)
     TMover *label = frame("Label1");
     label->Selected = true;
     EXPECT_TRUE(gripClockRunning());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->Grips[7]->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gripShown(label, 7); }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([] { return !gripClockRunning(); }, 2000));
     // Setting the value it has changes nothing and wakes nothing.
     label->Selected = true;
@@ -169,8 +185,7 @@ TEST_F(DesignSurface, ManyFramesSelectedAtOnceAllShowTheirGripsAndReleaseThePoin
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return std::all_of(frames.begin(), frames.end(), [](TMover *m) {
-                return !m->Selected || std::all_of(m->Grips.begin(), m->Grips.end(),
-                                                   [](TSizer *g) { return g->isVisible(); });
+                return !m->Selected || allGripsShown(m);
             });
         },
         3000));
@@ -196,7 +211,7 @@ TEST_F(DesignSurface, SelectAllShowsEveryGripAboveTheObjectsMadeAfterThePageWasR
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return std::all_of(frames.begin(), frames.end(), [](TMover *m) {
-                return std::all_of(m->Grips.begin(), m->Grips.end(), [](TSizer *g) { return g->isVisible(); });
+                return allGripsShown(m);
             });
         },
         3000));

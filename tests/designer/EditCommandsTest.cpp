@@ -683,7 +683,10 @@ TEST_F(EditCommands, StackingCommandsKeepOrderWidgetsFramesAndTheWrittenProjectI
     EXPECT_GT(fl, topObject);
     EXPECT_LT(fl, f2);
     EXPECT_LT(f2, f1);
-    EXPECT_GT(children.indexOf(frame(QStringLiteral("Button1"))->Grips[0]), f1);
+    // The selected frame's grips lie above every frame.
+    runGripClockNow();
+    ASSERT_EQ(frame(QStringLiteral("Label1"))->Grips.size(), 8);
+    EXPECT_GT(page()->children().indexOf(frame(QStringLiteral("Label1"))->Grips[0]), f1);
 
     // Align, then save and read back: places and order persist.
     select({QStringLiteral("Button1"), QStringLiteral("Button2")});
