@@ -139,10 +139,10 @@ private:
         // it among all the page's children: for a whole page of frames at
         // once (Select All, a new page) that grows with the square of the
         // objects. While one widget holds the pointer it does neither, so
-        // the window holds it for the moment the grips take.
-        // Only frames whose grips show or hide change what is on the screen;
-        // the others (a page just read, none of it selected) only take
-        // their cursor, and the page is left as it is painted.
+        // the window holds it for the moment the grips take. Only frames
+        // whose grips show or hide count: the others (a page just read,
+        // none of it selected) only take their cursor, and the page is left
+        // as it is painted.
         const auto showsOrHides = [](const TMover *m) {
             return m->Selected || (!m->Grips.isEmpty() && !m->Grips.first()->isHidden());
         };
@@ -635,8 +635,7 @@ void TResizer::beginFrames() { m_makingFrames = true; }
 void TResizer::endFrames()
 {
     m_makingFrames = false;
-    if (m_overlay)
-        raiseUnlessOnTop(m_overlay);
+    raiseOverlay();
 }
 
 void TResizer::raiseOverlay()

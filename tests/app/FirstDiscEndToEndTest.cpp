@@ -66,17 +66,24 @@ struct ProgramRun {
     QString all;
 };
 
-ProgramRun run(const QString &program, const QStringList &arguments, const QString &folder,
-        const QMap<QString, QString> &vars, int timeoutMs = 120000)
+// Starts `program` in `folder` with `vars` added to the environment.
+void startIn(QProcess &p, const QString &program, const QStringList &arguments, const QString &folder,
+             const QMap<QString, QString> &vars)
 {
-    ProgramRun r;
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (auto it = vars.begin(); it != vars.end(); ++it)
         env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.start(program, arguments);
+}
+
+ProgramRun run(const QString &program, const QStringList &arguments, const QString &folder,
+        const QMap<QString, QString> &vars, int timeoutMs = 120000)
+{
+    ProgramRun r;
+    QProcess p;
+    startIn(p, program, arguments, folder, vars);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
@@ -95,12 +102,7 @@ ProgramRun runPausing(const QString &program, const QString &folder, const QMap<
 {
     ProgramRun r;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = vars.begin(); it != vars.end(); ++it)
-        env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
-    p.start(program, {});
+    startIn(p, program, {}, folder, vars);
     if (!p.waitForStarted())
         return r;
     int pauses = 0;
