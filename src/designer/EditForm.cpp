@@ -664,7 +664,7 @@ void TEditForm::drawBand()
         if (BandActive) {
             // The band's outline lies one pixel inside its top left.
             const QRect r(BandRect.Left + 1, BandRect.Top + 1, BandRect.width(), BandRect.height());
-            overlay->setOutlines({r});
+            overlay->setOutlines({r}, QColor(0x80, 0x80, 0x80));
         } else {
             overlay->setOutlines({});
         }

@@ -76,20 +76,19 @@ void TMainForm::showSelection()
             fill([&] { m_inspector->ShowObjectProperties(frame); });
         if (note.rowsOnly)
             break;
-        // The object list shows the object's entry; the status bar counts it.
-        int index = ComboBox1->currentIndex();
+        // The object list shows the object's entry and the status bar counts
+        // it; an object the list does not hold leaves both as they were.
         if (frame->Control) {
             const QString name = frame->Control->objectName();
             for (int i = 0; i < ComboBox1->count(); ++i)
                 if (objectItemParts(ComboBox1->itemText(i)).name == name) {
                     setEntry(i);
-                    index = i;
+                    setStatusText(QStringLiteral("Objects %1/%2 Properties")
+                                      .arg(i)
+                                      .arg(resizer ? resizer->Movers.size() : 0));
                     break;
                 }
         }
-        setStatusText(QStringLiteral("Objects %1/%2 Properties")
-                          .arg(index)
-                          .arg(resizer ? resizer->Movers.size() : 0));
         break;
     }
     case SelectionShown::Page: {

@@ -534,9 +534,10 @@ TDragOverlay::TDragOverlay(QWidget *page)
     hide();
 }
 
-void TDragOverlay::setOutlines(const QList<QRect> &outlines)
+void TDragOverlay::setOutlines(const QList<QRect> &outlines, QColor colour)
 {
     m_outlines = outlines;
+    m_colour = colour;
     if (m_outlines.isEmpty()) {
         hide();
         return;
@@ -552,7 +553,7 @@ void TDragOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     for (const QRect &r : m_outlines)
-        drawDottedXor(p, r, QColor(0xC0, 0xC0, 0xC0));
+        drawDottedXor(p, r, m_colour);
 }
 
 // ---- TResizer ----

@@ -15,6 +15,7 @@
 #include "designer/SelectionGeometry.h"
 #include "storage/Types.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -166,7 +167,8 @@ class TDragOverlay : public QWidget {
     Q_OBJECT
 public:
     explicit TDragOverlay(QWidget *page);
-    void setOutlines(const QList<QRect> &outlines);
+    // Drag outlines are silver; the rubber band passes its own grey.
+    void setOutlines(const QList<QRect> &outlines, QColor colour = QColor(0xC0, 0xC0, 0xC0));
     const QList<QRect> &outlines() const { return m_outlines; }
 
 protected:
@@ -174,6 +176,7 @@ protected:
 
 private:
     QList<QRect> m_outlines;
+    QColor m_colour{0xC0, 0xC0, 0xC0};
 };
 
 class TResizer : public QObject {

@@ -132,4 +132,36 @@ TEST_F(DesignSurfaceOnScreen, TheGridDialogsStepsShowAsDotsAndDragsSnapToThem)
     EXPECT_EQ(label->pos(), QPoint(40 + 32, 80 + 24));
 }
 
+// The rubber band is a dotted grey drawn by exclusive or: on the white page
+// its dots are $7F7F7F, the drag outline's silver would give $3F3F3F.
+TEST_F(DesignSurfaceOnScreen, TheRubberBandIsADottedGreyOutline)
+{
+    QWidget *surface = page()->ImageDesign;
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(150, 130));
+    QTest::mouseMove(surface, QPoint(200, 160));
+    QTest::mouseMove(surface, QPoint(290, 210));
+    const QPoint origin = page()->mapToGlobal(QPoint(0, 0));
+    // The top edge runs one pixel inside the band's corner.
+    auto topEdge = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x() + 171, origin.y() + 131, 40, 1).toImage();
+    };
+    int grey = 0, white = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage edge = topEdge();
+        grey = white = 0;
+        for (int x = 0; x < edge.width(); ++x) {
+            grey += (edge.pixel(x, 0) & 0xFFFFFF) == 0x7F7F7Fu;
+            white += (edge.pixel(x, 0) & 0xFFFFFF) == 0xFFFFFFu;
+        }
+        return grey > 0;
+    }, 3000)) << "no grey dots on the band's edge";
+    // Dotted: grey and white alternate, nothing else.
+    EXPECT_GE(grey, 10);
+    EXPECT_GE(white, 10);
+    EXPECT_EQ(grey + white, 40);
+    shoot("design-surface-rubber-band.png");
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(290, 210));
+    EXPECT_TRUE(page()->Resizer1->overlay()->isHidden());
+}
+
 } // namespace

@@ -170,4 +170,20 @@ TEST_F(SelectionDoors, EachDoorRefreshesTheViewsOnceThroughTheDocument)
     }
 }
 
+// An object the object selector does not list (its entry gone) still gets
+// the inspector, but the selector and the status bar stay as they were.
+TEST_F(SelectionDoors, AnObjectWithoutAnEntryLeavesTheSelectorAndStatusBarBe)
+{
+    clickEmptyPage();
+    ASSERT_EQ(status(), pageStatus());
+    for (int i = combo()->count() - 1; i > 0; --i)
+        if (objectItemParts(combo()->itemText(i)).name == QLatin1String("Button1"))
+            combo()->removeItem(i);
+    clickFrame("Button1");
+    EXPECT_EQ(designer().editor.InspectedControl.data(), frame("Button1")->Control.data());
+    EXPECT_TRUE(showsRow(QStringLiteral("Click Action")));
+    EXPECT_EQ(combo()->currentIndex(), 0);
+    EXPECT_EQ(status(), pageStatus());
+}
+
 } // namespace
