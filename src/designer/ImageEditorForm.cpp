@@ -49,6 +49,10 @@ QString TImageEditorForm::openFilter(int mode)
 {
     if (mode == 0)
         return QStringLiteral("All (*.ico)|*.ico");
+    if (mode == 2)
+        return QStringLiteral("Portable Network Graphics (*.png)|*.png");
+    if (mode == 3)
+        return QStringLiteral("Bitmaps (*.bmp)|*.bmp");
     return QStringLiteral(
         "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
         "GIF Image (*.gif)|*.gif|Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"

@@ -304,6 +304,38 @@ TEST_F(ImageEditor, LoadSaveAsClearAndOk)
     EXPECT_FALSE(start.isEmpty());
 }
 
+// Each mode offers its own kinds of file in the Open dialog the Load button
+// shows: icons, every picture kind, PNG only, bitmaps only.
+TEST_F(ImageEditor, EachModeOffersItsOwnFilesToLoad)
+{
+    const struct {
+        int mode;
+        const char *filter;
+    } cases[] = {
+        {0, "All (*.ico)|*.ico"},
+        {1, "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"},
+        {2, "Portable Network Graphics (*.png)|*.png"},
+        {3, "Bitmaps (*.bmp)|*.bmp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        fakes.common.calls.clear();
+        fakes.common.files.clear();
+        fakes.dialogs.script = [&](QWidget *, const QString &) {
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+            return 0;
+        };
+        EXPECT_FALSE(form.EditPicture(nullptr, c.mode));
+        ASSERT_EQ(fakes.common.calls.size(), 1);
+        const QString filter = fakes.common.calls[0].section(QLatin1Char('['), 1).chopped(1);
+        EXPECT_TRUE(filter.startsWith(QString::fromLatin1(c.filter))) << filter.toStdString();
+        if (c.mode >= 2) {
+            EXPECT_EQ(filter, QString::fromLatin1(c.filter));
+        }
+    }
+}
+
 // A picture file larger than a page may carry is refused when it is chosen,
 // before it is read, with a box that says the bound; the preview keeps what
 // it showed.
