@@ -4,6 +4,7 @@
 #include "storage/ProjectModel.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,7 +16,6 @@ TConvertForm::TConvertForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("ConvertForm"));
     setWindowTitle(QStringLiteral("Convert Template"));
-    setFixedSize(435, 111);
     auto label = [this](QLabel *&l, const char *name, const QString &text, int x, int y) {
         l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
@@ -38,15 +38,44 @@ TConvertForm::TConvertForm(QWidget *parent)
     bar(ProgressBar2, "ProgressBar2", 80);
     Button2 = new QPushButton(QStringLiteral("Text To Temp"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(240, 8, 73, 25);
     Button1 = new QPushButton(QStringLiteral("To Text"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(328, 8, 75, 25);
+    placeControls();
     // Centred on the desktop.
     const QRect screen = seams::screen().geometry();
     move(screen.center() - QPoint(width() / 2, height() / 2));
     connect(Button1, &QPushButton::clicked, this, &TConvertForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TConvertForm::Button2Click);
+}
+
+// The section titles stand whole left of the buttons and the group names
+// whole above the bars: the buttons move right of the widest title, the
+// bars reach the buttons' right edge, and the window holds them all. With
+// short texts this is the window's classic 435 x 111 layout.
+void TConvertForm::placeControls()
+{
+    const QFontMetrics fm(Label1->font());
+    int titles = 160;
+    QStringList all{QStringLiteral("Pages Template"), QStringLiteral("Objects Template"), QStringLiteral("CDROM Template")};
+    all << compressedSampleFolders() << textSampleFolders() << Label1->text();
+    for (const QString &title : std::as_const(all))
+        titles = std::max(titles, fm.horizontalAdvance(title) + 8);
+    const int lineHeight = std::max(17, fm.height());
+    Label1->resize(titles, lineHeight);
+    const int buttonHeight = std::max(25, Button2->sizeHint().height());
+    Button2->setGeometry(72 + titles + 8, 8, std::max(73, Button2->sizeHint().width()), buttonHeight);
+    Button1->setGeometry(Button2->geometry().right() + 16, 8, std::max(75, Button1->sizeHint().width()),
+                         buttonHeight);
+    const int barWidth =
+        std::max({329, Button1->geometry().right() - 1 - 72, fm.horizontalAdvance(Label2->text()) + 8});
+    Label2->setGeometry(72, std::max(32, 8 + buttonHeight), barWidth, lineHeight);
+    const int top = Label2->y() + lineHeight + 7;
+    ProgressBar1->setGeometry(72, top, barWidth, 17);
+    ProgressBar2->setGeometry(72, top + 24, barWidth, 17);
+    Label3->setGeometry(16, top, std::max(52, fm.horizontalAdvance(Label3->text()) + 4), lineHeight);
+    Label4->setGeometry(16, top + 24, std::max(52, fm.horizontalAdvance(Label4->text()) + 4), lineHeight);
+    const int right = std::max(Button1->geometry().right(), ProgressBar1->geometry().right());
+    setFixedSize(std::max(435, right + 33), std::max(111, ProgressBar2->geometry().bottom() + 15));
 }
 
 ConvertResult TConvertForm::walk(ConvertDirection direction)
@@ -74,6 +103,8 @@ ConvertResult TConvertForm::walk(ConvertDirection direction)
     };
     progress.group = [&](const QString &name, int number) {
         Label2->setText(name);
+        if (Label2->fontMetrics().horizontalAdvance(name) + 8 > Label2->width())
+            placeControls();
         ProgressBar1->setValue(number);
         paint();
     };

@@ -35,6 +35,7 @@ public:
     ConvertWriter writer;
 
 private:
+    void placeControls();
     ConvertResult walk(ConvertDirection direction);
 };
 

@@ -26,11 +26,15 @@
 #include "burner/window/CDWriterForm.h"
 #include "burner/window/PublishForm.h"
 #include "designer/DesignerDialogs.h"
+#include "storage/ProjectModel.h"
+#include "storage/TextBytes.h"
 
 #include "CaptionFit.h"
 #include "DesignerFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -168,6 +172,54 @@ TEST_F(CaptionFitOnScreen, TheWizardKeepsItsSizeAndPlacesOnEveryTab)
         EXPECT_EQ(place(wizard->ListView1), list);
     }
     wizard->hide();
+}
+
+// The converter's window while it walks: every section title (the sample
+// folders' long names among them) and a long group name stand whole beside
+// the buttons and above the bars, in both directions.
+TEST_F(CaptionFitOnScreen, TheConverterShowsWholeTitlesWhileItWalks)
+{
+    const QDir designerFolder(appState().DesignerFolder);
+    auto put = [&](const QString &path, const QByteArray &bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(designerFolder.filePath(path)).path()));
+        QFile f(designerFolder.filePath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QByteArray object("object Label1: TMLabel\r\nend\r\n");
+    put(QStringLiteral("Option/Objects/Labels Buttons Pictures And Everything Else/Label001"), object);
+    for (const QString &sample : compressedSampleFolders())
+        put(sample + QStringLiteral("/AutoRunSrc/MainPage"), object);
+    put(QStringLiteral("Sample - Browser Avi Flash/AutoRunSrc/MainPage"), deflateStream(object));
+
+    TConvertForm *convert = form->dialogs().convert();
+    convert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(convert));
+    QStringList found, seen;
+    int widest = 0;
+    convert->writer = [&](const QString &path, const QByteArray &bytes, QString *) {
+        QTest::qWait(5);
+        seen << convert->Label1->text();
+        for (const QString &p : captionfit::problems(convert))
+            if (!found.contains(p))
+                found << p;
+        const int width = convert->fontMetrics().horizontalAdvance(convert->Label1->text());
+        if (width > widest) {
+            widest = width;
+            convert->grab().save(QDir(shots()).filePath(QStringLiteral("ConvertForm-walking.png")));
+        }
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    EXPECT_TRUE(convert->ConvertTemplatesToCompressed().ok());
+    EXPECT_TRUE(convert->ConvertTemplatesToText().ok());
+    EXPECT_TRUE(seen.contains(QStringLiteral("Objects Template")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Sample - Browser Avi Flash And all object")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Sample - Browser Avi Flash")));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    const QStringList near = captionfit::buttonsTooNearTheEdge(convert, 6);
+    EXPECT_TRUE(near.isEmpty()) << near.join(QLatin1Char('\n')).toStdString();
+    convert->hide();
 }
 
 } // namespace
