@@ -84,6 +84,8 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
         // did not read; the author mends it, or starts anew with New Project.
         m_w.closeProject();
         m_doc.setModified(false);
+        // Nor does its title, or the title of the project open before.
+        appState().ProjectOptions.Caption.clear();
         return Opened::Refused;
     }
     OpenWizard(root);

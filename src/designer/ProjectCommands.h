@@ -62,8 +62,8 @@ public:
     void SaveRunClick();
     void SaveExecutable1Click();
     void SaveSingleExecutableandRun1Click();
-    // "Publish CD": the publish dialog saves in the chosen form and opens
-    // the writer window on the CD root.
+    // "Publish CD": the publish dialog saves in the chosen form and, when
+    // that save succeeded, opens the writer window on the CD root.
     void Publish1Click();
     // "Executable File Icon": the icon dialog sets the setting.
     void ExeFilesSetting1Click();

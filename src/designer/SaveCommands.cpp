@@ -227,8 +227,8 @@ void ProjectCommands::Publish1Click()
     if (refuseWithoutProject(QStringLiteral("No project is open, so there is nothing to publish.")))
         return;
     TPublishForm *form = m_dialogs.publish();
-    form->Save2Click = [this] { Save2Click(); };
-    form->SaveExecutable1Click = [this] { SaveExecutable1Click(); };
+    form->Save2Click = [this] { return SaveProject(SaveKind::Normal); };
+    form->SaveExecutable1Click = [this] { return SaveProject(SaveKind::SingleExecutable); };
     form->BurnFolder = [this](const QString &folder) { m_dialogs.cdWriter()->BurnFolder(folder); };
     form->ShowModal(m_doc.cdRoot());
 }

@@ -3,8 +3,10 @@
 // placed by its frame, so its title bar lies on the screen and the whole
 // frame inside the screen's available area, and it can be moved.
 #include "DesignerFixture.h"
+#include "DiscSnapshot.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 
@@ -52,6 +54,29 @@ TEST_F(MainWindowUnderWindowManager, TheFrameWithItsTitleBarLiesInsideTheScreen)
     // It can be moved, and stays framed where it is put.
     form->move(room.topLeft() + QPoint(40, 30));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == room.topLeft() + QPoint(40, 30); }, 3000));
+}
+
+// A CD root whose project does not read: the title bar the window manager
+// draws says that no project is open.
+TEST_F(MainWindowUnderWindowManager, AfterAFailedOpenTheTitleBarSaysNoProjectIsOpen)
+{
+    writeAll(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), "not a project file");
+    showDesigner(QSize(), Shown::Exposed);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    // The name the X server holds for the window, which the manager shows.
+    const QString id = QString::number(form->windowHandle()->winId());
+    QString held;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_NAME")});
+            xprop.waitForFinished(5000);
+            held = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+            return held.endsWith(QStringLiteral("\"Menuloom - No project is open\""));
+        },
+        5000))
+        << held.toStdString();
 }
 
 } // namespace

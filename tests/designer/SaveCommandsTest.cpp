@@ -483,6 +483,46 @@ TEST_F(SaveCommandsTest, PublishSavesInTheChosenForm)
     EXPECT_EQ(writerFolders, QStringList(2, QStringLiteral("CDWriter ") + cdRoot));
 }
 
+// Publish while the CD root's player runs: the save refuses with its box
+// and writes nothing, so the writer window never opens on the old CD root;
+// once the player has ended, the same Ok saves and opens it.
+TEST_F(SaveCommandsTest, PublishOpensTheWriterOnlyAfterASaveThatSucceeded)
+{
+    start();
+    designer().editor.ProjectModified = true;
+    fakes.processes.programs = {cdPlayer()};
+    const auto before = snapshot(cd);
+    QStringList writerFolders;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        if (auto *writer = qobject_cast<TCDWriterForm *>(dialog)) {
+            writerFolders << writer->Edit2->text();
+            return 0;
+        }
+        auto *publish = qobject_cast<TPublishForm *>(dialog);
+        if (name != QLatin1String("PublishForm") || !publish)
+            return 0;
+        publish->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(publish));
+        QTest::mouseClick(publish->RadioButton2, Qt::LeftButton);
+        QTest::mouseClick(publish->Button1, Qt::LeftButton);
+        return publish->result();
+    };
+    fakes.boxes.shown.clear();
+    form->action(QStringLiteral("Publish1"))->trigger();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("Saving Or Running ..."));
+    EXPECT_TRUE(writerFolders.isEmpty()) << writerFolders.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(snapshot(cd), before);
+    EXPECT_TRUE(designer().editor.ProjectModified);
+
+    fakes.processes.programs.clear();
+    fakes.boxes.shown.clear();
+    form->action(QStringLiteral("Publish1"))->trigger();
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(writerFolders, QStringList{appState().DesignerSettings.DefaultPath});
+    EXPECT_TRUE(readAll(inCd(QStringLiteral("autorun.exe"))).endsWith("warar"));
+}
+
 TEST_F(SaveCommandsTest, TheIconDialogSetsClearsOrKeepsTheSetting)
 {
     start();

@@ -281,6 +281,42 @@ TEST_F(UnreadableProject, OpeningAnUnreadableProjectLeavesBothCdRootsAsTheyWere)
     EXPECT_EQ(snapshot(second), secondBefore);
 }
 
+// Open on a CD root whose project does not read: the window's title says
+// that no project is open, and nothing of the title of the project open
+// before stays; opening a project that reads gives the plain title back.
+TEST_F(UnreadableProject, AfterAFailedOpenTheTitleSaysNoProjectIsOpen)
+{
+    writeFolderProject();
+    start();
+    ASSERT_EQ(tabs(), 2);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Menuloom"));
+    EXPECT_EQ(appState().ProjectOptions.Caption, QStringLiteral("Sample title"));
+    const QString good = cd;
+
+    cd = QDir(folder.path()).filePath(QStringLiteral("second"));
+    QDir().mkpath(cd);
+    writeSingleExecutable();
+    editIndex([](TFileindex &index, qint64) { index.Count = 32; });
+    QString chosen = cd;
+    form->project().selectCdRoot = [&](const QString &, QString *answer) {
+        *answer = chosen;
+        return true;
+    };
+    activate();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(tabs(), 0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Menuloom - No project is open"));
+    EXPECT_TRUE(appState().ProjectOptions.Caption.isEmpty()) << appState().ProjectOptions.Caption.toStdString();
+
+    chosen = good;
+    activate();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(tabs(), 2);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Menuloom"));
+    EXPECT_EQ(appState().ProjectOptions.Caption, QStringLiteral("Sample title"));
+}
+
 // A save cut off between its two renames (a file system that cannot
 // exchange two names): the old folder aside, the new one unfinished in
 // name, no "AutoRunSrc". The designer moves the old one back and opens it,

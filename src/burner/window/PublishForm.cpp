@@ -59,18 +59,13 @@ int TPublishForm::ShowModal(const QString &cdRoot)
 
 void TPublishForm::Button1Click()
 {
-    if (RadioButton1->isChecked()) {
-        if (Save2Click)
-            Save2Click();
-    } else if (SaveExecutable1Click) {
-        SaveExecutable1Click();
-    }
+    const std::function<bool()> &save = RadioButton1->isChecked() ? Save2Click : SaveExecutable1Click;
+    const bool saved = save && save();
     hide();
-    // The saves do not say whether they saved: the writer opens on the CD
-    // root in any case, with whatever the folder holds.
-    if (BurnFolder)
+    // The writer burns what the CD root holds: only what was just saved.
+    if (saved && BurnFolder)
         BurnFolder(m_cdRoot);
-    done(QDialog::Accepted);
+    done(saved ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TPublishForm::Button2Click()

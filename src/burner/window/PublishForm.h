@@ -19,9 +19,9 @@ public:
     explicit TPublishForm(QWidget *parent = nullptr);
 
     // The designer's "Save" in the normal form (project folder) and as a
-    // single executable. Neither reports whether it saved.
-    std::function<void()> Save2Click;
-    std::function<void()> SaveExecutable1Click;
+    // single executable; each is true when the CD root was saved whole.
+    std::function<bool()> Save2Click;
+    std::function<bool()> SaveExecutable1Click;
     // Opens the writer window on a folder and returns when the author has
     // closed it.
     std::function<void(const QString &folder)> BurnFolder;
@@ -37,8 +37,10 @@ public:
     // kept, so the chosen form of saving stays chosen for the next publish.
     int ShowModal(const QString &cdRoot);
 
-    // "&Ok": saves the project in the chosen form, hides the dialog, opens
-    // the writer window on the CD root whatever the save did, then closes.
+    // "&Ok": saves the project in the chosen form, hides the dialog and,
+    // only when the save succeeded, opens the writer window on the CD root;
+    // then closes. A save that did not happen has said why in its own box,
+    // and nothing is burned from a CD root it left as it was.
     void Button1Click();
     // "&Canel": closes the dialog.
     void Button2Click();

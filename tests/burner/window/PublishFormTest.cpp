@@ -1,5 +1,5 @@
 // The publish dialog with real clicks: each choice runs its save, then the
-// writer window opens on the CD root, whatever the save did.
+// writer window opens on the CD root when that save succeeded.
 #include "burner/window/PublishForm.h"
 
 #include "FakeSeams.h"
@@ -23,8 +23,14 @@ protected:
     {
         resetAppState();
         appState().DesignerSettings.DefaultPath = kCdRoot;
-        form.Save2Click = [this] { calls << QStringLiteral("save normal"); };
-        form.SaveExecutable1Click = [this] { calls << QStringLiteral("save executable"); };
+        form.Save2Click = [this] {
+            calls << QStringLiteral("save normal");
+            return true;
+        };
+        form.SaveExecutable1Click = [this] {
+            calls << QStringLiteral("save executable");
+            return true;
+        };
         form.BurnFolder = [this](const QString &folder) {
             // The dialog is out of sight while the writer window runs.
             calls << QStringLiteral("burn %1%2").arg(folder, form.isVisible() ? QStringLiteral(" (shown)") : QString());
@@ -131,20 +137,23 @@ TEST_F(PublishFormTest, TheSecondChoiceStaysChosenForTheNextPublish)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save executable"), QStringLiteral("burn ") + kCdRoot}));
 }
 
-TEST_F(PublishFormTest, ASaveThatDidNothingStillOpensTheWriter)
+TEST_F(PublishFormTest, ASaveThatDidNotHappenOpensNoWriter)
 {
     // The single-executable save refuses while another save or a test run is
     // going on; it says so in its own box and writes nothing.
     form.SaveExecutable1Click = [this] {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok);
+        return false;
     };
-    publish([&] {
+    const int result = publish([&] {
         QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     });
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("burn ") + kCdRoot});
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(PublishFormTest, CanelSavesNothingAndOpensNothing)
