@@ -29,6 +29,7 @@ struct Token {
     qint64 integer = 0;
     QByteArray ansi;
     QString wide;
+    bool wideCode = false; // a code above 255 makes the whole string wide
     char ch = 0;
     int line = 0;
 };
@@ -173,7 +174,8 @@ private:
 
     // Apostrophe runs and "#nn" codes without blanks between them. Codes
     // below 256 are bytes of the code page; the wide form takes each code
-    // as a UTF-16 unit.
+    // as a UTF-16 unit. A code above 255 cannot be a byte, so a string that
+    // holds one is a wide string throughout.
     bool stringToken()
     {
         m_tok.kind = Token::Kind::String;
@@ -208,6 +210,7 @@ private:
                 } else {
                     const int b = encode1252(QChar(char16_t(code)));
                     m_tok.ansi += b < 0 ? '?' : char(b);
+                    m_tok.wideCode = true;
                 }
                 m_tok.wide += QChar(char16_t(code));
             } else {
@@ -313,6 +316,7 @@ private:
             v->type = TextValue::Type::String;
             v->ansi = m_tok.ansi;
             v->wide = m_tok.wide;
+            v->wideString = m_tok.wideCode;
             if (!next())
                 return false;
             while (isChar('+')) {
@@ -322,6 +326,7 @@ private:
                     return syntaxError();
                 v->ansi += m_tok.ansi;
                 v->wide += m_tok.wide;
+                v->wideString = v->wideString || m_tok.wideCode;
                 if (!next())
                     return false;
             }

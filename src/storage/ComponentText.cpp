@@ -15,6 +15,27 @@
 
 namespace {
 
+// A code-page string whose characters all have a byte is written as those
+// bytes. One that holds a character beyond the code page is written in the
+// wide form, that character as its own code, which the reader takes back as
+// that character: a code above 255 makes the reader read the whole string
+// as wide. The control characters 80 to 9F that the code page lacks have
+// codes below 256, which would read back as bytes, so a string whose only
+// strangers are those keeps the code page's '?' for them.
+TextValue codePageString(const QString &text)
+{
+    bool lossless = true;
+    QByteArray bytes = encode1252(text, &lossless);
+    if (lossless)
+        return TextValue::makeAnsi(bytes);
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return TextValue::makeWide(text);
+    return TextValue::makeAnsi(bytes);
+}
+
+QString codePageText(const TextValue &t) { return t.wideString ? t.wide : decode1252(t.ansi); }
+
 TextValue leafToText(const PropertyDescriptor &d, const PropertyValue &v)
 {
     QByteArray ident;
@@ -31,14 +52,14 @@ TextValue leafToText(const PropertyDescriptor &d, const PropertyValue &v)
         return t;
     }
     case PropertyKind::String:
-        return TextValue::makeAnsi(encode1252(v.text));
+        return codePageString(v.text);
     case PropertyKind::WideString:
         return TextValue::makeWide(v.text);
     case PropertyKind::StringList: {
         TextValue t;
         t.type = TextValue::Type::List;
         for (const QString &line : v.lines)
-            t.items.push_back(TextValue::makeAnsi(encode1252(line)));
+            t.items.push_back(codePageString(line));
         return t;
     }
     default:
@@ -212,7 +233,7 @@ bool textToLeaf(const PropertyDescriptor &d, const TextValue &t, PropertyValue *
     case PropertyKind::String:
         if (t.type != TextValue::Type::String)
             return false;
-        v->text = decode1252(t.ansi);
+        v->text = codePageText(t);
         return true;
     case PropertyKind::WideString:
         if (t.type != TextValue::Type::String)
@@ -225,7 +246,7 @@ bool textToLeaf(const PropertyDescriptor &d, const TextValue &t, PropertyValue *
         for (const TextValue &item : t.items) {
             if (item.type != TextValue::Type::String)
                 return false;
-            v->lines.append(decode1252(item.ansi));
+            v->lines.append(codePageText(item));
         }
         return true;
     case PropertyKind::Picture:

@@ -19,7 +19,9 @@ struct TextValue {
     QByteArray token;          // identifier, or a float as written
     QByteArray ansi;           // string as 8-bit bytes
     QString wide;              // string as UTF-16 units
-    bool wideString = false;   // written with every unit above 127 as a code
+    // Written with every unit above 127 as a code; read: a code above 255
+    // stood in the string, so `wide` holds it whole and `ansi` does not.
+    bool wideString = false;
     QList<QByteArray> elements; // set
     std::vector<TextValue> items; // list
     std::vector<TextItem> collection;

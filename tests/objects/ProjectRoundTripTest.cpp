@@ -38,7 +38,7 @@ protected:
     // an edit with an empty text, added windowed first.
     void buildProject()
     {
-        header.Caption = QStringLiteral("Round trip");
+        header.Caption = QStringLiteral("Round trip \u2605");
         header.HintColor = Colors::clAqua;
 
         TestPage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), true);
@@ -75,7 +75,7 @@ protected:
         auto *memo = new TMMemo;
         memo->setObjectName(QStringLiteral("Memo1"));
         memo->common.CommentName = QStringLiteral("Memo1");
-        memo->SetLines({QStringLiteral("First line"), QString(), QStringLiteral("Third")});
+        memo->SetLines({QStringLiteral("First line"), QString(), QStringLiteral("Third \u20ac \u65e5\u672c")});
         memo->common.TextBack = memo->LinesText();
         main.addObject(memo);
         auto *imageButton = new TMImageButton;
@@ -127,7 +127,7 @@ protected:
         edit->SetTOrder(1); // as the factory gives it: the input order is its tab order
         auto *subLabel = new TMLabel;
         subLabel->setObjectName(QStringLiteral("Label1"));
-        subLabel->SetCaption(QStringLiteral("Back & forth"));
+        subLabel->SetCaption(QStringLiteral("Back & forth, L\u00e9 \u65e5\u672c"));
         subLabel->common.CaptionBack = subLabel->Caption();
         subLabel->common.CommentName = QStringLiteral("Label1");
         sub.addObject(subLabel);
@@ -205,6 +205,13 @@ TEST_F(ProjectRoundTripTest, SaveReadSaveGivesTheSameProjectAndTheSameBytes)
         for (qsizetype j = 0; j < before.size(); ++j)
             EXPECT_EQ(ComponentToText(after[j]).toStdString(), ComponentToText(before[j]).toStdString());
     }
+    // Text beyond the code page comes back whole.
+    auto *subLabel = windows[1]->findChild<TMLabel *>(QStringLiteral("Label1"));
+    ASSERT_NE(subLabel, nullptr);
+    EXPECT_EQ(subLabel->Caption(), QStringLiteral("Back & forth, L\u00e9 \u65e5\u672c"));
+    auto *memo = windows[0]->findChild<TMMemo *>(QStringLiteral("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Lines().value(2), QStringLiteral("Third \u20ac \u65e5\u672c"));
     // The slide show is written without the parts it makes itself, and is
     // shown once read.
     for (QWidget *w : windows[0]->objects())

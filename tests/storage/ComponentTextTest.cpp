@@ -69,6 +69,12 @@ TEST_F(ComponentTextTest, GoldenTextsRoundTripByteForByte)
         {"8-bit strings write the code page's byte",
          [](TQuietBox &b) { b.caption = QString::fromUtf8("\xE2\x82\xAC 5 caf\xC3\xA9~\x7F"); },
          text({"object Q: TQuietBox", "  Caption = #128' 5 caf'#233'~'#127", "end"})},
+        {"a character beyond the code page is written as its code",
+         [](TQuietBox &b) { b.caption = QString::fromUtf8("L\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"); },
+         text({"object Q: TQuietBox", "  Caption = 'L'#233' '#26085#26412' '#8364", "end"})},
+        {"each item of a list on its own",
+         [](TQuietBox &b) { b.lines = QStringList{QString::fromUtf8("\xE6\x97\xA5"), QString::fromUtf8("\xE2\x82\xAC")}; },
+         text({"object Q: TQuietBox", "  Lines.Strings = (", "    #26085", "    #128)", "end"})},
         {"wide strings write the Unicode value",
          [](TQuietBox &b) { b.title = QString::fromUtf8("\xE2\x82\xAC caf\xC3\xA9"); },
          text({"object Q: TQuietBox", "  Title = #8364' caf'#233", "end"})},
@@ -113,6 +119,43 @@ TEST_F(ComponentTextTest, GoldenTextsRoundTripByteForByte)
         ASSERT_TRUE(read) << error.line << " " << error.message.toStdString();
         EXPECT_EQ(ComponentToText(read.get()), g.text);
     }
+}
+
+// Text that the code page cannot hold comes back as it was, in 8-bit
+// properties as in their lists; a code above 255 anywhere in a joined string
+// makes every code in it a character, also on the lines before it.
+TEST_F(ComponentTextTest, TextBeyondTheCodePageReadsBackExactly)
+{
+    const QString cases[] = {
+        QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"),
+        QString::fromUtf8("\xF0\x9F\x98\x80 smile"),                 // beyond 16 bits: two codes
+        QChar(0x85) + QString(70, QLatin1Char('a')) + QChar(0x65E5), // control 85 on the line before the code
+        QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8'\xD0\xB2\xD0\xB5\xD1\x82\r\n\xCE\xB1"),
+    };
+    for (const QString &s : cases) {
+        SCOPED_TRACE(s.toStdString());
+        TQuietBox box;
+        box.setObjectName(QStringLiteral("Q"));
+        box.caption = s;
+        box.lines = QStringList{s, QStringLiteral("plain")};
+        const QByteArray written = ComponentToText(&box);
+        EXPECT_FALSE(written.contains('?'));
+        TextError error;
+        std::unique_ptr<QObject> read(TextToComponent(written, nullptr, &error));
+        ASSERT_TRUE(read) << error.line << " " << error.message.toStdString();
+        EXPECT_EQ(static_cast<TQuietBox *>(read.get())->caption, s);
+        EXPECT_EQ(static_cast<TQuietBox *>(read.get())->lines, box.lines);
+    }
+
+    // A file made elsewhere with such codes, split over lines.
+    std::unique_ptr<QObject> read(TextToComponent(
+        text({"object Q: TQuietBox", "  Caption = ", "    'L'#233 +", "    ' '#26085#26412", "end"})));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(static_cast<TQuietBox *>(read.get())->caption, QString::fromUtf8("L\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"));
+    // Without a code above 255 every code is a byte of the code page.
+    read.reset(TextToComponent(text({"object Q: TQuietBox", "  Caption = 'a'#133#128", "end"})));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(static_cast<TQuietBox *>(read.get())->caption, QString::fromUtf8("a\xE2\x80\xA6\xE2\x82\xAC"));
 }
 
 TEST_F(ComponentTextTest, FullObjectWithFontItemsAndSubObjectsRoundTrips)
