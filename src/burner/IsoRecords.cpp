@@ -167,8 +167,9 @@ QByteArray ucs2(const QString &text)
 }
 
 // 8.4.26.1: the date and time of a volume descriptor, 16 digits and the
-// offset from Greenwich (written as 0).
-QByteArray volumeDate(int y, int mo, int d, int h, int mi, int s, int cs)
+// offset from Greenwich in 15-minute units, as in the directory records:
+// a reader turns the local digits back into the same moment.
+QByteArray volumeDate(int y, int mo, int d, int h, int mi, int s, int cs, int zone)
 {
     QByteArray b = QStringLiteral("%1%2%3%4%5%6%7")
                        .arg(y, 4, 10, QChar('0')).arg(mo, 2, 10, QChar('0'))
@@ -176,21 +177,24 @@ QByteArray volumeDate(int y, int mo, int d, int h, int mi, int s, int cs)
                        .arg(mi, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'))
                        .arg(cs, 2, 10, QChar('0'))
                        .toLatin1();
-    b.append('\0');
+    b.append(char(int8_t(std::clamp(zone, -48, 52))));
     return b;
 }
 
+// The moment itself carries its offset.
 QByteArray volumeDate(const QDateTime &t)
 {
     return volumeDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
-                      t.time().minute(), t.time().second(), t.time().msec() / 10);
+                      t.time().minute(), t.time().second(), t.time().msec() / 10,
+                      t.offsetFromUtc() / 60 / 15);
 }
 
-QByteArray volumeDate(TDateTime t)
+// A local date of the image, with the image's offset.
+QByteArray volumeDate(TDateTime t, int zone)
 {
     int y, mo, d, h, mi, s, cs;
     decodeDateTime(t, y, mo, d, h, mi, s, cs);
-    return volumeDate(y, mo, d, h, mi, s, cs);
+    return volumeDate(y, mo, d, h, mi, s, cs, zone);
 }
 
 // 8.4.26.1: a date not specified.
@@ -324,8 +328,8 @@ void writeVolumeDescriptor(Out &o, const StructureInput &in, Tree tree)
     if (joliet) {
         // Dates that were not given are the session's, as in the primary
         // descriptor.
-        o.bytes(img.DateCreation != 0 ? volumeDate(img.DateCreation) : volumeDate(in.built)); // BP 814-830 8.4.26
-        o.bytes(img.DateModification != 0 ? volumeDate(img.DateModification) : volumeDate(in.built)); // BP 831-847 8.4.27
+        o.bytes(img.DateCreation != 0 ? volumeDate(img.DateCreation, in.zone) : volumeDate(in.built)); // BP 814-830 8.4.26
+        o.bytes(img.DateModification != 0 ? volumeDate(img.DateModification, in.zone) : volumeDate(in.built)); // BP 831-847 8.4.27
     } else {
         o.bytes(volumeDate(in.built));          // BP 814-830  8.4.26 volume creation date and time
         o.bytes(volumeDate(in.built));          // BP 831-847  8.4.27 volume modification date and time

@@ -153,6 +153,22 @@ TEST_F(Structures, TheDefaultLabelIsMappedForThePrimaryAndWholeInJoliet)
     EXPECT_EQ(sector(S(), 17).mid(830, 17), QByteArray("2023031606000000\0", 17));
 }
 
+// Dates given to the Joliet descriptor are local ones, like the records'
+// dates: they carry the image's offset too.
+TEST_F(Structures, GivenJolietDatesCarryTheImageOffset)
+{
+    cdb.Now = [] { return QDateTime(QDate(2024, 5, 17), QTime(19, 15, 30), Qt::OffsetFromUTC, 5 * 3600 + 1800); };
+    cdb.NewImage(600000, 20000);
+    cdb.DateCreation = 45000.5;
+    file("a.txt", 1);
+    build();
+    EXPECT_EQ(sector(S(), 16).mid(813, 17), QByteArray("2024051719153000\x16", 17));
+    EXPECT_EQ(sector(S(), 17).mid(813, 17), QByteArray("2023031512000000\x16", 17));
+    EXPECT_EQ(sector(S(), 17).mid(830, 17), QByteArray("2024051719153000\x16", 17));
+    // Not given stays "not given", without an offset.
+    EXPECT_EQ(sector(S(), 16).mid(847, 17), QByteArray("0000000000000000\0", 17));
+}
+
 TEST_F(Structures, RecordLengthsOfFilesWithAndWithoutExtension)
 {
     file("A.TXT", 10);
