@@ -1,9 +1,6 @@
 #include "app/Roles.h"
 
-#include "app/DesignerScript.h"
-#include "app/PaintedHook.h"
-#include "app/TestScript.h"
-#include "app/ShotHook.h"
+#include "app/ProcessHooks.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
@@ -74,8 +71,9 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     state.Role = AppRole::Player;
     state.ExeFileName = plan.runningName;
     state.PageList.clear();
-    installTestBoxes();
-    installTestMediaTrace();
+    const ProcessHooks *hooks = processHooks();
+    if (hooks)
+        hooks->playerBeforeReading();
     installPlayer(folder);
 
     // The main page's window is the main form; closing it ends the program.
@@ -120,137 +118,20 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
         refused.deleteLater();
     });
 
-    installTestScriptHook(); // before the first showing: it answers the special pages
-    installPaintedHook(mainWindow);
+    if (hooks)
+        hooks->playerBeforeShowing(mainWindow);
     // Centred with the size the project gave it.
     mainWindow->CentreOnDesktop();
     // The first showing runs the page sequence.
     mainWindow->show();
-    installTestHook(mainWindow);
-    installShotHook(mainWindow);
+    if (hooks)
+        hooks->playerShown(mainWindow);
     const int code = app.exec();
     playerProject().endChecks();
     playerProject().setRefusedAfterShowing(nullptr);
     playerProject().releasePages();
     delete mainWindow.data();
     return code;
-}
-
-// Test hook of the designer, for process tests only. With
-// MENULOOM_TEST_HOOK=designer the start-up prints what it shows, one line
-// each: "dialog: <name>" when a modal window opens (the splash runs as it
-// would; the wizard's window is not shown, and its folder box is printed as
-// "wizard: <folder>"; the question of a changed project is answered "No
-// Save"), then, once the main window is on screen, "window:
-// <title>", one "tab: <caption>" per page tab, "design: <TabName>" for the
-// page on the design area, and ends the program. MENULOOM_TEST_SHOT=<file>
-// also saves a picture of the main window there ("shot: <file>").
-// MENULOOM_TEST_DIALOG_ENDS makes it print "closed: <name>" when a dialog
-// it showed has ended. MENULOOM_TEST_LOOK makes it print "look: <window id>" and wait for a line
-// on standard input before it ends, while the test asks the window system.
-class PrintedDialogs : public seams::DialogRunner {
-public:
-    explicit PrintedDialogs(seams::DialogRunner &real) : m_real(real) {}
-    // The splash's fade is left out (tests that start the designer many
-    // times).
-    bool skipSplash = false;
-    int run(QWidget *dialog, const QString &name) override
-    {
-        std::printf("dialog: %s\n", name.toUtf8().constData());
-        std::fflush(stdout);
-        if (skipSplash && name == QLatin1String("SplashForm"))
-            return 0;
-        if (auto *wizard = qobject_cast<TNewProjectForm *>(dialog)) {
-            std::printf("wizard: %s\n", wizard->Edit1->text().toUtf8().constData());
-            std::fflush(stdout);
-            return 0;
-        }
-        // The question of a changed project when the hook ends the program
-        // is answered "No Save": a test run writes nothing.
-        if (auto *ask = qobject_cast<TSaveChangeForm *>(dialog)) {
-            ask->Choice = 3;
-            return QDialog::Accepted;
-        }
-        const int result = m_real.run(dialog, name);
-        // The benchmark of the designer takes the splash's own time off.
-        if (!qEnvironmentVariableIsEmpty("MENULOOM_TEST_DIALOG_ENDS")) {
-            std::printf("closed: %s\n", name.toUtf8().constData());
-            std::fflush(stdout);
-        }
-        return result;
-    }
-
-private:
-    seams::DialogRunner &m_real;
-};
-
-// With MENULOOM_TEST_SAVE_STEP=<n> each step of a save that changes a file
-// on disk prints "step: <k> <what> <file name>", and the n-th (counted from
-// 1) kills the designer at once, as a kill or a power cut would: tests of
-// interrupted saves. 0 kills at none. The splash is not run then.
-int g_killAtSaveStep = 0;
-int g_saveStepsSeen = 0;
-void printSaveStep(const char *what, const QString &path)
-{
-    ++g_saveStepsSeen;
-    std::printf("step: %d %s %s\n", g_saveStepsSeen, what, QFileInfo(path).fileName().toUtf8().constData());
-    std::fflush(stdout);
-    if (g_saveStepsSeen == g_killAtSaveStep)
-        ::raise(SIGKILL);
-}
-
-void installDesignerHook(TMainForm *mainForm)
-{
-    if (qgetenv("MENULOOM_TEST_HOOK") != "designer")
-        return;
-    if (qEnvironmentVariableIsSet("MENULOOM_TEST_SAVE_STEP")) {
-        g_killAtSaveStep = qEnvironmentVariableIntValue("MENULOOM_TEST_SAVE_STEP");
-        setSaveStepHook(printSaveStep);
-    }
-    installTestBoxes();
-    static PrintedDialogs dialogs(seams::dialogs());
-    dialogs.skipSplash = qEnvironmentVariableIsSet("MENULOOM_TEST_SAVE_STEP");
-    seams::setDialogs(&dialogs);
-    QPointer<TMainForm> main(mainForm);
-    QObject::connect(mainForm, &TMainForm::firstShowDone, qApp, [main] {
-        if (!main)
-            return;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 5000 && !(main->windowHandle() && main->windowHandle()->isExposed()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::printf("window: %s\n", main->windowTitle().toUtf8().constData());
-        for (int i = 0; i < main->PageControl1->count(); ++i)
-            std::printf("tab: %s\n", main->PageControl1->tabText(i).toUtf8().constData());
-        if (const A_CForm *page = designer().editor.CurrentPage)
-            if (page->PageForm && page->PageForm->parent() == main->DesignArea)
-                std::printf("design: %s\n", page->TabName.toUtf8().constData());
-        std::fflush(stdout);
-        runDesignerScript(main.data());
-        const QString shot = qEnvironmentVariable("MENULOOM_TEST_SHOT");
-        if (!shot.isEmpty()) {
-            // Let the window system draw the window first.
-            clock.restart();
-            while (clock.elapsed() < 300)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QPixmap picture;
-            if (QGuiApplication::platformName() == QLatin1String("xcb") && main->screen())
-                picture = main->screen()->grabWindow(main->winId());
-            if (picture.isNull())
-                picture = main->grab();
-            if (picture.save(shot, "PNG"))
-                std::printf("shot: %s\n", shot.toUtf8().constData());
-        }
-        if (!qEnvironmentVariableIsEmpty("MENULOOM_TEST_LOOK")) {
-            std::printf("look: 0x%llx\n", static_cast<unsigned long long>(main->winId()));
-            std::fflush(stdout);
-            char line[16];
-            if (!std::fgets(line, sizeof line, stdin))
-                line[0] = 0;
-        }
-        std::fflush(stdout);
-        QApplication::quit();
-    }, Qt::QueuedConnection);
 }
 
 int runDesigner(const StartupPlan &plan, QApplication &app)
@@ -269,7 +150,8 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
     for (int i = 1; i < count; ++i)
         mainForm->dialogs().create(QString::fromLatin1(forms[i]));
 
-    installDesignerHook(mainForm);
+    if (const ProcessHooks *hooks = processHooks())
+        hooks->designerMade(mainForm);
     // Closing the main form ends the program.
     mainForm->show();
     const int code = app.exec();

@@ -32,7 +32,7 @@ TEST(ConverterMode, TheTokenInAnyCaseCompressesTheTemplatesAndEnds)
     ASSERT_TRUE(dir.isValid());
     const QDir d(dir.path());
     const QString program = d.filePath(QStringLiteral("Menuloom.exe"));
-    const QString built = QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+    const QString built = QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
     ASSERT_TRUE(QFile::copy(built, program));
     QFile::setPermissions(program, QFile::permissions(built));
     const QByteArray page = "\xAA\x55\r\n PageName = A\r\n\x55\xAA\r\n";

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString binDir() { return QStringLiteral(MENULOOM_BIN_DIR); }
+QString binDir() { return QStringLiteral(MENULOOM_TEST_BUILD_DIR); }
 
 template <typename T> T readAt(const QByteArray &bytes, qint64 offset)
 {

@@ -17,7 +17,7 @@ namespace {
 
 QString builtProgram()
 {
-    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
 }
 
 // A short WAVE file: 8-bit mono PCM at 8 kHz, a quarter second of a tone.
