@@ -553,3 +553,38 @@ void addCollections(PropertyTable &t)
 }
 
 } // namespace aatable
+
+// --------------------------------------------------------- boxed controls
+
+void TAABoxedControl::SetBorder(int border)
+{
+    if (border == m_border)
+        return;
+    m_border = border;
+    if (m_autoSize)
+        adjustAutoSize();
+    update();
+}
+
+void TAABoxedControl::SetAutoSize(bool on)
+{
+    if (on == m_autoSize)
+        return;
+    m_autoSize = on;
+    if (on)
+        adjustAutoSize();
+    update();
+}
+
+void TAABoxedControl::fontChanged()
+{
+    if (m_autoSize)
+        adjustAutoSize();
+    update();
+}
+
+void TAABoxedControl::addBoxValues(PropertyTable &t)
+{
+    t.boolean<&TAABoxedControl::AutoSize, &TAABoxedControl::SetAutoSize>("AutoSize");
+    t.integer<&TAABoxedControl::Border, &TAABoxedControl::SetBorder>("Border");
+}

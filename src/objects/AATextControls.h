@@ -235,6 +235,31 @@ private:
     bool m_autoSizePending = false;
 };
 
+// A graphic control with a border inside its edges that may take the size
+// of its text as drawn: the label and the multi-line text.
+class TAABoxedControl : public TAAGraphicControl {
+    Q_OBJECT
+public:
+    explicit TAABoxedControl(QWidget *parent = nullptr) : TAAGraphicControl(parent) {}
+
+    // Each setter repaints, and measures the control again while AutoSize
+    // is on.
+    int Border() const { return m_border; }
+    void SetBorder(int border);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on);
+
+protected:
+    void fontChanged() override;
+    bool sizesItself() const override { return m_autoSize; }
+    // AutoSize, then Border, as the tables of both controls hold them.
+    static void addBoxValues(PropertyTable &t);
+
+private:
+    int m_border = 0;
+    bool m_autoSize = true;
+};
+
 // The multi-line texts' markup collections; the items are children of the
 // control.
 class TAACustomTextParts {

@@ -73,7 +73,7 @@ void paintLabelLook(QPainter &painter, const QRect &rect, int border, const Labe
 
 // ------------------------------------------------------------------ label
 
-TAALabel::TAALabel(QWidget *parent) : TAAGraphicControl(parent), m_effect(new TAAFontEffect(this))
+TAALabel::TAALabel(QWidget *parent) : TAABoxedControl(parent), m_effect(new TAAFontEffect(this))
 {
     watch(m_effect);
 }
@@ -81,34 +81,7 @@ TAALabel::TAALabel(QWidget *parent) : TAAGraphicControl(parent), m_effect(new TA
 void TAALabel::SetCaption(const QString &caption)
 {
     m_caption = caption;
-    if (m_autoSize)
-        adjustAutoSize();
-    update();
-}
-
-void TAALabel::SetBorder(int border)
-{
-    if (border == m_border)
-        return;
-    m_border = border;
-    if (m_autoSize)
-        adjustAutoSize();
-    update();
-}
-
-void TAALabel::SetAutoSize(bool on)
-{
-    if (on == m_autoSize)
-        return;
-    m_autoSize = on;
-    if (on)
-        adjustAutoSize();
-    update();
-}
-
-void TAALabel::fontChanged()
-{
-    if (m_autoSize)
+    if (AutoSize())
         adjustAutoSize();
     update();
 }
@@ -126,7 +99,7 @@ QRect reachOf(const LabelLook &look)
 QSize TAALabel::autoSizeNow() const
 {
     const QRect reach = reachOf(look());
-    return QSize(reach.width() + 2 * m_border, reach.height() + 2 * m_border);
+    return QSize(reach.width() + 2 * Border(), reach.height() + 2 * Border());
 }
 
 QPoint TAALabel::autoSizedOrigin() const
@@ -151,11 +124,11 @@ LabelLook TAALabel::look() const
 void TAALabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_autoSize) {
+    if (AutoSize()) {
         const QPoint origin = autoSizedOrigin();
-        paintLabelLook(painter, rect(), m_border, look(), &origin);
+        paintLabelLook(painter, rect(), Border(), look(), &origin);
     } else {
-        paintLabelLook(painter, rect(), m_border, look());
+        paintLabelLook(painter, rect(), Border(), look());
     }
 }
 
@@ -163,8 +136,7 @@ const PropertyTable &TAALabel::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TAAGraphicControl::properties());
-        t.boolean<&TAALabel::AutoSize, &TAALabel::SetAutoSize>("AutoSize");
-        t.integer<&TAALabel::Border, &TAALabel::SetBorder>("Border");
+        addBoxValues(t);
         t.string<&TAALabel::Caption, &TAALabel::SetCaption>("Caption");
         aatable::addFont(t);
         aatable::addSize(t);
@@ -290,8 +262,7 @@ const PropertyTable &TMyALabel::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TAALabel::properties());
-        t.boolean<&TAALabel::AutoSize, &TAALabel::SetAutoSize>("AutoSize");
-        t.integer<&TAALabel::Border, &TAALabel::SetBorder>("Border");
+        addBoxValues(t);
         t.string<&TAALabel::Caption, &TAALabel::SetCaption>("Caption");
         aatable::addFont(t);
         aatable::addSize(t);

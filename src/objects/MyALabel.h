@@ -26,21 +26,16 @@ void paintLabelLook(QPainter &painter, const QRect &rect, int border, const Labe
                     const QPoint *textOrigin = nullptr);
 
 // The caption with its Effect.
-class TAALabel : public TAAGraphicControl {
+class TAALabel : public TAABoxedControl {
     Q_OBJECT
 public:
     explicit TAALabel(QWidget *parent = nullptr);
 
-    // Each setter repaints.
+    // Repaints. With AutoSize on, the label takes the size of its caption
+    // as drawn, with every effect that widens it and the border around it,
+    // whenever the caption, the font, the border or an effect changes.
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
-    int Border() const { return m_border; }
-    void SetBorder(int border);
-    // Switched on, the label takes the size of its caption as drawn, with
-    // every effect that widens it and the border around it, whenever the
-    // caption, the font, the border or an effect changes.
-    bool AutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool on);
     TAAFontEffect *Effect() const { return m_effect; }
 
     // The normal look, as it is now.
@@ -52,8 +47,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void fontChanged() override;
-    bool sizesItself() const override { return m_autoSize; }
     QSize autoSizeNow() const override;
     // Where an auto-sized label's text lies inside its border: its effects
     // may reach above and left of the laid-out caption.
@@ -61,8 +54,6 @@ protected:
 
 private:
     QString m_caption;
-    int m_border = 0;
-    bool m_autoSize = true;
     TAAFontEffect *m_effect;
 };
 

@@ -74,41 +74,14 @@ QString linesText(const QStringList &lines)
 
 // ------------------------------------------------------------------- text
 
-TAAText::TAAText(QWidget *parent) : TAAGraphicControl(parent), m_text(new TTextParam(this))
+TAAText::TAAText(QWidget *parent) : TAABoxedControl(parent), m_text(new TTextParam(this))
 {
     watch(m_text);
 }
 
-void TAAText::SetBorder(int border)
-{
-    if (border == m_border)
-        return;
-    m_border = border;
-    if (m_autoSize)
-        adjustAutoSize();
-    update();
-}
-
-void TAAText::SetAutoSize(bool on)
-{
-    if (on == m_autoSize)
-        return;
-    m_autoSize = on;
-    if (on)
-        adjustAutoSize();
-    update();
-}
-
-void TAAText::fontChanged()
-{
-    if (m_autoSize)
-        adjustAutoSize();
-    update();
-}
-
 TextBlock TAAText::block() const
 {
-    return blockOf(*this, *m_text, width() - 2 * m_border);
+    return blockOf(*this, *m_text, width() - 2 * Border());
 }
 
 TextBlock TAAText::autoSizedBlock() const
@@ -122,18 +95,19 @@ TextBlock TAAText::autoSizedBlock() const
 QSize TAAText::autoSizeNow() const
 {
     const QRect reach = renderedReach(renderText(autoSizedBlock()));
-    const int w = m_text->WordWrap ? width() : reach.width() + 2 * m_border;
-    return QSize(w, reach.height() + 2 * m_border);
+    const int w = m_text->WordWrap ? width() : reach.width() + 2 * Border();
+    return QSize(w, reach.height() + 2 * Border());
 }
 
 void TAAText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintTextBackground(painter, rect(), m_text->background());
-    if (!m_autoSize) {
+    const QPoint inside(Border(), Border());
+    if (!AutoSize()) {
         const RenderedText r = renderText(block());
         if (!r.image.isNull())
-            painter.drawImage(QPoint(m_border, m_border) + r.offset, r.image);
+            painter.drawImage(inside + r.offset, r.image);
         return;
     }
     // Sized to its lines: what the effects reach above (and, unwrapped,
@@ -143,7 +117,7 @@ void TAAText::paintEvent(QPaintEvent *)
         return;
     const QRect reach = renderedReach(r);
     const QPoint origin(m_text->WordWrap ? 0 : -reach.left(), -reach.top());
-    painter.drawImage(QPoint(m_border, m_border) + origin + r.offset, r.image);
+    painter.drawImage(inside + origin + r.offset, r.image);
 }
 
 const PropertyTable &TAAText::properties()
@@ -151,8 +125,7 @@ const PropertyTable &TAAText::properties()
     static const PropertyTable table = [] {
         PropertyTable t = PropertyTable::derivedFrom(TAAGraphicControl::properties());
         aatable::addCollections(t);
-        t.boolean<&TAAText::AutoSize, &TAAText::SetAutoSize>("AutoSize");
-        t.integer<&TAAText::Border, &TAAText::SetBorder>("Border");
+        addBoxValues(t);
         aatable::addFont(t);
         aatable::addSize(t);
         t.sub<&TAAText::Text>("Text", TTextParam::properties());

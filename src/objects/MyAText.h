@@ -16,21 +16,16 @@ class QPoint;
 struct ClassInfo;
 
 // The multi-line text with its Text parameters.
-class TAAText : public TAAGraphicControl, public TAACustomTextParts {
+class TAAText : public TAABoxedControl, public TAACustomTextParts {
     Q_OBJECT
 public:
     explicit TAAText(QWidget *parent = nullptr);
 
-    TTextParam *Text() const { return m_text; }
-    // Each setter repaints.
-    int Border() const { return m_border; }
-    void SetBorder(int border);
-    // Switched on, the text takes the height of its lines as drawn, with
-    // every effect that reaches beyond them, and, when it does not wrap
-    // them, their width too; again whenever the lines, the font, the
+    // With AutoSize on, the text takes the height of its lines as drawn,
+    // with every effect that reaches beyond them, and, when it does not
+    // wrap them, their width too; again whenever the lines, the font, the
     // border or an effect change.
-    bool AutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool on);
+    TTextParam *Text() const { return m_text; }
 
     // The lines as the renderer takes them.
     TextBlock block() const;
@@ -41,8 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void fontChanged() override;
-    bool sizesItself() const override { return m_autoSize; }
     QSize autoSizeNow() const override;
 
 private:
@@ -50,8 +43,6 @@ private:
     // wraps its lines.
     TextBlock autoSizedBlock() const;
     TTextParam *m_text;
-    int m_border = 0;
-    bool m_autoSize = true;
 };
 
 // The scrolling text. Its timer moves the lines by ScrollStep every

@@ -433,27 +433,29 @@ void TMySlideShow::SlideTimer()
 {
     m_showTimer.stop();
     if (!m_picShow->Busy()) {
-        const int count = int(m_pictureList.size());
-        if (count == 0)
+        if (m_pictureList.isEmpty())
             return;
-        const int last = count - 1;
         m_previousIndex = m_currentIndex;
-        if (count == 1) {
-            m_currentIndex = 0;
-            setSteppers(false, false, false, false);
-        } else if (m_currentIndex >= last) {
-            m_currentIndex = 0;
-            setSteppers(false, false, true, true);
-        } else {
-            m_currentIndex = std::max(0, m_currentIndex + 1);
-            if (m_currentIndex == last)
-                setSteppers(true, true, false, false);
-            else
-                setSteppers(true, true, true, true);
-        }
-        loadAndShow();
+        stepOn(true);
     }
     Open();
+}
+
+void TMySlideShow::standAt(int index, bool fromBeforeFirst)
+{
+    const int last = int(m_pictureList.size()) - 1;
+    m_currentIndex = index;
+    const bool back = last > 0 && (index > 0 || fromBeforeFirst);
+    const bool on = index < last;
+    setSteppers(back, back, on, on);
+}
+
+void TMySlideShow::stepOn(bool wrap)
+{
+    const int last = int(m_pictureList.size()) - 1;
+    const int from = m_currentIndex;
+    standAt(from >= last ? (wrap ? 0 : last) : from + 1, from < 0);
+    loadAndShow();
 }
 
 void TMySlideShow::LoadNextImage(int index)
@@ -500,15 +502,11 @@ void TMySlideShow::ShowFirstImage()
     if (m_pictureList.isEmpty())
         return;
     m_previousIndex = m_currentIndex;
-    m_currentIndex = 0;
-    if (m_pictureList.size() == 1) {
-        setSteppers(false, false, false, false);
-        return;
-    }
     // At the first of several pictures the way forward is open, whichever
-    // picture the show came from.
-    setSteppers(false, false, true, true);
-    loadAndShow();
+    // picture the show came from; a single picture is not shown again.
+    standAt(0, false);
+    if (m_pictureList.size() > 1)
+        loadAndShow();
 }
 
 void TMySlideShow::ShowPriorImage()
@@ -516,21 +514,10 @@ void TMySlideShow::ShowPriorImage()
     m_showTimer.stop();
     if (m_pictureList.isEmpty())
         return;
+    // Before the first picture counts as at it: back from there wraps to
+    // the last.
     const int last = int(m_pictureList.size()) - 1;
-    if (last == 0) {
-        setSteppers(false, false, false, false);
-        m_currentIndex = 0;
-    } else if (m_currentIndex <= 0) {
-        // Before the first picture counts as at it: wrap to the last.
-        m_currentIndex = last;
-        setSteppers(true, true, false, false);
-    } else if (m_currentIndex == 1) {
-        m_currentIndex = 0;
-        setSteppers(false, false, true, true);
-    } else {
-        --m_currentIndex;
-        setSteppers(true, true, true, true);
-    }
+    standAt(m_currentIndex <= 0 ? last : m_currentIndex - 1, false);
     loadAndShow();
 }
 
@@ -539,18 +526,8 @@ void TMySlideShow::ShowNextImage()
     m_showTimer.stop();
     if (m_pictureList.isEmpty())
         return;
-    const int last = int(m_pictureList.size()) - 1;
-    if (last == 0) {
-        setSteppers(false, false, false, false);
-        m_currentIndex = 0;
-    } else if (m_currentIndex == last - 1) {
-        m_currentIndex = last;
-        setSteppers(true, true, false, false);
-    } else if (m_currentIndex + 1 < last) {
-        ++m_currentIndex;
-        setSteppers(true, true, true, true);
-    }
-    loadAndShow();
+    // At the last picture it stays, and shows that picture again.
+    stepOn(false);
 }
 
 void TMySlideShow::ShowLastImage()
@@ -558,14 +535,7 @@ void TMySlideShow::ShowLastImage()
     m_showTimer.stop();
     if (m_pictureList.isEmpty())
         return;
-    const int last = int(m_pictureList.size()) - 1;
-    if (last == 0) {
-        setSteppers(false, false, false, false);
-        m_currentIndex = 0;
-    } else {
-        m_currentIndex = last;
-        setSteppers(true, true, false, false);
-    }
+    standAt(int(m_pictureList.size()) - 1, false);
     loadAndShow();
 }
 

@@ -156,6 +156,14 @@ protected:
 private:
     void layoutParts();
     void setSteppers(bool first, bool prior, bool next, bool last);
+    // Stands on picture `index` of the list and opens the steppers that lead
+    // somewhere from it: first and previous unless it is the first (reached
+    // from another picture), next and last unless it is the last; with one
+    // picture none.
+    void standAt(int index, bool fromBeforeFirst);
+    // One picture on, loaded and shown; after the last the show starts
+    // again from the first when `wrap`, else it stays at the last.
+    void stepOn(bool wrap);
     void loadAndShow();
     void applyImageStyle();
 
