@@ -255,25 +255,34 @@ TEST_F(BrowserOnScreen, WindowSystemShowsAPageOverHttpAsAPlainViewDoes)
     ASSERT_NE(server.port(), 0);
     const QString url = QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.port());
 
-    SampleProject project;
-    project.header.Caption = QStringLiteral("Served");
-    SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
-                                       QStringLiteral("Served"), 500, 360);
-    auto *browser = new TMPHtml;
-    browser->setObjectName(QStringLiteral("Browser1"));
-    browser->SetFiles(url);
-    browser->SetStyle(QStringLiteral("WebSite"));
-    browser->setGeometry(30, 40, 400, 260);
-    main.addObject(browser);
-    QString error;
-    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
-    placePlayer(cd.path());
+    // The address as it stands, and typed without its scheme as authors
+    // type it into a browser's address bar.
+    const QString typed = QStringLiteral("127.0.0.1:%1/page.html").arg(server.port());
+    QImage plain;
+    for (const QString &files : {url, typed}) {
+        SCOPED_TRACE(files.toStdString());
+        SampleProject project;
+        project.header.Caption = QStringLiteral("Served");
+        SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
+                                           QStringLiteral("Served"), 500, 360);
+        auto *browser = new TMPHtml;
+        browser->setObjectName(QStringLiteral("Browser1"));
+        browser->SetFiles(files);
+        browser->SetStyle(QStringLiteral("WebSite"));
+        browser->setGeometry(30, 40, 400, 260);
+        main.addObject(browser);
+        QString error;
+        ASSERT_TRUE(QDir(QDir(cd.path()).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively());
+        ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+        placePlayer(cd.path());
 
-    const Played run = play(cd.path(), cache.path());
-    run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-http-on-screen.png"));
-    EXPECT_EQ(run.browser, QRect(30, 40, 400, 260)) << run.out.toStdString();
-    const QImage plain = plainView(url, QSize(400, 260), work.path(), cache.path());
-    expectSamePage(run, plain, "over http");
+        const Played run = play(cd.path(), cache.path());
+        run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-http-on-screen.png"));
+        EXPECT_EQ(run.browser, QRect(30, 40, 400, 260)) << run.out.toStdString();
+        if (plain.isNull())
+            plain = plainView(url, QSize(400, 260), work.path(), cache.path());
+        expectSamePage(run, plain, "over http");
+    }
 }
 
 } // namespace
