@@ -4,6 +4,7 @@
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
+#include "player/WebAddress.h"
 #include "player/MouseFeedback.h"
 #include "player/PageSequence.h"
 #include "player/PlayerObjects.h"
@@ -333,7 +334,7 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         }
         break;
     case ActionId::VisitWebsite:
-        shell.openUrl(addressText(FileArg));
+        shell.openUrl(typedWebAddress(addressText(FileArg)).toString(QUrl::FullyEncoded));
         closeIfAsked();
         break;
     case ActionId::PrintFile:

@@ -5,6 +5,7 @@
 #include "objects/ObjectKinds.h"
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"
+#include "player/WebAddress.h"
 #include "storage/StoredPath.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ QUrl browserStartUrl(const TMyHtmlG &browser, const QString &base)
 {
     const QString &style = browser.Style();
     if (style.compare(QLatin1String("WebSite"), Qt::CaseInsensitive) == 0)
-        return QUrl(browser.Files());
+        return typedWebAddress(browser.Files());
     if (style.compare(QLatin1String("File"), Qt::CaseInsensitive) != 0 &&
         style.compare(QLatin1String("Folder"), Qt::CaseInsensitive) != 0)
         return {};

@@ -26,10 +26,11 @@ void qt_gl_set_global_share_context(QOpenGLContext *context);
 namespace {
 
 // What the application would have made at its start had contexts been
-// shared from the beginning: the attribute and the global share context.
+// shared from the beginning: the global share context, which the engine
+// takes in place of the attribute. The attribute itself cannot be set once
+// the application exists (Qt only warns about it).
 void shareContexts()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (qt_gl_global_share_context())
         return;
     auto *context = new QOpenGLContext(qApp);

@@ -292,6 +292,47 @@ TEST(Material, EverySamplesFilesLieInsideItsOwnCdRoot)
     }
 }
 
+// A browser loads its page only with a style the player knows; any other
+// leaves it white.
+TEST(Material, EveryShippedBrowserHasAStyleThePlayerLoads)
+{
+    registerObjectClasses();
+    std::vector<std::pair<QString, std::vector<ObjectBlock>>> shipped;
+    for (const QString &root : sampleRoots()) {
+        ProjectFolderData data;
+        ProjectError error;
+        ASSERT_TRUE(readProjectFolder(QDir(root).filePath(QStringLiteral("AutoRunSrc")), ReaderPolicy::playerFolder(),
+                                      &data, &error));
+        for (const auto &page : data.objects)
+            shipped.emplace_back(root, page.blocks);
+    }
+    for (const QString &group : ListFolderEntries(objectLibraryFolder(built())))
+        for (const QString &name : ListFolderFiles(objectGroupFolder(built(), group))) {
+            const QString path = QDir(objectGroupFolder(built(), group)).filePath(name);
+            std::vector<ObjectBlock> blocks;
+            ProjectError error;
+            ASSERT_TRUE(readStoredObjectFile(readAll(path), name, &blocks, &error));
+            shipped.emplace_back(path, blocks);
+        }
+    int browsers = 0;
+    for (const auto &[where, blocks] : shipped)
+        for (const ObjectBlock &block : blocks) {
+            if (block.className != "TMPHtml")
+                continue;
+            ++browsers;
+            QString style;
+            for (const QByteArray &line : block.lines)
+                if (line.trimmed().startsWith("Style ="))
+                    style = QString::fromLatin1(line.mid(line.indexOf('=') + 1).trimmed());
+            EXPECT_TRUE(style.compare(QLatin1String("WebSite"), Qt::CaseInsensitive) == 0 ||
+                        style.compare(QLatin1String("File"), Qt::CaseInsensitive) == 0 ||
+                        style.compare(QLatin1String("Folder"), Qt::CaseInsensitive) == 0)
+                << where.toStdString() << ": " << block.lines.first().constData() << " has the style \""
+                << style.toStdString() << "\"";
+        }
+    EXPECT_GE(browsers, 2) << "the sample's browser and the library's";
+}
+
 TEST(Material, EveryThumbnailHasItsExactSize)
 {
     int count = 0;

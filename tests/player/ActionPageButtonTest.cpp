@@ -196,7 +196,7 @@ TEST_F(PageButtonTest, ClickingAButtonRunsItsActionByItsButtonType)
     button->SetButtomType(QStringLiteral("Normal"));
     button->click();
     ASSERT_EQ(fakes.shell.calls.size(), 1);
-    EXPECT_EQ(fakes.shell.calls[0].target, "example.com");
+    EXPECT_EQ(fakes.shell.calls[0].target, "http://example.com");
 }
 
 TEST_F(PageButtonTest, ClickClickRunsTheClickOfDirectChildrenOnly)
@@ -235,7 +235,7 @@ TEST_F(PageButtonTest, ClickingAMediaPlayersVideoRunsItsClickOnce)
 
     QTest::mouseClick(player->findChild<QWidget *>(QStringLiteral("DisplayPanel")), Qt::LeftButton);
     ASSERT_EQ(fakes.shell.calls.size(), 1);
-    EXPECT_EQ(fakes.shell.calls[0].target, "video-click");
+    EXPECT_EQ(fakes.shell.calls[0].target, "http://video-click");
 }
 
 TEST_F(PageButtonTest, BackgroundClicksContinueOnlySplashAndExitPagesThatAskForIt)

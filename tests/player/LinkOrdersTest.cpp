@@ -121,20 +121,30 @@ TEST_F(LinkOrderPageTest, TheBrowserLoadsItsPageWhenThePageStarts)
     ASSERT_TRUE(hooks && hooks->start);
     struct Case {
         const char *style;
+        const char *files; // null: the page below the base folder
         QUrl expected;
     };
     const Case cases[] = {
-        {"file", QUrl::fromLocalFile(page)},
-        {"FOLDER", QUrl::fromLocalFile(page)},
-        {"WebSite", QUrl(QStringLiteral("\\html\\index.htm"))},
-        {"Other", QUrl()},
+        {"file", nullptr, QUrl::fromLocalFile(page)},
+        {"FOLDER", nullptr, QUrl::fromLocalFile(page)},
+        {"Other", nullptr, QUrl()},
+        // A web address is taken as a browser's address bar takes it.
+        {"WebSite", "https://example.org/a?b=c", QUrl(QStringLiteral("https://example.org/a?b=c"))},
+        {"WebSite", "www.example.com", QUrl(QStringLiteral("http://www.example.com"))},
+        {"website", "localhost:8000/page.html", QUrl(QStringLiteral("http://localhost:8000/page.html"))},
+        {"WebSite", " 127.0.0.1:8080 ", QUrl(QStringLiteral("http://127.0.0.1:8080"))},
+        {"WebSite", "", QUrl()},
     };
+    const QString stored = browser->Files();
     for (const Case &c : cases) {
         view->navigated.clear();
         browser->SetStyle(QString::fromLatin1(c.style));
+        browser->SetFiles(c.files ? QString::fromLatin1(c.files) : stored);
         hooks->start(*browser, *form);
-        EXPECT_EQ(view->navigated, c.expected.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.expected}) << c.style;
+        EXPECT_EQ(view->navigated, c.expected.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.expected})
+            << c.style << " " << (c.files ? c.files : "");
     }
+    browser->SetFiles(stored);
     // The page is asked about every navigation from then on.
     browser->SetStyle(QStringLiteral("File"));
     ASSERT_TRUE(view->beforeNavigate);

@@ -1,0 +1,288 @@
+// Under a real X server the real player's browser object holds what a plain
+// web view of the same size shows of the same page: the shipped sample's
+// page on the disc, and a page served over http from this machine.
+#include "sample/SampleProject.h"
+#include "objects/MyHtml.h"
+#include "objects/ObjectClasses.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kSample[] = "Sample - Browser Avi Flash And all object";
+
+bool onX11()
+{
+    return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+QString builtProgram()
+{
+    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+void placePlayer(const QString &cdRoot)
+{
+    const QString player = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
+    QFile::remove(player);
+    ASSERT_TRUE(QFile::copy(builtProgram(), player));
+    QFile::setPermissions(player, QFile::permissions(builtProgram()));
+}
+
+QProcessEnvironment screenEnvironment(const QString &cache)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The engine's caches go into a folder of the test's own.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    return env;
+}
+
+struct Played {
+    QString out;
+    QString err;
+    QImage shot;
+    QRect browser; // where the player put the browser, from its own report
+};
+
+// Plays the CD root's menu on the screen until its pages have loaded and
+// takes the shot of the main window.
+Played play(const QString &cdRoot, const QString &cache, const QStringList &arguments = {})
+{
+    Played run;
+    const QString shot = QDir(cdRoot).filePath(QStringLiteral("shot.png"));
+    QProcess p;
+    QProcessEnvironment env = screenEnvironment(cache);
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
+    env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), shot);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(cdRoot);
+    p.start(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")), arguments);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    run.shot = QImage(shot).convertToFormat(QImage::Format_RGB32);
+    const QRegularExpression line(QStringLiteral("object: \\S+ TMHtml (\\d+) (\\d+) (\\d+) (\\d+)"));
+    const QRegularExpressionMatch m = line.match(run.out);
+    if (m.hasMatch())
+        run.browser = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    return run;
+}
+
+// What a plain web view of `size` shows of `url` on the same screen.
+QImage plainView(const QString &url, QSize size, const QString &folder, const QString &cache)
+{
+    const QString out = QDir(folder).filePath(QStringLiteral("plain.png"));
+    QFile::remove(out);
+    QProcess p;
+    p.setProcessEnvironment(screenEnvironment(cache));
+    p.start(QStringLiteral(MENULOOM_PLAIN_BROWSER),
+            {url, QString::number(size.width()), QString::number(size.height()), out});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of pixels that differ by more than a little in any channel.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
+                ++differing;
+        }
+    return double(differing) / double(a.width() * a.height());
+}
+
+// Pixels of a page's text: dark enough that no white or pale background
+// reaches them. A page that did not show has none.
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+void expectSamePage(const Played &run, const QImage &plain, const char *where)
+{
+    ASSERT_FALSE(run.shot.isNull()) << where << ": " << run.err.toStdString();
+    ASSERT_FALSE(run.browser.isEmpty()) << where << ": no live browser: " << run.out.toStdString();
+    ASSERT_FALSE(plain.isNull()) << where << ": the plain view made no picture";
+    ASSERT_GT(darkPixels(plain), 200) << where << ": the plain view shows the page's text";
+    const QImage area = run.shot.copy(run.browser);
+    EXPECT_GT(darkPixels(area), 200) << where << ": the browser shows the page's text";
+    EXPECT_LT(differingShare(area, plain), 0.01) << where << ": the browser's pixels are the plain view's";
+}
+
+// Serves one folder's files over http on 127.0.0.1, from a thread of its
+// own, while the test waits for the player.
+class PageServer {
+public:
+    explicit PageServer(const QString &folder)
+    {
+        std::promise<quint16> bound;
+        std::future<quint16> port = bound.get_future();
+        m_thread = std::thread([this, folder, &bound] {
+            QTcpServer server;
+            if (!server.listen(QHostAddress::LocalHost, 0)) {
+                bound.set_value(0);
+                return;
+            }
+            bound.set_value(server.serverPort());
+            while (!m_stop) {
+                if (!server.waitForNewConnection(100))
+                    continue;
+                std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+                QByteArray request;
+                while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(2000))
+                    request += socket->readAll();
+                const QByteArray path = request.split(' ').value(1);
+                QFile file(QDir(folder).filePath(QString::fromUtf8(path).mid(1)));
+                QByteArray reply;
+                if (!path.contains("..") && file.open(QIODevice::ReadOnly)) {
+                    const QByteArray body = file.readAll();
+                    reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                            QByteArray::number(body.size()) + "\r\n\r\n" + body;
+                } else {
+                    reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+                }
+                socket->write(reply);
+                socket->waitForBytesWritten(2000);
+                socket->disconnectFromHost();
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    socket->waitForDisconnected(2000);
+            }
+        });
+        m_port = port.get();
+    }
+    ~PageServer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    quint16 m_port = 0;
+};
+
+class BrowserOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onX11())
+            GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
+        registerObjectClasses();
+        ASSERT_TRUE(cd.isValid());
+        ASSERT_TRUE(cache.isValid());
+        ASSERT_TRUE(work.isValid());
+    }
+
+    QTemporaryDir cd, cache, work;
+};
+
+TEST_F(BrowserOnScreen, WindowSystemShowsTheShippedSamplesPageAsAPlainViewDoes)
+{
+    copyTree(QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QLatin1String(kSample)), cd.path());
+    placePlayer(cd.path());
+    const QString page = QDir(cd.path()).filePath(QStringLiteral("web/index.html"));
+    ASSERT_TRUE(QFileInfo(page).isFile());
+    // As the menu plays from its disc, and as the designer's test run starts it.
+    for (const QStringList &arguments : {QStringList(), QStringList{QStringLiteral("9876qxtrun5432")}}) {
+        const Played run = play(cd.path(), cache.path(), arguments);
+        run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-sample-on-screen.png"));
+        const QImage plain = plainView(QUrl::fromLocalFile(page).toString(), run.browser.size(), work.path(), cache.path());
+        expectSamePage(run, plain, arguments.isEmpty() ? "played" : "test run");
+        // The sample's Flash movie plays beside it: the live movie, showing
+        // more than the white of its stand-in.
+        const QRegularExpressionMatch flash =
+            QRegularExpression(QStringLiteral("object: \\S+ TMFlash (\\d+) (\\d+) (\\d+) (\\d+)")).match(run.out);
+        ASSERT_TRUE(flash.hasMatch()) << run.out.toStdString();
+        const QRect movie(flash.captured(1).toInt(), flash.captured(2).toInt(), flash.captured(3).toInt(),
+                          flash.captured(4).toInt());
+        EXPECT_NE(run.shot.pixelColor(movie.center()), QColor(Qt::white)) << "the movie's own pixels";
+    }
+}
+
+TEST_F(BrowserOnScreen, WindowSystemShowsAPageOverHttpAsAPlainViewDoes)
+{
+    QDir().mkpath(QDir(work.path()).filePath(QStringLiteral("site")));
+    QFile html(QDir(work.path()).filePath(QStringLiteral("site/page.html")));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<!DOCTYPE html><html><body style='margin:12px;font-family:Arial;background:#fff8e0'>"
+               "<h1 style='color:#802010'>Served page</h1><p>Text that comes over http from this machine.</p>"
+               "<div style='width:120px;height:40px;background:#204080'></div></body></html>");
+    html.close();
+    PageServer server(QDir(work.path()).filePath(QStringLiteral("site")));
+    ASSERT_NE(server.port(), 0);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.port());
+
+    // The address as it stands, and typed without its scheme as authors
+    // type it into a browser's address bar.
+    const QString typed = QStringLiteral("127.0.0.1:%1/page.html").arg(server.port());
+    QImage plain;
+    for (const QString &files : {url, typed}) {
+        SCOPED_TRACE(files.toStdString());
+        SampleProject project;
+        project.header.Caption = QStringLiteral("Served");
+        SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
+                                           QStringLiteral("Served"), 500, 360);
+        auto *browser = new TMPHtml;
+        browser->setObjectName(QStringLiteral("Browser1"));
+        browser->SetFiles(files);
+        browser->SetStyle(QStringLiteral("WebSite"));
+        browser->setGeometry(30, 40, 400, 260);
+        main.addObject(browser);
+        QString error;
+        ASSERT_TRUE(QDir(QDir(cd.path()).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively());
+        ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+        placePlayer(cd.path());
+
+        const Played run = play(cd.path(), cache.path());
+        run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-http-on-screen.png"));
+        EXPECT_EQ(run.browser, QRect(30, 40, 400, 260)) << run.out.toStdString();
+        if (plain.isNull())
+            plain = plainView(url, QSize(400, 260), work.path(), cache.path());
+        expectSamePage(run, plain, "over http");
+    }
+}
+
+} // namespace
