@@ -15,6 +15,7 @@
 #include "storage/ProjectModel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,9 @@ QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral(
 TInspector::TInspector(InspectorWorkspace *workspace, InspectorState *state, QObject *parent)
     : QObject(parent), m_ws(workspace), m_state(state)
 {
+    m_heldMessageTimer.setInterval(10);
+    connect(&m_heldMessageTimer, &QTimer::timeout, this, &TInspector::showHeldMessages);
+
     ValueEdit = new ValueListEditor;
     ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
     ValueEdit->setDropDownRows(16);
@@ -383,7 +388,7 @@ void TInspector::applyRow(const RowList &list, const RowTarget &target, int row,
         m_ws->setObjectListIndex(index);
     }
     if (!outcome.message.isEmpty())
-        showInformation(outcome.message);
+        tellRefusal(outcome.message);
 }
 
 void TInspector::repaintObject()
@@ -401,6 +406,31 @@ void TInspector::showInformation(const QString &text)
     const ValueListEditor::ModalScope scope(ValueEdit);
     seams::messageBoxes().show(text, QStringLiteral("Information"), seams::Icon::Information, seams::Buttons::Ok,
                                ValueEdit->window());
+}
+
+void TInspector::tellRefusal(const QString &text)
+{
+    // A value refused because a click took the focus from its cell is told
+    // while that click is still being handled. A modal box now would take
+    // the button's release, so the click would select on the page without
+    // the grid, the object list and the edits ever hearing of it; the box
+    // waits until the click is over, and the views then name what it chose.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || !m_heldMessages.isEmpty()) {
+        m_heldMessages.append(text);
+        m_heldMessageTimer.start();
+        return;
+    }
+    showInformation(text);
+}
+
+void TInspector::showHeldMessages()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    m_heldMessageTimer.stop();
+    const QStringList messages = std::exchange(m_heldMessages, {});
+    for (const QString &text : messages)
+        tellRefusal(text);
 }
 
 StoredState TInspector::editedState()

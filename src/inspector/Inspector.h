@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
 
 class TInspector : public QObject {
     Q_OBJECT
@@ -84,6 +86,15 @@ public:
     // the rows were reshaped in place.
     void replaceShownRows(int row, const RowList &specs);
 
+    // The apply messages that wait for the mouse click in progress to end,
+    // and the tick that shows them once no button is held.
+    const QStringList &heldMessages() const { return m_heldMessages; }
+    QTimer *heldMessageTimer() { return &m_heldMessageTimer; }
+public slots:
+    void showHeldMessages();
+
+public:
+
 protected:
     // The shown object or page window moved or was resized, and the
     // inspector pane's own events.
@@ -108,6 +119,12 @@ private:
     void applyRow(const RowList &rows, const RowTarget &target, int row, bool positionFlag);
     void repaintObject();
     void showInformation(const QString &text);
+    // An apply's message: shown at once, or once the mouse click in
+    // progress is over.
+    void tellRefusal(const QString &text);
+
+    QStringList m_heldMessages;
+    QTimer m_heldMessageTimer;
 
     InspectorWorkspace *m_ws;
     InspectorState *m_state;

@@ -449,6 +449,8 @@ TEST_F(PageActionRowsTest, SizeRowsApplyOnLeavingAndRestoreNonNumbers)
     cell()->selectAll();
     QTest::keyClick(cell(), Qt::Key_Backspace);
     QTest::mouseClick(ws.edit2, Qt::LeftButton);
+    // Refused by the click: told once the click is over.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messages().isEmpty(); }, 2000));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("\" \" is invalidation!")});
     EXPECT_EQ(grid()->value(rowOf(QStringLiteral("Height"))), QStringLiteral("300"));
     EXPECT_EQ(pageWidget->height(), 300);
