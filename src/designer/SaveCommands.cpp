@@ -19,6 +19,7 @@
 #include "platform/Picture.h"
 #include "platform/PlayerRunning.h"
 #include "platform/Seams.h"
+#include "storage/CdRootProject.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/SafeFolder.h"
@@ -134,6 +135,25 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, m_w.window());
         return false;
+    }
+    // A damaged single executable may hold the author's pages still: it is
+    // written over only on an explicit yes. Beside a project folder only
+    // what is left of a pack counts; a player of another build does not.
+    if (!m_doc.cdRoot().isEmpty()) {
+        const CdRootProject found = locateCdRootProject(m_doc.cdRoot());
+        const QString why =
+            found.kind == CdRootProject::Kind::Executable && !found.leaves
+                ? damagedExecutableReason(found.path, playerProgram())
+                : (found.kind == CdRootProject::Kind::Folder ? damagedExecutableReason(cdPlayer) : QString());
+        if (!why.isEmpty() &&
+            seams::messageBoxes().showWithDefault(
+                QStringLiteral("%1 is damaged: %2. Saving writes over it, and what it still holds is lost. "
+                               "Write over it?")
+                    .arg(QDir::toNativeSeparators(found.kind == CdRootProject::Kind::Executable ? found.path : cdPlayer),
+                         why),
+                QStringLiteral("Confirm"), seams::Icon::Warning, seams::Buttons::YesNo, seams::Answer::No,
+                m_w.window()) != seams::Answer::Yes)
+            return false;
     }
     // The busy window.
     TSavingForm *busy = m_dialogs.saving();
