@@ -1,6 +1,7 @@
 #include "app/Roles.h"
 
 #include "app/ProcessHooks.h"
+#include "app/Unplayable.h"
 
 #include "designer/DesignerContext.h"
 #include "designer/DesignerDialogs.h"
@@ -93,14 +94,28 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     // project folder or file that is a link out of the folder is handed to
     // the loader as it is named, which refuses it with its error box.
     const CdRootProject found = locateCdRootProject(folder);
-    if (found.kind == CdRootProject::Kind::Folder) {
-        playerLoader().LoadPlayerProjectFolder(*mainWindow, found.path, folder);
+    // A folder with nothing to play is told in a box, not shown as a bare
+    // window; so is a project without pages.
+    const QString self = QStringLiteral("/proc/self/exe");
+    QString unplayable = unplayableReason(folder, found, self);
+    bool loaded = false;
+    if (!unplayable.isEmpty()) {
+        // Nothing is read.
+    } else if (found.kind == CdRootProject::Kind::Folder) {
+        loaded = playerLoader().LoadPlayerProjectFolder(*mainWindow, found.path, folder);
         read = true;
     } else if (found.kind == CdRootProject::Kind::Executable) {
         // The packed data is read from the running file itself, whatever
         // path it was started by.
-        playerLoader().LoadPlayerProjectExecutable(*mainWindow, QStringLiteral("/proc/self/exe"), folder);
+        loaded = playerLoader().LoadPlayerProjectExecutable(*mainWindow, self, folder);
         read = true;
+    }
+    if (loaded)
+        unplayable = pagelessReason();
+    if (!unplayable.isEmpty()) {
+        seams::messageBoxes().show(unplayable, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok);
+        delete mainWindow.data();
+        return 1;
     }
     if (read && plan.testRun)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));

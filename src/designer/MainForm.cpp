@@ -1472,10 +1472,10 @@ void TMainForm::appendObjectListItem(const QString &item) { ComboBox1->addItem(i
 void TMainForm::RefreshDesignerState()
 {
     DesignerContext &d = designer();
-    // The title says when no project is open: after an open that did not
-    // read, the window holds nothing that a save would write.
-    setWindowTitle(appState().PageList.empty() ? QStringLiteral("Menuloom - No project is open")
-                                               : QStringLiteral("Menuloom"));
+    // A project open again takes back the plain title that an open which
+    // did not read changed (see ProjectCommands::openCdRoot).
+    if (!appState().PageList.empty())
+        setWindowTitle(QStringLiteral("Menuloom"));
     if (A_CForm *page = d.editor.CurrentPage) {
         const int tab = PageControl1->indexOf(ScrollBox1->parentWidget());
         if (tab >= 0 && PageControl1->tabText(tab) != page->PageName) {

@@ -18,6 +18,7 @@
 #include "storage/ProjectModel.h"
 #include "storage/StoredPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -74,6 +75,16 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
         bool carries = false;
         read = m_w.loadProjectExecutable(found.path, &carries);
         refused = !read && carries;
+        // What is left of a single executable that lost its end, or a file
+        // that is not the player, is no place for a new project.
+        if (const QString why = read || carries ? QString() : damagedExecutableReason(found.path, playerProgram());
+            !why.isEmpty()) {
+            seams::messageBoxes().show(
+                QStringLiteral("%1 is damaged: %2. It is left as it is, and no project is open.")
+                    .arg(QDir::toNativeSeparators(found.path), why),
+                QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
+            refused = true;
+        }
     }
     if (busy)
         busy->hide();
@@ -84,8 +95,10 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
         // did not read; the author mends it, or starts anew with New Project.
         m_w.closeProject();
         m_doc.setModified(false);
-        // Nor does its title, or the title of the project open before.
+        // Nor does its title, or the title of the project open before; the
+        // window's title says that none is open until one is.
         appState().ProjectOptions.Caption.clear();
+        m_w.window()->setWindowTitle(QStringLiteral("Menuloom - No project is open"));
         return Opened::Refused;
     }
     OpenWizard(root);

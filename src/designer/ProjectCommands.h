@@ -53,9 +53,11 @@ public:
     bool refuseWithoutProject(const QString &text);
     // Runs one save command step by step; it stops at the first step that
     // fails, with one error box naming the file, and gives false. The
-    // modified flag is cleared only when every step succeeded. A running
-    // player refuses the commands that check for one (false, nothing
-    // written).
+    // modified flag is cleared once the project and the files beside it
+    // are written. Without a player program the project is saved (not
+    // packed), the old "autorun.exe" stays, one box says so, and the
+    // result is false: the disc is not whole. A running player refuses
+    // the commands that check for one (false, nothing written).
     enum class SaveKind { Normal, NormalAndRun, SingleExecutable, SingleExecutableAndRun };
     bool SaveProject(SaveKind kind);
     void Save2Click();

@@ -19,6 +19,7 @@
 #include "platform/Picture.h"
 #include "platform/PlayerRunning.h"
 #include "platform/Seams.h"
+#include "storage/CdRootProject.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/SafeFolder.h"
@@ -135,6 +136,25 @@ bool ProjectCommands::SaveProject(SaveKind kind)
                                    seams::Icon::Information, seams::Buttons::Ok, m_w.window());
         return false;
     }
+    // A damaged single executable may hold the author's pages still: it is
+    // written over only on an explicit yes. Beside a project folder only
+    // what is left of a pack counts; a player of another build does not.
+    if (!m_doc.cdRoot().isEmpty()) {
+        const CdRootProject found = locateCdRootProject(m_doc.cdRoot());
+        const QString why =
+            found.kind == CdRootProject::Kind::Executable && !found.leaves
+                ? damagedExecutableReason(found.path, playerProgram())
+                : (found.kind == CdRootProject::Kind::Folder ? damagedExecutableReason(cdPlayer) : QString());
+        if (!why.isEmpty() &&
+            seams::messageBoxes().showWithDefault(
+                QStringLiteral("%1 is damaged: %2. Saving writes over it, and what it still holds is lost. "
+                               "Write over it?")
+                    .arg(QDir::toNativeSeparators(found.kind == CdRootProject::Kind::Executable ? found.path : cdPlayer),
+                         why),
+                QStringLiteral("Confirm"), seams::Icon::Warning, seams::Buttons::YesNo, seams::Answer::No,
+                m_w.window()) != seams::Answer::Yes)
+            return false;
+    }
     // The busy window.
     TSavingForm *busy = m_dialogs.saving();
     busy->showSaving();
@@ -146,13 +166,15 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     QString error;
     bool settingsFailed = false;
     QString settingsError;
+    // The player program that becomes "autorun.exe". Without it the project
+    // is saved all the same, so the author's work is on disc, and the box
+    // names the player copy that failed; the old "autorun.exe" stays.
+    publish::PlayerCopy player;
+    QString playerError;
+    const bool havePlayer = publish::readPlayer(playerProgram(), &player, &playerError);
     auto steps = [&]() -> bool {
-        // The player is read first: a missing one stops the save before
-        // anything is written.
-        publish::PlayerCopy player;
-        if (!publish::readPlayer(playerProgram(), &player, &error))
-            return false;
-        // So is a folder in the way of a file that follows the project.
+        // A folder in the way of a file that follows the project stops the
+        // save before anything is written.
         if (QFileInfo(cdRoot).isDir() && !publish::checkTargets(cdRoot, &error))
             return false;
         // A packed file left by a single-executable save cut off before it
@@ -161,9 +183,10 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         // The project folder with its marker, which the test run of a
         // project folder goes without. It takes its place in one step: a
         // save cut off before leaves the old project, one cut off after
-        // the new one.
-        if (!writeProjectFolder(cdRoot, kind == SaveKind::NormalAndRun ? '\0' : (single ? '2' : '1'), &error,
-                                projectFileWriter))
+        // the new one. Without a player nothing is packed, so the folder
+        // stays as a normal save leaves it.
+        const char marker = kind == SaveKind::NormalAndRun ? '\0' : (single && havePlayer ? '2' : '1');
+        if (!writeProjectFolder(cdRoot, marker, &error, projectFileWriter))
             return false;
         // The settings. A failed write stops nothing: the disc is made
         // whole all the same, and the status bar says what was not kept.
@@ -185,6 +208,8 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         // only when it is whole.
         if (!publish::writeAutorunInf(cdRoot, &error))
             return false;
+        if (!havePlayer)
+            return true;
         const QString exe = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
         if (!publish::writePlayer(player, cdRoot, &error))
             return false;
@@ -206,8 +231,18 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     if (settingsFailed)
         m_w.showStatusMessage(
             QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
-    // Only a complete save leaves the project unmodified.
+    // The project is saved: the author's work is kept.
     m_doc.setModified(false);
+    if (!havePlayer) {
+        // The disc is not whole: no test run, and the caller is told.
+        QString text = QStringLiteral("The project was saved in %1. %2")
+                           .arg(QDir::toNativeSeparators(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc"))),
+                                playerError);
+        if (single)
+            text += QStringLiteral(" No single executable was made: the project stays in its folder.");
+        seams::messageBoxes().show(text, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
+        return false;
+    }
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
@@ -253,8 +288,10 @@ bool ProjectCommands::AskSaveChanges(bool modified)
             m_w.showFirstPage();
         }
         waitMs(100);
-        // Only a save that succeeded lets the caller drop the project.
-        return SaveProject(choice == 1 ? SaveKind::Normal : SaveKind::SingleExecutable);
+        // Only a save that kept the project lets the caller drop it; one
+        // that saved the project but not the whole disc has said so.
+        const bool whole = SaveProject(choice == 1 ? SaveKind::Normal : SaveKind::SingleExecutable);
+        return whole || !designer().editor.ProjectModified;
     }
     case 3:
         m_doc.setModified(false);

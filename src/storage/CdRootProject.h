@@ -28,3 +28,11 @@ CdRootProject locateCdRootProject(const QString &root);
 // author's project: a project folder, or an "autorun.exe" that carries a
 // packed project (or that links out of the root). A plain player is none.
 bool cdRootHoldsProject(const QString &root);
+
+// Why `exe`, an "autorun.exe" without the pack's trailer, is a damaged
+// single executable rather than a bare player: it holds the first entry of
+// the pack's index or files appended behind the program, or it differs from
+// `player` (the player program, when one is given). Empty when it is none
+// of these, when it carries the trailer (its reader judges it) and when it
+// cannot be read.
+QString damagedExecutableReason(const QString &exe, const QString &player = QString());

@@ -369,6 +369,70 @@ TEST_F(HostileDisc, ProjectFilesLinkedFromOutsideAreRefusedWithOneErrorBox)
     }
 }
 
+// A folder the player cannot play gets one box that says why, and no bare
+// window: a single executable that lost its end (its index partly there,
+// or only its files behind the program), the player alone, a project
+// folder without its project file, and a project without pages.
+TEST_F(HostileDisc, AFolderWithNothingToPlayIsToldInABox)
+{
+    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    const QString damaged = QStringLiteral("box: Error: The menu cannot be shown: \"autorun.exe\" is damaged (it holds "
+                                           "the files of a packed project, but the end that lists them is missing). "
+                                           "Publish the project again.");
+    auto packCutBy = [&](qsizetype cut) {
+        return [&, cut] {
+            publish([](A_CForm &, TMLabel &) {});
+            QString error;
+            ASSERT_TRUE(BuildSingleExecutable(cd, &error)) << error.toStdString();
+            const QString temp = QDir(cd).filePath(QStringLiteral("autoruntemp.exe"));
+            ASSERT_TRUE(QFile::resize(temp, QFileInfo(temp).size() - cut));
+            ASSERT_TRUE(QFile::remove(exe));
+            ASSERT_TRUE(QFile::rename(temp, exe));
+            ASSERT_TRUE(QDir(QDir(cd).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively());
+        };
+    };
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        QString box;
+    } cases[] = {
+        {"a pack with 1,300 bytes cut off", packCutBy(1300), damaged},
+        {"a pack that lost its whole index", packCutBy(pack::IndexSize + pack::TrailerSize + 10), damaged},
+        {"the player alone", [] {},
+         QStringLiteral("box: Error: The menu cannot be shown: beside \"autorun.exe\" there is no folder "
+                        "\"AutoRunSrc\" with a project, and no project is packed into it. Publish the project again.")},
+        {"a project folder with its marker only",
+         [&] {
+             QDir(cd).mkdir(QStringLiteral("AutoRunSrc"));
+             writeFile(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.pro")), "1\r\n");
+         },
+         QStringLiteral("box: Error: The menu cannot be shown: the folder \"AutoRunSrc\" holds no project file "
+                        "\"autorun.bin\". Publish the project again.")},
+        {"a project without pages",
+         [&] {
+             LoaderSample empty;
+             QString error;
+             ASSERT_TRUE(empty.write(cd, &error)) << error.toStdString();
+         },
+         QStringLiteral("box: Error: The menu cannot be shown: its project holds no pages. Publish the project "
+                        "again.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(cd).removeRecursively();
+        QDir().mkpath(cd);
+        copyPlayer(exe);
+        c.make();
+        if (HasFatalFailure())
+            return;
+        const ChildRun run = showWindows();
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")}), QStringList{c.box})
+            << run.output.toStdString();
+    }
+}
+
 // A player that is a link to a program elsewhere would read that program's
 // packed project: refused.
 TEST_F(HostileDisc, APlayerLinkedFromOutsideDoesNotReadThePackedDataThere)

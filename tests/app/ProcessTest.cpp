@@ -30,7 +30,9 @@ QString copyAs(const QTemporaryDir &dir, const QString &name)
     return target;
 }
 
-TEST(Process, PlayerNameShowsMainPageWindow)
+// Started as the player with nothing to play beside it, the program says
+// so in a box instead of showing a bare window.
+TEST(Process, PlayerNameStartsThePlayer)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -44,9 +46,10 @@ TEST(Process, PlayerNameShowsMainPageWindow)
     p.start(exe, {});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode(), 1);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("window: AutoRunForm\n"))) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("box: Error: The menu cannot be shown: "))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("window: "))) << out.toStdString();
 }
 
 TEST(Process, OtherNameEndsAtOnceWithoutDisplay)

@@ -29,6 +29,7 @@
 #include "FakeSeams.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
@@ -285,21 +286,92 @@ TEST_F(SaveCommandsTest, AFailedPageWriteKeepsTheOldProjectAndTheModifiedFlag)
     EXPECT_FALSE(form->dialogs().saving()->isVisible());
 }
 
-TEST_F(SaveCommandsTest, AMissingPlayerFailsTheSaveAndKeepsTheOldAutorunExe)
+// Without the player program every save still writes the project (a
+// normal project folder: nothing is packed), keeps the old "autorun.exe",
+// runs no test and names the player copy that failed in one box that says
+// what was saved. The keys are pressed on the main window.
+TEST_F(SaveCommandsTest, AMissingPlayerSavesTheProjectAndNamesThePlayerCopyThatFailed)
 {
     start();
     writeFile(inCd(QStringLiteral("autorun.exe")), "old player");
     ASSERT_TRUE(QFile::remove(player()));
-    designer().editor.ProjectModified = true;
-    for (Kind kind : {Kind::Normal, Kind::NormalAndRun, Kind::SingleExecutable}) {
+    const QString source = inCd(QStringLiteral("AutoRunSrc"));
+    const struct {
+        Qt::Key key;
+        const char *end; // how the box ends
+    } saves[] = {
+        {Qt::Key_S, "\"autorun.exe\" was not written."},
+        {Qt::Key_T, "\"autorun.exe\" was not written."},
+        {Qt::Key_M, "No single executable was made: the project stays in its folder."},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.end);
+        SCOPED_TRACE(int(save.key));
+        ASSERT_TRUE(QDir(source).removeRecursively());
+        designer().editor.ProjectModified = true;
         fakes.boxes.shown.clear();
-        EXPECT_FALSE(form->project().SaveProject(kind));
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->ComboBox1->setFocus();
+        QTest::keyClick(form.get(), save.key, Qt::ControlModifier);
         ASSERT_EQ(fakes.boxes.shown.size(), 1);
-        EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QStringLiteral("VeriDede.exe")));
+        const QString text = fakes.boxes.shown[0].text;
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The project was saved in ") + QDir::toNativeSeparators(source) +
+                                    QStringLiteral(". The player program ") + QDir::toNativeSeparators(player()) +
+                                    QStringLiteral(" cannot be read (")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(save.end))) << text.toStdString();
+        // The project is on disc and reads back; the player is the old one.
+        EXPECT_TRUE(QFileInfo(QDir(source).filePath(QStringLiteral("autorun.bin"))).isFile());
+        EXPECT_EQ(readAll(QDir(source).filePath(QStringLiteral("autorun.pro"))),
+                  save.key == Qt::Key_T ? QByteArray() : QByteArray("1\r\n"));
+        EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("autorun.inf"))).isFile());
         EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.exe"))), QByteArray("old player"));
-        EXPECT_TRUE(designer().editor.ProjectModified);
+        EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("autoruntemp.exe"))));
+        EXPECT_FALSE(designer().editor.ProjectModified);
+        form->CloseProject();
+        ASSERT_TRUE(form->LoadProjectFolder(QDir(source).filePath(QStringLiteral("autorun.bin"))));
+        EXPECT_EQ(appState().PageList.size(), size_t(2));
     }
     EXPECT_TRUE(fakes.shell.calls.isEmpty()); // no test run of an old player
+}
+
+// The save-changes prompt with a missing player: the project is saved, so
+// closing goes on; a publish opens no writer on a disc without its player.
+TEST_F(SaveCommandsTest, AMissingPlayerKeepsTheWorkAndBurnsNothing)
+{
+    start();
+    ASSERT_TRUE(QFile::remove(player()));
+    designer().editor.ProjectModified = true;
+    bool writerOpened = false;
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        if (qobject_cast<TCDWriterForm *>(dialog)) {
+            writerOpened = true;
+            return 0;
+        }
+        if (auto *ask = qobject_cast<TSaveChangeForm *>(dialog); ask && name == QLatin1String("SaveChangeForm")) {
+            ask->Button1Click(); // Save Normal
+            return 1;
+        }
+        auto *publish = qobject_cast<TPublishForm *>(dialog);
+        if (name != QLatin1String("PublishForm") || !publish)
+            return 0;
+        publish->RadioButton1->setChecked(true);
+        publish->Button1->click();
+        return publish->result();
+    };
+    form->action(QStringLiteral("Publish1"))->trigger();
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_FALSE(writerOpened);
+    // Closing with changes: the prompt's save keeps the project, so the
+    // window closes.
+    designer().editor.ProjectModified = true;
+    fakes.boxes.shown.clear();
+    form->close();
+    EXPECT_TRUE(fakes.dialogs.ran.contains(QStringLiteral("SaveChangeForm")));
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_FALSE(form->isVisible());
 }
 
 // A player already in the CD root with the same bytes is left as it is

@@ -89,12 +89,6 @@ TEST_F(SaveFailure, TheBoxSaysWhyAndTheOldProjectStaysByteForByte)
         {"the same for the single executable",
          [](SaveFailure &) { return std::make_unique<FileSizeLimit>(64); }, Qt::Key_M,
          "File too large"},
-        {"no player program to copy",
-         [](SaveFailure &t) {
-             QFile::remove(t.player());
-             return nullptr;
-         },
-         Qt::Key_M, "No such file or directory"},
         {"a folder in the way of autorun.inf",
          [](SaveFailure &t) {
              QFile::remove(t.inCd(QStringLiteral("autorun.inf")));
@@ -125,8 +119,6 @@ TEST_F(SaveFailure, TheBoxSaysWhyAndTheOldProjectStaysByteForByte)
             QDir(inCd(QStringLiteral("autorun.inf"))).removeRecursively();
             writeAll(inCd(QStringLiteral("autorun.inf")), "[autorun]\r\n");
         }
-        if (!QFileInfo::exists(player()))
-            writeAll(player(), QByteArray("\x7f" "ELF stand-in player", 19));
     }
     // Once nothing is in the way, the save goes through, marker and all.
     pressSave(Qt::Key_S);

@@ -442,6 +442,88 @@ TEST_F(WizardKeepsTheProject, CancelWithoutAProjectMakesABlankPageOnlyWhereNothi
     EXPECT_EQ(pageNames(), QStringList{QStringLiteral("MainPage/Main Page")});
 }
 
+// An "autorun.exe" that is neither the player nor a single executable that
+// reads (a pack cut short: its pages inside, its trailer gone; another
+// program) is named as damaged, and no wizard opens on it. A new project
+// made there afterwards is saved over it only on an explicit Yes.
+TEST_F(WizardKeepsTheProject, ADamagedSingleExecutableIsNamedAndOnlyAYesWritesOverIt)
+{
+    const struct {
+        const char *what;
+        std::function<void(WizardKeepsTheProject &)> damage;
+        const char *why;
+    } cases[] = {
+        {"a pack with 1,300 bytes cut off its end",
+         [](WizardKeepsTheProject &t) {
+             t.writeSingleExecutable();
+             const QString exe = t.inCd(QStringLiteral("autorun.exe"));
+             const QByteArray bytes = readAll(exe);
+             writeAll(exe, bytes.first(bytes.size() - 1300));
+         },
+         "it holds the files of a packed project, but the end that lists them is missing"},
+        {"another program",
+         [](WizardKeepsTheProject &t) { writeAll(t.inCd(QStringLiteral("autorun.exe")), "\x7f" "ELF other program"); },
+         "it is neither the player program nor a single executable with a project"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // The CD root of the case before goes with all it holds.
+        ASSERT_TRUE(QDir(cd).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(cd));
+        c.damage(*this);
+        if (HasFatalFailure())
+            return;
+        const QString exe = inCd(QStringLiteral("autorun.exe"));
+        const auto before = snapshot(cd);
+        start();
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(fakes.boxes.shown[0].text,
+                  QStringLiteral("%1 is damaged: %2. It is left as it is, and no project is open.")
+                      .arg(QDir::toNativeSeparators(exe), QString::fromLatin1(c.why)));
+        EXPECT_FALSE(fakes.dialogs.ran.contains(QStringLiteral("NewProjectForm")));
+        EXPECT_EQ(tabs(), 0);
+        EXPECT_EQ(pressEverySave().size(), 8);
+        EXPECT_EQ(snapshot(cd), before);
+
+        // New Project on the same CD root, then Ctrl+S: the question, whose
+        // default is No; No writes nothing.
+        newProject([&](TNewProjectForm *w) {
+            w->Edit1->setText(cd);
+            QTest::mouseClick(w->Button7, Qt::LeftButton);
+        });
+        ASSERT_EQ(tabs(), 1);
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::No};
+        activate();
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        const seams::ShownBox asked = fakes.boxes.shown[0];
+        EXPECT_EQ(asked.text, QStringLiteral("%1 is damaged: %2. Saving writes over it, and what it still holds is "
+                                             "lost. Write over it?")
+                                  .arg(QDir::toNativeSeparators(exe), QString::fromLatin1(c.why)));
+        EXPECT_EQ(asked.buttons, seams::Buttons::YesNo);
+        EXPECT_TRUE(asked.hasDefault);
+        EXPECT_EQ(asked.defaultButton, seams::Answer::No);
+        EXPECT_EQ(snapshot(cd), before);
+        // Yes: the new project takes its place.
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::Yes};
+        activate();
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunSrc/autorun.pro"))).isFile());
+        EXPECT_EQ(readAll(exe), QByteArray("\x7f" "ELF player", 10));
+        // Then nothing is asked any more.
+        fakes.boxes.shown.clear();
+        activate();
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    }
+}
+
 // Open on a CD root without a project shows the wizard; cancelled, it
 // leaves the open project with its pages and its own CD root, so a save
 // does not carry it into the other folder.
