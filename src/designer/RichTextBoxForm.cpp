@@ -473,7 +473,7 @@ bool TRichTextBoxForm::OpenDocument(const QString &file)
         return false;
     }
     if (!isRtf(bytes) || !rtfToDocument(bytes, *Editor->document()))
-        Editor->setPlainText(decode1252(bytes));
+        Editor->setPlainText(decodeTextFile(bytes));
     Editor->setFocus();
     Editor->document()->setModified(false);
     ShowModifiedState();

@@ -154,7 +154,9 @@ void TTextForm::Button4Click()
                                    QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
         return;
     }
-    QString text = decode1252(in.readAll());
+    // UTF-8 when the bytes are valid UTF-8, as most tools write now; the
+    // code page otherwise.
+    QString text = decodeTextFile(in.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -172,7 +174,9 @@ void TTextForm::Button5Click()
         return;
     designer().rememberFileFolder(file);
     QSaveFile out(file);
-    const QByteArray bytes = encode1252(linesText(memoLines()));
+    // The code page while every character has a byte, UTF-8 once one has
+    // none, so no character is written as '?'.
+    const QByteArray bytes = encodeTextFile(linesText(memoLines()));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         seams::messageBoxes().show(QStringLiteral("Cannot write \"%1\": %2").arg(file, out.errorString()),
                                    QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);

@@ -2,6 +2,7 @@
 
 #include "inspector/Inspector.h"
 #include "inspector/InspectorWorkspace.h"
+#include "inspector/PageRows.h"
 #include "objects/PageObject.h"
 #include "storage/ProjectModel.h"
 
@@ -85,9 +86,15 @@ void setActionValue(const RowTarget &t, int which, const QString &text)
     }
 }
 
-std::function<ApplyOutcome(const RowTarget &, const QString &)> applier(int which)
+// `key` names the row in a refusal: a page keeps its action's target and
+// parameter as lines of code-page text.
+std::function<ApplyOutcome(const RowTarget &, const QString &)> applier(int which, const QString &key = {})
 {
-    return [which](const RowTarget &t, const QString &text) {
+    return [which, key](const RowTarget &t, const QString &text) {
+        if (!t.control && t.page && (which == 1 || which == 2)) {
+            if (auto refused = refuseBeyondPageFile(key, text, which == 1 ? t.page->Files : t.page->Parameter))
+                return *refused;
+        }
         setActionValue(t, which, text);
         return ApplyOutcome{};
     };
@@ -250,12 +257,12 @@ void installActionRows(TInspector &inspector, InspectorWorkspace *ws)
         if (!shape)
             return rows;
         RowSpec targetRow = fixedRow(QString(), target);
-        targetRow.apply = applier(1);
         RowSpec parameterRow = fixedRow(QStringLiteral("Parameter"), parameter);
-        parameterRow.apply = applier(2);
+        parameterRow.apply = applier(2, parameterRow.key);
         RowSpec closeRow = fixedRow(QStringLiteral("Close"), close);
         closeRow.apply = applier(3);
         applyShape(targetRow, parameterRow, closeRow, *shape);
+        targetRow.apply = applier(1, targetRow.key);
         rows << targetRow << parameterRow << closeRow;
         return rows;
     };
@@ -312,10 +319,10 @@ void installActionRows(TInspector &inspector, InspectorWorkspace *ws)
         if (shape && rowsExist) {
             RowSpec t = fixedRow(QString(), QString()), p = fixedRow(QStringLiteral("Parameter"), QString()),
                     c = fixedRow(QStringLiteral("Close"), QString());
-            t.apply = applier(1);
-            p.apply = applier(2);
+            p.apply = applier(2, p.key);
             c.apply = applier(3);
             applyShape(t, p, c, *shape);
+            t.apply = applier(1, t.key);
             ValueListEditor::ItemProp tp;
             tp.Style = t.style;
             tp.ReadOnly = t.readOnly;

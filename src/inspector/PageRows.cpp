@@ -7,6 +7,7 @@
 #include "platform/Picture.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
+#include "storage/TextBytes.h"
 #include "storage/ValueText.h"
 
 #include <QApplication>
@@ -135,6 +136,19 @@ QString pictureText(PageSurface *surface, SpecialPicture which, const char *plac
 
 } // namespace
 
+std::optional<ApplyOutcome> refuseBeyondPageFile(const QString &key, const QString &value, const QString &stored)
+{
+    const QString stranger = firstCharacterWithout1252Byte(value);
+    if (stranger.isEmpty())
+        return std::nullopt;
+    const char32_t code = stranger.size() == 2 ? QChar::surrogateToUcs4(stranger[0], stranger[1]) : stranger[0].unicode();
+    ApplyOutcome o = keep(stored);
+    o.message = QStringLiteral("The character \"%1\" (U+%2) cannot be stored in the page's %3: a page keeps its "
+                               "settings as Windows-1252 text, which has no such character.\n%3 keeps \"%4\".")
+                    .arg(stranger, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper(), key, stored);
+    return o;
+}
+
 bool pageWholeNumber(const QString &text, int *value)
 {
     return parseInteger(text.toLatin1(), value) && text.toLatin1() == text.toUtf8();
@@ -148,6 +162,8 @@ RowList pageRowList(InspectorWorkspace *ws)
 
     RowSpec name = row("Page name", [](const RowTarget &t) { return t.page->PageName; });
     name.apply = [ws](const RowTarget &t, const QString &v) {
+        if (auto refused = refuseBeyondPageFile(QStringLiteral("Page name"), v, t.page->PageName))
+            return *refused;
         for (const auto &other : appState().PageList) {
             if (other.get() != t.page && other->PageName == v) {
                 ApplyOutcome o = keep(t.page->PageName);
@@ -169,7 +185,10 @@ RowList pageRowList(InspectorWorkspace *ws)
         return s ? s->pageCaption() : QString();
     });
     caption.apply = [surface](const RowTarget &, const QString &v) {
-        if (PageSurface *s = surface())
+        PageSurface *s = surface();
+        if (auto refused = refuseBeyondPageFile(QStringLiteral("Caption"), v, s ? s->pageCaption() : QString()))
+            return *refused;
+        if (s)
             s->setPageCaption(v);
         return ApplyOutcome{};
     };
@@ -370,16 +389,23 @@ RowList pageRowList(InspectorWorkspace *ws)
     });
     cursor.style = Style::Ellipsis;
     cursor.apply = [](const RowTarget &t, const QString &v) {
+        if (auto refused = refuseBeyondPageFile(QStringLiteral("Cursor"), v, t.page->CursorFile))
+            return *refused;
         t.page->CursorFile = v;
         return ApplyOutcome{};
     };
-    cursor.editor = rows::fileEditor(rows::cursorFileFilter(),
-                                     [](RowEditContext &c, const ChosenFile &f) { c.page->CursorFile = f.stored; });
+    // The row's change handling refuses a name the page cannot hold.
+    cursor.editor = rows::fileEditor(rows::cursorFileFilter(), [](RowEditContext &c, const ChosenFile &f) {
+        if (firstCharacterWithout1252Byte(f.stored).isEmpty())
+            c.page->CursorFile = f.stored;
+    });
     cursor.look = looks::cursor();
     rows << cursor;
 
     RowSpec hint = row("Hint", [](const RowTarget &t) { return t.page->CursorHint; });
     hint.apply = [](const RowTarget &t, const QString &v) {
+        if (auto refused = refuseBeyondPageFile(QStringLiteral("Hint"), v, t.page->CursorHint))
+            return *refused;
         t.page->CursorHint = v;
         return ApplyOutcome{};
     };

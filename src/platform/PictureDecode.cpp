@@ -305,20 +305,27 @@ struct Channel {
 };
 
 // An uncompressed 16-bit bitmap, or a 32-bit one with bit fields, into
-// pixels. A 16-bit bitmap is opaque whatever its masks say of an alpha bit
-// or nibble: paint programs write the 1-5-5-5 and 4-4-4-4 forms with the
-// alpha bits set, clear or unused alike, and the picture is drawn as it
-// looks without them. A 32-bit one uses its alpha mask where it has one.
+// pixels. Either uses its alpha mask where its header gives one, as the
+// 1-5-5-5 and 4-4-4-4 forms of converters do. A 16-bit bitmap whose alpha
+// bits are clear in every pixel is opaque: paint programs write those
+// forms with the alpha bits unused, and the picture is drawn as it looks
+// without them.
 bool decodeBitFields(Bytes b, qint64 width, qint64 height, bool topDown, int bitCount, const ChannelMasks &masks,
                      qint64 pixelOffset, QImage &out, QString *error)
 {
-    const Channel red(masks.red), green(masks.green), blue(masks.blue), alpha(bitCount == 32 ? masks.alpha : 0);
+    const qint64 stride = dibStride(width, bitCount);
+    bool alphaUsed = bitCount == 32;
+    for (qint64 row = 0; !alphaUsed && masks.alpha && row < height; ++row) {
+        const Bytes line(b.data() + pixelOffset + row * stride, stride);
+        for (qint64 x = 0; x < width && !alphaUsed; ++x)
+            alphaUsed = (line.le16(x * 2) & masks.alpha) != 0;
+    }
+    const Channel red(masks.red), green(masks.green), blue(masks.blue), alpha(alphaUsed ? masks.alpha : 0);
     if (!red.contiguous() || !green.contiguous() || !blue.contiguous() || !alpha.contiguous())
         return fail(error, QStringLiteral("The bitmap's colour masks are not supported."));
     QImage image(int(width), int(height), alpha.mask ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return fail(error, QStringLiteral("The bitmap could not be read."));
-    const qint64 stride = dibStride(width, bitCount);
     for (qint64 row = 0; row < height; ++row) {
         const Bytes line(b.data() + pixelOffset + row * stride, stride);
         auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(int(topDown ? row : height - 1 - row)));

@@ -5,8 +5,9 @@
 //
 // Supported: fonts (family name, size), bold, italic, underline, strike-out,
 // text and highlight colours, paragraph alignment, first-line, left and right
-// indents, bulleted paragraphs, tabs and line breaks, 8-bit text in code page
-// 1252 and Unicode characters. Everything else in the input is skipped.
+// indents, bulleted paragraphs, tabs and line breaks, tables (rows of cells
+// with their widths and cell borders), 8-bit text in code page 1252 and
+// Unicode characters. Everything else in the input is skipped.
 //
 // RTF from a project is outside data: the reader bounds group nesting and
 // table sizes, never recurses and never crashes on malformed input.

@@ -30,6 +30,7 @@ struct ParaProps {
     int leftIndent = 0;   // twips
     int rightIndent = 0;  // twips
     bool bullet = false;
+    bool inTable = false; // the paragraph lies in a table's cell
 };
 
 struct Run {
@@ -37,10 +38,34 @@ struct Run {
     CharProps props;
 };
 
+// Where a paragraph of a table lies; `table` is -1 for one outside tables.
+struct CellPlace {
+    int table = -1;
+    int row = 0;
+    int column = 0;
+    bool operator==(const CellPlace &) const = default;
+};
+
 struct Paragraph {
     ParaProps para;
     CharProps mark;  // the format of the paragraph mark (the height of an empty line)
     QList<Run> runs;
+    CellPlace cell;
+};
+
+// The sides of a cell that have a border.
+enum BorderSide : quint8 { BorderTop = 1, BorderLeft = 2, BorderBottom = 4, BorderRight = 8 };
+
+// One cell as its row defines it: its right edge from the row's left edge,
+// in twips, and its borders.
+struct CellDef {
+    int rightEdge = 0;
+    quint8 borders = 0;
+};
+
+// The cells each row of a table defines, row by row.
+struct TableShape {
+    QList<QList<CellDef>> rows;
 };
 
 struct Content {
@@ -48,12 +73,18 @@ struct Content {
     int defaultFont = 0;
     QList<QColor> colors;       // an invalid colour is the automatic entry
     QList<Paragraph> paragraphs;
+    QList<TableShape> tables;
 };
 
 // Size limits shared by reader and writer.
 constexpr int MaxHalfPoints = 3276;  // 1638 points
 constexpr int MaxIndent = 31680;     // 22 inches in twips
 constexpr int TwipsPerPixel = 15;    // at 96 dots per inch
+// A table has at most this many columns (a row's further cells go into its
+// last one) and rows (further rows begin a table of their own).
+constexpr int MaxTableColumns = 63;
+constexpr int MaxTableRows = 4096;
+constexpr int MaxCellEdge = 31680 * 4; // 88 inches
 
 // Windows code page 1252; every byte has a character and back.
 char16_t fromCp1252(unsigned char byte);

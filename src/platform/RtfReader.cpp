@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 #include <string_view>
@@ -45,6 +46,9 @@ enum class Cmd : quint8 {
     Par, Char, Unicode, Uc, Plain, Font, FontSize, Bold, Italic, Underline, UnderlineOff,
     Strike, Hidden, Color, Highlight, Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     FirstIndent, LeftIndent, RightIndent, DefaultFont, Red, Green, Blue, BulletLevel,
+    // tables
+    RowDefaults, CellEdge, InTable, Cell, Row, CellBorderTop, CellBorderLeft, CellBorderBottom,
+    CellBorderRight, OtherBorder, BorderOn, BorderOff,
     // words that start a destination
     FontTable, ColorTable, BulletText, BulletDef, SkipDest,
 };
@@ -58,8 +62,13 @@ const std::unordered_map<std::string_view, Word> &words()
 {
     static const std::unordered_map<std::string_view, Word> table = [] {
         std::unordered_map<std::string_view, Word> t = {
-            {"par", {Cmd::Par}}, {"sect", {Cmd::Par}}, {"page", {Cmd::Par}}, {"row", {Cmd::Par}},
-            {"line", {Cmd::Char, 0x2028}}, {"tab", {Cmd::Char, u'\t'}}, {"cell", {Cmd::Char, u'\t'}},
+            {"par", {Cmd::Par}}, {"sect", {Cmd::Par}}, {"page", {Cmd::Par}},
+            {"line", {Cmd::Char, 0x2028}}, {"tab", {Cmd::Char, u'\t'}},
+            {"trowd", {Cmd::RowDefaults}}, {"cellx", {Cmd::CellEdge}}, {"intbl", {Cmd::InTable}},
+            {"cell", {Cmd::Cell}}, {"row", {Cmd::Row}},
+            {"clbrdrt", {Cmd::CellBorderTop}}, {"clbrdrl", {Cmd::CellBorderLeft}},
+            {"clbrdrb", {Cmd::CellBorderBottom}}, {"clbrdrr", {Cmd::CellBorderRight}},
+            {"brdrnone", {Cmd::BorderOff}}, {"brdrnil", {Cmd::BorderOff}}, {"brdrtbl", {Cmd::BorderOff}},
             {"emdash", {Cmd::Char, 0x2014}}, {"endash", {Cmd::Char, 0x2013}},
             {"bullet", {Cmd::Char, 0x2022}}, {"lquote", {Cmd::Char, 0x2018}},
             {"rquote", {Cmd::Char, 0x2019}}, {"ldblquote", {Cmd::Char, 0x201C}},
@@ -84,6 +93,19 @@ const std::unordered_map<std::string_view, Word> &words()
                               "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
                               "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.emplace(w, Word{Cmd::Underline});
+        // Border styles: any of them draws the side it follows.
+        for (const char *w : {"brdrs", "brdrth", "brdrsh", "brdrdb", "brdrdot", "brdrdash", "brdrdashsm",
+                              "brdrdashd", "brdrdashdd", "brdrhair", "brdrinset", "brdroutset", "brdrtriple",
+                              "brdrwavy", "brdrwavydb", "brdrdashdotstr", "brdremboss", "brdrengrave",
+                              "brdrframe", "brdrthtnsg", "brdrtnthsg", "brdrtnthtnsg", "brdrthtnmg",
+                              "brdrtnthmg", "brdrtnthtnmg", "brdrthtnlg", "brdrtnthlg", "brdrtnthtnlg"})
+            t.emplace(w, Word{Cmd::BorderOn});
+        // Borders of paragraphs and whole rows are not drawn; their styles
+        // must not fall to the cell side named before them.
+        for (const char *w : {"brdrt", "brdrb", "brdrl", "brdrr", "brdrbox", "brdrbar", "brdrbtw",
+                              "trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv",
+                              "cldglu", "cldgll"})
+            t.emplace(w, Word{Cmd::OtherBorder});
         // Destinations that hold no text of the document.
         for (const char *w : {"info", "stylesheet", "pict", "nonshppict", "object", "objdata",
                               "header", "headerl", "headerr", "headerf", "footer", "footerl",
@@ -129,8 +151,11 @@ private:
     void character(char16_t ch);
     void addText(const Group &g, char16_t ch);
     bool consumeFallback();
-    void endParagraph(const Group &g);
+    void endParagraph(const Group &g, bool inCell = false);
     void endLastParagraph(const Group &g);
+    void endCell(const Group &g);
+    void endRow(const Group &g);
+    void tableWord(Cmd cmd, int param);
     void commitFont();
     void commitColor();
 
@@ -145,6 +170,16 @@ private:
     QString fontName;
     int rgb[3] = {0, 0, 0};
     bool colorSet = false;
+    // The table being read: the row's cell definitions so far, the border
+    // side the next style is for, and where the next paragraph goes.
+    QList<CellDef> rowCells;
+    quint8 cellBorders = 0;
+    int borderSide = 0;      // a BorderSide, or 0 for none
+    bool rowOpen = false;    // "\trowd" seen, its "\row" not yet
+    int table = -1;          // index into out.tables, -1 outside a table
+    int row = 0;
+    int column = 0;
+    bool cellHasParagraph = false;
 };
 
 Content Parser::run()
@@ -371,6 +406,21 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     Group &g = groups.back();
     switch (g.dest) {
     case Dest::Text:
+        if (w->cmd >= Cmd::RowDefaults && w->cmd <= Cmd::BorderOff) {
+            if (w->cmd == Cmd::InTable)
+                g.para.inTable = true;
+            else if (w->cmd == Cmd::Cell && (g.para.inTable || rowOpen))
+                endCell(g);
+            else if (w->cmd == Cmd::Cell)
+                character(u'\t'); // a cell outside any table: a tab, as before tables were read
+            else if (w->cmd == Cmd::Row && (g.para.inTable || rowOpen))
+                endRow(g);
+            else if (w->cmd == Cmd::Row)
+                endParagraph(g);
+            else
+                tableWord(w->cmd, hasParam ? param : 0);
+            break;
+        }
         textWord(g, *w, hasParam, param);
         break;
     case Dest::FontTable:
@@ -530,12 +580,99 @@ bool Parser::consumeFallback()
     return true;
 }
 
-void Parser::endParagraph(const Group &g)
+// A paragraph that lies in a table (its group says so, or a "\cell" ends
+// it) goes into the cell being read, opening a table where none is open; any
+// other paragraph ends the table before it.
+void Parser::endParagraph(const Group &g, bool inCell)
 {
     current.para = g.para;
     current.mark = g.chr;
+    if (inCell || g.para.inTable) {
+        if (table < 0) {
+            table = int(out.tables.size());
+            out.tables.append(TableShape{});
+            row = 0;
+            column = 0;
+        }
+        current.para.inTable = true;
+        current.cell = CellPlace{table, row, column};
+        cellHasParagraph = true;
+    } else {
+        current.para.inTable = false;
+        table = -1;
+    }
     out.paragraphs.append(std::move(current));
     current = Paragraph{};
+}
+
+// "\cell": the text since the cell's last paragraph is its last paragraph; a
+// cell without any text still has one, empty. A row's cells beyond the last
+// column go into that column.
+void Parser::endCell(const Group &g)
+{
+    if (!current.runs.isEmpty() || !cellHasParagraph)
+        endParagraph(g, true);
+    cellHasParagraph = false;
+    column = std::min(column + 1, MaxTableColumns - 1);
+}
+
+// "\row": the row takes the cells its definition gave (before its cells
+// or after them, as writers differ); a table that reaches its last row
+// lets the next row begin another.
+void Parser::endRow(const Group &g)
+{
+    if (!current.runs.isEmpty())
+        endCell(g);
+    if (table >= 0 && (column > 0 || cellHasParagraph)) {
+        TableShape &shape = out.tables[table];
+        shape.rows.append(rowCells);
+        if (++row >= MaxTableRows)
+            table = -1;
+    }
+    column = 0;
+    cellHasParagraph = false;
+    rowOpen = false;
+}
+
+void Parser::tableWord(Cmd cmd, int param)
+{
+    switch (cmd) {
+    case Cmd::RowDefaults:
+        rowCells.clear();
+        cellBorders = 0;
+        borderSide = 0;
+        rowOpen = true;
+        break;
+    case Cmd::CellEdge:
+        if (rowCells.size() < MaxTableColumns)
+            rowCells.append(CellDef{std::clamp(param, 0, MaxCellEdge), cellBorders});
+        cellBorders = 0;
+        borderSide = 0;
+        break;
+    case Cmd::CellBorderTop:
+        borderSide = BorderTop;
+        break;
+    case Cmd::CellBorderLeft:
+        borderSide = BorderLeft;
+        break;
+    case Cmd::CellBorderBottom:
+        borderSide = BorderBottom;
+        break;
+    case Cmd::CellBorderRight:
+        borderSide = BorderRight;
+        break;
+    case Cmd::OtherBorder:
+        borderSide = 0;
+        break;
+    case Cmd::BorderOn:
+        cellBorders |= quint8(borderSide);
+        break;
+    case Cmd::BorderOff:
+        cellBorders &= quint8(~borderSide);
+        break;
+    default:
+        break;
+    }
 }
 
 // Text after the last "\par" is a paragraph of its own; a document that ends
@@ -631,6 +768,66 @@ QTextBlockFormat blockFormat(const ParaProps &para)
     return f;
 }
 
+// The table `index` of `c` as the document draws it: as many rows and
+// columns as its rows define or its paragraphs use, the columns as wide as
+// the row with the most cells makes them.
+QTextTable *insertTable(QTextCursor &cursor, const Content &c, int index, qsizetype firstParagraph)
+{
+    const TableShape &shape = c.tables[index];
+    int rows = int(shape.rows.size());
+    int columns = 1;
+    const QList<CellDef> *widest = nullptr;
+    for (const QList<CellDef> &r : shape.rows) {
+        columns = std::max(columns, int(r.size()));
+        if (!widest || r.size() > widest->size())
+            widest = &r;
+    }
+    for (qsizetype i = firstParagraph; i < c.paragraphs.size() && c.paragraphs[i].cell.table == index; ++i) {
+        rows = std::max(rows, c.paragraphs[i].cell.row + 1);
+        columns = std::max(columns, c.paragraphs[i].cell.column + 1);
+    }
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(3);
+    format.setAlignment(Qt::AlignLeft);
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int col = 0; col < columns; ++col) {
+        const int right = widest && col < widest->size() ? (*widest)[col].rightEdge : 0;
+        widths.append(right > left ? QTextLength(QTextLength::FixedLength, qreal(right - left) / TwipsPerPixel)
+                                   : QTextLength());
+        left = std::max(left, right);
+    }
+    format.setColumnWidthConstraints(widths);
+    return cursor.insertTable(rows, columns, format);
+}
+
+// The borders each cell's row gives it. A cell's format is the character
+// format its first paragraph's mark has too, so it is added to once the
+// cell is filled.
+void addBorders(QTextTable *t, const TableShape &shape)
+{
+    for (int r = 0; r < t->rows() && r < shape.rows.size(); ++r) {
+        for (int col = 0; col < t->columns() && col < shape.rows[r].size(); ++col) {
+            const quint8 sides = shape.rows[r][col].borders;
+            if (!sides)
+                continue;
+            QTextTableCell cell = t->cellAt(r, col);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            const auto side = [sides](BorderSide s) { return sides & s ? 1.0 : 0.0; };
+            f.setTopBorder(side(BorderTop));
+            f.setLeftBorder(side(BorderLeft));
+            f.setBottomBorder(side(BorderBottom));
+            f.setRightBorder(side(BorderRight));
+            f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setBorderBrush(QBrush(Qt::black));
+            cell.setFormat(f);
+        }
+    }
+}
+
 void fillDocument(const Content &c, QTextDocument &doc)
 {
     const bool undo = doc.isUndoRedoEnabled();
@@ -639,15 +836,54 @@ void fillDocument(const Content &c, QTextDocument &doc)
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     QTextList *list = nullptr;
+    // The cursor's block is still unused: the document's first block, or the
+    // one the document keeps after a table.
+    bool unused = true;
+    QTextTable *table = nullptr;
+    int tableIndex = -1;
+    QList<std::pair<QTextTable *, int>> tables;
+    CellPlace lastCell;
     for (qsizetype i = 0; i < c.paragraphs.size(); ++i) {
         const Paragraph &para = c.paragraphs[i];
         const QTextBlockFormat block = blockFormat(para.para);
         const QTextCharFormat mark = charFormat(para.mark, c);
-        if (i == 0) {
-            cursor.setBlockFormat(block);
-            cursor.setBlockCharFormat(mark);
+        if (para.cell.table >= 0) {
+            if (para.cell.table != tableIndex) {
+                if (table) {
+                    cursor.movePosition(QTextCursor::End);
+                    unused = true;
+                }
+                tableIndex = para.cell.table;
+                table = insertTable(cursor, c, tableIndex, i);
+                tables.append({table, tableIndex});
+                lastCell = CellPlace{};
+                list = nullptr;
+            }
+            if (para.cell == lastCell) {
+                cursor.insertBlock(block, mark); // a further paragraph of the same cell
+            } else {
+                cursor = table->cellAt(para.cell.row, para.cell.column).firstCursorPosition();
+                cursor.setBlockFormat(block);
+                cursor.setBlockCharFormat(mark);
+                list = nullptr;
+            }
+            lastCell = para.cell;
+            unused = false;
         } else {
-            cursor.insertBlock(block, mark);
+            if (table) {
+                cursor.movePosition(QTextCursor::End);
+                table = nullptr;
+                tableIndex = -1;
+                unused = true;
+                list = nullptr;
+            }
+            if (unused) {
+                cursor.setBlockFormat(block);
+                cursor.setBlockCharFormat(mark);
+            } else {
+                cursor.insertBlock(block, mark);
+            }
+            unused = false;
         }
         for (const Run &run : para.runs)
             cursor.insertText(run.text, charFormat(run.props, c));
@@ -661,6 +897,8 @@ void fillDocument(const Content &c, QTextDocument &doc)
             list = cursor.createList(bullets);
         }
     }
+    for (const auto &[t, index] : tables)
+        addBorders(t, c.tables[index]);
     cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }
@@ -692,8 +930,14 @@ QString rtfToPlainText(const QByteArray &data)
         return {};
     QString text;
     for (qsizetype i = 0; i < content.paragraphs.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
+        // The cells of a table row stand on one line, a tab between them.
+        const rtf::CellPlace &cell = content.paragraphs[i].cell;
+        if (i > 0) {
+            const rtf::CellPlace &before = content.paragraphs[i - 1].cell;
+            const bool nextCell = cell.table >= 0 && cell.table == before.table && cell.row == before.row &&
+                                  cell.column != before.column;
+            text += nextCell ? u'\t' : u'\n';
+        }
         for (const rtf::Run &run : content.paragraphs[i].runs)
             text += run.text;
     }

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -101,15 +102,86 @@ ParaProps paraProps(const QTextBlock &block, const QTextDocument &doc)
     return p;
 }
 
+QTextTable *tableOf(const QTextBlock &block)
+{
+    return block.isValid() ? QTextCursor(block).currentTable() : nullptr;
+}
+
+// The rows of `table` as a row definition gives them: each column's right
+// edge from its fixed width (or an equal share of six inches), each cell's
+// borders from its format.
+TableShape shapeOf(QTextTable *table)
+{
+    const int columns = table->columns();
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    constexpr int Share = 6 * 1440;
+    QList<int> edges;
+    int edge = 0;
+    for (int col = 0; col < columns; ++col) {
+        const QTextLength w = col < widths.size() ? widths[col] : QTextLength();
+        int twips = Share / columns;
+        if (w.type() == QTextLength::FixedLength && w.rawValue() > 0)
+            twips = qRound(w.rawValue() * TwipsPerPixel);
+        else if (w.type() == QTextLength::PercentageLength && w.rawValue() > 0)
+            twips = qRound(w.rawValue() * Share / 100);
+        edge = std::min(edge + std::max(twips, 1), MaxCellEdge);
+        edges.append(edge);
+    }
+    TableShape shape;
+    for (int r = 0; r < table->rows(); ++r) {
+        QList<CellDef> cells;
+        for (int col = 0; col < columns; ++col) {
+            const QTextTableCellFormat f = table->cellAt(r, col).format().toTableCellFormat();
+            quint8 sides = 0;
+            if (f.topBorder() > 0)
+                sides |= BorderTop;
+            if (f.leftBorder() > 0)
+                sides |= BorderLeft;
+            if (f.bottomBorder() > 0)
+                sides |= BorderBottom;
+            if (f.rightBorder() > 0)
+                sides |= BorderRight;
+            cells.append(CellDef{edges[col], sides});
+        }
+        shape.rows.append(cells);
+    }
+    return shape;
+}
+
+// The empty blocks a document keeps before a table at its start or between
+// two tables, and after a table at its end, hold nothing of the text.
+bool onlyKeepsATable(const QTextBlock &block)
+{
+    if (!block.text().isEmpty() || tableOf(block))
+        return false;
+    const QTextBlock before = block.previous(), after = block.next();
+    if (tableOf(after))
+        return !before.isValid() || tableOf(before);
+    return !after.isValid() && tableOf(before);
+}
+
 Tables takeApart(const QTextDocument &doc)
 {
     Tables t;
     const QFont defaultFont = doc.defaultFont();
     t.font(defaultFont.family());   // font 0, the default font
     t.content.colors.append(QColor());  // entry 0, the automatic colour
+    QHash<QTextTable *, int> tableIndex;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (onlyKeepsATable(block))
+            continue;
         Paragraph para;
+        if (QTextTable *table = tableOf(block)) {
+            auto found = tableIndex.constFind(table);
+            if (found == tableIndex.constEnd()) {
+                found = tableIndex.insert(table, int(t.content.tables.size()));
+                t.content.tables.append(shapeOf(table));
+            }
+            const QTextTableCell cell = table->cellAt(block.position());
+            para.cell = CellPlace{*found, cell.row(), cell.column()};
+        }
         para.para = paraProps(block, doc);
+        para.para.inTable = para.cell.table >= 0;
         if (para.para.bullet && t.bulletFont < 0)
             t.bulletFont = t.font(bulletFontName);
         para.mark = charProps(block.charFormat(), defaultFont, t);
@@ -298,8 +370,37 @@ QByteArray print(const Tables &t)
     pr.word("uc1");
     CharProps cur;
     cur.font = 0;
-    for (const Paragraph &para : c.paragraphs) {
+    for (qsizetype i = 0; i < c.paragraphs.size(); ++i) {
+        const Paragraph &para = c.paragraphs[i];
+        const CellPlace none;
+        const CellPlace &before = i > 0 ? c.paragraphs[i - 1].cell : none;
+        const CellPlace &after = i + 1 < c.paragraphs.size() ? c.paragraphs[i + 1].cell : none;
+        const bool inTable = para.cell.table >= 0;
+        const auto sameRow = [](const CellPlace &a, const CellPlace &b) { return a.table == b.table && a.row == b.row; };
+        // A table row begins with its definition: each cell's borders and
+        // right edge.
+        if (inTable && !sameRow(before, para.cell)) {
+            pr.word("trowd");
+            pr.word("trgaph", 45);
+            const QList<QList<CellDef>> &rows = c.tables[para.cell.table].rows;
+            if (para.cell.row < rows.size()) {
+                for (const CellDef &cell : rows[para.cell.row]) {
+                    const std::pair<quint8, const char *> sides[] = {
+                        {BorderTop, "clbrdrt"}, {BorderLeft, "clbrdrl"}, {BorderBottom, "clbrdrb"}, {BorderRight, "clbrdrr"}};
+                    for (const auto &[side, word] : sides)
+                        if (cell.borders & side) {
+                            pr.word(word);
+                            pr.word("brdrs");
+                            pr.word("brdrw", 15);
+                        }
+                    pr.word("cellx", cell.rightEdge);
+                }
+            }
+            pr.raw("\r\n");
+        }
         printParagraphFormat(pr, para.para, t.bulletFont);
+        if (inTable)
+            pr.word("intbl");
         for (const Run &run : para.runs) {
             printFormat(pr, cur, run.props);
             pr.text(run.text);
@@ -307,7 +408,15 @@ QByteArray print(const Tables &t)
         // The paragraph mark has a format of its own (the height of an empty
         // line, what typing at its end continues with).
         printFormat(pr, cur, para.mark);
-        pr.word("par");
+        // A cell's last paragraph ends with the cell, a row's last cell with
+        // the row.
+        if (!inTable || after == para.cell) {
+            pr.word("par");
+        } else {
+            pr.word("cell");
+            if (!sameRow(para.cell, after))
+                pr.word("row");
+        }
         pr.raw("\r\n");
     }
     pr.raw("}\r\n");

@@ -1,5 +1,7 @@
 #include "storage/TextBytes.h"
 
+#include <QStringDecoder>
+
 #include <zlib.h>
 
 #include <cstring>
@@ -56,6 +58,35 @@ QByteArray encode1252(QStringView text, bool *lossless)
     if (lossless)
         *lossless = all;
     return out;
+}
+
+QString firstCharacterWithout1252Byte(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (encode1252(text[i]) >= 0)
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.sliced(i, pair ? 2 : 1).toString();
+    }
+    return {};
+}
+
+QString decodeTextFile(QByteArrayView bytes)
+{
+    static constexpr char bom[] = "\xEF\xBB\xBF";
+    const bool marked = bytes.startsWith(QByteArrayView(bom, 3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(marked ? bytes.sliced(3) : bytes);
+    if (!utf8.hasError())
+        return text;
+    return decode1252(bytes);
+}
+
+QByteArray encodeTextFile(QStringView text)
+{
+    bool lossless = false;
+    QByteArray bytes = encode1252(text, &lossless);
+    return lossless ? bytes : text.toUtf8();
 }
 
 QList<QByteArray> splitLines(QByteArrayView text)

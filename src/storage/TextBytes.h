@@ -18,6 +18,17 @@ QChar decode1252(char byte);
 QByteArray encode1252(QStringView text, bool *lossless = nullptr);
 // The byte of one character, or -1 when it has none.
 int encode1252(QChar c);
+// The first character of `text` that the code page has no byte for (both
+// halves of a pair beyond 16 bits), or an empty string when all fit.
+QString firstCharacterWithout1252Byte(QStringView text);
+
+// A plain text file as an author's tools write it: UTF-8 (with or without
+// the byte-order mark) when the bytes are valid UTF-8, the code page
+// otherwise.
+QString decodeTextFile(QByteArrayView bytes);
+// The code page when every character has a byte, else UTF-8 without a
+// byte-order mark; never a '?' for a character.
+QByteArray encodeTextFile(QStringView text);
 
 // Lines ended by CR LF, CR or LF. A last line without an end counts; an empty
 // text has no lines.

@@ -21,6 +21,8 @@
 #include "FakeSeams.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -50,6 +52,28 @@ QByteArray pngBytes(int w, int h, QColor colour)
 }
 
 // Counts the resize events a widget gets.
+// A key that types `text`, as an input method gives a character that no
+// key of its own has.
+void typeCharacter(QWidget *w, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Typed key by key into `w`: a plain key for ASCII, a key with its text
+// for the rest.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            typeCharacter(w, QString(c));
+    }
+}
+
 class ResizeCounter : public QObject {
 public:
     int resizes = 0;
@@ -173,6 +197,66 @@ TEST_F(DesignerPageRows, ARenamedSubPageIsOfferedByTheNextActionRows)
     const int row = rowOf(QStringLiteral("SubPage"));
     ASSERT_GT(row, 0);
     EXPECT_EQ(grid()->itemProp(row).PickList, QStringList{QStringLiteral("Details")});
+}
+
+// A page keeps its settings as code-page text: a character it has no byte
+// for is refused as it is typed or pasted, with a box that names it, and
+// the row, the page and its window keep what they held.
+TEST_F(DesignerPageRows, AValueThePageFileCannotHoldIsRefusedNamingTheCharacter)
+{
+    const struct {
+        const char *key;
+        std::function<QString()> stored;
+        const char *action; // the start action that shows the row
+    } cases[] = {
+        {"Caption", [this] { return page()->pageCaption(); }, nullptr},
+        {"Page name", [this] { return record()->PageName; }, nullptr},
+        {"Hint", [this] { return record()->CursorHint; }, nullptr},
+        {"Cursor", [this] { return record()->CursorFile; }, nullptr},
+        {"Message", [this] { return record()->Files; }, "Show Message"},
+        {"File", [this] { return record()->Files; }, "Open File/Run Program"},
+        {"Parameter", [this] { return record()->Parameter; }, "Open File/Run Program"},
+    };
+    const QString typed = QString::fromUtf8("Caf\xC3\xA9 ");
+    // The row's cell with its text selected, then typed over.
+    auto retype = [this](const QString &key, const QString &text) {
+        designertest::typeInto(grid(), key, QString());
+        typeText(grid()->cellEditor(), text);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        if (c.action && grid()->value(rowOf(QStringLiteral("Start Action"))) != QLatin1String(c.action))
+            pick(QStringLiteral("Start Action"), QString::fromLatin1(c.action));
+        ASSERT_GT(rowOf(key), 0);
+        fakes.boxes.shown.clear();
+        retype(key, typed);
+        ASSERT_EQ(c.stored(), typed);
+        // One key that types a character beyond the code page.
+        typeCharacter(grid()->cellEditor(), QString::fromUtf8("\xE6\x97\xA5"));
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        const QString text = fakes.boxes.shown.first().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8("\"\xE6\x97\xA5\" (U+65E5)"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(key)) << text.toStdString();
+        EXPECT_EQ(c.stored(), typed);
+        EXPECT_EQ(grid()->value(rowOf(key)), typed);
+        EXPECT_EQ(grid()->cellEditor()->text(), typed);
+
+        // The whole value pasted at once, as in "Café 日本 €".
+        QApplication::clipboard()->setText(QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"));
+        QTest::keyClick(grid()->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grid()->cellEditor(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(fakes.boxes.shown.size(), 2);
+        EXPECT_EQ(c.stored(), typed);
+        EXPECT_EQ(grid()->value(rowOf(key)), typed);
+        // What the code page holds is still taken, the euro sign too.
+        retype(key, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+        EXPECT_EQ(fakes.boxes.shown.size(), 2);
+        EXPECT_EQ(c.stored(), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    }
+    // The design frame shows the caption the page took.
+    ASSERT_TRUE(page()->Frame);
+    EXPECT_EQ(page()->Frame->caption, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
 }
 
 TEST_F(DesignerPageRows, ASizeTypedAtThePresentSizeLeavesTheWindowAlone)

@@ -492,6 +492,68 @@ TEST(TextEditor, AlignmentCancelAndTheTextFiles)
 
 // ---- Rich-text editor ----
 
+// "Load..." takes UTF-8 with or without its mark, and the code page for
+// bytes that are no UTF-8; "Save As..." writes the code page while every
+// character has a byte and UTF-8 once one has not, never a '?'.
+TEST(TextEditor, LoadReadsUtf8OrTheCodePageAndSaveAsKeepsEveryCharacter)
+{
+    resetDesigner();
+    seams::FakeSeams fakes;
+    QTemporaryDir dir;
+    TTextForm form;
+    auto file = [&](const char *name) { return QDir(dir.path()).filePath(QString::fromLatin1(name)); };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString shown;
+    } loads[] = {
+        {"utf8.txt", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n\xE2\x82\xAC", QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\n\xE2\x82\xAC")},
+        {"marked.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\n", QString::fromUtf8("Caf\xC3\xA9")},
+        {"codepage.txt", "Caf\xE9 \x80 \x93" "x\x94\r\n", QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D")},
+        // Valid UTF-8 up to a byte that is not: the code page throughout.
+        {"mixed.txt", "\xC3\xA9 \xE9", QString::fromUtf8("\xC3\x83\xC2\xA9 \xC3\xA9")},
+        {"plain.txt", "one\r\ntwo\r\n", QStringLiteral("one\ntwo")},
+    };
+    const struct {
+        const char *name;
+        QString typed;
+        QByteArray bytes;
+    } saves[] = {
+        {"fits.txt", QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"), "Caf\xE9 \x80\r\n"},
+        {"wide.txt", QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"),
+         "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\r\n"},
+    };
+    for (const auto &l : loads) {
+        writeFile(file(l.name), l.bytes);
+        fakes.common.files << file(l.name);
+    }
+    for (const auto &c : saves) {
+        fakes.common.saveFiles << file(c.name);
+        fakes.common.files << file(c.name); // and loaded again
+    }
+    fakes.dialogs.script = [&](QWidget *, const QString &) {
+        for (const auto &l : loads) {
+            SCOPED_TRACE(l.name);
+            QTest::mouseClick(form.Button4, Qt::LeftButton);
+            EXPECT_EQ(form.Memo1->toPlainText(), l.shown);
+        }
+        for (const auto &c : saves) {
+            SCOPED_TRACE(c.name);
+            form.Memo1->setPlainText(c.typed);
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+            QFile saved(file(c.name));
+            EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), c.bytes);
+            form.Memo1->clear();
+            QTest::mouseClick(form.Button4, Qt::LeftButton);
+            EXPECT_EQ(form.Memo1->toPlainText(), c.typed);
+        }
+        return 0;
+    };
+    form.EditText(QString());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
 class RichTextEditor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -625,6 +687,39 @@ TEST_F(RichTextEditor, ADropOnAModifiedTextAsksFirstAndNeverLosesIt)
     form.DropFiles({longName});
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     EXPECT_EQ(form.Editor->toPlainText(), QStringLiteral("long"));
+}
+
+// A plain text opened in the rich-text editor is read as the text editor
+// reads it; saved, every character is kept in the rich text.
+TEST_F(RichTextEditor, APlainTextOpensAsUtf8OrTheCodePageAndSavesWhole)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"utf8.txt", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC")},
+        {"marked.txt", "\xEF\xBB\xBF\xE2\x82\xAC 5", QString::fromUtf8("\xE2\x82\xAC 5")},
+        {"codepage.txt", "Caf\xE9 \x80", QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.bytes);
+        fakes.common.files = {path(c.name)};
+        form.FileOpenCmdExecute();
+        EXPECT_EQ(form.Editor->toPlainText(), c.shown);
+    }
+    fakes.common.saveFiles = {path("saved.rtf")};
+    ASSERT_TRUE(form.FileSaveAsCmdExecute());
+    QFile saved(path("saved.rtf"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rtfToPlainText(saved.readAll()), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    form.Editor->setPlainText(QString::fromUtf8("L\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"));
+    fakes.common.saveFiles = {path("wide.rtf")};
+    ASSERT_TRUE(form.FileSaveAsCmdExecute());
+    QFile wide(path("wide.rtf"));
+    ASSERT_TRUE(wide.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rtfToPlainText(wide.readAll()), QString::fromUtf8("L\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"));
 }
 
 TEST_F(RichTextEditor, SaveAsAsksBeforeReplacingAFile)

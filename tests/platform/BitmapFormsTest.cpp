@@ -1,7 +1,7 @@
 // The bitmap forms that common paint programs and converters write: every
 // header size, 16-bit pixels with and without bit fields and an alpha bit,
 // 32-bit pixels with and without an alpha mask. Each decodes to the picture
-// the program that wrote it shows.
+// the program that wrote it shows, with the transparency its alpha gives.
 #include "platform/Picture.h"
 #include "platform/PictureDecode.h"
 
@@ -136,6 +136,18 @@ TEST(BitmapForms, EachFormThatToolsWriteDecodesToItsColours)
         {"16-bit 1-5-5-5 alpha set, version 3", 16, 56, true, m1555, {0xFC00, 0x83E0, 0x801F, 0xFFFF}, rgbw},
         {"16-bit 1-5-5-5 alpha clear, version 5", 16, 124, true, m1555, {0x7C00, 0x03E0, 0x001F, 0x7FFF}, rgbw},
         {"16-bit 4-4-4-4 alpha set, version 5", 16, 124, true, m4444, {0xFF00, 0xF0F0, 0xF00F, 0xFFFF}, rgbw},
+        // The alpha of the 1-5-5-5 and 4-4-4-4 forms as converters write
+        // them: a clear bit or nibble is a see-through pixel, a middle
+        // nibble half see-through.
+        {"16-bit 1-5-5-5 see-through corner, version 4", 16, 108, true, m1555, {0x7C00, 0x83E0, 0x801F, 0xFFFF},
+         {qRgba(255, 0, 0, 0), Green, Blue, White}},
+        {"16-bit 1-5-5-5 see-through corner, version 5", 16, 124, true, m1555, {0x7C00, 0x83E0, 0x801F, 0xFFFF},
+         {qRgba(255, 0, 0, 0), Green, Blue, White}},
+        {"16-bit 4-4-4-4 shades of alpha, version 4", 16, 108, true, m4444, {0x0F00, 0x80F0, 0xF00F, 0x5FFF},
+         {qRgba(255, 0, 0, 0), qRgba(0, 255, 0, 136), Blue, qRgba(255, 255, 255, 85)}},
+        {"16-bit 4-4-4-4 shades of alpha, version 5", 16, 124, true, m4444, {0x0F00, 0x80F0, 0xF00F, 0x5FFF},
+         {qRgba(255, 0, 0, 0), qRgba(0, 255, 0, 136), Blue, qRgba(255, 255, 255, 85)}},
+        {"16-bit 4-4-4-4 alpha clear, version 5", 16, 124, true, m4444, {0x0F00, 0x00F0, 0x000F, 0x0FFF}, rgbw},
         {"32-bit plain", 32, 40, false, {}, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}, rgbw},
         {"32-bit x-8-8-8 version 5", 32, 124, true, mx888, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}, rgbw},
         {"32-bit 8-8-8-8 opaque, version 5", 32, 124, true, m8888,

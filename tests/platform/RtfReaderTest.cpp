@@ -2,7 +2,9 @@
 
 #include "RtfTestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,6 +313,124 @@ TEST(RtfReader, NotRtfIsRefusedAndLeavesTheDocument)
     }
     EXPECT_TRUE(isRtf(" \r\n{\\rtf1 x}"));
     EXPECT_EQ(rtfToPlainText(" \r\n{\\rtf1 x}"), "x");
+}
+
+// A table as pandoc writes it: a group per row with its definition, a
+// group per cell whose paragraphs end with "\par" before the "\cell", a
+// bottom border under the header cells.
+const char *const PandocTable =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}{\\f1 \\fmodern Courier;}}\n"
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+    "\\widowctrl\\hyphauto\n"
+    "{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 Before\\par}\n"
+    "{\n\\trowd \\trgaph120\n\\clbrdrb\\brdrs\\cellx4320\\clbrdrb\\brdrs\\cellx8640\n\\trkeep\\intbl\n{\n"
+    "{{\\pard\\intbl \\ql \\f0 \\sa0 \\li0 \\fi0 Name\\par}\n\\cell}\n"
+    "{{\\pard\\intbl \\qr \\f0 \\sa0 \\li0 \\fi0 Price\\par}\n\\cell}\n"
+    "}\n\\intbl\\row}\n"
+    "{\n\\trowd \\trgaph120\n\\cellx4320\\cellx8640\n\\trkeep\\intbl\n{\n"
+    "{{\\pard\\intbl \\ql \\f0 \\sa0 \\li0 \\fi0 Caf\\u233?\\par}\n\\cell}\n"
+    "{{\\pard\\intbl \\qr \\f0 \\sa0 \\li0 \\fi0 {\\b 5}\\par}\n\\cell}\n"
+    "}\n\\intbl\\row}\n"
+    "{\n\\trowd \\trgaph120\n\\cellx4320\\cellx8640\n\\trkeep\\intbl\n{\n"
+    "{{\\pard\\intbl \\ql \\f0 \\sa0 \\li0 \\fi0 Tea\\par}\n{\\pard\\intbl \\ql \\f0 \\sa0 \\li0 \\fi0 green\\par}\n\\cell}\n"
+    "{{\\pard\\intbl \\qr \\f0 \\sa0 \\li0 \\fi0 3\\par}\n\\cell}\n"
+    "}\n\\intbl\\row}\n"
+    "{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 After\\par}\n"
+    "}\n";
+
+TEST(RtfReader, APandocTableIsDrawnAsATable)
+{
+    QTextDocument doc;
+    read(PandocTable, doc);
+    EXPECT_EQ(describeTables(doc), QString::fromUtf8("Before\n[3 x 2] Name|Price / Caf\xC3\xA9|5 / Tea+green|3\nAfter"));
+    QTextTable *table = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(table);
+    // The widths of the definition, in pixels.
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0], QTextLength(QTextLength::FixedLength, 288));
+    EXPECT_EQ(widths[1], QTextLength(QTextLength::FixedLength, 288));
+    // The header cells have their bottom border, the others none.
+    const QTextTableCellFormat header = table->cellAt(0, 1).format().toTableCellFormat();
+    EXPECT_EQ(header.bottomBorder(), 1.0);
+    EXPECT_EQ(header.topBorder(), 0.0);
+    EXPECT_EQ(table->cellAt(1, 0).format().toTableCellFormat().bottomBorder(), 0.0);
+    // Cell paragraphs keep their formats.
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().blockFormat().alignment(), Qt::AlignRight);
+    EXPECT_EQ(formatOf(doc, "5").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(doc, "Tea").fontWeight(), QFont::Normal);
+
+    // Laid out, a row's cells stand side by side and the rows one below the
+    // other, inside the page's width.
+    doc.setTextWidth(800);
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const QRectF name = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block());
+    const QRectF price = layout->blockBoundingRect(table->cellAt(0, 1).firstCursorPosition().block());
+    const QRectF tea = layout->blockBoundingRect(table->cellAt(2, 0).firstCursorPosition().block());
+    EXPECT_NEAR(name.top(), price.top(), 1.5); // the rule under the header may shift a cell by its width
+    EXPECT_GE(price.left(), name.left() + 288);
+    EXPECT_GT(tea.top(), name.bottom());
+    EXPECT_EQ(tea.left(), name.left());
+
+    EXPECT_EQ(rtfToPlainText(PandocTable),
+              QString::fromUtf8("Before\nName\tPrice\nCaf\xC3\xA9\t5\nTea\ngreen\t3\nAfter"));
+}
+
+// The other forms a table comes in: the cells' text ended by "\cell" alone,
+// the definition after the cells, empty cells, rows of different lengths,
+// rows beyond a table's last, and a "\cell" outside any table.
+TEST(RtfReader, TheFormsOfATable)
+{
+    const struct {
+        const char *what;
+        const char *body;
+        const char *structure;
+    } cases[] = {
+        {"text ended by the cell", "\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par",
+         "[1 x 2] A|B\nafter"},
+        {"definition after the cells", "\\pard\\intbl A\\cell B\\cell\\trowd\\cellx1500\\cellx3000\\row\\pard x\\par",
+         "[1 x 2] A|B\nx"},
+        {"an empty cell", "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\cell C\\cell\\row",
+         "[1 x 3] A||C"},
+        {"rows of different lengths", "\\trowd\\cellx1000\\pard\\intbl A\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl B\\cell C\\cell\\row",
+         "[2 x 2] A| / B|C"},
+        {"two tables with a paragraph between",
+         "\\trowd\\cellx1000\\pard\\intbl A\\cell\\row\\pard mid\\par\\trowd\\cellx1000\\pard\\intbl B\\cell\\row",
+         "[1 x 1] A\nmid\n[1 x 1] B"},
+        {"a paragraph before in the same group", "before\\par\\trowd\\cellx900\\pard\\intbl A\\cell\\row", "before\n[1 x 1] A"},
+        {"a cell outside any table is a tab", "A\\cell B\\par", "A\tB"},
+        {"a row without a table ends a paragraph", "A\\row B\\par", "A\nB"},
+        {"truncated inside a cell", "\\trowd\\cellx1000\\pard\\intbl A\\cell B", "[1 x 2] A|B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        read(QByteArray("{\\rtf1\\ansi ") + c.body + (QByteArrayView(c.what).startsWith("truncated") ? "" : "}"), doc);
+        EXPECT_EQ(describeTables(doc), QString::fromLatin1(c.structure));
+    }
+
+    // More cells than a table takes go into its last column; more rows
+    // begin another table.
+    QByteArray wide = "{\\rtf1\\ansi \\trowd\\pard\\intbl ";
+    for (int i = 0; i < 70; ++i)
+        wide += QByteArray::number(i) + "\\cell ";
+    wide += "\\row}";
+    QTextDocument doc;
+    read(wide, doc);
+    QTextTable *table = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_EQ(table->cellAt(0, 62).firstCursorPosition().block().text(), QStringLiteral("62"));
+    EXPECT_EQ(table->cellAt(0, 62).lastCursorPosition().block().text(), QStringLiteral("69"));
+    QByteArray tall = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 4100; ++i)
+        tall += "\\trowd\\cellx100\\pard\\intbl x\\cell\\row";
+    tall += "}";
+    read(tall, doc);
+    int tables = 0;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        tables += qobject_cast<QTextTable *>(it.currentFrame()) != nullptr;
+    EXPECT_EQ(tables, 2);
 }
 
 TEST(RtfReader, ReplacesEarlierContent)

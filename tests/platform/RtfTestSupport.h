@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <ostream>
 
 // Readable QString values in test failures.
@@ -89,4 +90,49 @@ inline QString describe(const QTextDocument &doc)
         lines << line;
     }
     return lines.join(u'\n');
+}
+
+// The document's structure: one line per paragraph outside tables, and per
+// table "[rows x columns] " then its rows, cells split by "|" and rows by
+// " / "; the paragraphs of one cell are joined by "+".
+// The empty paragraph a document keeps before a table at its start, between
+// two tables and after a table at its end is left out.
+inline QString describeTables(const QTextDocument &doc)
+{
+    QStringList lines;
+    QList<bool> isTable;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        isTable << (it.currentFrame() != nullptr);
+        if (QTextFrame *frame = it.currentFrame()) {
+            auto *table = qobject_cast<QTextTable *>(frame);
+            if (!table) {
+                lines << QStringLiteral("[frame]");
+                continue;
+            }
+            QStringList rows;
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QStringList paragraphs;
+                    for (auto b = cell.begin(); !b.atEnd(); ++b)
+                        paragraphs << b.currentBlock().text();
+                    cells << paragraphs.join(u'+');
+                }
+                rows << cells.join(u'|');
+            }
+            lines << QStringLiteral("[%1 x %2] ").arg(table->rows()).arg(table->columns()) + rows.join(QStringLiteral(" / "));
+        } else {
+            lines << it.currentBlock().text();
+        }
+    }
+    QStringList kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool tableBefore = i > 0 && isTable[i - 1], tableAfter = i + 1 < lines.size() && isTable[i + 1];
+        const bool keeper = !isTable[i] && lines[i].isEmpty() &&
+                            ((tableAfter && (i == 0 || tableBefore)) || (tableBefore && i + 1 == lines.size()));
+        if (!keeper)
+            kept << lines[i];
+    }
+    return kept.join(u'\n');
 }

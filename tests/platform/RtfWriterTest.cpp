@@ -2,6 +2,8 @@
 
 #include "RtfTestSupport.h"
 
+#include <QTextTable>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +129,52 @@ TEST(RtfWriter, RoundTripOfRichEditFixtures)
         ASSERT_TRUE(rtfToDocument(rtfFixture(name), doc)) << name;
         EXPECT_EQ(roundTrip(doc), describe(doc)) << name;
     }
+}
+
+// A table is written as rows of cells and read back with its cells, widths,
+// borders and paragraphs; a second round gives the same bytes.
+TEST(RtfWriter, TablesRoundTrip)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Before"));
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 60)});
+    QTextTable *table = c.insertTable(2, 2, format);
+    QTextTableCellFormat ruled;
+    ruled.setBottomBorder(1);
+    table->cellAt(0, 0).setFormat(ruled);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QString::fromUtf8("N\xC3\xA4me \xE6\x97\xA5"));
+    QTextCursor two = table->cellAt(0, 1).firstCursorPosition();
+    two.insertText(QStringLiteral("one"));
+    two.insertBlock();
+    two.insertText(QStringLiteral("two"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("x"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("After"));
+    // A table first and one last: the blocks the document keeps beside them
+    // are not written as paragraphs.
+    QTextDocument edges;
+    QTextCursor e(&edges);
+    e.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("only"));
+
+    for (QTextDocument *d : {&doc, &edges}) {
+        const QByteArray rtf = documentToRtf(*d);
+        QTextDocument back;
+        ASSERT_TRUE(rtfToDocument(rtf, back));
+        EXPECT_EQ(describeTables(back), describeTables(*d)) << rtf.constData();
+        EXPECT_EQ(documentToRtf(back), rtf);
+    }
+    EXPECT_EQ(describeTables(doc), QString::fromUtf8("Before\n[2 x 2] N\xC3\xA4me \xE6\x97\xA5|one+two / |x\nAfter"));
+    QTextDocument back;
+    ASSERT_TRUE(rtfToDocument(documentToRtf(doc), back));
+    QTextTable *read = QTextCursor(back.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->format().columnWidthConstraints(),
+              (QList<QTextLength>{QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 60)}));
+    EXPECT_EQ(read->cellAt(0, 0).format().toTableCellFormat().bottomBorder(), 1.0);
+    EXPECT_EQ(read->cellAt(0, 1).format().toTableCellFormat().bottomBorder(), 0.0);
 }
 
 TEST(RtfWriter, BlockCountSurvivesEmptyParagraphs)

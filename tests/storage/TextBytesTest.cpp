@@ -37,6 +37,27 @@ TEST(Codec1252, CharactersWithoutAByteBecomeQuestionMarks)
     EXPECT_EQ(encode1252(QChar(0x2122)), 0x99);
 }
 
+TEST(Codec1252, TheFirstCharacterWithoutAByteIsFoundWhole)
+{
+    EXPECT_EQ(firstCharacterWithout1252Byte(QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC")), QString());
+    EXPECT_EQ(firstCharacterWithout1252Byte(QString::fromUtf8("a\xE6\x97\xA5\xE6\x9C\xAC")), QString::fromUtf8("\xE6\x97\xA5"));
+    EXPECT_EQ(firstCharacterWithout1252Byte(QString::fromUtf8("\xF0\x9F\x98\x80!")), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(firstCharacterWithout1252Byte(QString(QChar(0x0080))), QString(QChar(0x0080)));
+}
+
+// A text file is UTF-8 only when all of it is; a sequence cut off at the end
+// is not.
+TEST(TextFiles, Utf8WhenValidElseTheCodePage)
+{
+    EXPECT_EQ(decodeTextFile("\xE6\x97\xA5"), QString::fromUtf8("\xE6\x97\xA5"));
+    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF" "a"), QStringLiteral("a"));
+    EXPECT_EQ(decodeTextFile("a\xC3"), QString::fromUtf8("a\xC3\x83"));
+    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF\xFF"), QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xBF"));
+    EXPECT_EQ(decodeTextFile(""), QString());
+    EXPECT_EQ(encodeTextFile(QString::fromUtf8("\xE2\x80\x9Cx\xE2\x80\x9D")), QByteArray("\x93x\x94"));
+    EXPECT_EQ(encodeTextFile(QString::fromUtf8("\xE2\x82\xAC\xE6\x97\xA5")), QByteArray("\xE2\x82\xAC\xE6\x97\xA5"));
+}
+
 TEST(Lines, SplitAtCrLfCrOrLf)
 {
     struct Case {
