@@ -47,7 +47,10 @@ int jolietRecordLength(const TFEntry *e)
 
 QString posixName(const TFEntry *e)
 {
-    return e->DotAdded && e->JolietName.endsWith('.') ? e->JolietName.chopped(1) : e->JolietName;
+    // The source's own name, also where the ISO and Joliet names had to be
+    // made unique beside a name that differs only in case.
+    const QString &name = e->OwnName.isEmpty() ? e->JolietName : e->OwnName;
+    return e->DotAdded && name.endsWith('.') ? name.chopped(1) : name;
 }
 
 rockridge::SystemUse isoSystemUse(const TMyCDB &image, const TDEntry *dir, IsoRecordKind kind,

@@ -315,19 +315,22 @@ void TCDWriterForm::build()
         // session have no source and must stay in the new session.
         if (FullPath.empty())
             return;
-        // The first reason to leave a file out is the one logged.
+        // The first reason to leave a file out is the one logged. Every
+        // file left out has its line, so that the count at the end can
+        // point at them.
         const int dot = LongFileName.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0 && LongFileName.mid(dot) == QLatin1String(".doc")) {
+            cdb->LeaveOut(QStringLiteral(".doc FILE"), FullPath);
             Skip = true;
             return;
         }
         if (!readable(FullPath)) {
-            cdb->ShowMessage(QStringLiteral("--- SKIPING; FILE IS IN USE ") + displayPath(FullPath), 3);
+            cdb->LeaveOut(QStringLiteral("FILE IS IN USE"), FullPath);
             Skip = true;
             return;
         }
         if (LongFileName.size() > 107) {
-            cdb->ShowMessage(QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + displayPath(FullPath), 3);
+            cdb->LeaveOut(QStringLiteral("FILE NAME LENGTH > 107"), FullPath);
             Skip = true;
             return;
         }
@@ -844,7 +847,16 @@ void TCDWriterForm::CDWriteDone(const QString &Error)
     pcd->setRange(0, int(std::min<long long>(m_sectors, INT_MAX)));
     pcd->setValue(int(std::min<long long>(CD->BytesWritten.load() / 2048, m_sectors)));
     if (Error.isEmpty()) {
-        log(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"));
+        // A disc without some of the folder's files is no plain success.
+        const int leftOut = CD->LeftOut();
+        if (leftOut == 0)
+            log(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"));
+        else
+            log(leftOut == 1 ? QStringLiteral("--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT "
+                                              "(SEE THE \"SKIPING\" LINE ABOVE)")
+                             : QStringLiteral("--- WRITE/BURNCD PROCESS DONE; %1 FILES OR FOLDERS WERE LEFT OUT "
+                                              "(SEE THE \"SKIPING\" LINES ABOVE)")
+                                   .arg(leftOut));
         if (EjectAfterWrite)
             runJob([this] { CD->LoadEject(true); });
     } else {

@@ -34,6 +34,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace burner;
 
 namespace {
@@ -715,8 +717,69 @@ TEST_F(Writer, ImportedDocEntriesStayFolderFilesAreFiltered)
     const QString skipped = QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + folder() + "/"
                             + QString(104, QLatin1Char('m')) + ".txt";
     EXPECT_TRUE(logged(skipped)) << form->Memo1->toPlainText().toStdString();
-    // The ".doc" of the folder goes silently.
-    EXPECT_FALSE(form->Memo1->toPlainText().contains(QStringLiteral("new.doc")));
+    // The ".doc" of the folder goes too, with its line like every file left
+    // out.
+    EXPECT_TRUE(logged(QStringLiteral("--- SKIPING; .doc FILE ") + folder() + "/new.doc"))
+        << form->Memo1->toPlainText().toStdString();
+}
+
+// A disc without some of the folder's files ends with how many and where
+// they are named, never with the bare success line; names that differ only
+// in case both go onto it.
+TEST_F(Writer, ABurnOrSaveThatLeftFilesOutSaysHowMany)
+{
+    struct Case {
+        bool burn;
+        bool fifo;
+        const char *end;
+    };
+    for (const Case c : {Case{true, true, "--- WRITE/BURNCD PROCESS DONE; 2 FILES OR FOLDERS WERE LEFT OUT "
+                                          "(SEE THE \"SKIPING\" LINES ABOVE)"},
+                         Case{false, false, "--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT "
+                                            "(SEE THE \"SKIPING\" LINE ABOVE)"}}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        QDir(folder()).removeRecursively();
+        addDrive();
+        writeFile(folder() + "/A.TXT", "upper");
+        writeFile(folder() + "/a.txt", "lower");
+        writeFile(folder() + "/report.doc", "doc");
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + "/pipe").constData(), 0600), 0);
+        }
+        open();
+        const QString iso = tmp.filePath("left.iso");
+        if (c.burn) {
+            fakes.boxes.answers = {seams::Answer::Yes};
+            click(form->Button1);
+        } else {
+            fakes.common.saveFiles = {iso};
+            click(form->Button2);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString::fromLatin1(c.end)); }, 20000))
+            << form->Memo1->toPlainText().toStdString();
+        ASSERT_TRUE(idle());
+        const QStringList l = lines();
+        EXPECT_FALSE(l.contains(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+        const int end = l.indexOf(QString::fromLatin1(c.end));
+        EXPECT_LT(l.indexOf(QStringLiteral("--- SKIPING; .doc FILE ") + folder() + "/report.doc"), end);
+        EXPECT_GE(l.indexOf(QStringLiteral("--- SKIPING; .doc FILE ") + folder() + "/report.doc"), 0);
+        if (c.fifo) {
+            EXPECT_GE(l.indexOf(QStringLiteral("--- SKIPING; NOT A REGULAR FILE ") + folder() + "/pipe"), 0);
+        }
+        EXPECT_TRUE(l.filter(QStringLiteral("DUPLICATE")).isEmpty()) << l.join('\n').toStdString();
+        // The count belongs to one image: a second save of the same folder
+        // counts afresh.
+        if (!c.burn) {
+            form->Memo1->clear();
+            fakes.common.saveFiles = {iso};
+            click(form->Button2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString::fromLatin1(c.end)); }, 20000))
+                << form->Memo1->toPlainText().toStdString();
+            ASSERT_TRUE(idle());
+        }
+    }
 }
 
 TEST_F(Writer, AFileThatCannotBeOpenedIsSkippedAsInUse)
