@@ -409,9 +409,9 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     if (!isDir && !longName.contains('.'))
         longName += '.';
     // A 32-bit data length cannot describe 4 GiB or more. Such a file is
-    // not left out quietly: the image refuses to be written without it.
+    // not left out: the image refuses to be written without it, and says
+    // so once, when the burn or save ends.
     if (rec.Size >= FourGiB) {
-        LeaveOut(QStringLiteral("FILE SIZE >= 4 GB"), FullPath);
         if (ImageError.isEmpty())
             ImageError = QStringLiteral("FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"") + displayPath(FullPath)
                          + QLatin1Char('"');
@@ -608,10 +608,34 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
 int TMyCDB::AddFolder(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
                       bool Recursive, bool DeriveDest, bool ArchiveOnly)
 {
+    // The folders that hold this one, as its path names them: a link below
+    // that leads back to any of them is a loop. The folder itself may be
+    // such a link (a link in the CD root to the CD root).
     std::vector<std::pair<uint64_t, uint64_t>> onPath;
+    std::string own = Path;
+    while (own.size() > 1 && own.back() == '/')
+        own.pop_back();
+    for (std::string up = own;;) {
+        const size_t slash = up.find_last_of('/');
+        if (slash == std::string::npos)
+            up = up == "." ? std::string() : std::string(".");
+        else
+            up = slash == 0 ? (up == "/" ? std::string() : std::string("/")) : up.substr(0, slash);
+        if (up.empty())
+            break;
+        ListedEntry above;
+        if (lister().stat(up, above))
+            onPath.emplace_back(above.device, above.inode);
+    }
     ListedEntry self;
-    if (lister().stat(Path, self))
-        onPath.emplace_back(self.device, self.inode);
+    if (lister().stat(Path, self)) {
+        const std::pair<uint64_t, uint64_t> id(self.device, self.inode);
+        if (std::find(onPath.begin(), onPath.end(), id) != onPath.end()) {
+            LeaveOut(QStringLiteral("LINK LOOP"), own);
+            return 0;
+        }
+        onPath.push_back(id);
+    }
     const bool ownRoot = LinkRoot.empty();
     if (ownRoot)
         LinkRoot = canonicalPath(Path);

@@ -35,8 +35,13 @@ QString jolietIdentifier(const TFEntry *e)
     QString id = e->JolietName;
     if (!e->DirEntry && 34 + 2 * (id.size() + 2) <= 255)
         id += QStringLiteral(";1");
-    if (34 + 2 * id.size() > 255)
-        id.truncate((255 - 34) / 2);
+    if (34 + 2 * id.size() > 255) {
+        // Cut between characters, never inside a surrogate pair.
+        qsizetype keep = (255 - 34) / 2;
+        if (id[keep].isLowSurrogate())
+            --keep;
+        id.truncate(keep);
+    }
     return id;
 }
 

@@ -294,7 +294,6 @@ TEST_F(Image, HazardsOfTheFakeTree)
     const QStringList expected = {
         "--- SKIPING; NOT A REGULAR FILE /cd/pipe",
         "--- SKIPING; CAN'T READ FOLDER /cd/Locked/",
-        "--- SKIPING; FILE SIZE >= 4 GB /cd/huge.bin",
         "--- SKIPING; FOLDER NAME LENGTH > 109 /cd/" + QString(110, 'f'),
         "--- SKIPING; FILE NAME LENGTH > 109 /cd/" + QString(107, 'i') + ".tx",
     };
@@ -304,6 +303,8 @@ TEST_F(Image, HazardsOfTheFakeTree)
     EXPECT_NE(cdb.FindDir("\\" + QString(109, 'G')), nullptr);
     EXPECT_NE(cdb.FindEntry(cdb.RootDir, QString(106, 'h') + ".tx"), nullptr);
     EXPECT_EQ(cdb.FindEntry(cdb.RootDir, "huge.bin"), nullptr);
+    EXPECT_EQ(cdb.ImageError, "FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"/cd/huge.bin\"");
+    EXPECT_EQ(log.lines.filter("huge.bin"), QStringList());
     EXPECT_EQ(cdb.FindDir("\\LOCKED"), nullptr);
 }
 
@@ -463,7 +464,7 @@ TEST(RealFolder, HazardsAreSkipped)
     EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; NOT A REGULAR FILE " + root + "/Data/pipe")));
     EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; NOT A REGULAR FILE " + root + "/Data/dangling")));
     EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; LINK LOOP " + root + "/Data/Deep/up")));
-    EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; FILE SIZE >= 4 GB " + sparse)));
+    EXPECT_EQ(cdb.ImageError, QString::fromStdString("FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"" + sparse + "\""));
     EXPECT_EQ(dumpTree(cdb), "\\\n"
                              "  DATA | Data | dir\n"
                              "  LINK.TXT | link.txt | 5\n"

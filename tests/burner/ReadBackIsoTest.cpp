@@ -1,6 +1,7 @@
 // Saved images read back by independent readers (isoinfo, xorriso, 7z):
 // the volume dates name the moment of the save in every time zone; names
-// that differ only in case all reach the disc.
+// that differ only in case all reach the disc; links back up the path are
+// not followed.
 #include "ImageTestSupport.h"
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -256,6 +258,60 @@ TEST(CaseNames, EveryNameReachesTheDisc)
                                                {"Data/one.txt", "one"}, {"data~1/two~1.txt", "two"},
                                                {"data~1/TWO.TXT", "TWO"}};
     EXPECT_EQ(treeOf(seven), joliet);
+}
+
+// Links to a folder on their own path (the CD root, or any folder between)
+// would hold the CD root again: they are logged and not followed. A link
+// to a folder beside is followed.
+TEST(Links, ALinkBackUpItsOwnPathIsNotFollowed)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "isoinfo, xorriso or 7z not installed";
+    QTemporaryDir tmp;
+    const QString cd = tmp.filePath("cd");
+    writeFile(cd + "/top.txt", "top");
+    writeFile(cd + "/loop/f.txt", "f");
+    writeFile(cd + "/Data/Deep/d.txt", "d");
+    writeFile(cd + "/other/o.txt", "o");
+    auto link = [&](const char *target, const QString &at) {
+        return ::symlink(target, QFile::encodeName(cd + at).constData()) == 0;
+    };
+    ASSERT_TRUE(link("..", "/loop/up"));
+    ASSERT_TRUE(link(".", "/self"));
+    ASSERT_TRUE(link("..", "/Data/Deep/back"));
+    ASSERT_TRUE(link("../..", "/Data/Deep/root"));
+    ASSERT_TRUE(link("../other", "/Data/side"));
+    const QString iso = tmp.filePath("links.iso");
+    TMyCDB cdb;
+    LogRecorder log;
+    ASSERT_EQ(saveImage(cdb, cd, iso, &log), "");
+    QStringList loops = log.lines.filter("LINK LOOP");
+    loops.sort();
+    EXPECT_EQ(loops, (QStringList{"--- SKIPING; LINK LOOP " + cd + "/Data/Deep/back",
+                                  "--- SKIPING; LINK LOOP " + cd + "/Data/Deep/root",
+                                  "--- SKIPING; LINK LOOP " + cd + "/loop/up",
+                                  "--- SKIPING; LINK LOOP " + cd + "/self"}))
+        << log.lines.join('\n').toStdString();
+    EXPECT_EQ(cdb.LeftOut(), 4);
+
+    const std::map<QString, QByteArray> expected{{"top.txt", "top"},       {"loop/f.txt", "f"},
+                                                 {"Data/Deep/d.txt", "d"}, {"Data/side/o.txt", "o"},
+                                                 {"other/o.txt", "o"}};
+    const QString x = run("xorriso", {"-indev", iso, "-find", "/", "-type", "f"});
+    static const QRegularExpression quoted(R"(^'/(.+)'$)");
+    QStringList files;
+    for (const auto &[path, data] : expected)
+        files << path;
+    files.sort();
+    EXPECT_EQ(sortedLines(x, quoted), files) << x.toStdString();
+    const QString j = run("isoinfo", {"-J", "-f", "-i", iso});
+    static const QRegularExpression jolietFile(R"(^/(.+);1$)");
+    EXPECT_EQ(sortedLines(j, jolietFile), files) << j.toStdString();
+    int code = -1;
+    const QString seven = tmp.filePath("7z");
+    const QString sevenLog = run("7z", {"x", "-y", "-o" + seven, iso}, &code);
+    ASSERT_EQ(code, 0) << sevenLog.toStdString();
+    EXPECT_EQ(treeOf(seven), expected);
 }
 
 } // namespace

@@ -663,6 +663,12 @@ void TCDWriterForm::Button1Click()
                 log(QStringLiteral("--- NOTHING TO BURN, ABORTING ..."));
                 return;
             }
+            // An image that cannot be written whole is refused before
+            // anything is asked.
+            if (!CD->ImageError.isEmpty()) {
+                CDWriteDone(CD->ImageError);
+                return;
+            }
             m_sectors = plan->sectors;
             pcd->setRange(0, int(std::min<long long>(m_sectors, INT_MAX)));
             const double mb = double(plan->sectors) * 2048 / 1048576;

@@ -782,6 +782,41 @@ TEST_F(Writer, ABurnOrSaveThatLeftFilesOutSaysHowMany)
     }
 }
 
+// A file of 4 GiB or more refuses the whole burn or save, and the log says
+// so once: no "SKIPING" line, no question, no file.
+TEST_F(Writer, AFileOf4GiBRefusesTheBurnOrSaveOnce)
+{
+    for (const bool burn : {true, false}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        fakes.boxes.shown.clear();
+        addDrive();
+        writeFile(folder() + "/small.txt", "x");
+        const QString huge = folder() + "/huge.bin";
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 32));
+        f.close();
+        open();
+        const QString iso = tmp.filePath("huge.iso");
+        if (burn) {
+            fakes.boxes.answers = {seams::Answer::Yes};
+            click(form->Button1);
+        } else {
+            fakes.common.saveFiles = {iso};
+            click(form->Button2);
+        }
+        ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS DONE WITH ERROR")));
+        EXPECT_EQ(lines().filter(QStringLiteral("huge.bin")),
+                  QStringList{QStringLiteral("--- FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"") + huge + "\""})
+            << form->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty()) << burn;
+        EXPECT_EQ(drives[0]->countOf(0x2A), 0);
+        EXPECT_FALSE(QFileInfo::exists(iso));
+        ASSERT_TRUE(QFile::remove(huge));
+    }
+}
+
 TEST_F(Writer, AFileThatCannotBeOpenedIsSkippedAsInUse)
 {
     addDrive();
