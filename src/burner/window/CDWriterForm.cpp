@@ -547,6 +547,9 @@ void TCDWriterForm::FormShow()
         },
         [this, scan] {
             m_bound = scan->bound;
+            // The options act on ISO saves too, which a machine without a
+            // drive (or whose drives cannot be used) still makes.
+            ReadOptions();
             if (!scan->bound && scan->noDrive) {
                 SetButtonState(QStringLiteral("2"));
                 seams::messageBoxes().show(QStringLiteral("No CD or DVD writer was found on this computer. "
@@ -576,7 +579,6 @@ void TCDWriterForm::FormShow()
                 ComboBox1->setCurrentIndex(0);
                 ComDriveChange();
             }
-            ReadOptions();
             runJob([this] { CD->SetSptiCloseAfterCommand(true); }, [this] { log(QStringLiteral(" ")); });
         });
 }

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -941,6 +942,54 @@ TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
     ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
     EXPECT_TRUE(QFileInfo(iso).size() > 0);
     expectState2();
+}
+
+// Without a drive the options still act on the ISO save: a bootable image
+// without Joliet, under the cache size asked for, as independent readers
+// see it.
+TEST_F(Writer, WithoutADriveTheOptionsMakeABootableIso)
+{
+    for (const char *program : {"isoinfo", "xorriso", "7z"})
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            GTEST_SKIP() << program << " not installed";
+    const QByteArray boot = pattern(1474560, 5);
+    const QString bootFile = tmp.filePath("boot.img");
+    writeFile(bootFile, boot);
+    writeOptions("[Options]\r\nJolietFS=0\r\nBootable=1\r\nBootImage=" + bootFile.toUtf8()
+                 + "\r\nCacheSize=3000000\r\nVolumeLable=FROM_OPTIONS\r\n");
+    writeFile(folder() + "/readme.txt", pattern(3000, 4));
+    open();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("No writer"));
+    EXPECT_FALSE(form->CD->JolietFileSystem);
+    EXPECT_TRUE(form->CD->Bootable);
+    EXPECT_EQ(form->CD->CacheSize(), 3000000 - 3000000 % 2048);
+    EXPECT_EQ(form->CD->IdVolume, QStringLiteral("FROM_OPTIONS"));
+
+    const QString iso = tmp.filePath("boot.iso");
+    fakes.common.saveFiles = {iso};
+    click(form->Button2);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStandardPaths::findExecutable(program), args);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString torito = run(QStringLiteral("xorriso"), {"-indev", iso, "-report_el_torito", "plain"});
+    EXPECT_FALSE(torito.contains(QLatin1String("No El Torito"))) << torito.toStdString();
+    EXPECT_TRUE(torito.contains(QLatin1String("El Torito boot img :   1  BIOS  y"))) << torito.toStdString();
+    const QString info = run(QStringLiteral("isoinfo"), {"-d", "-i", iso});
+    EXPECT_TRUE(info.contains(QLatin1String("El Torito"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QLatin1String("NO Joliet present"))) << info.toStdString();
+    // The Edit1 label names the image, as on every ISO save.
+    EXPECT_EQ(volumeId(iso), form->Edit1->text().trimmed().replace(QRegularExpression("[^A-Z0-9_]"), "_"));
+    const QString out = tmp.filePath("7z");
+    run(QStringLiteral("7z"), {"x", "-y", "-o" + out, iso});
+    QFile extracted(out + "/[BOOT]/Boot-1.44M.img");
+    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly)) << QDir(out + "/[BOOT]").entryList().join(' ').toStdString();
+    EXPECT_TRUE(extracted.readAll() == boot);
 }
 
 // A drive the system lists but this user cannot open is not "no writer":
