@@ -226,6 +226,22 @@ void TMyCDB::LeaveOut(const QString &reason, const std::string &path)
     ShowMessage(QStringLiteral("--- SKIPING; ") + reason + ' ' + displayPath(path), 3);
 }
 
+void TMyCDB::SetImageTarget(const std::string &path)
+{
+    ListedEntry e;
+    m_hasTarget = lister().stat(path, e) && e.kind == ListedEntry::Regular;
+    m_targetDevice = e.device;
+    m_targetInode = e.inode;
+}
+
+bool TMyCDB::isImageTarget(const ListedEntry &e, const std::string &path)
+{
+    if (!m_hasTarget || e.device != m_targetDevice || e.inode != m_targetInode)
+        return false;
+    LeaveOut(QStringLiteral("THE IMAGE FILE BEING SAVED"), path);
+    return true;
+}
+
 QString TMyCDB::ownNameOf(const TFEntry *e)
 {
     return e->OwnName.isEmpty() ? e->JolietName : e->OwnName;
@@ -267,6 +283,7 @@ bool TMyCDB::NewImage(int MaxFiles, int MaxDirs)
 {
     m_zone = Now().offsetFromUtc() / 60 / 15;
     m_leftOut = 0;
+    m_hasTarget = false;
     StructureStream.clear();
     freeEntries();
     ImageError.clear();
@@ -592,6 +609,8 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
         LeaveOut(QStringLiteral("NOT A REGULAR FILE"), FileName);
         return 1;
     }
+    if (isImageTarget(e, FileName))
+        return 1;
     bool renamed = false;
     TSearchRec rec;
     rec.Name = jolietNameOf(e.name, renamed);
@@ -722,6 +741,8 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
             LeaveOut(QStringLiteral("NOT A REGULAR FILE"), full);
             continue;
         }
+        if (isImageTarget(l.entry, full))
+            continue;
         // There is no archive bit here: every file counts as changed.
         if (l.renamed)
             ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(full), 3);

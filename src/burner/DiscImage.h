@@ -155,6 +155,10 @@ public:
     // Files and folders of the source left out of this image, each with its
     // "SKIPING" line. Cleared by NewImage.
     int LeftOut() const { return m_leftOut; }
+    // The file an ISO save writes: when it already lies in the folder being
+    // added (an earlier save into the CD root), it is left out of its own
+    // image. Set after NewImage, which forgets it.
+    void SetImageTarget(const std::string &path);
 
     // Where listings come from and what time it is; tests install fakes.
     void setLister(FolderLister *lister) { m_lister = lister ? lister : &realFolderLister(); }
@@ -283,6 +287,10 @@ private:
     int m_maxFiles = 0, m_maxDirs = 0;
     int m_zone = 0;
     std::atomic<int> m_leftOut{0};
+    bool m_hasTarget = false;
+    uint64_t m_targetDevice = 0, m_targetInode = 0;
+    // Whether a listed file is the image being saved (logged, left out).
+    bool isImageTarget(const ListedEntry &e, const std::string &path);
     std::vector<TDEntry *> m_dirTable, m_isoDirOrder, m_jolietDirOrder;
     std::vector<TFEntry *> m_fileTable;
     QHash<QString, TDEntry *> m_dirsByPath;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -695,8 +696,16 @@ void TCDWriterForm::Button1Click()
 
 void TCDWriterForm::Button2Click()
 {
+    // The dialog never opens inside the CD root, where one Enter would put
+    // the image into the folder it images: it opens beside it.
+    QString start = CD->ISOFileName;
+    const QString root = QDir::cleanPath(QDir(m_folder).absolutePath());
+    const QString startDir = QFileInfo(start).absolutePath();
+    if (!root.isEmpty()
+        && (start.isEmpty() || startDir == root || startDir.startsWith(root + QLatin1Char('/'))))
+        start = QFileInfo(root).absolutePath();
     QString name;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Please Input ISO File Name"), CD->ISOFileName,
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Please Input ISO File Name"), start,
                                          QStringLiteral("*.ISO *.iso"), QStringLiteral("iso"), &name))
         return;
     CD->IdVolume = Edit1->text().trimmed();
@@ -709,8 +718,9 @@ void TCDWriterForm::Button2Click()
     };
     auto plan = std::make_shared<Plan>();
     runJob(
-        [this, upper, plan] {
+        [this, upper, plan, name] {
             CD->NewImage(600000, 20000);
+            CD->SetImageTarget(name.toStdString());
             AddWriteFolder(true);
             plan->content = CD->DirCount() != 0 || CD->EntryCount() != 0;
             if (!plan->content)

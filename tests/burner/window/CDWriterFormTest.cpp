@@ -13,9 +13,11 @@
 #include "burner/DiscImage.h"
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
+#include "platform/CommonDialogs.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -547,7 +549,8 @@ TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
     click(form->Button2);
     ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
     ASSERT_EQ(fakes.common.calls.size(), 1);
-    EXPECT_EQ(fakes.common.calls[0], QStringLiteral("save Please Input ISO File Name||*.ISO *.iso|iso"));
+    // The first save starts beside the CD root, never inside it.
+    EXPECT_EQ(fakes.common.calls[0], QStringLiteral("save Please Input ISO File Name|%1|*.ISO *.iso|iso").arg(tmp.path()));
     const QString upper = iso.toUpper();
     const QStringList l = lines();
     const int added = l.indexOf(QStringLiteral("--- ADD FILES/DIRS TO ") + upper + QStringLiteral(" DONE."));
@@ -561,6 +564,78 @@ TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
     EXPECT_EQ(fakes.common.calls.value(0), QStringLiteral("save Please Input ISO File Name|%1|*.ISO *.iso|iso").arg(iso));
     EXPECT_EQ(drives[0]->countOf(0x2A), 0);
     expectNothingOnTheGuiThread();
+}
+
+// The real save dialog opens in the CD root's parent, also after a save
+// into the CD root; an image saved there is left out of the next image of
+// the folder, with its line.
+TEST_F(Writer, TheIsoDialogOpensBesideTheCdRootAndAnImageInsideIsLeftOut)
+{
+    addDrive();
+    writeFile(folder() + "/readme.txt", pattern(3000, 4));
+    writeFile(folder() + "/Sub/inner.txt", "inner");
+    open();
+    // The save dialog as users see it: its folder, then Cancel.
+    auto folderOfTheDialog = [&] {
+        QString seen = QStringLiteral("(no dialog)");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        seams::setCommonDialogs(nullptr);
+        click(form->Button2);
+        seams::setCommonDialogs(&fakes.common);
+        return seen;
+    };
+    EXPECT_EQ(folderOfTheDialog(), tmp.path());
+
+    // Two saves into the CD root: the second image does not hold the first.
+    const QString iso = folder() + "/disc.iso";
+    for (int round = 0; round < 2; ++round) {
+        form->Memo1->clear();
+        fakes.common.saveFiles = {iso};
+        click(form->Button2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"))
+                                                 || lines().filter(QStringLiteral("LEFT OUT")).size() == 1; },
+                                    20000))
+            << form->Memo1->toPlainText().toStdString();
+        ASSERT_TRUE(idle());
+    }
+    EXPECT_TRUE(logged(QStringLiteral("--- SKIPING; THE IMAGE FILE BEING SAVED ") + iso))
+        << form->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(form->CD->ISOFileName, iso);
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStandardPaths::findExecutable(program), args);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    if (!QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty()) {
+        const QString listed = run(QStringLiteral("isoinfo"), {"-J", "-f", "-i", iso});
+        QStringList names = listed.split('\n', Qt::SkipEmptyParts);
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"/Sub", "/Sub/inner.txt;1", "/readme.txt;1"}))
+            << listed.toStdString();
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty()) {
+        const QString found = run(QStringLiteral("xorriso"), {"-indev", iso, "-find", "/", "-type", "f"});
+        EXPECT_FALSE(found.contains(QLatin1String("'/disc.iso'"))) << found.toStdString();
+        EXPECT_TRUE(found.contains(QLatin1String("'/readme.txt'"))) << found.toStdString();
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty()) {
+        const QString out = tmp.filePath("7z");
+        run(QStringLiteral("7z"), {"x", "-y", "-o" + out, iso});
+        QStringList names = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Sub", "readme.txt"}));
+    }
+    // The dialog still opens beside the CD root, not where the last image went.
+    EXPECT_EQ(folderOfTheDialog(), tmp.path());
 }
 
 TEST_F(Writer, ASecondBurnWithImportSessionListsOldAndNewFiles)
