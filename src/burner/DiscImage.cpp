@@ -220,9 +220,49 @@ void TMyCDB::postToOwner(std::function<void()> fn)
     QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
 }
 
-void TMyCDB::skipLine(const QString &reason, const std::string &path)
+void TMyCDB::LeaveOut(const QString &reason, const std::string &path)
 {
+    ++m_leftOut;
     ShowMessage(QStringLiteral("--- SKIPING; ") + reason + ' ' + displayPath(path), 3);
+}
+
+void TMyCDB::SetImageTarget(const std::string &path)
+{
+    ListedEntry e;
+    m_hasTarget = lister().stat(path, e) && e.kind == ListedEntry::Regular;
+    m_targetDevice = e.device;
+    m_targetInode = e.inode;
+}
+
+bool TMyCDB::isImageTarget(const ListedEntry &e, const std::string &path)
+{
+    if (!m_hasTarget || e.device != m_targetDevice || e.inode != m_targetInode)
+        return false;
+    LeaveOut(QStringLiteral("THE IMAGE FILE BEING SAVED"), path);
+    return true;
+}
+
+QString TMyCDB::ownNameOf(const TFEntry *e)
+{
+    return e->OwnName.isEmpty() ? e->JolietName : e->OwnName;
+}
+
+QString TMyCDB::uniqueLongName(const TDEntry *Dir, const QString &longName, bool isDir) const
+{
+    const qsizetype dot = isDir ? -1 : longName.lastIndexOf('.');
+    const QString base = dot < 0 ? longName : longName.left(dot);
+    const QString ext = dot < 0 ? QString() : longName.mid(dot);
+    for (int n = 1;; ++n) {
+        const QString tail = QStringLiteral("~%1").arg(n) + ext;
+        // The name stays within the longest name the image takes; a base
+        // is not cut inside a pair of surrogates.
+        qsizetype keep = std::max<qsizetype>(0, std::min(base.size(), MaxNameUnits - tail.size()));
+        if (keep > 0 && keep < base.size() && base[keep].isLowSurrogate())
+            --keep;
+        const QString name = base.left(keep) + tail;
+        if (!Dir->ByName.contains(name.toUpper()))
+            return name;
+    }
 }
 
 void TMyCDB::freeEntries()
@@ -242,6 +282,8 @@ void TMyCDB::freeEntries()
 bool TMyCDB::NewImage(int MaxFiles, int MaxDirs)
 {
     m_zone = Now().offsetFromUtc() / 60 / 15;
+    m_leftOut = 0;
+    m_hasTarget = false;
     StructureStream.clear();
     freeEntries();
     ImageError.clear();
@@ -310,11 +352,16 @@ static void linkAtEnd(TDEntry *dir, TFEntry *e)
 
 TDEntry *TMyCDB::AddDirEntry(TDEntry *Parent, const TSearchRec &rec)
 {
-    QString path = Parent->DirPath + '\\' + rec.Name;
-    if (path.startsWith(QLatin1String("\\\\")))
-        path.remove(0, 1);
-    if (TDEntry *existing = FindDir(path))
-        return existing;
+    // The same name again is the same folder: the two merge. A name that
+    // differs only in case (another folder on this system) or that a file
+    // has is a folder of its own, under a name made unique.
+    QString name = rec.Name, ownName;
+    if (TFEntry *same = Parent->ByName.value(name.toUpper(), nullptr)) {
+        if (same->DirEntry && ownNameOf(same) == name)
+            return same->DirEntry;
+        ownName = name;
+        name = uniqueLongName(Parent, name, true);
+    }
     if (int(m_dirTable.size()) >= m_maxDirs)
         return NewDirEntry(); // logs the limit, nil
     if (int(m_fileTable.size()) >= m_maxFiles) {
@@ -327,7 +374,8 @@ TDEntry *TMyCDB::AddDirEntry(TDEntry *Parent, const TSearchRec &rec)
                                   ? makeShortName(rec.Name, true, Parent->ShortNames, &Parent->ShortNameHints)
                                   : rec.ShortName.toUpper();
     Parent->ShortNames.insert(shortName);
-    dir->JolietName = node->JolietName = rec.Name;
+    dir->JolietName = node->JolietName = name;
+    node->OwnName = ownName;
     dir->IsoName = node->IsoName = shortName;
     dir->Parent = Parent;
     dir->FirstChild = nullptr;
@@ -335,8 +383,8 @@ TDEntry *TMyCDB::AddDirEntry(TDEntry *Parent, const TSearchRec &rec)
     node->DirEntry = dir;
     node->FileDate = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
     linkAtEnd(Parent, node);
-    Parent->ByName.insert(rec.Name.toUpper(), node);
-    dir->DirPath = (Parent == RootDir ? QString() : Parent->DirPath) + '\\' + rec.Name.toUpper();
+    Parent->ByName.insert(name.toUpper(), node);
+    dir->DirPath = (Parent == RootDir ? QString() : Parent->DirPath) + '\\' + name.toUpper();
     m_dirsByPath.insert(dir->DirPath, dir);
     return dir;
 }
@@ -378,9 +426,9 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     if (!isDir && !longName.contains('.'))
         longName += '.';
     // A 32-bit data length cannot describe 4 GiB or more. Such a file is
-    // not left out quietly: the image refuses to be written without it.
+    // not left out: the image refuses to be written without it, and says
+    // so once, when the burn or save ends.
     if (rec.Size >= FourGiB) {
-        skipLine(QStringLiteral("FILE SIZE >= 4 GB"), FullPath);
         if (ImageError.isEmpty())
             ImageError = QStringLiteral("FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"") + displayPath(FullPath)
                          + QLatin1Char('"');
@@ -388,14 +436,25 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     }
     // The upper-cased name is the key of the directory's index; made once.
     QString key = longName.toUpper();
+    // The entry this one is again: the same name from the same source (or
+    // from an earlier session), or, when files replace files, any file of
+    // the name. Another file whose name differs only in case, or a folder,
+    // keeps its entry, and this one gets names of its own.
+    auto sameEntry = [&](TFEntry *other) {
+        return other && !other->DirEntry
+               && (ReplaceFile
+                   || (ownNameOf(other) == longName
+                       && (other->SourcePath == FullPath || other->SourcePath.empty() || FullPath.empty())));
+    };
     TFEntry *existing = Dir->ByName.value(key, nullptr);
+    TFEntry *same = sameEntry(existing) ? existing : nullptr;
     QString shortName = rec.ShortName.toUpper();
     if (shortName.isEmpty()) {
         // The entry being replaced gives up its own short name.
-        const bool ownName = existing && Dir->ShortNames.remove(existing->IsoName);
-        shortName = makeShortName(longName, false, Dir->ShortNames, existing ? nullptr : &Dir->ShortNameHints);
+        const bool ownName = same && Dir->ShortNames.remove(same->IsoName);
+        shortName = makeShortName(longName, false, Dir->ShortNames, same ? nullptr : &Dir->ShortNameHints);
         if (ownName)
-            Dir->ShortNames.insert(existing->IsoName);
+            Dir->ShortNames.insert(same->IsoName);
     }
     TDateTime date = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
     const bool tooLong = longName.size() > MaxNameUnits;
@@ -405,7 +464,7 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     if (OnCreateFile)
         OnCreateFile(this, FullPath, longName, shortName, date, rec.Attr, rec.Size, skip);
     else if (tooLong)
-        skipLine(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
+        LeaveOut(QStringLiteral("FILE NAME LENGTH > 109"), FullPath);
     if (skip)
         return false;
     if (OnCreateFile) {
@@ -413,18 +472,26 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
         QString renamedKey = longName.toUpper();
         if (renamedKey != key) {
             key = std::move(renamedKey);
-            if (!existing)
+            if (!same) {
                 existing = Dir->ByName.value(key, nullptr);
+                same = sameEntry(existing) ? existing : nullptr;
+            }
         }
     }
+    const bool dotAdded = !isDir && !rec.Name.contains('.') && longName == rec.Name + '.';
+    QString ownName;
+    if (!same && existing) {
+        ownName = longName;
+        longName = uniqueLongName(Dir, longName, false);
+        key = longName.toUpper();
+    }
     TFEntry *e = nullptr;
-    if (existing) {
-        // A folder of the same name is never turned into a file.
-        if (!ReplaceFile || existing->DirEntry) {
-            skipLine(QStringLiteral("DUPLICATE NAME"), FullPath);
+    if (same) {
+        if (!ReplaceFile) {
+            LeaveOut(QStringLiteral("DUPLICATE NAME"), FullPath);
             return false;
         }
-        e = existing;
+        e = same;
         Dir->ShortNames.remove(e->IsoName);
         Dir->ByName.remove(e->JolietName.toUpper());
     } else {
@@ -441,7 +508,8 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     e->SourcePath = FullPath;
     e->ArchiveMark = ArchiveMark;
     e->Executable = rec.Executable;
-    e->DotAdded = !isDir && !rec.Name.contains('.') && longName == rec.Name + '.';
+    e->OwnName = ownName;
+    e->DotAdded = dotAdded;
     Dir->ShortNames.insert(e->IsoName);
     Dir->ByName.insert(key, e);
     if (FixedSector != 0) {
@@ -482,8 +550,20 @@ TDEntry *TMyCDB::chooseDest(TDEntry *Dir, const std::string &Path, bool forFile,
         if (last >= 0)
             dest = dest.mid(last);
     }
-    ForceDirPath(dest);
-    return FindDir(dest);
+    // The folders above are found without regard to case; the folder itself
+    // is the one of its own name, a new one beside a name that differs
+    // only in case.
+    const QString p = withoutTrailingBackslash(dest);
+    const qsizetype slash = p.lastIndexOf('\\');
+    const QString name = p.mid(slash + 1);
+    if (name.isEmpty()) {
+        ForceDirPath(dest);
+        return FindDir(dest);
+    }
+    const QString parentPath = slash < 0 ? QString() : p.left(slash);
+    ForceDirPath(parentPath);
+    TDEntry *parent = FindDir(parentPath);
+    return parent ? AddDirByName(parent, name, 0x10) : nullptr;
 }
 
 static std::string canonicalPath(const std::string &path)
@@ -509,7 +589,7 @@ bool TMyCDB::leadsOut(const ListedEntry &e, const std::string &path)
                             || (e.target.size() > root.size() && e.target.compare(0, root.size(), root) == 0
                                 && (root.back() == '/' || e.target[root.size()] == '/')));
     if (!inside)
-        skipLine(QStringLiteral("LINK OUT OF THE CD ROOT"), path);
+        LeaveOut(QStringLiteral("LINK OUT OF THE CD ROOT"), path);
     return !inside;
 }
 
@@ -526,9 +606,11 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
     if (leadsOut(e, FileName))
         return 1;
     if (e.kind != ListedEntry::Regular) {
-        skipLine(QStringLiteral("NOT A REGULAR FILE"), FileName);
+        LeaveOut(QStringLiteral("NOT A REGULAR FILE"), FileName);
         return 1;
     }
+    if (isImageTarget(e, FileName))
+        return 1;
     bool renamed = false;
     TSearchRec rec;
     rec.Name = jolietNameOf(e.name, renamed);
@@ -545,10 +627,34 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
 int TMyCDB::AddFolder(TDEntry *Dir, const std::string &Path, const QString &Mask, int Attr,
                       bool Recursive, bool DeriveDest, bool ArchiveOnly)
 {
+    // The folders that hold this one, as its path names them: a link below
+    // that leads back to any of them is a loop. The folder itself may be
+    // such a link (a link in the CD root to the CD root).
     std::vector<std::pair<uint64_t, uint64_t>> onPath;
+    std::string own = Path;
+    while (own.size() > 1 && own.back() == '/')
+        own.pop_back();
+    for (std::string up = own;;) {
+        const size_t slash = up.find_last_of('/');
+        if (slash == std::string::npos)
+            up = up == "." ? std::string() : std::string(".");
+        else
+            up = slash == 0 ? (up == "/" ? std::string() : std::string("/")) : up.substr(0, slash);
+        if (up.empty())
+            break;
+        ListedEntry above;
+        if (lister().stat(up, above))
+            onPath.emplace_back(above.device, above.inode);
+    }
     ListedEntry self;
-    if (lister().stat(Path, self))
-        onPath.emplace_back(self.device, self.inode);
+    if (lister().stat(Path, self)) {
+        const std::pair<uint64_t, uint64_t> id(self.device, self.inode);
+        if (std::find(onPath.begin(), onPath.end(), id) != onPath.end()) {
+            LeaveOut(QStringLiteral("LINK LOOP"), own);
+            return 0;
+        }
+        onPath.push_back(id);
+    }
     const bool ownRoot = LinkRoot.empty();
     if (ownRoot)
         LinkRoot = canonicalPath(Path);
@@ -573,7 +679,7 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
     const QString Mask = MaskIn.isEmpty() ? QStringLiteral("*.*") : MaskIn;
     std::vector<ListedEntry> raw;
     if (!lister().list(Path, raw)) {
-        skipLine(QStringLiteral("CAN'T READ FOLDER"), Path);
+        LeaveOut(QStringLiteral("CAN'T READ FOLDER"), Path);
         return 0;
     }
     std::vector<Listed> listing = sortedListing(raw);
@@ -587,12 +693,12 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
             if (leadsOut(l.entry, full))
                 continue;
             if (l.name.size() > MaxNameUnits) {
-                skipLine(QStringLiteral("FOLDER NAME LENGTH > 109"), full);
+                LeaveOut(QStringLiteral("FOLDER NAME LENGTH > 109"), full);
                 continue;
             }
             const std::pair<uint64_t, uint64_t> id(l.entry.device, l.entry.inode);
             if (std::find(onPath.begin(), onPath.end(), id) != onPath.end()) {
-                skipLine(QStringLiteral("LINK LOOP"), full);
+                LeaveOut(QStringLiteral("LINK LOOP"), full);
                 continue;
             }
             QString longName = l.name, shortName;
@@ -607,8 +713,10 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
             rec.Name = l.name;
             rec.Time = l.entry.time;
             rec.Attr = 0x10;
-            QString path = dir->DirPath + '\\' + rec.Name;
-            if (FindDir(path.startsWith(QLatin1String("\\\\")) ? path.mid(1) : path))
+            // Only the same name merges (from an earlier session, or a name
+            // that became the same when its characters were replaced).
+            if (const TFEntry *node = dir->ByName.value(rec.Name.toUpper(), nullptr);
+                node && node->DirEntry && ownNameOf(node) == rec.Name)
                 ShowMessage(QStringLiteral("--- MERGING; DUPLICATE NAME ") + displayPath(full), 3);
             TDEntry *sub = AddDirEntry(dir, rec);
             if (!sub)
@@ -630,9 +738,11 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
         if (leadsOut(l.entry, full))
             continue;
         if (l.entry.kind != ListedEntry::Regular) {
-            skipLine(QStringLiteral("NOT A REGULAR FILE"), full);
+            LeaveOut(QStringLiteral("NOT A REGULAR FILE"), full);
             continue;
         }
+        if (isImageTarget(l.entry, full))
+            continue;
         // There is no archive bit here: every file counts as changed.
         if (l.renamed)
             ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(full), 3);

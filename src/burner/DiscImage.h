@@ -62,6 +62,10 @@ struct TFEntry {
     bool ArchiveMark = false;
     bool Executable = false;  // the source (or earlier session) marks it as a program
     bool DotAdded = false;    // JolietName ends in a "." only because the file had no extension
+    // The long name the entry came with, when a sibling whose name differs
+    // only in case had it first: JolietName is then made unique, and this
+    // is the name Rock Ridge keeps. Empty otherwise.
+    QString OwnName;
     TDEntry *DirEntry = nullptr;
     TFEntry *Next = nullptr;
 };
@@ -145,6 +149,16 @@ public:
     std::string LinkRoot;
     // Whether the listed entry at path is a link out of LinkRoot (logged).
     bool leadsOut(const ListedEntry &e, const std::string &path);
+    // Logs "--- SKIPING; " with the reason and the path, and counts the
+    // entry as left out of the image.
+    void LeaveOut(const QString &reason, const std::string &path);
+    // Files and folders of the source left out of this image, each with its
+    // "SKIPING" line. Cleared by NewImage.
+    int LeftOut() const { return m_leftOut; }
+    // The file an ISO save writes: when it already lies in the folder being
+    // added (an earlier save into the CD root), it is left out of its own
+    // image. Set after NewImage, which forgets it.
+    void SetImageTarget(const std::string &path);
 
     // Where listings come from and what time it is; tests install fakes.
     void setLister(FolderLister *lister) { m_lister = lister ? lister : &realFolderLister(); }
@@ -263,11 +277,20 @@ private:
                      std::vector<std::pair<uint64_t, uint64_t>> &onPath);
     TDEntry *chooseDest(TDEntry *Dir, const std::string &Path, bool forFile, bool DeriveDest,
                         const QString &DestPath);
-    void skipLine(const QString &reason, const std::string &path);
+    // The long name of an entry as its source named it.
+    static QString ownNameOf(const TFEntry *e);
+    // longName made unique among Dir's entries, as short names are: "~N"
+    // before the extension (folders have none).
+    QString uniqueLongName(const TDEntry *Dir, const QString &longName, bool isDir) const;
 
     int m_cacheSize = 4194304;
     int m_maxFiles = 0, m_maxDirs = 0;
     int m_zone = 0;
+    std::atomic<int> m_leftOut{0};
+    bool m_hasTarget = false;
+    uint64_t m_targetDevice = 0, m_targetInode = 0;
+    // Whether a listed file is the image being saved (logged, left out).
+    bool isImageTarget(const ListedEntry &e, const std::string &path);
     std::vector<TDEntry *> m_dirTable, m_isoDirOrder, m_jolietDirOrder;
     std::vector<TFEntry *> m_fileTable;
     QHash<QString, TDEntry *> m_dirsByPath;

@@ -14,11 +14,12 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
         base += '/';
     std::vector<ListedEntry> raw;
     if (!cdb.lister().list(base, raw)) {
-        cdb.ShowMessage(QStringLiteral("--- SKIPING; CAN'T READ FOLDER ") + displayPath(base), 3);
+        cdb.LeaveOut(QStringLiteral("CAN'T READ FOLDER"), base);
         return cdb.EntryCount();
     }
     struct Item {
         QString key;
+        QString name;
         ListedEntry entry;
         bool renamed;
     };
@@ -29,8 +30,9 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
         if (e.name.empty() || e.name == "." || e.name == "..")
             continue;
         bool renamed = false;
-        const QString key = listingSortKey(jolietNameOf(e.name, renamed));
-        items.push_back({key, std::move(e), renamed});
+        QString name = jolietNameOf(e.name, renamed);
+        const QString key = listingSortKey(name);
+        items.push_back({key, std::move(name), std::move(e), renamed});
     }
     std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
@@ -46,7 +48,6 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
     }
     const int total = int(items.size());
     for (int i = 0; i < total; ++i) {
-        bool renamed = false;
         const ListedEntry &e = items[size_t(i)].entry;
         const std::string full = base + e.name;
         if (e.kind == ListedEntry::Directory) {
@@ -55,11 +56,12 @@ int addFolderItems(TMyCDB &cdb, const std::string &folder,
                     progress(i + 1, total);
                 continue;
             }
-            if (i > 0 && items[size_t(i - 1)].key == items[size_t(i)].key
+            // Names that differ only in case are folders of their own.
+            if (i > 0 && items[size_t(i - 1)].name == items[size_t(i)].name
                 && items[size_t(i - 1)].entry.kind == ListedEntry::Directory)
                 cdb.ShowMessage(QStringLiteral("--- MERGING; DUPLICATE NAME ") + displayPath(full), 3);
-            if (jolietNameOf(e.name, renamed).size() > 109) {
-                cdb.ShowMessage(QStringLiteral("--- SKIPING; FOLDER NAME LENGTH > 109 ") + displayPath(full), 3);
+            if (items[size_t(i)].name.size() > 109) {
+                cdb.LeaveOut(QStringLiteral("FOLDER NAME LENGTH > 109"), full);
                 if (progress)
                     progress(i + 1, total);
                 continue;

@@ -35,8 +35,13 @@ QString jolietIdentifier(const TFEntry *e)
     QString id = e->JolietName;
     if (!e->DirEntry && 34 + 2 * (id.size() + 2) <= 255)
         id += QStringLiteral(";1");
-    if (34 + 2 * id.size() > 255)
-        id.truncate((255 - 34) / 2);
+    if (34 + 2 * id.size() > 255) {
+        // Cut between characters, never inside a surrogate pair.
+        qsizetype keep = (255 - 34) / 2;
+        if (id[keep].isLowSurrogate())
+            --keep;
+        id.truncate(keep);
+    }
     return id;
 }
 
@@ -47,7 +52,10 @@ int jolietRecordLength(const TFEntry *e)
 
 QString posixName(const TFEntry *e)
 {
-    return e->DotAdded && e->JolietName.endsWith('.') ? e->JolietName.chopped(1) : e->JolietName;
+    // The source's own name, also where the ISO and Joliet names had to be
+    // made unique beside a name that differs only in case.
+    const QString &name = e->OwnName.isEmpty() ? e->JolietName : e->OwnName;
+    return e->DotAdded && name.endsWith('.') ? name.chopped(1) : name;
 }
 
 rockridge::SystemUse isoSystemUse(const TMyCDB &image, const TDEntry *dir, IsoRecordKind kind,

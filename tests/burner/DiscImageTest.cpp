@@ -191,11 +191,16 @@ TEST_F(Image, ManySimilarNamesGetUniqueShortNames)
     EXPECT_EQ(cdb.FileTable().back()->IsoName, "SM~20000.TXT");
 }
 
+// Names that differ only in case are different files and folders here:
+// every one goes onto the disc, the second under ISO and Joliet names made
+// unique, keeping its own name for Rock Ridge.
 TEST_F(Image, CaseCollisions)
 {
     fs.dir("/cd/");
     fs.add("/cd/A.TXT");
     fs.add("/cd/a.txt");
+    fs.add("/cd/Readme");
+    fs.add("/cd/README");
     fs.dir("/cd/Data/");
     fs.add("/cd/Data/one");
     fs.dir("/cd/data/");
@@ -205,23 +210,69 @@ TEST_F(Image, CaseCollisions)
     fs.add("/cd/sub/X/1");
     fs.dir("/cd/sub/x/");
     fs.add("/cd/sub/x/2");
+    fs.add("/cd/sub/x.");  // a file named like the folders, but for the dot
     addFolderItems(cdb, "/cd/");
-    EXPECT_TRUE(log.lines.contains("--- SKIPING; DUPLICATE NAME /cd/a.txt"));
-    EXPECT_TRUE(log.lines.contains("--- MERGING; DUPLICATE NAME /cd/data"));
-    EXPECT_TRUE(log.lines.contains("--- MERGING; DUPLICATE NAME /cd/sub/x"));
+    EXPECT_EQ(log.lines.filter("DUPLICATE").join('\n'), "");
+    EXPECT_EQ(cdb.LeftOut(), 0);
     EXPECT_EQ(dumpTree(cdb), "\\\n"
                              "  A.TXT | A.TXT | 10\n"
+                             "  A~1.TXT | a~1.txt | 10\n"
                              "  DATA | Data | dir\n"
+                             "  DATA~1 | data~1 | dir\n"
+                             "  README. | README. | 10\n"
+                             "  README~1. | Readme~1. | 10\n"
                              "  SUB | sub | dir\n"
                              "\\DATA\n"
                              "  ONE. | one. | 10\n"
+                             "\\DATA~1\n"
                              "  TWO. | two. | 10\n"
                              "\\SUB\n"
                              "  X | X | dir\n"
+                             "  X~1 | x~1 | dir\n"
+                             "  X. | x. | 10\n"
                              "\\SUB\\X\n"
                              "  1. | 1. | 10\n"
+                             "\\SUB\\X~1\n"
                              "  2. | 2. | 10\n"
-                             "order: A.TXT,Data,one.,two.,sub,X,1.,2.");
+                             "order: A.TXT,a~1.txt,Data,one.,data~1,two.,README.,Readme~1.,sub,X,1.,x~1,2.,x.");
+    // The names of their own, for Rock Ridge.
+    auto own = [&](const QString &dir, const QString &name) {
+        const TFEntry *e = cdb.FindEntry(cdb.FindDir(dir), name);
+        return e ? e->OwnName : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(own("\\", "a~1.txt"), "a.txt");
+    EXPECT_EQ(own("\\", "A.TXT"), "");
+    EXPECT_EQ(own("\\", "data~1"), "data");
+    EXPECT_EQ(own("\\", "Readme~1."), "Readme.");
+    EXPECT_EQ(own("\\SUB", "x~1"), "x");
+}
+
+// The same name twice merges only where it is the same name: a folder of an
+// earlier session and the folder's own of that name.
+TEST_F(Image, TheSameFolderNameMerges)
+{
+    fs.dir("/cd/");
+    fs.dir("/cd/Data/");
+    fs.add("/cd/Data/one");
+    fs.dir("/cd/Data/Sub/");
+    fs.add("/cd/Data/Sub/two");
+    TDEntry *old = cdb.AddDirByName(cdb.RootDir, "Data", 0x10);
+    TDEntry *sub = cdb.AddDirByName(old, "Sub", 0x10);
+    fs.add("/old/three");
+    cdb.AddFile("\\DATA\\SUB", "/old/three", false);
+    addFolderItems(cdb, "/cd/");
+    EXPECT_EQ(cdb.AddDirByName(cdb.RootDir, "Data", 0x10), old);
+    EXPECT_EQ(cdb.AddDirByName(old, "Sub", 0x10), sub);
+    EXPECT_TRUE(log.lines.contains("--- MERGING; DUPLICATE NAME /cd/Data/Sub")) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(dumpTree(cdb), "\\\n"
+                             "  DATA | Data | dir\n"
+                             "\\DATA\n"
+                             "  SUB | Sub | dir\n"
+                             "  ONE. | one. | 10\n"
+                             "\\DATA\\SUB\n"
+                             "  THREE. | three. | 10\n"
+                             "  TWO. | two. | 10\n"
+                             "order: Data,Sub,three.,two.,one.");
 }
 
 TEST_F(Image, HazardsOfTheFakeTree)
@@ -243,7 +294,6 @@ TEST_F(Image, HazardsOfTheFakeTree)
     const QStringList expected = {
         "--- SKIPING; NOT A REGULAR FILE /cd/pipe",
         "--- SKIPING; CAN'T READ FOLDER /cd/Locked/",
-        "--- SKIPING; FILE SIZE >= 4 GB /cd/huge.bin",
         "--- SKIPING; FOLDER NAME LENGTH > 109 /cd/" + QString(110, 'f'),
         "--- SKIPING; FILE NAME LENGTH > 109 /cd/" + QString(107, 'i') + ".tx",
     };
@@ -253,6 +303,8 @@ TEST_F(Image, HazardsOfTheFakeTree)
     EXPECT_NE(cdb.FindDir("\\" + QString(109, 'G')), nullptr);
     EXPECT_NE(cdb.FindEntry(cdb.RootDir, QString(106, 'h') + ".tx"), nullptr);
     EXPECT_EQ(cdb.FindEntry(cdb.RootDir, "huge.bin"), nullptr);
+    EXPECT_EQ(cdb.ImageError, "FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"/cd/huge.bin\"");
+    EXPECT_EQ(log.lines.filter("huge.bin"), QStringList());
     EXPECT_EQ(cdb.FindDir("\\LOCKED"), nullptr);
 }
 
@@ -412,7 +464,7 @@ TEST(RealFolder, HazardsAreSkipped)
     EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; NOT A REGULAR FILE " + root + "/Data/pipe")));
     EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; NOT A REGULAR FILE " + root + "/Data/dangling")));
     EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; LINK LOOP " + root + "/Data/Deep/up")));
-    EXPECT_TRUE(log.lines.contains(QString::fromStdString("--- SKIPING; FILE SIZE >= 4 GB " + sparse)));
+    EXPECT_EQ(cdb.ImageError, QString::fromStdString("FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"" + sparse + "\""));
     EXPECT_EQ(dumpTree(cdb), "\\\n"
                              "  DATA | Data | dir\n"
                              "  LINK.TXT | link.txt | 5\n"

@@ -169,6 +169,25 @@ TEST_F(Structures, GivenJolietDatesCarryTheImageOffset)
     EXPECT_EQ(sector(S(), 16).mid(847, 17), QByteArray("0000000000000000\0", 17));
 }
 
+// A name that a handler made longer than a record holds is cut between
+// characters: a character beyond the 16-bit range stays whole or goes.
+TEST(JolietIdentifier, ALongNameIsCutBetweenCharacters)
+{
+    const QString astral = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        int before; // characters before the astral one
+        int length; // units of the identifier
+    };
+    for (const Case c : {Case{109, 109}, Case{108, 110}, Case{110, 110}}) {
+        TFEntry e;
+        e.JolietName = QString(c.before, 'n') + astral + QString(20, 'n') + ".txt";
+        const QString id = isorec::jolietIdentifier(&e);
+        EXPECT_EQ(id.size(), c.length) << c.before;
+        EXPECT_FALSE(id.back().isHighSurrogate()) << c.before;
+        EXPECT_TRUE(id.isValidUtf16()) << c.before;
+    }
+}
+
 TEST_F(Structures, RecordLengthsOfFilesWithAndWithoutExtension)
 {
     file("A.TXT", 10);

@@ -1,9 +1,12 @@
 // Saved images read back by independent readers (isoinfo, xorriso, 7z):
-// the volume dates name the moment of the save in every time zone.
+// the volume dates name the moment of the save in every time zone; names
+// that differ only in case all reach the disc; links back up the path are
+// not followed.
 #include "ImageTestSupport.h"
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -15,6 +18,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -176,5 +181,137 @@ INSTANTIATE_TEST_SUITE_P(TwoZones, VolumeDates,
                                                     ? "Kolkata"
                                                     : "StJohns");
                          });
+
+// Relative path -> content of every file below root.
+std::map<QString, QByteArray> treeOf(const QString &root)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        out[QDir(root).relativeFilePath(path)] = f.readAll();
+    }
+    return out;
+}
+
+QStringList sortedLines(const QString &text, const QRegularExpression &keep)
+{
+    QStringList out;
+    for (const QString &l : text.split('\n'))
+        if (const auto m = keep.match(l); m.hasMatch())
+            out << m.captured(1);
+    out.sort();
+    return out;
+}
+
+// A.TXT and a.txt, Data and data: legal side by side here, and all of them
+// go onto the disc. Rock Ridge keeps every name; the ISO and Joliet names
+// of the second are made unique as short names are.
+TEST(CaseNames, EveryNameReachesTheDisc)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "isoinfo, xorriso or 7z not installed";
+    QTemporaryDir tmp;
+    const QString cd = tmp.filePath("cd");
+    writeFile(cd + "/A.TXT", "upper");
+    writeFile(cd + "/a.txt", "lower");
+    writeFile(cd + "/Data/one.txt", "one");
+    writeFile(cd + "/data/two.txt", "two");
+    writeFile(cd + "/data/TWO.TXT", "TWO");
+    const QString iso = tmp.filePath("case.iso");
+    TMyCDB cdb;
+    LogRecorder log;
+    ASSERT_EQ(saveImage(cdb, cd, iso, &log), "");
+    EXPECT_TRUE(log.lines.filter("SKIPING").isEmpty()) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(cdb.LeftOut(), 0);
+
+    // The ISO tree: short names, unique.
+    const QString l = run("isoinfo", {"-l", "-i", iso});
+    static const QRegularExpression isoName(R"(\]\s+(\S+;1)\s*$)");
+    EXPECT_EQ(sortedLines(l, isoName),
+              (QStringList{"A.TXT;1", "A~1.TXT;1", "ONE.TXT;1", "TWO.TXT;1", "TWO~1.TXT;1"}))
+        << l.toStdString();
+    // The Joliet tree: the second name of each pair made unique.
+    const QString j = run("isoinfo", {"-J", "-f", "-i", iso});
+    static const QRegularExpression any(R"(^(/.+)$)");
+    EXPECT_EQ(sortedLines(j, any), (QStringList{"/A.TXT;1", "/Data", "/Data/one.txt;1", "/a~1.txt;1", "/data~1",
+                                                "/data~1/TWO.TXT;1", "/data~1/two~1.txt;1"}))
+        << j.toStdString();
+    // Rock Ridge: the names of the source, and the same content under each.
+    const QString x = run("xorriso", {"-indev", iso, "-find", "/", "-type", "f"});
+    static const QRegularExpression quoted(R"(^'(/.+)'$)");
+    EXPECT_EQ(sortedLines(x, quoted),
+              (QStringList{"/A.TXT", "/Data/one.txt", "/a.txt", "/data/TWO.TXT", "/data/two.txt"}))
+        << x.toStdString();
+    const QString out = tmp.filePath("rr");
+    int code = -1;
+    const QString extracted = run("xorriso", {"-osirrox", "on", "-indev", iso, "-extract", "/", out}, &code);
+    ASSERT_EQ(code, 0) << extracted.toStdString();
+    EXPECT_EQ(treeOf(out), treeOf(cd));
+    // 7z reads the Joliet tree: every file is there, with its own bytes.
+    const QString seven = tmp.filePath("7z");
+    const QString sevenLog = run("7z", {"x", "-y", "-o" + seven, iso}, &code);
+    ASSERT_EQ(code, 0) << sevenLog.toStdString();
+    const std::map<QString, QByteArray> joliet{{"A.TXT", "upper"}, {"a~1.txt", "lower"},
+                                               {"Data/one.txt", "one"}, {"data~1/two~1.txt", "two"},
+                                               {"data~1/TWO.TXT", "TWO"}};
+    EXPECT_EQ(treeOf(seven), joliet);
+}
+
+// Links to a folder on their own path (the CD root, or any folder between)
+// would hold the CD root again: they are logged and not followed. A link
+// to a folder beside is followed.
+TEST(Links, ALinkBackUpItsOwnPathIsNotFollowed)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "isoinfo, xorriso or 7z not installed";
+    QTemporaryDir tmp;
+    const QString cd = tmp.filePath("cd");
+    writeFile(cd + "/top.txt", "top");
+    writeFile(cd + "/loop/f.txt", "f");
+    writeFile(cd + "/Data/Deep/d.txt", "d");
+    writeFile(cd + "/other/o.txt", "o");
+    auto link = [&](const char *target, const QString &at) {
+        return ::symlink(target, QFile::encodeName(cd + at).constData()) == 0;
+    };
+    ASSERT_TRUE(link("..", "/loop/up"));
+    ASSERT_TRUE(link(".", "/self"));
+    ASSERT_TRUE(link("..", "/Data/Deep/back"));
+    ASSERT_TRUE(link("../..", "/Data/Deep/root"));
+    ASSERT_TRUE(link("../other", "/Data/side"));
+    const QString iso = tmp.filePath("links.iso");
+    TMyCDB cdb;
+    LogRecorder log;
+    ASSERT_EQ(saveImage(cdb, cd, iso, &log), "");
+    QStringList loops = log.lines.filter("LINK LOOP");
+    loops.sort();
+    EXPECT_EQ(loops, (QStringList{"--- SKIPING; LINK LOOP " + cd + "/Data/Deep/back",
+                                  "--- SKIPING; LINK LOOP " + cd + "/Data/Deep/root",
+                                  "--- SKIPING; LINK LOOP " + cd + "/loop/up",
+                                  "--- SKIPING; LINK LOOP " + cd + "/self"}))
+        << log.lines.join('\n').toStdString();
+    EXPECT_EQ(cdb.LeftOut(), 4);
+
+    const std::map<QString, QByteArray> expected{{"top.txt", "top"},       {"loop/f.txt", "f"},
+                                                 {"Data/Deep/d.txt", "d"}, {"Data/side/o.txt", "o"},
+                                                 {"other/o.txt", "o"}};
+    const QString x = run("xorriso", {"-indev", iso, "-find", "/", "-type", "f"});
+    static const QRegularExpression quoted(R"(^'/(.+)'$)");
+    QStringList files;
+    for (const auto &[path, data] : expected)
+        files << path;
+    files.sort();
+    EXPECT_EQ(sortedLines(x, quoted), files) << x.toStdString();
+    const QString j = run("isoinfo", {"-J", "-f", "-i", iso});
+    static const QRegularExpression jolietFile(R"(^/(.+);1$)");
+    EXPECT_EQ(sortedLines(j, jolietFile), files) << j.toStdString();
+    int code = -1;
+    const QString seven = tmp.filePath("7z");
+    const QString sevenLog = run("7z", {"x", "-y", "-o" + seven, iso}, &code);
+    ASSERT_EQ(code, 0) << sevenLog.toStdString();
+    EXPECT_EQ(treeOf(seven), expected);
+}
 
 } // namespace

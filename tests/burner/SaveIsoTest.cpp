@@ -85,7 +85,9 @@ TEST_F(Save, AFileOf4GiBOrMoreRefusesTheWholeSave)
     ASSERT_TRUE(run(out));
     EXPECT_EQ(endText, "FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"/cd/huge.bin\"");
     EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_TRUE(log.lines.contains("--- SKIPING; FILE SIZE >= 4 GB /cd/huge.bin"));
+    // Said once, by the end of the save: the file is not "skipped".
+    EXPECT_EQ(log.lines.filter("huge.bin"), QStringList()) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(cdb.LeftOut(), 0);
     // A new image starts clean.
     cdb.NewImage(600000, 20000);
     EXPECT_TRUE(cdb.ImageError.isEmpty());

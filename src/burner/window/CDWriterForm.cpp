@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -315,19 +316,22 @@ void TCDWriterForm::build()
         // session have no source and must stay in the new session.
         if (FullPath.empty())
             return;
-        // The first reason to leave a file out is the one logged.
+        // The first reason to leave a file out is the one logged. Every
+        // file left out has its line, so that the count at the end can
+        // point at them.
         const int dot = LongFileName.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0 && LongFileName.mid(dot) == QLatin1String(".doc")) {
+            cdb->LeaveOut(QStringLiteral(".doc FILE"), FullPath);
             Skip = true;
             return;
         }
         if (!readable(FullPath)) {
-            cdb->ShowMessage(QStringLiteral("--- SKIPING; FILE IS IN USE ") + displayPath(FullPath), 3);
+            cdb->LeaveOut(QStringLiteral("FILE IS IN USE"), FullPath);
             Skip = true;
             return;
         }
         if (LongFileName.size() > 107) {
-            cdb->ShowMessage(QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + displayPath(FullPath), 3);
+            cdb->LeaveOut(QStringLiteral("FILE NAME LENGTH > 107"), FullPath);
             Skip = true;
             return;
         }
@@ -544,6 +548,9 @@ void TCDWriterForm::FormShow()
         },
         [this, scan] {
             m_bound = scan->bound;
+            // The options act on ISO saves too, which a machine without a
+            // drive (or whose drives cannot be used) still makes.
+            ReadOptions();
             if (!scan->bound && scan->noDrive) {
                 SetButtonState(QStringLiteral("2"));
                 seams::messageBoxes().show(QStringLiteral("No CD or DVD writer was found on this computer. "
@@ -573,7 +580,6 @@ void TCDWriterForm::FormShow()
                 ComboBox1->setCurrentIndex(0);
                 ComDriveChange();
             }
-            ReadOptions();
             runJob([this] { CD->SetSptiCloseAfterCommand(true); }, [this] { log(QStringLiteral(" ")); });
         });
 }
@@ -660,6 +666,12 @@ void TCDWriterForm::Button1Click()
                 log(QStringLiteral("--- NOTHING TO BURN, ABORTING ..."));
                 return;
             }
+            // An image that cannot be written whole is refused before
+            // anything is asked.
+            if (!CD->ImageError.isEmpty()) {
+                CDWriteDone(CD->ImageError);
+                return;
+            }
             m_sectors = plan->sectors;
             pcd->setRange(0, int(std::min<long long>(m_sectors, INT_MAX)));
             const double mb = double(plan->sectors) * 2048 / 1048576;
@@ -684,8 +696,16 @@ void TCDWriterForm::Button1Click()
 
 void TCDWriterForm::Button2Click()
 {
+    // The dialog never opens inside the CD root, where one Enter would put
+    // the image into the folder it images: it opens beside it.
+    QString start = CD->ISOFileName;
+    const QString root = QDir::cleanPath(QDir(m_folder).absolutePath());
+    const QString startDir = QFileInfo(start).absolutePath();
+    if (!root.isEmpty()
+        && (start.isEmpty() || startDir == root || startDir.startsWith(root + QLatin1Char('/'))))
+        start = QFileInfo(root).absolutePath();
     QString name;
-    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Please Input ISO File Name"), CD->ISOFileName,
+    if (!seams::commonDialogs().saveFile(this, QStringLiteral("Please Input ISO File Name"), start,
                                          QStringLiteral("*.ISO *.iso"), QStringLiteral("iso"), &name))
         return;
     CD->IdVolume = Edit1->text().trimmed();
@@ -698,8 +718,9 @@ void TCDWriterForm::Button2Click()
     };
     auto plan = std::make_shared<Plan>();
     runJob(
-        [this, upper, plan] {
+        [this, upper, plan, name] {
             CD->NewImage(600000, 20000);
+            CD->SetImageTarget(name.toStdString());
             AddWriteFolder(true);
             plan->content = CD->DirCount() != 0 || CD->EntryCount() != 0;
             if (!plan->content)
@@ -844,7 +865,16 @@ void TCDWriterForm::CDWriteDone(const QString &Error)
     pcd->setRange(0, int(std::min<long long>(m_sectors, INT_MAX)));
     pcd->setValue(int(std::min<long long>(CD->BytesWritten.load() / 2048, m_sectors)));
     if (Error.isEmpty()) {
-        log(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"));
+        // A disc without some of the folder's files is no plain success.
+        const int leftOut = CD->LeftOut();
+        if (leftOut == 0)
+            log(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"));
+        else
+            log(leftOut == 1 ? QStringLiteral("--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT "
+                                              "(SEE THE \"SKIPING\" LINE ABOVE)")
+                             : QStringLiteral("--- WRITE/BURNCD PROCESS DONE; %1 FILES OR FOLDERS WERE LEFT OUT "
+                                              "(SEE THE \"SKIPING\" LINES ABOVE)")
+                                   .arg(leftOut));
         if (EjectAfterWrite)
             runJob([this] { CD->LoadEject(true); });
     } else {

@@ -13,9 +13,11 @@
 #include "burner/DiscImage.h"
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
+#include "platform/CommonDialogs.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -33,6 +36,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace burner;
 
@@ -544,7 +549,8 @@ TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
     click(form->Button2);
     ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
     ASSERT_EQ(fakes.common.calls.size(), 1);
-    EXPECT_EQ(fakes.common.calls[0], QStringLiteral("save Please Input ISO File Name||*.ISO *.iso|iso"));
+    // The first save starts beside the CD root, never inside it.
+    EXPECT_EQ(fakes.common.calls[0], QStringLiteral("save Please Input ISO File Name|%1|*.ISO *.iso|iso").arg(tmp.path()));
     const QString upper = iso.toUpper();
     const QStringList l = lines();
     const int added = l.indexOf(QStringLiteral("--- ADD FILES/DIRS TO ") + upper + QStringLiteral(" DONE."));
@@ -558,6 +564,78 @@ TEST_F(Writer, SavesAnIsoFileUnderTheLabelOfEdit1)
     EXPECT_EQ(fakes.common.calls.value(0), QStringLiteral("save Please Input ISO File Name|%1|*.ISO *.iso|iso").arg(iso));
     EXPECT_EQ(drives[0]->countOf(0x2A), 0);
     expectNothingOnTheGuiThread();
+}
+
+// The real save dialog opens in the CD root's parent, also after a save
+// into the CD root; an image saved there is left out of the next image of
+// the folder, with its line.
+TEST_F(Writer, TheIsoDialogOpensBesideTheCdRootAndAnImageInsideIsLeftOut)
+{
+    addDrive();
+    writeFile(folder() + "/readme.txt", pattern(3000, 4));
+    writeFile(folder() + "/Sub/inner.txt", "inner");
+    open();
+    // The save dialog as users see it: its folder, then Cancel.
+    auto folderOfTheDialog = [&] {
+        QString seen = QStringLiteral("(no dialog)");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        seams::setCommonDialogs(nullptr);
+        click(form->Button2);
+        seams::setCommonDialogs(&fakes.common);
+        return seen;
+    };
+    EXPECT_EQ(folderOfTheDialog(), tmp.path());
+
+    // Two saves into the CD root: the second image does not hold the first.
+    const QString iso = folder() + "/disc.iso";
+    for (int round = 0; round < 2; ++round) {
+        form->Memo1->clear();
+        fakes.common.saveFiles = {iso};
+        click(form->Button2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"))
+                                                 || lines().filter(QStringLiteral("LEFT OUT")).size() == 1; },
+                                    20000))
+            << form->Memo1->toPlainText().toStdString();
+        ASSERT_TRUE(idle());
+    }
+    EXPECT_TRUE(logged(QStringLiteral("--- SKIPING; THE IMAGE FILE BEING SAVED ") + iso))
+        << form->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(form->CD->ISOFileName, iso);
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStandardPaths::findExecutable(program), args);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    if (!QStandardPaths::findExecutable(QStringLiteral("isoinfo")).isEmpty()) {
+        const QString listed = run(QStringLiteral("isoinfo"), {"-J", "-f", "-i", iso});
+        QStringList names = listed.split('\n', Qt::SkipEmptyParts);
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"/Sub", "/Sub/inner.txt;1", "/readme.txt;1"}))
+            << listed.toStdString();
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty()) {
+        const QString found = run(QStringLiteral("xorriso"), {"-indev", iso, "-find", "/", "-type", "f"});
+        EXPECT_FALSE(found.contains(QLatin1String("'/disc.iso'"))) << found.toStdString();
+        EXPECT_TRUE(found.contains(QLatin1String("'/readme.txt'"))) << found.toStdString();
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty()) {
+        const QString out = tmp.filePath("7z");
+        run(QStringLiteral("7z"), {"x", "-y", "-o" + out, iso});
+        QStringList names = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Sub", "readme.txt"}));
+    }
+    // The dialog still opens beside the CD root, not where the last image went.
+    EXPECT_EQ(folderOfTheDialog(), tmp.path());
 }
 
 TEST_F(Writer, ASecondBurnWithImportSessionListsOldAndNewFiles)
@@ -715,8 +793,104 @@ TEST_F(Writer, ImportedDocEntriesStayFolderFilesAreFiltered)
     const QString skipped = QStringLiteral("--- SKIPING; FILE NAME LENGTH > 107 ") + folder() + "/"
                             + QString(104, QLatin1Char('m')) + ".txt";
     EXPECT_TRUE(logged(skipped)) << form->Memo1->toPlainText().toStdString();
-    // The ".doc" of the folder goes silently.
-    EXPECT_FALSE(form->Memo1->toPlainText().contains(QStringLiteral("new.doc")));
+    // The ".doc" of the folder goes too, with its line like every file left
+    // out.
+    EXPECT_TRUE(logged(QStringLiteral("--- SKIPING; .doc FILE ") + folder() + "/new.doc"))
+        << form->Memo1->toPlainText().toStdString();
+}
+
+// A disc without some of the folder's files ends with how many and where
+// they are named, never with the bare success line; names that differ only
+// in case both go onto it.
+TEST_F(Writer, ABurnOrSaveThatLeftFilesOutSaysHowMany)
+{
+    struct Case {
+        bool burn;
+        bool fifo;
+        const char *end;
+    };
+    for (const Case c : {Case{true, true, "--- WRITE/BURNCD PROCESS DONE; 2 FILES OR FOLDERS WERE LEFT OUT "
+                                          "(SEE THE \"SKIPING\" LINES ABOVE)"},
+                         Case{false, false, "--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT "
+                                            "(SEE THE \"SKIPING\" LINE ABOVE)"}}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        QDir(folder()).removeRecursively();
+        addDrive();
+        writeFile(folder() + "/A.TXT", "upper");
+        writeFile(folder() + "/a.txt", "lower");
+        writeFile(folder() + "/report.doc", "doc");
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + "/pipe").constData(), 0600), 0);
+        }
+        open();
+        const QString iso = tmp.filePath("left.iso");
+        if (c.burn) {
+            fakes.boxes.answers = {seams::Answer::Yes};
+            click(form->Button1);
+        } else {
+            fakes.common.saveFiles = {iso};
+            click(form->Button2);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString::fromLatin1(c.end)); }, 20000))
+            << form->Memo1->toPlainText().toStdString();
+        ASSERT_TRUE(idle());
+        const QStringList l = lines();
+        EXPECT_FALSE(l.contains(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+        const int end = l.indexOf(QString::fromLatin1(c.end));
+        EXPECT_LT(l.indexOf(QStringLiteral("--- SKIPING; .doc FILE ") + folder() + "/report.doc"), end);
+        EXPECT_GE(l.indexOf(QStringLiteral("--- SKIPING; .doc FILE ") + folder() + "/report.doc"), 0);
+        if (c.fifo) {
+            EXPECT_GE(l.indexOf(QStringLiteral("--- SKIPING; NOT A REGULAR FILE ") + folder() + "/pipe"), 0);
+        }
+        EXPECT_TRUE(l.filter(QStringLiteral("DUPLICATE")).isEmpty()) << l.join('\n').toStdString();
+        // The count belongs to one image: a second save of the same folder
+        // counts afresh.
+        if (!c.burn) {
+            form->Memo1->clear();
+            fakes.common.saveFiles = {iso};
+            click(form->Button2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString::fromLatin1(c.end)); }, 20000))
+                << form->Memo1->toPlainText().toStdString();
+            ASSERT_TRUE(idle());
+        }
+    }
+}
+
+// A file of 4 GiB or more refuses the whole burn or save, and the log says
+// so once: no "SKIPING" line, no question, no file.
+TEST_F(Writer, AFileOf4GiBRefusesTheBurnOrSaveOnce)
+{
+    for (const bool burn : {true, false}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        fakes.boxes.shown.clear();
+        addDrive();
+        writeFile(folder() + "/small.txt", "x");
+        const QString huge = folder() + "/huge.bin";
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 32));
+        f.close();
+        open();
+        const QString iso = tmp.filePath("huge.iso");
+        if (burn) {
+            fakes.boxes.answers = {seams::Answer::Yes};
+            click(form->Button1);
+        } else {
+            fakes.common.saveFiles = {iso};
+            click(form->Button2);
+        }
+        ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS DONE WITH ERROR")));
+        EXPECT_EQ(lines().filter(QStringLiteral("huge.bin")),
+                  QStringList{QStringLiteral("--- FILE OF 4 GB OR MORE CAN'T BE WRITTEN \"") + huge + "\""})
+            << form->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty()) << burn;
+        EXPECT_EQ(drives[0]->countOf(0x2A), 0);
+        EXPECT_FALSE(QFileInfo::exists(iso));
+        ASSERT_TRUE(QFile::remove(huge));
+    }
 }
 
 TEST_F(Writer, AFileThatCannotBeOpenedIsSkippedAsInUse)
@@ -843,6 +1017,54 @@ TEST_F(Writer, WithoutADriveOnlyTheIsoSaveIsLeft)
     ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
     EXPECT_TRUE(QFileInfo(iso).size() > 0);
     expectState2();
+}
+
+// Without a drive the options still act on the ISO save: a bootable image
+// without Joliet, under the cache size asked for, as independent readers
+// see it.
+TEST_F(Writer, WithoutADriveTheOptionsMakeABootableIso)
+{
+    for (const char *program : {"isoinfo", "xorriso", "7z"})
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            GTEST_SKIP() << program << " not installed";
+    const QByteArray boot = pattern(1474560, 5);
+    const QString bootFile = tmp.filePath("boot.img");
+    writeFile(bootFile, boot);
+    writeOptions("[Options]\r\nJolietFS=0\r\nBootable=1\r\nBootImage=" + bootFile.toUtf8()
+                 + "\r\nCacheSize=3000000\r\nVolumeLable=FROM_OPTIONS\r\n");
+    writeFile(folder() + "/readme.txt", pattern(3000, 4));
+    open();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("No writer"));
+    EXPECT_FALSE(form->CD->JolietFileSystem);
+    EXPECT_TRUE(form->CD->Bootable);
+    EXPECT_EQ(form->CD->CacheSize(), 3000000 - 3000000 % 2048);
+    EXPECT_EQ(form->CD->IdVolume, QStringLiteral("FROM_OPTIONS"));
+
+    const QString iso = tmp.filePath("boot.iso");
+    fakes.common.saveFiles = {iso};
+    click(form->Button2);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStandardPaths::findExecutable(program), args);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString torito = run(QStringLiteral("xorriso"), {"-indev", iso, "-report_el_torito", "plain"});
+    EXPECT_FALSE(torito.contains(QLatin1String("No El Torito"))) << torito.toStdString();
+    EXPECT_TRUE(torito.contains(QLatin1String("El Torito boot img :   1  BIOS  y"))) << torito.toStdString();
+    const QString info = run(QStringLiteral("isoinfo"), {"-d", "-i", iso});
+    EXPECT_TRUE(info.contains(QLatin1String("El Torito"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QLatin1String("NO Joliet present"))) << info.toStdString();
+    // The Edit1 label names the image, as on every ISO save.
+    EXPECT_EQ(volumeId(iso), form->Edit1->text().trimmed().replace(QRegularExpression("[^A-Z0-9_]"), "_"));
+    const QString out = tmp.filePath("7z");
+    run(QStringLiteral("7z"), {"x", "-y", "-o" + out, iso});
+    QFile extracted(out + "/[BOOT]/Boot-1.44M.img");
+    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly)) << QDir(out + "/[BOOT]").entryList().join(' ').toStdString();
+    EXPECT_TRUE(extracted.readAll() == boot);
 }
 
 // A drive the system lists but this user cannot open is not "no writer":
