@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -74,6 +76,7 @@ TAboutForm::TAboutForm(QWidget *parent)
     auto *p = new QVBoxLayout(panel);
     Image2 = new QLabel(panel);
     Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(32, 32);
     Label3 = new QLabel(QStringLiteral("Menuloom 2.0.0.1"), panel);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label7 = new QLabel(QStringLiteral("Veltrane Software"), panel);
@@ -87,16 +90,37 @@ TAboutForm::TAboutForm(QWidget *parent)
     Label11 = linkLabel(QStringLiteral("Label11"), QStringLiteral("Sales: ") + makerSalesMail(), panel);
     Label5 = new QLabel(QStringLiteral("Autorun menus for CDs and DVDs."), panel);
     Label5->setObjectName(QStringLiteral("Label5"));
-    for (QWidget *w : {static_cast<QWidget *>(Image2), static_cast<QWidget *>(Label3),
-                       static_cast<QWidget *>(Label7), static_cast<QWidget *>(Label8),
+    // The icon beside the title and version, the rest below.
+    auto *title = new QHBoxLayout;
+    title->addWidget(Image2);
+    title->addWidget(Label3, 1);
+    p->addLayout(title);
+    for (QWidget *w : {static_cast<QWidget *>(Label7), static_cast<QWidget *>(Label8),
                        static_cast<QWidget *>(Label9), static_cast<QWidget *>(Label11),
                        static_cast<QWidget *>(Label5)})
         p->addWidget(w);
     layout->addWidget(panel);
-    auto *group = new QGroupBox(this);
-    auto *g = new QVBoxLayout(group);
-    g->addWidget(new QLabel(QStringLiteral("Menuloom: autorun menus for your discs."), group));
-    layout->addWidget(group);
+    // What comes with the program, each a link with a line that says what
+    // it is: opened by the desktop.
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *g = new QVBoxLayout(GroupBox1);
+    g->setSpacing(1);
+    auto link = [&](QLabel *&label, const char *name, const QString &caption, const QString &description) {
+        label = linkLabel(QString::fromLatin1(name), caption, GroupBox1);
+        auto *line = new QLabel(description, GroupBox1);
+        line->setObjectName(QString::fromLatin1(name) + QStringLiteral("Text"));
+        line->setIndent(12);
+        g->addWidget(label);
+        g->addWidget(line);
+    };
+    link(GuideLink, "GuideLink", QStringLiteral("Menuloom Help"),
+         QStringLiteral("The guide that Help Contents opens."));
+    link(WhatsNewLink, "WhatsNewLink", QStringLiteral("What's new"),
+         QStringLiteral("What this version brings."));
+    link(LicencesLink, "LicencesLink", QStringLiteral("Licences"),
+         QStringLiteral("The licences of the parts the program carries."));
+    layout->addWidget(GroupBox1);
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
@@ -105,6 +129,35 @@ TAboutForm::TAboutForm(QWidget *parent)
     Label8->installEventFilter(new ClickFilter(this, [this] { Label8Click(); }));
     Label9->installEventFilter(new ClickFilter(this, [this] { Label9Click(); }));
     Label11->installEventFilter(new ClickFilter(this, [this] { Label11Click(); }));
+    GuideLink->installEventFilter(new ClickFilter(this, [this] { GuideLinkClick(); }));
+    WhatsNewLink->installEventFilter(new ClickFilter(this, [this] { WhatsNewLinkClick(); }));
+    LicencesLink->installEventFilter(new ClickFilter(this, [this] { LicencesLinkClick(); }));
+}
+
+QString designerGuidePath() { return QDir(designer().designerFolder).filePath(QStringLiteral("help/index.html")); }
+
+// Opens a file or folder that comes with the program through the desktop;
+// when it is missing or nothing on the desktop opens it, a box says so.
+void TAboutForm::openLocal(const QString &what, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QString problem;
+    if (!QFileInfo::exists(path))
+        problem = QStringLiteral("%1 cannot be opened: \"%2\" does not exist.").arg(what, shown);
+    else if (!seams::shell().openDocument(path))
+        problem = QStringLiteral("%1 cannot be opened: nothing on this desktop opens \"%2\".").arg(what, shown);
+    if (!problem.isEmpty())
+        seams::messageBoxes().show(problem, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
+}
+
+void TAboutForm::GuideLinkClick() { openLocal(QStringLiteral("The guide"), designerGuidePath()); }
+void TAboutForm::WhatsNewLinkClick()
+{
+    openLocal(QStringLiteral("What's new"), QDir(designer().designerFolder).filePath(QStringLiteral("Info.rtf")));
+}
+void TAboutForm::LicencesLinkClick()
+{
+    openLocal(QStringLiteral("The licences"), QDir(designer().designerFolder).filePath(QStringLiteral("licences")));
 }
 
 void TAboutForm::Label8Click() { seams::shell().openUrl(makerHomePage()); }

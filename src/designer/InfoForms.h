@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -11,6 +12,8 @@ class QTextEdit;
 QString makerHomePage();
 QString makerSupportMail();
 QString makerSalesMail();
+// The guide beside the program that Help Contents and the about box open.
+QString designerGuidePath();
 
 class TAboutForm : public QDialog {
     Q_OBJECT
@@ -23,15 +26,26 @@ public:
     QLabel *Label9 = nullptr; // "Support: "
     QLabel *Label11 = nullptr; // "Sales: "
     QLabel *Label5 = nullptr;
+    // Below the panel: the guide, what's new and the licences.
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *GuideLink = nullptr;
+    QLabel *WhatsNewLink = nullptr;
+    QLabel *LicencesLink = nullptr;
     QPushButton *CloseButton = nullptr;
 
 public slots:
     void Label8Click();
     void Label9Click();
     void Label11Click();
+    void GuideLinkClick();
+    void WhatsNewLinkClick();
+    void LicencesLinkClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    void openLocal(const QString &what, const QString &path);
 };
 
 class TInfoNewForm : public QDialog {

@@ -1575,7 +1575,7 @@ void TMainForm::HelpContents1Click()
 {
     // The guide is an HTML document beside the program, shown by the
     // desktop's browser.
-    seams::shell().openDocument(QDir(designer().designerFolder).filePath(QStringLiteral("help/index.html")));
+    seams::shell().openDocument(designerGuidePath());
 }
 
 void TMainForm::echnicSupport1Click() { seams::shell().openUrl(QStringLiteral("mailto:") + makerSupportMail()); }

@@ -59,6 +59,12 @@ TPageGroupForm::TPageGroupForm(QWidget *parent, PageTemplateList *templates)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setIconSize(QSize(128, 128));
     ListView1->setGridSize(QSize(150, 160));
+    // Large icons in rows across the tab: the rows are laid out again
+    // whenever the list's width changes, since it is filled before the
+    // dialog first shows and gives the tab its width.
+    ListView1->setFlow(QListView::LeftToRight);
+    ListView1->setWrapping(true);
+    ListView1->setResizeMode(QListView::Adjust);
     ListView1->setDragEnabled(false);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     PageControl1->widget(0)->layout()->addWidget(ListView1);
