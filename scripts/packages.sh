@@ -16,6 +16,7 @@ MENULOOM_PACKAGES=(
   xvfb xauth x11-utils libx11-dev libxfixes-dev openbox
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
+  patchelf debootstrap
   nodejs
 )
 

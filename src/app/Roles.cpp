@@ -1,6 +1,7 @@
 #include "app/Roles.h"
 
 #include "app/ProcessHooks.h"
+#include "app/RuntimeFolder.h"
 #include "app/Unplayable.h"
 
 #include "designer/DesignerContext.h"
@@ -178,10 +179,12 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
-    // The player's browsers run on the web engine, which must be set up
-    // before the application object exists.
-    if (plan.role == AppRole::Player)
+    // The player's runtime beside it, and its browsers on the web engine,
+    // must be set up before the application object exists.
+    if (plan.role == AppRole::Player) {
+        useRuntimeFolder(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2));
         prepareEmbeddedWebEngine();
+    }
     seams::chooseMediaBackend();
     // A page holds up to MaxPageObjects objects, in the designer each with
     // its frame and grips: thousands of sibling widgets. Qt's painting

@@ -11,6 +11,7 @@
 #include "designer/EditForm.h"
 #include "designer/ExeFileForm.h"
 #include "designer/ExeIcon.h"
+#include "designer/PlayerRuntime.h"
 #include "designer/PublishSteps.h"
 #include "designer/SaveChangeForm.h"
 #include "designer/SavingForm.h"
@@ -212,6 +213,17 @@ bool ProjectCommands::SaveProject(SaveKind kind)
             return true;
         const QString exe = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
         if (!publish::writePlayer(player, cdRoot, &error))
+            return false;
+        // What the player needs on a machine without our libraries, for
+        // the object kinds the pages hold.
+        QList<const QObject *> forms;
+        QStringList startActions;
+        for (const auto &page : appState().PageList) {
+            forms << page->PageForm.data();
+            startActions << page->StartAction;
+        }
+        if (!publish::writePlayerRuntime(QFileInfo(playerProgram()).path(), cdRoot,
+                                         publish::runtimePartsOf(forms, startActions), &error))
             return false;
         const QString icon = d.settings.ExeFileIcon;
         if (!icon.isEmpty() && QFileInfo(icon).isFile())
