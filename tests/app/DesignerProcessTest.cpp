@@ -71,8 +71,7 @@ protected:
 TEST_F(DesignerProcess, InAnEmptyFolderTheSplashThenTheWizardThenTheMainWindow)
 {
     EXPECT_EQ(run(), (QStringList{"dialog: SplashForm", "dialog: NewProjectForm",
-                                  "wizard: " + dir.filePath(QStringLiteral("CDROM")),
-                                  "window: Menuloom - No project is open"}));
+                                  "wizard: " + dir.filePath(QStringLiteral("CDROM")), "window: Menuloom"}));
     // Starting and ending write nothing beside the designer.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Menuloom.exe")});
@@ -99,7 +98,7 @@ TEST_F(DesignerProcess, TheDesignerNameCountsInAnyCase)
     designer = other;
     const QStringList lines = run();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.last(), QStringLiteral("window: Menuloom - No project is open"));
+    EXPECT_EQ(lines.last(), QStringLiteral("window: Menuloom"));
 }
 
 // The converter token makes the designer run its converter alone: no
@@ -151,9 +150,7 @@ TEST_F(DesignerProcess, WindowSystemShowsTheMainWindowAndItsPicture)
         EXPECT_EQ(lines[0], QStringLiteral("dialog: SplashForm"));
         EXPECT_EQ(lines.contains(QStringLiteral("dialog: NewProjectForm")), !withProject) << output.toStdString();
         EXPECT_EQ(lines.contains(QStringLiteral("design: MainPage")), withProject) << output.toStdString();
-        EXPECT_TRUE(info.contains(withProject ? QStringLiteral("\"Menuloom\"")
-                                              : QStringLiteral("\"Menuloom - No project is open\"")))
-            << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("\"Menuloom\""))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Map State: IsViewable"))) << info.toStdString();
         EXPECT_TRUE(QFileInfo(shot).size() > 0) << shot.toStdString();
     }

@@ -94,7 +94,7 @@ TEST_F(StartMarker, AStartThatDiedOpeningItsProjectIsNotRepeated)
     EXPECT_EQ(next, (QStringList{QStringLiteral("dialog: SplashForm"),
                                  QStringLiteral("box: Information: ") + startFailedText(cd),
                                  QStringLiteral("dialog: NewProjectForm"), QStringLiteral("wizard: ") + cd,
-                                 QStringLiteral("window: Menuloom - No project is open")}));
+                                 QStringLiteral("window: Menuloom")}));
     EXPECT_TRUE(startFailedText(cd).contains(QLatin1String("\"") + cd + QLatin1String("\"")));
     EXPECT_FALSE(QFile::exists(marker));
 
