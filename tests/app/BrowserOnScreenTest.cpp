@@ -32,7 +32,7 @@ bool onX11()
 
 QString builtProgram()
 {
-    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
 }
 
 void copyTree(const QString &from, const QString &to)
