@@ -260,6 +260,10 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
     state.ExeFileName = plan.runningName;
     state.DesignerFolder = runningFolder(QCoreApplication::arguments().value(0));
     setApplicationTitle(QStringLiteral("Menuloom"));
+    // The page-template preview shows live browsers, Flash movies and clips
+    // as a test run does; the engine loads only when one is shown.
+    installBrowserAndClipSteps();
+    installEmbeddedWebEngineBrowsers();
 
     // The forms in their order of creation: the main form first (its
     // creation reads the settings), then those of the others that exist.
@@ -281,10 +285,10 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
-    // The player's browsers run on the web engine, which must be set up
-    // before the application object exists.
-    if (plan.role == AppRole::Player)
-        prepareEmbeddedWebEngine();
+    // The browsers of the player and of the designer's page-template
+    // preview run on the web engine, which must be set up before the
+    // application object exists.
+    prepareEmbeddedWebEngine();
     seams::chooseMediaBackend();
     // A page holds up to MaxPageObjects objects, in the designer each with
     // its frame and grips: thousands of sibling widgets. Qt's painting
