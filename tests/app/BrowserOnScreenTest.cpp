@@ -1,6 +1,7 @@
 // Under a real X server the real player's browser object holds what a plain
 // web view of the same size shows of the same page: the shipped sample's
-// page on the disc, and a page served over http from this machine.
+// page on the disc, and a page served over http from this machine. The
+// sample's Flash movie plays beside its browser: its square moves.
 #include "sample/SampleProject.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -68,11 +70,13 @@ struct Played {
     QString err;
     QImage shot;
     QRect browser; // where the player put the browser, from its own report
+    QStringList samples; // the colours of the sampled point, 10 a second
 };
 
 // Plays the CD root's menu on the screen until its pages have loaded and
 // takes the shot of the main window.
-Played play(const QString &cdRoot, const QString &cache, const QStringList &arguments = {})
+Played play(const QString &cdRoot, const QString &cache, const QStringList &arguments = {},
+            QPoint sample = QPoint(-1, -1))
 {
     Played run;
     const QString shot = QDir(cdRoot).filePath(QStringLiteral("shot.png"));
@@ -80,6 +84,8 @@ Played play(const QString &cdRoot, const QString &cache, const QStringList &argu
     QProcessEnvironment env = screenEnvironment(cache);
     env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
     env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), shot);
+    if (sample.x() >= 0)
+        env.insert(QStringLiteral("MENULOOM_TEST_SAMPLE"), QStringLiteral("%1,%2").arg(sample.x()).arg(sample.y()));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cdRoot);
     p.start(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")), arguments);
@@ -94,6 +100,9 @@ Played play(const QString &cdRoot, const QString &cache, const QStringList &argu
     const QRegularExpressionMatch m = line.match(run.out);
     if (m.hasMatch())
         run.browser = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    for (const QString &line : run.out.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("sample: ")))
+            run.samples << line.mid(8);
     return run;
 }
 
@@ -225,9 +234,11 @@ TEST_F(BrowserOnScreen, WindowSystemShowsTheShippedSamplesPageAsAPlainViewDoes)
     placePlayer(cd.path());
     const QString page = QDir(cd.path()).filePath(QStringLiteral("web/index.html"));
     ASSERT_TRUE(QFileInfo(page).isFile());
-    // As the menu plays from its disc, and as the designer's test run starts it.
+    // As the menu plays from its disc, and as the designer's test run starts
+    // it; the second run watches the middle of the Flash movie.
+    QPoint movieMiddle(-1, -1);
     for (const QStringList &arguments : {QStringList(), QStringList{QStringLiteral("9876qxtrun5432")}}) {
-        const Played run = play(cd.path(), cache.path(), arguments);
+        const Played run = play(cd.path(), cache.path(), arguments, movieMiddle);
         run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-sample-on-screen.png"));
         const QImage plain = plainView(QUrl::fromLocalFile(page).toString(), run.browser.size(), work.path(), cache.path());
         expectSamePage(run, plain, arguments.isEmpty() ? "played" : "test run");
@@ -239,6 +250,20 @@ TEST_F(BrowserOnScreen, WindowSystemShowsTheShippedSamplesPageAsAPlainViewDoes)
         const QRect movie(flash.captured(1).toInt(), flash.captured(2).toInt(), flash.captured(3).toInt(),
                           flash.captured(4).toInt());
         EXPECT_NE(run.shot.pixelColor(movie.center()), QColor(Qt::white)) << "the movie's own pixels";
+        if (movieMiddle.x() < 0) {
+            movieMiddle = movie.center();
+            continue;
+        }
+        // The movie's square passes its middle again and again over the
+        // stage's blue.
+        ASSERT_GE(run.samples.size(), 20) << run.out.toStdString();
+        const QSet<QString> seen(run.samples.begin(), run.samples.end());
+        EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("#2060b0"), QStringLiteral("#ffd640")}))
+            << run.samples.join(QLatin1Char(' ')).toStdString();
+        int changes = 0;
+        for (qsizetype i = 1; i < run.samples.size(); ++i)
+            changes += run.samples[i] != run.samples[i - 1];
+        EXPECT_GE(changes, 2) << "it moves: " << run.samples.join(QLatin1Char(' ')).toStdString();
     }
 }
 
