@@ -5,6 +5,7 @@
 #include "sample/SampleProject.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
+#include "storage/TextBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -308,6 +309,103 @@ TEST_F(BrowserOnScreen, WindowSystemShowsAPageOverHttpAsAPlainViewDoes)
             plain = plainView(url, QSize(400, 260), work.path(), cache.path());
         expectSamePage(run, plain, "over http");
     }
+}
+
+// The designer's "Preview Page" of a page template shows the live browser
+// and Flash movie as a test run of the project does, with their files below
+// the project's CD root; a Flash object without a movie is a white place
+// without a caption.
+TEST_F(BrowserOnScreen, WindowSystemShowsThePageTemplatePreviewsBrowserAndMovieLive)
+{
+    const QString sample = QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QLatin1String(kSample));
+    copyTree(QDir(sample).filePath(QStringLiteral("web")), QDir(cd.path()).filePath(QStringLiteral("web")));
+    copyTree(QDir(sample).filePath(QStringLiteral("movies")), QDir(cd.path()).filePath(QStringLiteral("movies")));
+    // A project in the CD root, so the designer opens it and no wizard.
+    SampleProject project;
+    project.header.Caption = QStringLiteral("Preview");
+    project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), QStringLiteral("Preview"), 400, 300);
+    QString error;
+    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+
+    const QString folder = QDir(work.path()).filePath(QStringLiteral("designer"));
+    QDir().mkpath(folder);
+    const QString designer = QDir(folder).filePath(QStringLiteral("Menuloom.exe"));
+    ASSERT_TRUE(QFile::copy(builtProgram(), designer));
+    QFile::setPermissions(designer, QFile::permissions(builtProgram()));
+    QFile ini(QDir(folder).filePath(QStringLiteral("Menuloom.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Start]\r\nDefaultPath=" + cd.path().toLocal8Bit() + "\r\n");
+    ini.close();
+
+    QByteArray text = "\xAA" "U\r\n Caption = Preview\r\n Width = 720\r\n Height = 320\r\n"
+                      " BackColor = clWhite\r\nU" "\xAA\r\n";
+    text += "object Browser1 : TMPHtml\r\n  Name = Browser1\r\n  Files = \\web\\index.html\r\n"
+            "  Style = File\r\n  Left = 20\r\n  Top = 20\r\n  Width = 360\r\n  Height = 220\r\n"
+            "  CommentName = Browser1\r\nend\r\n\r\n";
+    text += "object Flash1 : TMPFlash\r\n  Name = Flash1\r\n  Movie = \\movies\\intro.swf\r\n"
+            "  Loop = True\r\n  Left = 400\r\n  Top = 20\r\n  Width = 260\r\n  Height = 96\r\n"
+            "  CommentName = Flash1\r\nend\r\n\r\n";
+    text += "object Flash2 : TMPFlash\r\n  Name = Flash2\r\n  Movie = \r\n  Loop = False\r\n"
+            "  Left = 400\r\n  Top = 150\r\n  Width = 120\r\n  Height = 80\r\n  CommentName = Flash2\r\nend\r\n\r\n";
+    const QString templateFile = QDir(work.path()).filePath(QStringLiteral("template.bin"));
+    QFile t(templateFile);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(deflateStream(text));
+    t.close();
+
+    const QString shots = QDir(work.path()).filePath(QStringLiteral("shots"));
+    QDir().mkpath(shots);
+    const QString script = QDir(work.path()).filePath(QStringLiteral("script.txt"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("dialog PreviewPageTemplate settle 8000\n"
+            "dialog PreviewPageTemplate objects\n"
+            "dialog PreviewPageTemplate shot preview\n"
+            "preview-template " + templateFile.toUtf8() + "\n");
+    f.close();
+
+    QProcess p;
+    QProcessEnvironment env = screenEnvironment(cache.path());
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
+    env.insert(QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT"), script);
+    env.insert(QStringLiteral("MENULOOM_TEST_SHOTS"), shots);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(designer, {});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_TRUE(out.contains(QStringLiteral("done: preview-template"))) << out.toStdString() << err.toStdString();
+    auto placeOf = [&out](const QString &name, const QString &cls) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("object: %1 %2 (-?\\d+) (-?\\d+) (\\d+) (\\d+) ?(.*)").arg(name, cls)).match(out);
+        return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                    m.captured(4).toInt())
+                            : QRect();
+    };
+    const QRect browser = placeOf(QStringLiteral("Browser1"), QStringLiteral("TMHtml"));
+    const QRect movie = placeOf(QStringLiteral("Flash1"), QStringLiteral("TMFlash"));
+    ASSERT_FALSE(browser.isEmpty()) << "the live browser: " << out.toStdString();
+    ASSERT_FALSE(movie.isEmpty()) << "the live movie: " << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("object: Flash2 TMPFlash ")) &&
+                QRegularExpression(QStringLiteral("object: Flash2 TMPFlash -?\\d+ -?\\d+ 120 80 \n")).match(out).hasMatch())
+        << "no movie: an empty caption: " << out.toStdString();
+
+    QImage screen = QImage(QDir(shots).filePath(QStringLiteral("preview.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screen.isNull()) << out.toStdString();
+    screen.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-template-preview-on-screen.png"));
+    Played run;
+    run.shot = screen;
+    run.browser = browser;
+    run.out = out;
+    run.err = err;
+    const QImage plain = plainView(QUrl::fromLocalFile(QDir(cd.path()).filePath(QStringLiteral("web/index.html"))).toString(),
+                                   browser.size(), work.path(), cache.path());
+    expectSamePage(run, plain, "preview");
+    EXPECT_NE(screen.pixelColor(movie.center()), QColor(Qt::white)) << "the movie's own pixels";
 }
 
 } // namespace
