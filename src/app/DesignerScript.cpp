@@ -4,6 +4,10 @@
 #include "designer/EditForm.h"
 #include "designer/MainForm.h"
 #include "designer/NewProjectForm.h"
+#include "designer/PageGroupForm.h"
+#include "designer/DesignerDialogs.h"
+#include "objects/PageSurface.h"
+#include "objects/Panel.h"
 #include "designer/ProjectCommands.h"
 #include "designer/Resizer.h"
 #include "burner/window/CDWriterForm.h"
@@ -177,6 +181,23 @@ QAbstractButton *buttonOf(QWidget *dialog, const QString &name)
 
 // Takes the next showing of the new-project wizard and works through the
 // queued "wizard" steps in it, and the next showing of a dialog named in
+// One line per page object of a window shown as a dialog (a preview):
+// its name, class, place on the screen and size, and a placeholder's
+// caption.
+void printObjects(QWidget *dialog)
+{
+    PageSurface *page = pageSurfaceOf(dialog);
+    if (!page)
+        return;
+    for (const QWidget *object : page->objects()) {
+        const auto *panel = qobject_cast<const TPanel *>(object);
+        const QPoint at = object->mapToGlobal(QPoint(0, 0));
+        std::printf("object: %s %s %d %d %d %d %s\n", object->objectName().toUtf8().constData(),
+                    object->metaObject()->className(), at.x(), at.y(), object->width(), object->height(),
+                    panel ? panel->Caption().toUtf8().constData() : "");
+    }
+}
+
 // "dialog" steps through those; every other dialog goes to the runner that
 // was installed before.
 class WizardSteps : public seams::DialogRunner {
@@ -312,6 +333,8 @@ private:
                 std::printf("idle: %s\n", writer && writer->isBusy() ? "no" : "yes");
             } else if (verb == "close") {
                 dialog->close();
+            } else if (verb == "objects") {
+                printObjects(dialog);
             } else {
                 std::printf("script: dialog step %s\n", verb.constData());
             }
@@ -775,6 +798,9 @@ bool runDesignerScript(TMainForm *main)
                 if (ok)
                     clickButton(dots);
             }
+        } else if (verb == "preview-template" && words.size() >= 2) {
+            main->dialogs().pageGroup()->PreviewPageTemplate(QString::fromUtf8(words.mid(1).join(' ')));
+            std::printf("done: preview-template\n");
         } else if (verb == "dialog" && words.size() >= 3) {
             wizard.dialogSteps.append({QString::fromUtf8(words[1]), words.mid(2)});
         } else if (verb == "answer" && words.size() >= 3) {

@@ -92,6 +92,13 @@
 //                        window's job has ended, "close" closes it by its
 //                        close box; a dialog still open afterwards is closed
 //                        by its close box
+//   preview-template <file> shows that page template's preview as
+//                        "Preview Page" does (a dialog named
+//                        PreviewPageTemplate, which "dialog" steps can
+//                        drive; their step "objects" prints "object: <name>
+//                        <class> <x> <y> <width> <height> <caption>" per
+//                        object, placed on the screen), then prints "done:
+//                        preview-template"
 //   answer <kind> <text> queued answer of the desktop's next common dialog
 //                        of that kind: "file <path>", "folder <path>",
 //                        "color <number>", "font <size>" (the font as it

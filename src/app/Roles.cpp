@@ -157,6 +157,10 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
     state.ExeFileName = plan.runningName;
     state.DesignerFolder = runningFolder(QCoreApplication::arguments().value(0));
     setApplicationTitle(QStringLiteral("Menuloom"));
+    // The page-template preview shows live browsers, Flash movies and clips
+    // as a test run does; the engine loads only when one is shown.
+    installBrowserAndClipSteps();
+    installEmbeddedWebEngineBrowsers();
 
     // The forms in their order of creation: the main form first (its
     // creation reads the settings), then those of the others that exist.
@@ -179,12 +183,12 @@ int runDesigner(const StartupPlan &plan, QApplication &app)
 
 int runRole(const StartupPlan &plan, int &argc, char **argv)
 {
-    // The player's runtime beside it, and its browsers on the web engine,
-    // must be set up before the application object exists.
-    if (plan.role == AppRole::Player) {
+    // The player's runtime beside it must be set up before the application
+    // object exists, and so must the web engine that runs the browsers of
+    // the player and of the designer's page-template preview.
+    if (plan.role == AppRole::Player)
         useRuntimeFolder(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2));
-        prepareEmbeddedWebEngine();
-    }
+    prepareEmbeddedWebEngine();
     seams::chooseMediaBackend();
     // A page holds up to MaxPageObjects objects, in the designer each with
     // its frame and grips: thousands of sibling widgets. Qt's painting

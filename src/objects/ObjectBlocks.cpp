@@ -236,6 +236,12 @@ QWidget *FlashFromText(const QList<QByteArray> &lines, QWidget *page, bool live,
             else if (kv.key == "CommentName")
                 flash->common.CommentName = kv.value;
         }
+        // No movie at all is nothing missing: the place stays white and
+        // says nothing.
+        if (flash->StoredMovie().isEmpty()) {
+            const QString none;
+            return flashPlaceholder(lines, page, Take::All, &none);
+        }
         if (flash->CreateControl())
             return flash.release();
         // No emulator, or a movie it cannot play: the placeholder takes the

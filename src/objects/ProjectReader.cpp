@@ -149,7 +149,7 @@ bool placeHandMade(PageSurface &page, const PreparedObjects::Item &item, const R
         handMadeBlockHooks(item.kind == BlockKind::Flash ? QByteArray("TMPFlash") : QByteArray("TMPHtml"));
     if (!hooks || !hooks->read)
         return false;
-    QWidget *widget = hooks->read(item.lines, page.pageWidget(), policy.liveBrowserAndFlash, policy.liveBrowserAndFlash);
+    QWidget *widget = hooks->read(item.lines, page.pageWidget(), policy.liveBrowserAndFlash, policy.moviesFromExeFolder);
     if (!widget)
         return false;
     *placed = Placed{widget, true, nullptr};

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 namespace seams {
 
@@ -120,27 +123,104 @@ public:
     }
 };
 
+// The box that tells why the desktop did not open or print something.
+void tellShellFailure(const char *text, const QString &what, const QString &detail = QString())
+{
+    const QString message = detail.isNull() ? QString::fromLatin1(text).arg(what)
+                                            : QString::fromLatin1(text).arg(what, detail);
+    messageBoxes().show(message, QString::fromLatin1(shelltext::Caption), Icon::Error, Buttons::Ok);
+}
+
+// How long the desktop's opener takes at most to find that no program
+// takes a file: it gives up at once. An opener that ends with an error
+// later has run a program, which ended so.
+constexpr qint64 kOpenerDecidesWithinMs = 15000;
+
+// Hands a file or an address to the desktop's opener, xdg-open, watching
+// its answer: it ends with an error when no program is set up for the
+// type. The opener shares the program's output (its own messages reach the
+// error output as before) and is never stopped by the program: a menu that
+// closes after opening a web site must not take the browser's start with
+// it, so its process object is freed only when it ends.
+bool openWithDesktop(const QString &target, const QUrl &url, const QString &shown)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        // Another way of the desktop's (a portal), when Qt knows one.
+        if (QDesktopServices::openUrl(url))
+            return true;
+        tellShellFailure(shelltext::NoOpener, shown);
+        return false;
+    }
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, shown, clock](int code, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || code != 0) && clock->elapsed() < kOpenerDecidesWithinMs)
+                             tellShellFailure(shelltext::NoHandler, shown);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, shown](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        tellShellFailure(shelltext::NoOpener, shown);
+        process->deleteLater();
+    });
+    process->start(opener, {target});
+    return true;
+}
+
 class QtShell : public Shell {
 public:
     bool openDocument(const QString &path) override
     {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        const QString file = QFileInfo(path).absoluteFilePath();
+        return openWithDesktop(file, QUrl::fromLocalFile(file), path);
     }
     bool openUrl(const QString &url) override
     {
-        return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+        const QUrl address(url, QUrl::TolerantMode);
+        return openWithDesktop(address.toString(QUrl::FullyEncoded), address, url);
     }
     bool runProgram(const QString &program, const QStringList &arguments,
                     const QString &workingFolder) override
     {
         return QProcess::startDetached(program, arguments, workingFolder);
     }
+    // The print command answers at once whether it took the file; its
+    // message is the box's reason.
     bool printFile(const QString &path) override
     {
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-        if (lp.isEmpty())
+        if (lp.isEmpty()) {
+            tellShellFailure(shelltext::NoPrinting, path);
             return false;
-        return QProcess::startDetached(lp, {QStringLiteral("--"), path});
+        }
+        auto *process = new QProcess;
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setStandardInputFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, path](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit || code != 0) {
+                                 QString reason = QString::fromLocal8Bit(process->readAll()).trimmed();
+                                 reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+                                 if (reason.isEmpty())
+                                     reason = QStringLiteral("the print command failed.");
+                                 tellShellFailure(shelltext::PrintFailed, path, reason);
+                             }
+                             process->deleteLater();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, path](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            tellShellFailure(shelltext::NoPrinting, path);
+            process->deleteLater();
+        });
+        process->start(lp, {QStringLiteral("--"), path});
+        return true;
     }
 };
 

@@ -46,16 +46,36 @@ public:
     virtual int run(QWidget *dialog, const QString &name) = 0;
 };
 
+// The boxes of the desktop's shell when it cannot do what it was asked:
+// they name the file or address and what is missing (caption "ERROR").
+namespace shelltext {
+inline const char *const NoOpener =
+    "\"%1\" cannot be opened: this computer has no program that opens files and addresses "
+    "for the desktop (xdg-open is not installed).";
+inline const char *const NoHandler =
+    "\"%1\" cannot be opened: no program on this computer is set up to open it.";
+inline const char *const NoPrinting =
+    "\"%1\" cannot be printed: this computer has no print command (lp is not installed).";
+inline const char *const PrintFailed = "\"%1\" cannot be printed: %2";
+inline const char *const Caption = "ERROR";
+} // namespace shelltext
+
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Opens a document, a folder or a URL with the desktop's handler.
+    // Opens a document, a folder or a URL with the desktop's handler. The
+    // desktop's shell tells the user itself, with a box of shelltext, when
+    // the desktop has no opener or no program for it (the opener answers
+    // that only after it ran, so the box may come a moment later); false
+    // means nothing was handed over.
     virtual bool openDocument(const QString &path) = 0;
     virtual bool openUrl(const QString &url) = 0;
     // Starts a program with an argument list in a working folder; never
     // through a shell.
     virtual bool runProgram(const QString &program, const QStringList &arguments,
                             const QString &workingFolder) = 0;
+    // Prints with the system's print command; like opening, a missing
+    // command or one that refuses the file is told in a box.
     virtual bool printFile(const QString &path) = 0;
 };
 

@@ -284,6 +284,10 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
     }
 
     const QString path = resolveStored(base, FileArg);
+    // A file argument that leads out of the base folder (by "..", or by a
+    // link on the disc that points elsewhere) is refused as a missing file:
+    // nothing outside the disc is handed to the desktop.
+    const bool refused = !FileArg.isEmpty() && path.isEmpty();
     seams::Shell &shell = seams::shell();
     auto closeIfAsked = [&] {
         if (CloseAfter)
@@ -294,6 +298,10 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
     case ActionId::Unknown:
     case ActionId::None: break;
     case ActionId::BrowseFolder:
+        if (refused) {
+            showFileNotFound(this);
+            break;
+        }
         if (!path.isEmpty())
             shell.openDocument(path);
         closeIfAsked();
@@ -311,16 +319,23 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
                 return;
             }
             closeIfAsked();
-        } else if (FileArg.contains(QLatin1Char('.'))) {
+        } else if (refused || FileArg.contains(QLatin1Char('.'))) {
             showFileNotFound(this);
         } else if (!path.isEmpty()) {
             shell.openDocument(path);
         }
         break;
-    case ActionId::SendEmail:
-        shell.openUrl(QStringLiteral("mailto:") + addressText(FileArg));
+    case ActionId::SendEmail: {
+        // Only a mail address goes to the mail program.
+        const QUrl mail = mailAddress(addressText(FileArg));
+        if (mail.isEmpty()) {
+            showFileNotFound(this);
+            break;
+        }
+        shell.openUrl(mail.toString(QUrl::FullyEncoded));
         closeIfAsked();
         break;
+    }
     case ActionId::PlaySound:
         if (!isFile(path)) {
             showFileNotFound(this);
@@ -333,10 +348,18 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
                 player.openAndPlay(path);
         }
         break;
-    case ActionId::VisitWebsite:
-        shell.openUrl(typedWebAddress(addressText(FileArg)).toString(QUrl::FullyEncoded));
+    case ActionId::VisitWebsite: {
+        // Only web sites go to the web browser: a file, a script or any
+        // other address would be opened by whatever the desktop has for it.
+        const QUrl site = typedWebAddress(addressText(FileArg));
+        if (!isWebAddress(site)) {
+            showFileNotFound(this);
+            break;
+        }
+        shell.openUrl(site.toString(QUrl::FullyEncoded));
         closeIfAsked();
         break;
+    }
     case ActionId::PrintFile:
         if (isFile(path)) {
             shell.printFile(path);

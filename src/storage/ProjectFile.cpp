@@ -424,7 +424,8 @@ ReaderPolicy ReaderPolicy::playerFolder()
 {
     return {.specialPictureNames = SpecialPictureNames::PlayerNames,
             .loadShapeImageBmp = true,
-            .liveBrowserAndFlash = true};
+            .liveBrowserAndFlash = true,
+            .moviesFromExeFolder = true};
 }
 
 ReaderPolicy ReaderPolicy::playerExecutable() { return playerFolder(); }

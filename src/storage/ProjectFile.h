@@ -87,9 +87,12 @@ struct ReaderPolicy {
     // The "ShapeImageBmp" picture is loaded into the window's own (player)
     // or ignored (designer).
     bool loadShapeImageBmp = false;
-    // Flash and browser blocks become live objects, with paths under the
-    // program's folder (player), or placeholders (designer).
+    // Flash and browser blocks become live objects (player, page-template
+    // preview), or placeholders (designer).
     bool liveBrowserAndFlash = false;
+    // Live movies' paths lie under the program's folder (player), else
+    // under the project's CD root (the designer's preview).
+    bool moviesFromExeFolder = false;
     // A scrolling text's DDesign and an image's PlayGif are set False after
     // reading (designer), or left as stored (player).
     bool clearDesignFlags = false;

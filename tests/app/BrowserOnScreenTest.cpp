@@ -1,9 +1,11 @@
 // Under a real X server the real player's browser object holds what a plain
 // web view of the same size shows of the same page: the shipped sample's
-// page on the disc, and a page served over http from this machine.
+// page on the disc, and a page served over http from this machine. The
+// sample's Flash movie plays beside its browser: its square moves.
 #include "sample/SampleProject.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
+#include "storage/TextBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -68,11 +71,13 @@ struct Played {
     QString err;
     QImage shot;
     QRect browser; // where the player put the browser, from its own report
+    QStringList samples; // the colours of the sampled point, 10 a second
 };
 
 // Plays the CD root's menu on the screen until its pages have loaded and
 // takes the shot of the main window.
-Played play(const QString &cdRoot, const QString &cache, const QStringList &arguments = {})
+Played play(const QString &cdRoot, const QString &cache, const QStringList &arguments = {},
+            QPoint sample = QPoint(-1, -1))
 {
     Played run;
     const QString shot = QDir(cdRoot).filePath(QStringLiteral("shot.png"));
@@ -80,6 +85,8 @@ Played play(const QString &cdRoot, const QString &cache, const QStringList &argu
     QProcessEnvironment env = screenEnvironment(cache);
     env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
     env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), shot);
+    if (sample.x() >= 0)
+        env.insert(QStringLiteral("MENULOOM_TEST_SAMPLE"), QStringLiteral("%1,%2").arg(sample.x()).arg(sample.y()));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cdRoot);
     p.start(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")), arguments);
@@ -94,6 +101,9 @@ Played play(const QString &cdRoot, const QString &cache, const QStringList &argu
     const QRegularExpressionMatch m = line.match(run.out);
     if (m.hasMatch())
         run.browser = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    for (const QString &line : run.out.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("sample: ")))
+            run.samples << line.mid(8);
     return run;
 }
 
@@ -225,9 +235,11 @@ TEST_F(BrowserOnScreen, WindowSystemShowsTheShippedSamplesPageAsAPlainViewDoes)
     placePlayer(cd.path());
     const QString page = QDir(cd.path()).filePath(QStringLiteral("web/index.html"));
     ASSERT_TRUE(QFileInfo(page).isFile());
-    // As the menu plays from its disc, and as the designer's test run starts it.
+    // As the menu plays from its disc, and as the designer's test run starts
+    // it; the second run watches the middle of the Flash movie.
+    QPoint movieMiddle(-1, -1);
     for (const QStringList &arguments : {QStringList(), QStringList{QStringLiteral("9876qxtrun5432")}}) {
-        const Played run = play(cd.path(), cache.path(), arguments);
+        const Played run = play(cd.path(), cache.path(), arguments, movieMiddle);
         run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-sample-on-screen.png"));
         const QImage plain = plainView(QUrl::fromLocalFile(page).toString(), run.browser.size(), work.path(), cache.path());
         expectSamePage(run, plain, arguments.isEmpty() ? "played" : "test run");
@@ -239,6 +251,20 @@ TEST_F(BrowserOnScreen, WindowSystemShowsTheShippedSamplesPageAsAPlainViewDoes)
         const QRect movie(flash.captured(1).toInt(), flash.captured(2).toInt(), flash.captured(3).toInt(),
                           flash.captured(4).toInt());
         EXPECT_NE(run.shot.pixelColor(movie.center()), QColor(Qt::white)) << "the movie's own pixels";
+        if (movieMiddle.x() < 0) {
+            movieMiddle = movie.center();
+            continue;
+        }
+        // The movie's square passes its middle again and again over the
+        // stage's blue.
+        ASSERT_GE(run.samples.size(), 20) << run.out.toStdString();
+        const QSet<QString> seen(run.samples.begin(), run.samples.end());
+        EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("#2060b0"), QStringLiteral("#ffd640")}))
+            << run.samples.join(QLatin1Char(' ')).toStdString();
+        int changes = 0;
+        for (qsizetype i = 1; i < run.samples.size(); ++i)
+            changes += run.samples[i] != run.samples[i - 1];
+        EXPECT_GE(changes, 2) << "it moves: " << run.samples.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -283,6 +309,103 @@ TEST_F(BrowserOnScreen, WindowSystemShowsAPageOverHttpAsAPlainViewDoes)
             plain = plainView(url, QSize(400, 260), work.path(), cache.path());
         expectSamePage(run, plain, "over http");
     }
+}
+
+// The designer's "Preview Page" of a page template shows the live browser
+// and Flash movie as a test run of the project does, with their files below
+// the project's CD root; a Flash object without a movie is a white place
+// without a caption.
+TEST_F(BrowserOnScreen, WindowSystemShowsThePageTemplatePreviewsBrowserAndMovieLive)
+{
+    const QString sample = QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QLatin1String(kSample));
+    copyTree(QDir(sample).filePath(QStringLiteral("web")), QDir(cd.path()).filePath(QStringLiteral("web")));
+    copyTree(QDir(sample).filePath(QStringLiteral("movies")), QDir(cd.path()).filePath(QStringLiteral("movies")));
+    // A project in the CD root, so the designer opens it and no wizard.
+    SampleProject project;
+    project.header.Caption = QStringLiteral("Preview");
+    project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), QStringLiteral("Preview"), 400, 300);
+    QString error;
+    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+
+    const QString folder = QDir(work.path()).filePath(QStringLiteral("designer"));
+    QDir().mkpath(folder);
+    const QString designer = QDir(folder).filePath(QStringLiteral("Menuloom.exe"));
+    ASSERT_TRUE(QFile::copy(builtProgram(), designer));
+    QFile::setPermissions(designer, QFile::permissions(builtProgram()));
+    QFile ini(QDir(folder).filePath(QStringLiteral("Menuloom.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Start]\r\nDefaultPath=" + cd.path().toLocal8Bit() + "\r\n");
+    ini.close();
+
+    QByteArray text = "\xAA" "U\r\n Caption = Preview\r\n Width = 720\r\n Height = 320\r\n"
+                      " BackColor = clWhite\r\nU" "\xAA\r\n";
+    text += "object Browser1 : TMPHtml\r\n  Name = Browser1\r\n  Files = \\web\\index.html\r\n"
+            "  Style = File\r\n  Left = 20\r\n  Top = 20\r\n  Width = 360\r\n  Height = 220\r\n"
+            "  CommentName = Browser1\r\nend\r\n\r\n";
+    text += "object Flash1 : TMPFlash\r\n  Name = Flash1\r\n  Movie = \\movies\\intro.swf\r\n"
+            "  Loop = True\r\n  Left = 400\r\n  Top = 20\r\n  Width = 260\r\n  Height = 96\r\n"
+            "  CommentName = Flash1\r\nend\r\n\r\n";
+    text += "object Flash2 : TMPFlash\r\n  Name = Flash2\r\n  Movie = \r\n  Loop = False\r\n"
+            "  Left = 400\r\n  Top = 150\r\n  Width = 120\r\n  Height = 80\r\n  CommentName = Flash2\r\nend\r\n\r\n";
+    const QString templateFile = QDir(work.path()).filePath(QStringLiteral("template.bin"));
+    QFile t(templateFile);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(deflateStream(text));
+    t.close();
+
+    const QString shots = QDir(work.path()).filePath(QStringLiteral("shots"));
+    QDir().mkpath(shots);
+    const QString script = QDir(work.path()).filePath(QStringLiteral("script.txt"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("dialog PreviewPageTemplate settle 8000\n"
+            "dialog PreviewPageTemplate objects\n"
+            "dialog PreviewPageTemplate shot preview\n"
+            "preview-template " + templateFile.toUtf8() + "\n");
+    f.close();
+
+    QProcess p;
+    QProcessEnvironment env = screenEnvironment(cache.path());
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
+    env.insert(QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT"), script);
+    env.insert(QStringLiteral("MENULOOM_TEST_SHOTS"), shots);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(designer, {});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_TRUE(out.contains(QStringLiteral("done: preview-template"))) << out.toStdString() << err.toStdString();
+    auto placeOf = [&out](const QString &name, const QString &cls) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("object: %1 %2 (-?\\d+) (-?\\d+) (\\d+) (\\d+) ?(.*)").arg(name, cls)).match(out);
+        return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                    m.captured(4).toInt())
+                            : QRect();
+    };
+    const QRect browser = placeOf(QStringLiteral("Browser1"), QStringLiteral("TMHtml"));
+    const QRect movie = placeOf(QStringLiteral("Flash1"), QStringLiteral("TMFlash"));
+    ASSERT_FALSE(browser.isEmpty()) << "the live browser: " << out.toStdString();
+    ASSERT_FALSE(movie.isEmpty()) << "the live movie: " << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("object: Flash2 TMPFlash ")) &&
+                QRegularExpression(QStringLiteral("object: Flash2 TMPFlash -?\\d+ -?\\d+ 120 80 \n")).match(out).hasMatch())
+        << "no movie: an empty caption: " << out.toStdString();
+
+    QImage screen = QImage(QDir(shots).filePath(QStringLiteral("preview.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screen.isNull()) << out.toStdString();
+    screen.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-template-preview-on-screen.png"));
+    Played run;
+    run.shot = screen;
+    run.browser = browser;
+    run.out = out;
+    run.err = err;
+    const QImage plain = plainView(QUrl::fromLocalFile(QDir(cd.path()).filePath(QStringLiteral("web/index.html"))).toString(),
+                                   browser.size(), work.path(), cache.path());
+    expectSamePage(run, plain, "preview");
+    EXPECT_NE(screen.pixelColor(movie.center()), QColor(Qt::white)) << "the movie's own pixels";
 }
 
 } // namespace

@@ -255,14 +255,14 @@ TEST_F(HostileDisc, ActionsNeverReachOutOfTheFolder)
         {"a link to a program as Run Program",
          [](HostileDisc &t) { QFile::link(t.program, QDir(t.cd).filePath(QStringLiteral("tool"))); },
          [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Open File/Run Program", QStringLiteral("\\tool")); },
-         "click Label1\nclose\n", {start, exit}},
+         "click Label1\nbox=ok\nclose\n", {start, notFound, exit}},
         {"a link to a program as the start action, without any click",
          [](HostileDisc &t) { QFile::link(t.program, QDir(t.cd).filePath(QStringLiteral("tool"))); },
          [](A_CForm &r, TMLabel &) {
              r.StartAction = QStringLiteral("Open File/Run Program");
              r.Files = QStringLiteral("\\TOOL");
          },
-         "close\n", {start, exit}},
+         "box=ok\nclose\n", {notFound, start, exit}},
         {"a linked folder holding the program",
          [](HostileDisc &t) { QFile::link(t.outside, QDir(t.cd).filePath(QStringLiteral("bin"))); },
          [](A_CForm &r, TMLabel &l) { clickRuns(r, l, "Open File/Run Program", QStringLiteral("\\bin\\evil.sh")); },

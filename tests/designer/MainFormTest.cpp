@@ -474,6 +474,25 @@ TEST_F(MainFormTest, HelpCommandsGoThroughTheShell)
     EXPECT_EQ(fakes.dialogs.ran.last(), QStringLiteral("AboutForm"));
 }
 
+// With the desktop's own shell on a computer without an opener, Help
+// Contents says so in a box that names the guide.
+TEST_F(MainFormTest, HelpContentsWithoutADesktopOpenerShowsABoxNamingTheGuide)
+{
+    start();
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(emptyPath.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    seams::setShell(nullptr);
+    act("HelpContents1")->trigger();
+    qputenv("PATH", oldPath);
+    const QString guide = QDir(folder.path()).filePath(QStringLiteral("help/index.html"));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QString::fromLatin1(seams::shelltext::NoOpener).arg(guide));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+}
+
 TEST_F(MainFormTest, AboutBoxLinksOpenThePageAndNewMails)
 {
     start();

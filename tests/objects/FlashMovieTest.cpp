@@ -8,6 +8,10 @@
 #include "objects/MyFlash.h"
 #include "objects/ObjectBlocks.h"
 #include "objects/ObjectClasses.h"
+#include "objects/ProjectReader.h"
+#include "platform/Colors.h"
+#include "storage/ProjectFile.h"
+#include "storage/StoredPath.h"
 #include "storage/ProjectModel.h"
 
 #include <QDir>
@@ -258,8 +262,7 @@ TEST_F(LiveFlashTest, AMovieThatCannotPlayLeavesThePlaceholderAndALine)
     } cases[] = {{"\\missing.swf", "is missing"},
                  {"\\fake.swf", "is no Flash movie"},
                  {outsideUp, "leads out of the program's folder"},
-                 {"\\link.swf", "leads out of the program's folder"},
-                 {"", "leads out of the program's folder"}};
+                 {"\\link.swf", "leads out of the program's folder"}};
     for (const Case &c : cases) {
         testing::internal::CaptureStderr();
         QWidget *made = read(c.stored);
@@ -275,6 +278,55 @@ TEST_F(LiveFlashTest, AMovieThatCannotPlayLeavesThePlaceholderAndALine)
     EXPECT_EQ(g_played.made, 0) << "no emulator view was made for a movie that cannot play";
     EXPECT_TRUE(g_played.opened.isEmpty());
     EXPECT_EQ(page.findChildren<TMFlash *>().size(), 0);
+}
+
+// An object without a movie lacks nothing: its place stays white, without
+// the install caption, and nothing is said.
+TEST_F(LiveFlashTest, AnEmptyMovieLeavesAWhitePlaceWithAnEmptyCaption)
+{
+    for (const QList<QByteArray> &block :
+         {flashBlock("", "True"), QList<QByteArray>{"object Flash1 : TMPFlash", "  Width = 50", "end"}}) {
+        testing::internal::CaptureStderr();
+        auto *p = qobject_cast<TMPFlash *>(FlashFromText(block, &page, true, false));
+        EXPECT_TRUE(testing::internal::GetCapturedStderr().empty());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Caption(), QString());
+        EXPECT_EQ(toQColor(p->Color()), QColor(Qt::white));
+    }
+    EXPECT_EQ(g_played.made, 0);
+}
+
+// The player reads its movies below its own folder; the designer's
+// page-template preview below the project's CD root, as a test run of the
+// project would.
+TEST_F(LiveFlashTest, ThePreviewPlaysMoviesBelowTheCdRootThePlayerBelowItsFolder)
+{
+    const QByteArray block = "object Flash1 : TMPFlash\r\n  Name = Flash1\r\n  Movie = \\m\\intro.swf\r\n"
+                             "  Loop = True\r\n  Width = 120\r\n  Height = 100\r\nend\r\n";
+    const QString exeMovie = QDir(ExeFolder()).filePath(QStringLiteral("m/intro.swf"));
+    ASSERT_FALSE(QFileInfo::exists(exeMovie)) << "no movie beside the test program";
+    write(cd.filePath(QStringLiteral("m/intro.swf")), swfsample::redWithGreen());
+    std::vector<ObjectBlock> blocks;
+    ProjectError error;
+    ASSERT_TRUE(parseObjectFile(block, QStringLiteral("page"), &blocks, &error));
+    PreparedObjects prepared;
+    ASSERT_TRUE(prepareObjects(blocks, QStringLiteral("page"), &prepared, &error));
+
+    TestPage preview;
+    placeObjects(preview, prepared, ReaderPolicy::pageTemplatePreview());
+    ASSERT_EQ(preview.objects().size(), 1u);
+    auto *flash = qobject_cast<TMFlash *>(preview.objects()[0]);
+    ASSERT_NE(flash, nullptr) << "the live movie in the preview";
+    EXPECT_EQ(flash->Movie(), cd.filePath(QStringLiteral("m/intro.swf")));
+
+    testing::internal::CaptureStderr();
+    TestPage player;
+    PreparedObjects again;
+    ASSERT_TRUE(prepareObjects(blocks, QStringLiteral("page"), &again, &error));
+    placeObjects(player, again, ReaderPolicy::playerFolder());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(player.objects().size(), 1u);
+    EXPECT_NE(qobject_cast<TMPFlash *>(player.objects()[0]), nullptr) << "the player looks beside itself";
 }
 
 TEST_F(LiveFlashTest, WithoutAnEmulatorThePlaceholderSaysNothingOnTheErrorOutput)

@@ -3,6 +3,7 @@
 #include "ActionTestSupport.h"
 
 #include <QApplication>
+#include <QUrl>
 
 namespace {
 
@@ -66,6 +67,75 @@ TEST_F(ActionTableTest, EachNameCallsItsSeamShowsItsBoxAndClosesAsAsked)
         // Closing after an action accepts the page.
         EXPECT_EQ(form->SecurityPassed, c.closes == 1);
         EXPECT_EQ(form->AgreementAccepted, c.closes == 1);
+    }
+}
+
+// What would leave the disc, or is no web site or mail address, is refused
+// with the missing-file box: nothing is handed to the desktop and the page
+// stays, whatever its close flag says.
+TEST_F(ActionTableTest, WhatLeavesTheDiscOrIsNoSiteOrMailIsRefusedWithTheMissingFileBox)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QDir().mkpath(outside.filePath(QStringLiteral("docs")));
+    QFile evil(outside.filePath(QStringLiteral("evil.sh")));
+    ASSERT_TRUE(evil.open(QIODevice::WriteOnly));
+    evil.write("#!/bin/sh\n");
+    evil.close();
+    // Links on the disc that point out of it.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), at(QStringLiteral("sh"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("docs")), at(QStringLiteral("outdocs"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("evil.sh")), at(QStringLiteral("setup.sh"))));
+    struct Case {
+        const char *name;
+        QString file;
+    };
+    const Case cases[] = {
+        {"Open File/Run Program", QStringLiteral("\\sh")},
+        {"Open File/Run Program", QStringLiteral("\\outdocs")},
+        {"Open File/Run Program", QStringLiteral("\\setup.sh")},
+        {"Open File/Run Program", QStringLiteral("\\..")},
+        {"Browse Cd/Folder", QStringLiteral("\\..")},
+        {"BrowseCd", QStringLiteral("\\outdocs")},
+        {"Browse Cd/Folder", QStringLiteral("\\..\\") + QDir(outside.path()).dirName()},
+        {"Print File", QStringLiteral("\\setup.sh")},
+        {"Play Sound", QStringLiteral("\\sh")},
+        {"Visit Website", QStringLiteral("file:///tmp/outside/evil.sh")},
+        {"Visit Website", QUrl::fromLocalFile(outside.filePath(QStringLiteral("evil.sh"))).toString()},
+        {"Visit Website", QStringLiteral("javascript:alert(1)")},
+        {"Visit Website", QStringLiteral("mailto:me@example.com")},
+        {"OpenUrl", QStringLiteral("smb://server/share")},
+        {"Visit Website", QString()},
+        {"Send Email", QString()},
+        {"SendEmail", QStringLiteral("me@example.com?attach=/etc/passwd")},
+        {"Send Email", QStringLiteral("me@example.com?subject=Hi&Attachment=%2Fhome")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.file.toStdString());
+        fakes.shell.calls.clear();
+        fakes.boxes.shown.clear();
+        closes->closes = 0;
+        run(QString::fromLatin1(c.name), c.file, true);
+        EXPECT_TRUE(fakes.shell.calls.isEmpty()) << fakes.shell.calls.value(0).target.toStdString();
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("This appointed file not fond. / ERROR")});
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        EXPECT_EQ(closes->closes, 0);
+    }
+    // What stays on the disc or is a web site or a mail address goes on.
+    const Case allowed[] = {
+        {"Visit Website", QStringLiteral("ftp://ftp.example.com/pub")},
+        {"Visit Website", QStringLiteral("HTTPS://example.com")},
+        {"Send Email", QStringLiteral("me@example.com?subject=Hello")},
+        {"Browse Cd/Folder", QStringLiteral("\\")},
+    };
+    for (const Case &c : allowed) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.file.toStdString());
+        fakes.shell.calls.clear();
+        fakes.boxes.shown.clear();
+        run(QString::fromLatin1(c.name), c.file);
+        EXPECT_EQ(fakes.shell.calls.size(), 1);
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     }
 }
 

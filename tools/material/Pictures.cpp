@@ -708,34 +708,140 @@ QByteArray discClip()
     return QByteArray("RIFF") + le32(quint32(body.size())) + body;
 }
 
-QByteArray flashMovie()
-{
-    // The stage rectangle 0..550 x 0..400 pixels in twips (20 a pixel),
-    // 15 bits a field.
-    QByteArray rect;
+// Bit fields of the Flash format, most significant bit first.
+class SwfBits {
+public:
+    void put(quint32 value, int count)
     {
-        const int bits = 15;
-        const quint32 values[] = {0, 550 * 20, 0, 400 * 20};
-        QList<bool> stream;
-        for (int i = 4; i >= 0; --i)
-            stream << bool((bits >> i) & 1);
-        for (quint32 v : values)
-            for (int i = bits - 1; i >= 0; --i)
-                stream << bool((v >> i) & 1);
-        while (stream.size() % 8)
-            stream << false;
-        for (int i = 0; i < stream.size(); i += 8) {
-            int byte = 0;
-            for (int k = 0; k < 8; ++k)
-                byte = (byte << 1) | int(stream[i + k]);
-            rect += char(byte);
+        for (int i = count - 1; i >= 0; --i) {
+            m_byte = quint8((m_byte << 1) | ((value >> i) & 1));
+            if (++m_used == 8) {
+                m_bytes += char(m_byte);
+                m_byte = 0;
+                m_used = 0;
+            }
         }
     }
-    auto tag = [](int code, const QByteArray &data) { return le16(quint16((code << 6) | data.size())) + data; };
-    QByteArray body = rect + le16(12 << 8) /* 12 frames a second */ + le16(1);
-    body += tag(9, QByteArray("\x20\x60\xB0", 3)); // SetBackgroundColor
-    body += tag(1, {});                              // ShowFrame
-    body += tag(0, {});                              // End
+    void putSigned(qint32 value, int count) { put(quint32(value) & ((1u << count) - 1), count); }
+    QByteArray take()
+    {
+        if (m_used)
+            put(0, 8 - m_used);
+        QByteArray out = m_bytes;
+        m_bytes.clear();
+        return out;
+    }
+
+private:
+    QByteArray m_bytes;
+    quint8 m_byte = 0;
+    int m_used = 0;
+};
+
+int swfSignedBits(qint32 v)
+{
+    int n = 1;
+    while (v < -(qint32(1) << (n - 1)) || v >= (qint32(1) << (n - 1)))
+        ++n;
+    return n;
+}
+
+QByteArray swfRect(int xMin, int xMax, int yMin, int yMax)
+{
+    int n = 1;
+    for (int v : {xMin, xMax, yMin, yMax})
+        n = std::max(n, swfSignedBits(v));
+    SwfBits b;
+    b.put(quint32(n), 5);
+    for (int v : {xMin, xMax, yMin, yMax})
+        b.putSigned(v, n);
+    return b.take();
+}
+
+QByteArray swfTag(int code, const QByteArray &body)
+{
+    if (body.size() < 0x3F)
+        return le16(quint16((code << 6) | body.size())) + body;
+    return le16(quint16((code << 6) | 0x3F)) + le32(quint32(body.size())) + body;
+}
+
+// A filled square of `side` pixels with its corner at the origin.
+QByteArray swfSquare(int id, int side, QRgb color)
+{
+    const int w = side * 20;
+    QByteArray body = le16(quint16(id)) + swfRect(0, w, 0, w);
+    body += char(1);    // one fill style
+    body += char(0x00); // solid
+    body += char(qRed(color));
+    body += char(qGreen(color));
+    body += char(qBlue(color));
+    body += char(0);    // no line styles
+    SwfBits b;
+    b.put(1, 4);       // fill bits
+    b.put(0, 4);       // line bits
+    b.put(0, 1);       // style change:
+    b.put(0b00011, 5); // fill style 0 is style 1, move to the origin
+    b.put(1, 5);
+    b.putSigned(0, 1);
+    b.putSigned(0, 1);
+    b.put(1, 1);
+    auto line = [&b](bool vertical, int delta) {
+        const int n = std::max(2, swfSignedBits(delta));
+        b.put(1, 1); // edge
+        b.put(1, 1); // straight
+        b.put(quint32(n - 2), 4);
+        b.put(0, 1); // horizontal or vertical
+        b.put(vertical ? 1 : 0, 1);
+        b.putSigned(delta, n);
+    };
+    line(false, w);
+    line(true, w);
+    line(false, -w);
+    line(true, -w);
+    b.put(0, 6); // end of shape
+    body += b.take();
+    return swfTag(2, body);
+}
+
+// PlaceObject2 of character `id` at depth 1 moved to (x, y) pixels; after
+// the first frame it moves the one already there.
+QByteArray swfPlace(int id, bool first, int x, int y)
+{
+    QByteArray body;
+    body += char(first ? 0x06 : 0x05); // HasMatrix | HasCharacter, or HasMatrix | Move
+    body += le16(1);
+    if (first)
+        body += le16(quint16(id));
+    const int tx = x * 20, ty = y * 20;
+    const int n = std::max(swfSignedBits(tx), swfSignedBits(ty));
+    SwfBits m;
+    m.put(0, 1); // no scale
+    m.put(0, 1); // no rotation
+    m.put(quint32(n), 5);
+    m.putSigned(tx, n);
+    m.putSigned(ty, n);
+    body += m.take();
+    return swfTag(26, body);
+}
+
+// The sample's movie: on a blue stage the size of its object (260 x 96), a
+// yellow square glides to the right and back, two seconds a round.
+QByteArray flashMovie()
+{
+    constexpr int width = 260, height = 96, side = 40, frames = 24;
+    QByteArray tags = swfTag(9, QByteArray("\x20\x60\xB0", 3)); // SetBackgroundColor
+    tags += swfSquare(1, side, qRgb(255, 214, 64));
+    const int travel = width - side - 20;
+    for (int f = 0; f < frames; ++f) {
+        // There and back: a triangle wave over the frames.
+        const int half = frames / 2;
+        const int step = f < half ? f : frames - f;
+        tags += swfPlace(1, f == 0, 10 + travel * step / half, (height - side) / 2);
+        tags += swfTag(1, {}); // ShowFrame
+    }
+    tags += swfTag(0, {}); // End
+    QByteArray body = swfRect(0, width * 20, 0, height * 20) + le16(12 << 8) /* 12 frames a second */ +
+                      le16(quint16(frames)) + tags;
     QByteArray file = QByteArray("FWS") + char(6);
     file += le32(quint32(8 + body.size()));
     return file + body;
