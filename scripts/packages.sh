@@ -3,6 +3,8 @@
 # both scripts/run and scripts/test call. Only missing packages are installed.
 # Qt Multimedia's GStreamer backend builds its players from the elements of
 # the base and good plugin sets; without them it cannot be made at all.
+# The media tests start a sound server of their own (PulseAudio on a null
+# sink, read back with its utilities) and write their movies with ffmpeg.
 set -euo pipefail
 
 MENULOOM_PACKAGES=(
@@ -10,6 +12,7 @@ MENULOOM_PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  pulseaudio pulseaudio-utils ffmpeg
   qt6-webengine-dev
   zlib1g-dev libjpeg-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev

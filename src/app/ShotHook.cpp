@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QPointer>
 #include <QTimer>
@@ -90,6 +91,29 @@ void sampleThenQuit(QPointer<QWidget> main)
     timer->start(100);
 }
 
+// With MENULOOM_TEST_CLICK=<name>: a left click in the middle of the
+// window's widget of that object name, as the mouse gives it.
+void clickNamed(QWidget *main)
+{
+    const QString name = qEnvironmentVariable("MENULOOM_TEST_CLICK");
+    QWidget *target = name.isEmpty() ? nullptr : main->findChild<QWidget *>(name);
+    if (!target) {
+        if (!name.isEmpty())
+            std::printf("click: no %s\n", name.toUtf8().constData());
+        return;
+    }
+    QPointer<QWidget> guard(target);
+    const QPointF local = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (guard)
+        QCoreApplication::sendEvent(guard.data(), &release);
+    std::printf("click: %s\n", name.toUtf8().constData());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 void installShotHook(QWidget *mainWindow)
@@ -121,8 +145,11 @@ void installShotHook(QWidget *mainWindow)
         if (*pending > 0 && clock->elapsed() < 60000)
             return;
         static qint64 readyAt = -1;
-        if (readyAt < 0)
+        if (readyAt < 0) {
             readyAt = clock->elapsed();
+            if (main)
+                clickNamed(main);
+        }
         if (clock->elapsed() - readyAt < 1500)
             return;
         poll->stop();

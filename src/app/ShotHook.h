@@ -6,6 +6,8 @@
 // picture of the main page window into that file (from the screen on a
 // real X server), prints one line per page object, "object: <name>
 // <class> <x> <y> <width> <height> <caption>", and ends the program. With
+// MENULOOM_TEST_CLICK=<object name> the widget of that name is clicked
+// once the page is ready, before the wait for the picture. With
 // MENULOOM_TEST_SAMPLE=<x>,<y> it first prints the colour of that point of
 // the window every 100 ms for three seconds ("sample: #rrggbb").
 class QWidget;

@@ -14,6 +14,7 @@
 #include <QVideoSink>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -135,7 +136,11 @@ public:
     bool open(const QString &path) override
     {
         ensurePlayer();
+        if (!m_player->audioOutput())
+            m_player->setAudioOutput(new QAudioOutput(m_player.get()));
         m_open = true;
+        m_path = path;
+        m_silenceTold = false;
         m_refused = false;
         m_copy = playableWaveCopy(path);
         m_player->setSource(QUrl::fromLocalFile(m_copy ? m_copy->fileName() : path));
@@ -211,6 +216,8 @@ public:
         m_surface->show();
     }
 
+    void setSoundOutput(bool on) override { m_sound = on; }
+
 private:
     void ensurePlayer()
     {
@@ -219,6 +226,19 @@ private:
         m_player = std::make_unique<QMediaPlayer>();
         m_player->setAudioOutput(new QAudioOutput(m_player.get()));
         m_player->setVideoSink(&m_sink);
+        // Without a sound device the backend's audio sink never opens, and
+        // a file with a picture may wait for it and never start: its
+        // picture plays alone. A file of sound alone keeps its output,
+        // which the backend then runs silently.
+        QObject::connect(m_player.get(), &QMediaPlayer::hasVideoChanged, m_player.get(), [this](bool video) {
+            if (video && !m_sound && m_player->audioOutput()) {
+                QAudioOutput *output = m_player->audioOutput();
+                m_player->setAudioOutput(nullptr);
+                output->deleteLater();
+            }
+            tellSilence();
+        });
+        QObject::connect(m_player.get(), &QMediaPlayer::hasAudioChanged, m_player.get(), [this] { tellSilence(); });
         QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                          [this](QMediaPlayer::Error error, const QString &message) {
                              if (error != QMediaPlayer::NoError)
@@ -233,6 +253,18 @@ private:
             if (m_open && onDuration)
                 onDuration(length);
         });
+    }
+
+    // A file with sound and a picture that plays without its sound says
+    // so, once.
+    void tellSilence()
+    {
+        if (m_sound || m_silenceTold || !m_open || !m_player->hasAudio() || !m_player->hasVideo())
+            return;
+        m_silenceTold = true;
+        std::fprintf(stderr, "%s plays without sound: no sound device can be opened.\n",
+                     QDir::toNativeSeparators(m_path).toLocal8Bit().constData());
+        std::fflush(stderr);
     }
 
     // A refused file leaves its player behind: what the backend still has
@@ -274,8 +306,11 @@ private:
     std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
     QPointer<VideoSurface> m_surface;
     std::unique_ptr<QTemporaryFile> m_copy; // what plays in place of the file, if anything
+    QString m_path; // the file as the program named it
     bool m_open = false;
     bool m_refused = false;
+    bool m_sound = true;        // whether files play their sound
+    bool m_silenceTold = false; // the file's missing sound was told
 };
 
 } // namespace

@@ -50,7 +50,44 @@ QStringList lookUpMissing()
     return missing;
 }
 
+// Whether one of the usual audio sinks opens its device: a sink goes to
+// its READY state only once it has reached its sound server or card.
+bool lookUpSoundDevice()
+{
+    if (!usesGStreamer() || !mediaBackendUsable())
+        return true;
+    void *gst = ::dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (!gst)
+        return true;
+    using Make = void *(*)(const char *, const char *);
+    using SetState = int (*)(void *, int);
+    using Unref = void (*)(void *);
+    auto make = reinterpret_cast<Make>(::dlsym(gst, "gst_element_factory_make"));
+    auto setState = reinterpret_cast<SetState>(::dlsym(gst, "gst_element_set_state"));
+    auto unref = reinterpret_cast<Unref>(::dlsym(gst, "gst_object_unref"));
+    if (!make || !setState || !unref)
+        return true;
+    constexpr int StateNull = 1, StateReady = 2, ChangeFailure = 0;
+    for (const char *name : {"pulsesink", "pipewiresink", "alsasink", "jackaudiosink", "osssink", "oss4sink"}) {
+        void *sink = make(name, nullptr);
+        if (!sink)
+            continue;
+        const bool opened = setState(sink, StateReady) != ChangeFailure;
+        setState(sink, StateNull);
+        unref(sink);
+        if (opened)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool soundDeviceUsable()
+{
+    static const bool usable = lookUpSoundDevice();
+    return usable;
+}
 
 QStringList missingMediaElements()
 {

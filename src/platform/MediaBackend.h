@@ -13,3 +13,10 @@ bool mediaBackendUsable();
 // The GStreamer elements the backend needs that are missing; empty when
 // GStreamer is not what Qt Multimedia uses or cannot be loaded at all.
 QStringList missingMediaElements();
+
+// True when a sound device can be opened: a sound server or a sound card
+// that one of GStreamer's usual audio sinks reaches. Without one a player
+// that waits for its sound never starts, so files then play their picture
+// without sound. Asked once; the answer is kept. True when GStreamer is not
+// what Qt Multimedia uses (that backend answers for itself).
+bool soundDeviceUsable();

@@ -80,6 +80,7 @@ public:
         // it: the file is refused instead.
         if (!mediaBackendUsable() || !m_inner)
             return false;
+        m_inner->setSoundOutput(soundDeviceUsable());
         return m_inner->open(info.absoluteFilePath());
     }
 

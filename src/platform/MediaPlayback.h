@@ -42,6 +42,10 @@ public:
     // Video is shown inside `display` at `rect` (in the display's
     // coordinates); a null display shows none.
     virtual void setVideoOutput(QWidget *display, const QRect &rect) = 0;
+    // Whether the next files play their sound; told before open(). Without
+    // a sound device a file plays its picture alone, and one that has
+    // sound says so once on the error output.
+    virtual void setSoundOutput(bool on) { (void)on; }
 
     std::function<void(const QString &message)> onError;
     std::function<void(qint64 milliseconds)> onDuration;

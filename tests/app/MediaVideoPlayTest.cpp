@@ -1,0 +1,290 @@
+// The real player plays a movie in a media player that starts by itself
+// (VeriDede), on the machine's real media backend under a real X server:
+// the object's display shows the movie's frames, stretched over the video
+// rectangle, and they move; without a sound server a movie plays all the
+// same (one with sound silently, saying so once on the error output); with
+// a sound server of the test's own the movie's sound reaches its sink.
+#include "SoundServer.h"
+
+#include "sample/SampleProject.h"
+#include "objects/MyMediaPlayer.h"
+#include "objects/ObjectClasses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QString builtProgram()
+{
+    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+}
+
+bool onX11()
+{
+    return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// The player on the page, and the part of its video rectangle that the
+// display shows: the rectangle is (0, 0, width, height - 20) on the display
+// panel, which lies inside the one-pixel bevel above the 22-pixel bar.
+const QRect kPlayerRect(40, 30, 240, 200);
+const QSize kVideoSize(kPlayerRect.width(), kPlayerRect.height() - 20);
+const QRect kShown(kPlayerRect.topLeft() + QPoint(1, 1), QSize(kPlayerRect.width() - 2, kPlayerRect.height() - 24));
+
+// A point of the movie inside its second colour bar, on the page.
+const QPoint kSamplePoint = kShown.topLeft() + QPoint(60 * kVideoSize.width() / 320, 40 * kVideoSize.height() / 240);
+
+// ffmpeg writes the movies at test time: the test pattern with its colours
+// turning round once every two seconds, so that every bar changes.
+bool makeMovie(const QString &path, bool withSound, QString *error)
+{
+    QStringList args{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=size=320x240:rate=25")};
+    if (withSound)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:sample_rate=44100");
+    args << QStringLiteral("-t") << QStringLiteral("10") << QStringLiteral("-vf") << QStringLiteral("hue=H=PI*t")
+         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-c:v")
+         << QStringLiteral("libx264");
+    if (withSound)
+        args << QStringLiteral("-c:a") << QStringLiteral("aac");
+    args << path;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        *error = QStringLiteral("ffmpeg (scripts/packages.sh lists it): ") +
+                 QString::fromLocal8Bit(ffmpeg.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+// The movie's frames as ffmpeg decodes them, scaled to the video rectangle.
+std::vector<QImage> movieFrames(const QString &path, QSize size)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                  QStringLiteral("-t"), QStringLiteral("8"), QStringLiteral("-vf"),
+                  QStringLiteral("scale=%1:%2:flags=bilinear").arg(size.width()).arg(size.height()),
+                  QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                  QStringLiteral("rgb24"), QStringLiteral("-")});
+    ffmpeg.waitForFinished(60000);
+    const QByteArray raw = ffmpeg.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
+    std::vector<QImage> frames;
+    for (qsizetype at = 0; at + frameBytes <= raw.size(); at += frameBytes)
+        frames.push_back(QImage(reinterpret_cast<const uchar *>(raw.constData() + at), size.width(), size.height(),
+                                size.width() * 3, QImage::Format_RGB888)
+                             .copy());
+    return frames;
+}
+
+// The mean difference of a channel between what the page shows of the
+// video and the frame, over the shown part.
+double difference(const QImage &page, const QImage &frame)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < kShown.height(); y += 2)
+        for (int x = 0; x < kShown.width(); x += 2) {
+            const QRgb a = page.pixel(kShown.left() + x, kShown.top() + y);
+            const QRgb b = frame.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            count += 3;
+        }
+    return sum / count;
+}
+
+struct PlayerRun {
+    QString out;
+    QString err;
+    int code = -1;
+    QImage shot;
+    QStringList samples;
+};
+
+class MediaVideoPlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onX11())
+            GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
+        registerObjectClasses();
+        ASSERT_TRUE(cd.isValid());
+    }
+
+    // How the movie is started: by itself when the page shows, by the
+    // object's own Play button, or by a page button whose action is "Play".
+    enum class Start { Itself, OwnButton, PageButton };
+
+    void publish(const QString &movie, Start start)
+    {
+        m_start = start;
+        SampleProject project;
+        project.header.Caption = QStringLiteral("Movie");
+        SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
+                                           QStringLiteral("Movie"), 400, 300);
+        main.color = 0x00808080;
+        auto *player = new TMMediaPlayer;
+        player->setObjectName(QStringLiteral("MediaPlayer1"));
+        player->common.CommentName = QStringLiteral("MediaPlayer1");
+        player->SetFiles(QStringLiteral("\\") + movie);
+        player->SetVeriDede(start == Start::Itself);
+        player->SetVisibleTV(true);
+        player->setGeometry(kPlayerRect);
+        main.addObject(player);
+        TMButton *button = SampleProject::button(QStringLiteral("PlayButton"), QStringLiteral("Play"),
+                                                 QRect(300, 40, 80, 25));
+        button->common.ClickAction = QStringLiteral("Play");
+        button->common.Files = QStringLiteral("MediaPlayer1");
+        // The button clicks with a built-in sound, as menus' buttons do:
+        // the program's sound output is up before the movie starts.
+        button->common.SoundDown = true;
+        button->common.SoundDownType = QStringLiteral("Sound1");
+        main.addObject(button);
+        QString error;
+        ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+        const QString exe = cd.filePath(QStringLiteral("autorun.exe"));
+        QFile::remove(exe);
+        ASSERT_TRUE(QFile::copy(builtProgram(), exe));
+        QFile::setPermissions(exe, QFile::permissions(builtProgram()));
+    }
+
+    // The player runs until its picture is taken and the sample point has
+    // been read for three seconds. Without a server of the test's own no
+    // sound server can be reached.
+    PlayerRun play(const SoundServer *server)
+    {
+        PlayerRun run;
+        const QString shot = cd.filePath(QStringLiteral("shot.png"));
+        QFile::remove(shot);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
+        env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), shot);
+        env.insert(QStringLiteral("MENULOOM_TEST_SAMPLE"),
+                   QStringLiteral("%1,%2").arg(kSamplePoint.x()).arg(kSamplePoint.y()));
+        if (m_start != Start::Itself)
+            env.insert(QStringLiteral("MENULOOM_TEST_CLICK"),
+                       m_start == Start::OwnButton ? QStringLiteral("btPlay") : QStringLiteral("PlayButton"));
+        if (server) {
+            server->addTo(env);
+        } else {
+            // Where a sound server of the user would be, an empty folder.
+            env.remove(QStringLiteral("PULSE_SERVER"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        }
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cd.path());
+        p.start(cd.filePath(QStringLiteral("autorun.exe")), {});
+        if (!p.waitForFinished(90000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        run.out = QString::fromUtf8(p.readAllStandardOutput());
+        run.err = QString::fromUtf8(p.readAllStandardError());
+        run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        run.shot = QImage(shot).convertToFormat(QImage::Format_RGB32);
+        for (const QString &line : run.out.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("sample: ")))
+                run.samples << line.mid(8);
+        return run;
+    }
+
+    // The shown video is one of the movie's frames at the video rectangle's
+    // size, and the sample point changes within every second.
+    void expectMovingFrames(const PlayerRun &run, const QString &movie, const char *shotName)
+    {
+        ASSERT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+        ASSERT_FALSE(run.shot.isNull());
+        run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../") + QLatin1String(shotName));
+        const std::vector<QImage> frames = movieFrames(cd.filePath(movie), kVideoSize);
+        ASSERT_GE(frames.size(), 100u);
+        double best = std::numeric_limits<double>::max();
+        for (const QImage &frame : frames)
+            best = std::min(best, difference(run.shot, frame));
+        QImage black(kVideoSize, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        EXPECT_LT(best, 12.0) << "the display shows a frame of the movie, stretched over the video rectangle";
+        EXPECT_GT(difference(run.shot, black), 60.0) << "the display is not black";
+        // Ten samples a second for three seconds: the point changes within
+        // every stretch of ten.
+        ASSERT_GE(run.samples.size(), 25) << run.out.toStdString();
+        for (qsizetype i = 0; i + 10 <= run.samples.size(); i += 10) {
+            const QStringList second = run.samples.mid(i, 10);
+            EXPECT_GT(QSet<QString>(second.begin(), second.end()).size(), 1)
+                << "the picture moves: " << run.samples.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+
+    QTemporaryDir cd;
+    QTemporaryDir runtime;
+    Start m_start = Start::Itself;
+};
+
+TEST_F(MediaVideoPlay, WindowSystemShowsTheFramesOfAMovieWithoutSoundWhenNoSoundServerRuns)
+{
+    QString error;
+    ASSERT_TRUE(makeMovie(cd.filePath(QStringLiteral("movie.mp4")), false, &error)) << error.toStdString();
+    publish(QStringLiteral("movie.mp4"), Start::PageButton);
+    const PlayerRun run = play(nullptr);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("click: PlayButton\n"))) << run.out.toStdString();
+    expectMovingFrames(run, QStringLiteral("movie.mp4"), "media-video-no-server.png");
+    EXPECT_FALSE(run.err.contains(QStringLiteral("without sound"))) << "a movie without sound misses nothing";
+}
+
+TEST_F(MediaVideoPlay, WindowSystemShowsTheFramesOfAMovieWithSoundSilentlyWhenNoSoundServerRuns)
+{
+    QString error;
+    ASSERT_TRUE(makeMovie(cd.filePath(QStringLiteral("movie.mp4")), true, &error)) << error.toStdString();
+    const struct {
+        Start start;
+        const char *shot;
+    } cases[] = {{Start::Itself, "media-video-sound-no-server-itself.png"},
+                 {Start::OwnButton, "media-video-sound-no-server-own-button.png"},
+                 {Start::PageButton, "media-video-sound-no-server-page-button.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shot);
+        publish(QStringLiteral("movie.mp4"), c.start);
+        const PlayerRun run = play(nullptr);
+        expectMovingFrames(run, QStringLiteral("movie.mp4"), c.shot);
+        const QString line = QDir::toNativeSeparators(cd.filePath(QStringLiteral("movie.mp4"))) +
+                             QStringLiteral(" plays without sound: no sound device can be opened.\n");
+        EXPECT_EQ(run.err.count(line), 1) << run.err.toStdString();
+    }
+}
+
+TEST_F(MediaVideoPlay, WindowSystemPlaysTheSoundOfAMovieIntoTheSoundServersSink)
+{
+    SoundServer server;
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    QString error;
+    ASSERT_TRUE(makeMovie(cd.filePath(QStringLiteral("movie.mp4")), true, &error)) << error.toStdString();
+    publish(QStringLiteral("movie.mp4"), Start::OwnButton);
+    server.startRecording();
+    const PlayerRun run = play(&server);
+    const int loudest = server.stopRecording();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("click: btPlay\n"))) << run.out.toStdString();
+    expectMovingFrames(run, QStringLiteral("movie.mp4"), "media-video-sound-server.png");
+    EXPECT_FALSE(run.err.contains(QStringLiteral("without sound"))) << run.err.toStdString();
+    // The tone is written at an eighth of the full scale.
+    EXPECT_GT(loudest, 2000) << "the movie's sound reached the sink";
+}
+
+} // namespace
