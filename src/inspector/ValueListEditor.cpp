@@ -140,6 +140,7 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_list->setWindowFlags(Qt::Popup);
     m_list->setUniformItemSizes(true);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_list->hide();
 
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -154,7 +155,6 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
         changed();
     });
     connect(m_button, &QToolButton::clicked, this, [this] { buttonClicked(); });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { pick(item->text()); });
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeEditor(); });
@@ -173,6 +173,7 @@ ValueListEditor::~ValueListEditor()
     onDrawCell = nullptr;
     m_edit->removeEventFilter(this);
     m_list->removeEventFilter(this);
+    m_list->viewport()->removeEventFilter(this);
 }
 
 int ValueListEditor::insertRow(const QString &key, const QString &value)
@@ -642,6 +643,18 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
             break;
         default:
             break;
+        }
+        return false;
+    }
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The left button let go over an entry picks it, wherever the press
+        // began: the entry under the pointer is the one chosen.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
+                pick(item->text());
+                return true;
+            }
         }
         return false;
     }

@@ -115,19 +115,28 @@ protected:
 
 TEST_F(PickListUnderWindowManager, AClickPicksTheEntryUnderThePointer)
 {
-    // Each entry once, from whatever the row held before, and the last one
-    // twice; entries far down the list as well as near the top.
-    const char *picks[] = {"Show SubPage", "Play", "Open File/Run Program", "Exit/Close", "None",
-                           "Show SubPage", "Show SubPage", "Minimize", "Visit Website"};
-    for (const char *pick : picks) {
-        SCOPED_TRACE(pick);
-        QListWidget *list = openList(QStringLiteral("Click Action"));
-        ASSERT_TRUE(list);
-        clickEntry(list, QString::fromLatin1(pick));
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
-        EXPECT_EQ(valueOf(QStringLiteral("Click Action")).toStdString(), pick);
-        EXPECT_EQ(button1()->common.ClickAction.toStdString(), pick);
+    // Each entry from whatever the row held before, the same entry twice
+    // running, and entries far down the list as well as near the top; on
+    // an object's row high in the grid and on the page's row at its foot.
+    const char *picks[] = {"Show SubPage", "Play", "Open File/Run Program", "Exit/Close", "Show SubPage",
+                           "Show SubPage", "None", "Minimize", "Show SubPage", "Visit Website"};
+    for (const bool onPage : {false, true}) {
+        SCOPED_TRACE(onPage ? "the page's Start Action" : "the button's Click Action");
+        const QString row = onPage ? QStringLiteral("Start Action") : QStringLiteral("Click Action");
+        if (onPage)
+            click(page()->ImageDesign, QPoint(300, 250));
+        for (const char *pick : picks) {
+            SCOPED_TRACE(pick);
+            QListWidget *list = openList(row);
+            ASSERT_TRUE(list);
+            clickEntry(list, QString::fromLatin1(pick));
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+            EXPECT_EQ(valueOf(row).toStdString(), pick);
+            const QString stored =
+                onPage ? designer().editor.CurrentPage->StartAction : button1()->common.ClickAction;
+            EXPECT_EQ(stored.toStdString(), pick);
+        }
     }
 }
 
@@ -228,6 +237,97 @@ TEST_F(PickListUnderWindowManager, ValuesShowWholeInTheColumnAndWhileEdited)
     // A value that shows whole needs no tip.
     input.moveTo(grid()->table()->viewport(), cellRect(rowOf(QStringLiteral("Close"))).center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != longer; }, 3000));
+}
+
+// At most one editor shows over the grid: the current row's, over its own
+// cell, and the open list only while its row is current.
+void expectOneEditor(ValueListEditor *grid, const char *after)
+{
+    SCOPED_TRACE(after);
+    int shown = 0;
+    for (QLineEdit *edit : grid->findChildren<QLineEdit *>())
+        if (edit->isVisible())
+            ++shown;
+    EXPECT_LE(shown, 1);
+    if (grid->row() < 1)
+        return;
+    QWidget *box = grid->cellEditor()->parentWidget();
+    const QRect cell = grid->table()->visualRect(grid->table()->model()->index(grid->row() - 1, 1));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->geometry().top(), cell.top());
+    EXPECT_EQ(box->geometry().right(), cell.right());
+    EXPECT_EQ(grid->cellEditor()->text().toStdString(), grid->value(grid->row()).toStdString());
+    if (QListWidget *list = grid->dropDown()) {
+        EXPECT_TRUE(list->isVisible());
+    }
+}
+
+TEST_F(PickListUnderWindowManager, OneEditorAtMostWhileActionRowsChange)
+{
+    const char *picks[] = {"Play", "Show SubPage", "Play", "None", "Play"};
+    for (const char *pick : picks) {
+        SCOPED_TRACE(pick);
+        QListWidget *list = openList(QStringLiteral("Click Action"));
+        ASSERT_TRUE(list);
+        clickEntry(list, QString::fromLatin1(pick));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+        QTest::qWait(50);
+        expectOneEditor(grid(), "the pick");
+        const int target = rowOf(QStringLiteral("Click Action")) + 1;
+        // The target row's own editor, then its list, then another row.
+        click(grid()->table()->viewport(), cellRect(target).center());
+        expectOneEditor(grid(), "the target row");
+        if (grid()->itemProp(target).Style == ValueListEditor::EditStyle::PickList) {
+            click(grid()->cellButton(), grid()->cellButton()->rect().center());
+            QTest::qWait(100);
+            expectOneEditor(grid(), "the target's list");
+            key(0xff1b /* Escape */);
+            expectOneEditor(grid(), "the target's list closed");
+        }
+        clickCell(QStringLiteral("Caption"));
+        expectOneEditor(grid(), "another row");
+    }
+    // The page's rows and back.
+    click(page()->ImageDesign, QPoint(300, 250));
+    expectOneEditor(grid(), "the page");
+    click(frame("Button1"), QPoint(5, 5));
+    expectOneEditor(grid(), "the object again");
+}
+
+TEST_F(PickListUnderWindowManager, AListOpenedFromTheKeyboardTakesTheKeysToo)
+{
+    clickCell(QStringLiteral("Click Action"));
+    ASSERT_FALSE(HasFatalFailure());
+    input.chord(0xffe9 /* Alt */, 0xff54 /* Down */);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid()->dropDown() != nullptr; }, 2000));
+    QListWidget *list = grid()->dropDown();
+    key(0xff50 /* Home */);
+    EXPECT_EQ(list->currentRow(), 0);
+    key(0xff54 /* Down */);
+    key(0xff54 /* Down */);
+    EXPECT_EQ(list->currentRow(), 2);
+    key(0xff0d /* Return */);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+    EXPECT_EQ(button1()->common.ClickAction.toStdString(), "Print File");
+}
+
+TEST_F(PickListUnderWindowManager, TheButtonsReleasePicksTheEntryUnderThePointer)
+{
+    // The hand moves while the button is down: the entry under the pointer
+    // when it is let go is the one picked, as in any drop-down list.
+    QListWidget *list = openList(QStringLiteral("Click Action"));
+    ASSERT_TRUE(list);
+    auto entryAt = [list](const char *text) {
+        return list->visualItemRect(list->findItems(QString::fromLatin1(text), Qt::MatchExactly).first()).center();
+    };
+    input.moveTo(list->viewport(), entryAt("Show SubPage"));
+    input.button(true);
+    input.moveTo(list->viewport(), entryAt("Show SubPage") + QPoint(0, 8));
+    input.moveTo(list->viewport(), entryAt("Play"));
+    input.button(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+    EXPECT_EQ(valueOf(QStringLiteral("Click Action")).toStdString(), "Play");
+    EXPECT_EQ(button1()->common.ClickAction.toStdString(), "Play");
 }
 
 } // namespace

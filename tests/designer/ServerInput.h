@@ -66,6 +66,16 @@ public:
         m_key(m_display, code, 0, 0);
         settle();
     }
+    // A key pressed while a modifier (XK_Alt_L 0xffe9, XK_Control_L
+    // 0xffe3) is held.
+    void chord(unsigned long modifier, unsigned long keysym)
+    {
+        const unsigned int mod = XKeysymToKeycode(m_display, modifier);
+        m_key(m_display, mod, 1, 0);
+        key(keysym);
+        m_key(m_display, mod, 0, 0);
+        settle();
+    }
     // Typed characters: digits, letters and '.', '-'.
     void type(const QString &text)
     {
