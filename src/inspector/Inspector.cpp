@@ -445,6 +445,11 @@ void TInspector::showHeldMessages()
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     m_heldMessageTimer.stop();
+    // A list the click opened (the object list, a drop-down) would keep the
+    // mouse and the keys from the box: it closes first, choosing nothing.
+    while (QWidget *popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
     const QStringList messages = std::exchange(m_heldMessages, {});
     for (const QString &text : messages)
         tellRefusal(text);
