@@ -115,11 +115,28 @@ int TInspector::keyColumnWidth() const
     return std::max(151, widest + 26 + 6);
 }
 
+int TInspector::valueColumnWidth() const
+{
+    // Every entry of the word lists shows whole, with the drop-down button
+    // beside it; the transition names are longer than a pane beside the
+    // pages can be, and show whole on hover and in the cell being edited.
+    PickLists lists;
+    lists.build();
+    int widest = 108;
+    for (const auto &[name, list] : lists.all()) {
+        if (list == &lists.TransitionNames)
+            continue;
+        for (const QString &entry : *list)
+            widest = std::max(widest, ValueEdit->cellWidthFor(entry, true));
+    }
+    return widest;
+}
+
 int TInspector::paneWidth() const
 {
     const QStyle *style = ValueEdit->style();
     const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ValueEdit);
-    return std::max(265, keyColumnWidth() + 108 + scrollBar + 4);
+    return std::max(265, keyColumnWidth() + valueColumnWidth() + scrollBar + 4);
 }
 
 void TInspector::replaceShownRows(int row, const RowList &specs)
@@ -428,6 +445,11 @@ void TInspector::showHeldMessages()
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     m_heldMessageTimer.stop();
+    // A list the click opened (the object list, a drop-down) would keep the
+    // mouse and the keys from the box: it closes first, choosing nothing.
+    while (QWidget *popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
     const QStringList messages = std::exchange(m_heldMessages, {});
     for (const QString &text : messages)
         tellRefusal(text);

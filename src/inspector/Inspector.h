@@ -70,6 +70,9 @@ public:
     // The key column's width: the widest key of every row list, drawn
     // behind the icon column, and never narrower than 151 pixels.
     int keyColumnWidth() const;
+    // The value column's width at the start: at least 108 pixels, and wide
+    // enough for every word-list entry with its drop-down button.
+    int valueColumnWidth() const;
     // The pane's width that shows both columns whole beside the grid's
     // vertical scroll bar: never narrower than 265 pixels.
     int paneWidth() const;

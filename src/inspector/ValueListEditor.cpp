@@ -21,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 namespace {
 // Deep enough for the nested writes of the handlers, low enough to catch a
@@ -138,6 +140,7 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_list->setWindowFlags(Qt::Popup);
     m_list->setUniformItemSizes(true);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_list->hide();
 
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -148,10 +151,10 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
         m_rows[m_row - 1].value = text;
         m_modified = true;
         refreshRow(m_row);
+        placeEditor();
         changed();
     });
     connect(m_button, &QToolButton::clicked, this, [this] { buttonClicked(); });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { pick(item->text()); });
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeEditor(); });
@@ -170,6 +173,7 @@ ValueListEditor::~ValueListEditor()
     onDrawCell = nullptr;
     m_edit->removeEventFilter(this);
     m_list->removeEventFilter(this);
+    m_list->viewport()->removeEventFilter(this);
 }
 
 int ValueListEditor::insertRow(const QString &key, const QString &value)
@@ -209,8 +213,10 @@ void ValueListEditor::setValue(int row, const QString &value)
         return;
     m_rows[row - 1].value = value;
     refreshRow(row);
-    if (row == m_row && m_updateCount == 0 && m_edit->text() != value)
+    if (row == m_row && m_updateCount == 0 && m_edit->text() != value) {
         m_edit->setText(value);
+        placeEditor();
+    }
     changed();
 }
 
@@ -340,6 +346,25 @@ void ValueListEditor::fitValueColumn()
     m_table->setColumnWidth(1, std::max(8, rest));
 }
 
+int ValueListEditor::valueWidth(const QString &text) const
+{
+    // Two pixels of the line edit's margin on either side, and one for the
+    // cell's edge.
+    return QFontMetrics(m_table->font()).horizontalAdvance(text) + 5;
+}
+
+int ValueListEditor::buttonWidth() const { return qMin(rowHeight(), 20); }
+
+bool ValueListEditor::cutInCell(const QString &text, const QRect &cell) const
+{
+    return valueWidth(text) > cell.width();
+}
+
+int ValueListEditor::cellWidthFor(const QString &text, bool withButton) const
+{
+    return valueWidth(text) + (withButton ? buttonWidth() : 0);
+}
+
 void ValueListEditor::refreshCover()
 {
     const bool cover = validRow(m_row) && m_editorBox->isVisible() && drawnOnly && drawnOnly(m_row);
@@ -437,8 +462,16 @@ void ValueListEditor::placeEditor()
     if (!validRow(m_row))
         return;
     const QRect cell = m_table->visualRect(m_table->model()->index(m_row - 1, 1));
-    m_editorBox->setGeometry(cell);
-    m_button->setFixedWidth(qMin(cell.height(), 20));
+    // A text longer than its cell is edited whole: the editor reaches over
+    // the key column as far as it needs, up to the grid's left edge, and a
+    // text longer than the whole grid shows whole in the editor's tip.
+    QRect box = cell;
+    const int need = valueWidth(m_edit->text()) + (m_button->isHidden() ? 0 : buttonWidth());
+    if (need > box.width())
+        box.setLeft(std::max(0, cell.right() + 1 - need));
+    m_editorBox->setGeometry(box);
+    m_button->setFixedWidth(buttonWidth());
+    m_edit->setToolTip(need > box.width() ? m_edit->text() : QString());
     refreshCover();
 }
 
@@ -517,6 +550,7 @@ void ValueListEditor::pick(const QString &entry)
     refreshRow(m_row);
     if (m_edit->text() != entry)
         m_edit->setText(entry);
+    placeEditor();
     changed();
 }
 
@@ -612,6 +646,18 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The left button let go over an entry picks it, wherever the press
+        // began: the entry under the pointer is the one chosen.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
+                pick(item->text());
+                return true;
+            }
+        }
+        return false;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -626,6 +672,22 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::ToolTip) {
+        // A cell whose text is cut shows it whole on hover.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex at = m_table->indexAt(help->pos());
+        const int row = at.row() + 1;
+        if (at.isValid() && validRow(row)) {
+            const QString text = at.column() == 0 ? m_rows[row - 1].key : m_rows[row - 1].value;
+            const QRect cell = m_table->visualRect(at);
+            if (cutInCell(text, cell)) {
+                QToolTip::showText(help->globalPos(), text, m_table->viewport(), cell);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
     }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -139,6 +139,9 @@ public:
     // The height of every row: the grid font's line with room above and
     // below for the cell editor.
     int rowHeight() const;
+    // The value column's width that shows `text` whole, in the cell and
+    // in its editor, with the row's button when it has one.
+    int cellWidthFor(const QString &text, bool withButton) const;
 
     // ---- Parts, for placement and tests ----
     QTableWidget *table() const { return m_table; }
@@ -182,6 +185,12 @@ private:
     void focusLeft();
     void fitValueColumn();
     void refreshCover();
+    // The room a value takes in a cell: its text with the margins the grid
+    // and the cell editor keep.
+    int valueWidth(const QString &text) const;
+    int buttonWidth() const;
+    // A cell's text is cut when it needs more than its cell.
+    bool cutInCell(const QString &text, const QRect &cell) const;
 
     QTableWidget *m_table = nullptr;
     QWidget *m_editorBox = nullptr;

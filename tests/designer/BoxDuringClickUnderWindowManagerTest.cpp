@@ -271,4 +271,21 @@ TEST_F(BoxDuringClickUnderWindowManager, AfterTheBoxEveryViewNamesWhatTheClickCh
     }
 }
 
+TEST_F(BoxDuringClickUnderWindowManager, AClickThatOpensTheObjectListTellsFirstAndChoosesNothing)
+{
+    clickFrame("Label2");
+    clickCell(QStringLiteral("Width"));
+    ASSERT_FALSE(HasFatalFailure());
+    QTest::keyClick(window(), Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window(), Qt::Key_Backspace);
+    type(QStringLiteral("1.5"));
+    answeringBox([this] { click(form->ComboBox1, form->ComboBox1->rect().center()); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(boxText.toStdString(), "\" 1.5\" is invalidation!");
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(object("Label2")->width(), 100);
+    expectOneTarget(QStringLiteral("Label2"));
+}
+
 } // namespace
