@@ -9,56 +9,47 @@
 //
 // It shows no window, so it runs without a display: the offscreen platform
 // is chosen unless QT_QPA_PLATFORM names another.
+#include "designer/PublishSteps.h"
 #include "objects/ObjectClasses.h"
+#include "objects/ProjectWriter.h"
 #include "sample/SampleProject.h"
+#include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
-#include "storage/SingleExecutable.h"
+#include "storage/SafeFolder.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
-bool writeProjectMarker(const QString &cdRoot, const char *line, QString *error)
+// The project folder with its marker inside, written aside and put in
+// place in one step, as the designer's saves write it: the folder holds
+// the old project or the new one whole, marker and all, at every moment.
+bool writeProjectFolder(const QString &cdRoot, const SampleProject &project, char marker, QString *error)
 {
-    QSaveFile file(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc/autorun.pro")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) < 0 || file.write("\r\n") < 0 || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    QList<FolderFile> files;
+    if (!buildProjectFiles(project.pages, project.header, &files, error))
         return false;
-    }
-    return true;
+    files.append({projectMarkerName(), publish::markerBytes(marker)});
+    return replaceFolder(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc")), files, error);
 }
 
-// Copies the player beside the project, packs the project into it and
-// leaves only the packed "autorun.exe".
-bool packSingleExecutable(const QString &cdRoot, const QString &player, QString *error)
+// With MENULOOM_TEST_SAVE_STEP=<n> each step that changes a file prints
+// "step: <k> <what> <file name>", and the n-th (from 1) kills the tool at
+// once, as a kill or a power cut would; 0 kills at none.
+int g_killAt = 0;
+int g_steps = 0;
+void printStep(const char *what, const QString &path)
 {
-    const QDir root(cdRoot);
-    const QString exe = root.filePath(QStringLiteral("autorun.exe"));
-    const QString temp = root.filePath(QStringLiteral("autoruntemp.exe"));
-    QFile::remove(exe);
-    if (!QFile::copy(player, exe)) {
-        *error = QStringLiteral("cannot copy the player %1 to %2").arg(player, exe);
-        return false;
-    }
-    QFile::setPermissions(exe, QFile::permissions(player));
-    if (!BuildSingleExecutable(cdRoot, error))
-        return false;
-    std::error_code failed;
-    std::filesystem::rename(temp.toStdString(), exe.toStdString(), failed);
-    if (failed) {
-        *error = QStringLiteral("cannot replace %1: %2").arg(exe, QString::fromStdString(failed.message()));
-        return false;
-    }
-    QDir(root.filePath(QStringLiteral("AutoRunSrc"))).removeRecursively();
-    return true;
+    ++g_steps;
+    std::printf("step: %d %s %s\n", g_steps, what, QFileInfo(path).fileName().toUtf8().constData());
+    std::fflush(stdout);
+    if (g_steps == g_killAt)
+        std::raise(SIGKILL);
 }
 
 int usage()
@@ -94,11 +85,18 @@ int main(int argc, char **argv)
     SampleProject project;
     buildPublishedSample(project);
 
+    if (qEnvironmentVariableIsSet("MENULOOM_TEST_SAVE_STEP")) {
+        g_killAt = qEnvironmentVariableIntValue("MENULOOM_TEST_SAVE_STEP");
+        setSaveStepHook(printStep);
+    }
+    // The steps of the designer's saves: the project folder, then for a
+    // single executable the player and the pack, which replaces
+    // "autorun.exe" and then removes the folder.
     QString error;
-    bool ok = QDir().mkpath(cdRoot) && project.write(cdRoot, &error) &&
-              writeProjectMarker(cdRoot, player.isEmpty() ? "1" : "2", &error);
+    bool ok = QDir().mkpath(cdRoot) && writeProjectFolder(cdRoot, project, player.isEmpty() ? '1' : '2', &error);
     if (ok && !player.isEmpty())
-        ok = packSingleExecutable(cdRoot, QFileInfo(player).absoluteFilePath(), &error);
+        ok = publish::copyPlayer(QFileInfo(player).absoluteFilePath(), cdRoot, &error) &&
+             publish::packSingleExecutable(cdRoot, &error);
     if (!ok) {
         std::fprintf(stderr, "menuloom_sample: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("cannot create ") + cdRoot : error));
         return 1;

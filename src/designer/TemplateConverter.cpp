@@ -1,6 +1,7 @@
 #include "designer/TemplateConverter.h"
 
 #include "designer/ObjectLibrary.h"
+#include "storage/SafeFolder.h"
 #include "storage/TextBytes.h"
 
 #include <QDir>
@@ -104,6 +105,7 @@ bool saveFile(const QString &path, const QByteArray &bytes, QString *error)
         *error = f.errorString();
         return false;
     }
+    saveStep("wrote", path);
     return true;
 }
 
@@ -111,6 +113,7 @@ struct Walk {
     ConvertDirection direction;
     const ConvertProgress &progress;
     ConvertWriter write;
+    bool customWriter; // a writer of the caller's, else the files' own
     ConvertResult result;
 
     // False when the walk must end ("To Text" met a file it cannot expand).
@@ -164,6 +167,10 @@ struct Walk {
         return true;
     }
 
+    // A project folder is one whole: its files are converted in memory and
+    // the folder takes them in one step, so that it holds the project as it
+    // was or as converted, never half of each. A file that cannot be read
+    // or written leaves the whole folder as it was.
     bool sourceSection(const QString &title, const QString &folder)
     {
         if (progress.section)
@@ -171,12 +178,57 @@ struct Walk {
         const QStringList files = ListFolderFiles(folder);
         if (progress.fileCount)
             progress.fileCount(int(files.size()));
+        QList<FolderFile> whole;
+        int changed = 0;
+        bool readable = true;
         for (int i = 0; i < files.size(); ++i) {
             if (progress.file)
                 progress.file(i + 1);
-            if (!visit(QDir(folder).filePath(files[i]), ruleOfSourceFile(files[i])))
+            const QString path = QDir(folder).filePath(files[i]);
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) {
+                result.failed << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+                readable = false;
+                continue;
+            }
+            FolderFile file{files[i], f.readAll()};
+            f.close();
+            QByteArray out;
+            QString error;
+            if (convertedBytes(file.bytes, ruleOfSourceFile(files[i]), direction, &out, &error)) {
+                file.bytes = out;
+                ++changed;
+            } else if (!error.isEmpty()) {
+                result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
                 return false;
+            }
+            whole.append(file);
         }
+        if (!readable || changed == 0)
+            return true;
+        // Only a folder of plain files is replaced whole; anything else in
+        // it would not come along.
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (entries.size() != whole.size()) {
+            result.failed << QStringLiteral("%1: holds more than its project's files")
+                                 .arg(QDir::toNativeSeparators(folder));
+            return true;
+        }
+        struct Through : FolderFileWriter {
+            const ConvertWriter &write;
+            explicit Through(const ConvertWriter &w) : write(w) {}
+            bool writeFile(const QString &path, const QByteArray &bytes, QString *error) override
+            {
+                return write(path, bytes, error);
+            }
+        } through(write);
+        QString error;
+        if (!replaceFolder(folder, whole, &error, customWriter ? &through : nullptr)) {
+            result.failed << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), error);
+            return true;
+        }
+        result.converted += changed;
         return true;
     }
 };
@@ -185,7 +237,7 @@ struct Walk {
 ConvertResult convertTemplates(const QString &designerFolder, ConvertDirection direction,
                                const ConvertProgress &progress, const ConvertWriter &writer)
 {
-    Walk walk{direction, progress, writer ? writer : ConvertWriter(saveFile), {}};
+    Walk walk{direction, progress, writer ? writer : ConvertWriter(saveFile), bool(writer), {}};
     const QDir base(designerFolder);
     const QString source = QStringLiteral("AutoRunSrc");
     const QStringList &samples =
