@@ -5,6 +5,7 @@
 #include "designer/EditForm.h"
 #include "designer/FolderForms.h"
 #include "designer/Resizer.h"
+#include "inspector/PageRows.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Seams.h"
@@ -293,6 +294,18 @@ void TStartAction::Button1Click()
     bool changed = false;
     if (windowTitle() == QLatin1String("Start Action")) {
         if (A_CForm *page = d.editor.CurrentPage) {
+            // The page keeps these as code-page text: a character it cannot
+            // hold is named and the dialog stays open with what was typed.
+            const std::pair<QString, QString> texts[] = {{Label2->text(), argument},
+                                                         {QStringLiteral("Parameter"), parameter}};
+            for (const auto &[key, text] : texts) {
+                if (auto refused = refuseBeyondPageFile(key, text, key == QLatin1String("Parameter") ? page->Parameter
+                                                                                                    : page->Files)) {
+                    seams::messageBoxes().show(refused->message, QStringLiteral("Information"),
+                                               seams::Icon::Information, seams::Buttons::Ok, this);
+                    return;
+                }
+            }
             changed = page->StartAction != action || page->Files != argument || page->Parameter != parameter ||
                       page->Closeb != boolText(close);
             page->StartAction = action;

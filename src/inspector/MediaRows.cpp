@@ -4,6 +4,7 @@
 #include "inspector/Inspector.h"
 #include "inspector/InspectorWorkspace.h"
 #include "inspector/ObjectRowGroups.h"
+#include "inspector/PageRows.h"
 #include "objects/MyAvi.h"
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
@@ -12,6 +13,7 @@
 #include "platform/AviClip.h"
 #include "storage/ProjectModel.h"
 #include "storage/StoredPath.h"
+#include "storage/TextBytes.h"
 
 #include <QFile>
 
@@ -171,11 +173,16 @@ RowList flashRows(InspectorWorkspace *ws)
 
     RowSpec movie = typedFileRow("Movie", [](const RowTarget &t) { return as<F>(t)->Movie(); }, nullptr);
     movie.editor = rows::fileEditor(QStringLiteral("Flash (*.swf)|*.swf"), [](RowEditContext &c, const ChosenFile &f) {
+        // The row's change handling refuses a name the object's block cannot hold.
+        if (!firstCharacterWithout1252Byte(f.stored).isEmpty())
+            return;
         rows::writeStoredText(c.object, QStringLiteral("Movie"), f.stored);
         rows::writeStoredText(c.object, QStringLiteral("Caption"), f.stored);
     });
     movie.apply = [](const RowTarget &t, const QString &v) {
         F *flash = as<F>(t);
+        if (auto refused = refuseBeyondPageFile(QStringLiteral("Movie"), v, flash->Movie()))
+            return *refused;
         if (!v.contains(QLatin1String(".swf"), Qt::CaseInsensitive)) {
             flash->SetMovie(QString());
             flash->SetCaption(flash->common.CommentName);
@@ -211,15 +218,18 @@ RowSpec browserTargetRow(const QString &style)
         r.editor = rows::fileEditor(QStringLiteral("All files (*.*)|*.*|Web Html files (*.html)|*.html|"
                                                    "Web Htm files (*.htm)|*.Htm|Flash files (*.swf)|*.swf"),
                                     [](RowEditContext &c, const ChosenFile &f) {
-                                        rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
+                                        if (firstCharacterWithout1252Byte(f.stored).isEmpty())
+                                            rows::writeStoredText(c.object, QStringLiteral("Files"), f.stored);
                                     });
         r.editor.lastRow = 4;
         r.look = actionTargetLook(style);
     } else if (style == QLatin1String("Folder")) {
         r.editor = rows::folderEditor();
     }
-    r.apply = [local](const RowTarget &t, const QString &v) {
+    r.apply = [local, style](const RowTarget &t, const QString &v) {
         H *html = as<H>(t);
+        if (auto refused = refuseBeyondPageFile(style, v, html->Files()))
+            return *refused;
         ApplyOutcome out;
         if (html->Files() != v) {
             html->SetFiles(v);

@@ -143,8 +143,8 @@ std::optional<ApplyOutcome> refuseBeyondPageFile(const QString &key, const QStri
         return std::nullopt;
     const char32_t code = stranger.size() == 2 ? QChar::surrogateToUcs4(stranger[0], stranger[1]) : stranger[0].unicode();
     ApplyOutcome o = keep(stored);
-    o.message = QStringLiteral("The character \"%1\" (U+%2) cannot be stored in the page's %3: a page keeps its "
-                               "settings as Windows-1252 text, which has no such character.\n%3 keeps \"%4\".")
+    o.message = QStringLiteral("The character \"%1\" (U+%2) cannot be stored in %3: the page file keeps it as "
+                               "Windows-1252 text, which has no such character.\n%3 keeps \"%4\".")
                     .arg(stranger, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper(), key, stored);
     return o;
 }

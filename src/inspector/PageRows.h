@@ -12,7 +12,8 @@ RowList pageRowList(InspectorWorkspace *workspace);
 // digits, or "$" and hexadecimal digits.
 bool pageWholeNumber(const QString &text, int *value);
 
-// A page keeps its settings as lines of Windows-1252 text. A value holding a
-// character that the code page lacks would be stored as '?', so it is
-// refused: the outcome names the character and writes `stored` back.
+// A page keeps its settings, and the browser and Flash objects their
+// values, as lines of Windows-1252 text. A value holding a character that
+// the code page lacks would be stored as '?', so it is refused: the outcome
+// names the character and the row `key`, and writes `stored` back.
 std::optional<ApplyOutcome> refuseBeyondPageFile(const QString &key, const QString &value, const QString &stored);

@@ -180,6 +180,10 @@ private:
     int row = 0;
     int column = 0;
     bool cellHasParagraph = false;
+    int rowCellCount = 0;         // cells the row being read has ended
+    qsizetype rowFirstParagraph = -1;
+    int tableColumns = 0;         // the widest row of the table so far
+    qint64 tableCells = 0;        // cells its rows have ended
 };
 
 Content Parser::run()
@@ -593,10 +597,14 @@ void Parser::endParagraph(const Group &g, bool inCell)
             out.tables.append(TableShape{});
             row = 0;
             column = 0;
+            tableColumns = 0;
+            tableCells = 0;
         }
         current.para.inTable = true;
         current.cell = CellPlace{table, row, column};
         cellHasParagraph = true;
+        if (rowFirstParagraph < 0)
+            rowFirstParagraph = out.paragraphs.size();
     } else {
         current.para.inTable = false;
         table = -1;
@@ -614,23 +622,45 @@ void Parser::endCell(const Group &g)
         endParagraph(g, true);
     cellHasParagraph = false;
     column = std::min(column + 1, MaxTableColumns - 1);
+    ++rowCellCount;
 }
 
 // "\row": the row takes the cells its definition gave (before its cells
 // or after them, as writers differ); a table that reaches its last row
-// lets the next row begin another.
+// lets the next row begin another. Every row of a table has as many cells
+// as its widest: a row that would make the table hold far more cells than
+// its rows give (a wide row below many narrow ones) begins a table of its
+// own, so the cells drawn stay in proportion to the text read.
 void Parser::endRow(const Group &g)
 {
     if (!current.runs.isEmpty())
         endCell(g);
-    if (table >= 0 && (column > 0 || cellHasParagraph)) {
-        TableShape &shape = out.tables[table];
-        shape.rows.append(rowCells);
+    if (table >= 0 && (rowCellCount > 0 || cellHasParagraph)) {
+        const int used = std::max(int(rowCells.size()), std::min(rowCellCount, MaxTableColumns));
+        const int columns = std::max(tableColumns, used);
+        if (row > 0 && rowFirstParagraph >= 0 &&
+            qint64(row + 1) * columns > 4 * (tableCells + rowCellCount) + 64) {
+            const int own = int(out.tables.size());
+            out.tables.append(TableShape{});
+            for (qsizetype i = rowFirstParagraph; i < out.paragraphs.size(); ++i)
+                if (out.paragraphs[i].cell.table == table)
+                    out.paragraphs[i].cell = CellPlace{own, 0, out.paragraphs[i].cell.column};
+            table = own;
+            row = 0;
+            tableCells = 0;
+            tableColumns = used;
+        } else {
+            tableColumns = columns;
+        }
+        tableCells += rowCellCount;
+        out.tables[table].rows.append(rowCells);
         if (++row >= MaxTableRows)
             table = -1;
     }
     column = 0;
     cellHasParagraph = false;
+    rowCellCount = 0;
+    rowFirstParagraph = -1;
     rowOpen = false;
 }
 

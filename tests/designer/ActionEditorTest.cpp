@@ -299,6 +299,39 @@ TEST_F(ActionEditor, OkMarksTheProjectModifiedOnlyWhenAValueChangedCancelNever)
     EXPECT_EQ(page.Closeb, QStringLiteral("False"));
 }
 
+// The page keeps its action's texts as code-page text: OK with a character
+// it cannot hold names it and leaves the page and the open dialog as they
+// were; an object takes the same text.
+TEST_F(ActionEditor, OkRefusesATextThePageCannotHold)
+{
+    page.StartAction = QStringLiteral("None");
+    page.Closeb = QStringLiteral("False");
+    editor->show();
+    const QString text = QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
+    for (const bool inParameter : {false, true}) {
+        SCOPED_TRACE(inParameter ? "parameter" : "argument");
+        fakes.boxes.shown.clear();
+        editor->LoadAction(0, page.StartAction, page.Files, page.Parameter, false);
+        chooseWithKeys(editor->ComboBox1, QStringLiteral("Open File/Run Program"));
+        editor->Edit1->setText(inParameter ? QStringLiteral("\\run.exe") : text);
+        editor->Edit3->setText(inParameter ? text : QString());
+        QTest::mouseClick(editor->Button1, Qt::LeftButton);
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QString::fromUtf8("\"\xE6\x97\xA5\" (U+65E5)")));
+        EXPECT_TRUE(fakes.boxes.shown[0].text.contains(inParameter ? QStringLiteral("Parameter") : QStringLiteral("File")));
+        EXPECT_EQ(page.StartAction, QStringLiteral("None"));
+        EXPECT_EQ(page.Files, QString());
+        EXPECT_EQ(page.Parameter, QString());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_FALSE(designer().editor.ProjectModified);
+    }
+    // What the code page holds is stored.
+    editor->Edit3->setText(QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    QTest::mouseClick(editor->Button1, Qt::LeftButton);
+    EXPECT_EQ(page.Parameter, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    EXPECT_FALSE(editor->isVisible());
+}
+
 // ---- "..." ----
 
 TEST_F(ActionEditor, AFileInsideTheCdRootIsStoredRelative)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -31,5 +32,34 @@ using gridtest::rowOf;
 inline void clickValue(ValueListEditor *grid, const QString &key) { gridtest::clickRow(grid, key); }
 // `text` typed over the value of `key`'s row, without leaving the cell.
 using gridtest::typeInto;
+
+// A key that types `text`, as an input method gives a character that no
+// key of its own has.
+inline void typeCharacter(QWidget *w, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Typed key by key into `w`: a plain key for ASCII, a key with its text
+// for the rest.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            typeCharacter(w, QString(c));
+    }
+}
+
+// The value of `key`'s row selected and typed over key by key.
+inline void retype(ValueListEditor *grid, const QString &key, const QString &text)
+{
+    gridtest::typeInto(grid, key, QString());
+    typeText(grid->cellEditor(), text);
+}
 
 } // namespace designertest

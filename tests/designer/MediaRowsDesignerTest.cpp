@@ -97,6 +97,25 @@ TEST_F(DesignerMediaRows, BrowserStyleSwitchRenamesTheTargetRow)
     EXPECT_EQ(html->Caption(), QStringLiteral("www.x.org"));
 }
 
+// The browser's block keeps its target as code-page text: a character it
+// cannot hold is refused as it is typed, with a box that names it.
+TEST_F(DesignerMediaRows, ABrowserTargetTheBlockCannotHoldIsRefused)
+{
+    QTest::mouseClick(frame("Browser1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    auto *html = static_cast<TMPHtml *>(object("Browser1"));
+    designertest::retype(grid(), QStringLiteral("File"), QStringLiteral("\\caf"));
+    ASSERT_EQ(html->Files(), QStringLiteral("\\caf"));
+    fakes.boxes.shown.clear();
+    designertest::typeCharacter(grid()->cellEditor(), QString::fromUtf8("\xE6\x97\xA5"));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QString::fromUtf8("\"\xE6\x97\xA5\" (U+65E5)")));
+    EXPECT_EQ(html->Files(), QStringLiteral("\\caf"));
+    EXPECT_EQ(grid()->value(rowOf(QStringLiteral("File"))), QStringLiteral("\\caf"));
+    designertest::typeText(grid()->cellEditor(), QString::fromUtf8("\xC3\xA9.htm"));
+    EXPECT_EQ(html->Files(), QString::fromUtf8("\\caf\xC3\xA9.htm"));
+    EXPECT_EQ(fakes.boxes.shown.size(), 1);
+}
+
 TEST_F(DesignerMediaRows, SlideShowWidthAndRename)
 {
     QTest::mouseClick(frame("SlideShow1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

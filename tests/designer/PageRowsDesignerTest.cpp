@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -52,28 +51,6 @@ QByteArray pngBytes(int w, int h, QColor colour)
 }
 
 // Counts the resize events a widget gets.
-// A key that types `text`, as an input method gives a character that no
-// key of its own has.
-void typeCharacter(QWidget *w, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Typed key by key into `w`: a plain key for ASCII, a key with its text
-// for the rest.
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            typeCharacter(w, QString(c));
-    }
-}
-
 class ResizeCounter : public QObject {
 public:
     int resizes = 0;
@@ -218,11 +195,7 @@ TEST_F(DesignerPageRows, AValueThePageFileCannotHoldIsRefusedNamingTheCharacter)
         {"Parameter", [this] { return record()->Parameter; }, "Open File/Run Program"},
     };
     const QString typed = QString::fromUtf8("Caf\xC3\xA9 ");
-    // The row's cell with its text selected, then typed over.
-    auto retype = [this](const QString &key, const QString &text) {
-        designertest::typeInto(grid(), key, QString());
-        typeText(grid()->cellEditor(), text);
-    };
+    auto retype = [this](const QString &key, const QString &text) { designertest::retype(grid(), key, text); };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
         const QString key = QString::fromLatin1(c.key);
@@ -233,7 +206,7 @@ TEST_F(DesignerPageRows, AValueThePageFileCannotHoldIsRefusedNamingTheCharacter)
         retype(key, typed);
         ASSERT_EQ(c.stored(), typed);
         // One key that types a character beyond the code page.
-        typeCharacter(grid()->cellEditor(), QString::fromUtf8("\xE6\x97\xA5"));
+        designertest::typeCharacter(grid()->cellEditor(), QString::fromUtf8("\xE6\x97\xA5"));
         ASSERT_EQ(fakes.boxes.shown.size(), 1);
         const QString text = fakes.boxes.shown.first().text;
         EXPECT_TRUE(text.contains(QString::fromUtf8("\"\xE6\x97\xA5\" (U+65E5)"))) << text.toStdString();

@@ -431,6 +431,22 @@ TEST(RtfReader, TheFormsOfATable)
     for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
         tables += qobject_cast<QTextTable *>(it.currentFrame()) != nullptr;
     EXPECT_EQ(tables, 2);
+
+    // A wide row below many narrow ones is a table of its own, so the cells
+    // drawn stay in proportion to the cells read.
+    QByteArray uneven = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 200; ++i)
+        uneven += "\\trowd\\pard\\intbl n\\cell\\row";
+    uneven += "\\trowd\\pard\\intbl ";
+    for (int i = 0; i < 63; ++i)
+        uneven += "w\\cell ";
+    uneven += "\\row}";
+    read(uneven, doc);
+    QList<QSize> shapes;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *t = qobject_cast<QTextTable *>(it.currentFrame()))
+            shapes << QSize(t->columns(), t->rows());
+    EXPECT_EQ(shapes, (QList<QSize>{QSize(1, 200), QSize(63, 1)}));
 }
 
 TEST(RtfReader, ReplacesEarlierContent)
