@@ -245,13 +245,19 @@ TEST_F(Burn, FailingSynchronizeIsAnError)
 TEST_F(Burn, AbortSynchronizesButNeitherClosesNorResets)
 {
     start(SimMedium::CdR);
-    // The first write stalls on a busy drive until the abort arrives.
+    // The first write stalls on a busy drive; the abort arrives with its
+    // fourth try. (Asked from the writer's own thread: the writer may run at
+    // a higher priority than this one, and would win any race.)
     drive->addFault({0x2A, 1, 9000, SimFaultKind::Busy});
+    int writesSeen = 0;
+    drive->setCommandHook([&](int, std::uint8_t opcode) {
+        if (opcode == 0x2A && ++writesSeen == 4)
+            AbortBurn(cdb.get());
+    });
     fill();
     ASSERT_TRUE(BurnDisc(cdb.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return drive->countOf(0x2A) > 3; }, 20000));
-    AbortBurn(cdb.get());
     ASSERT_TRUE(QTest::qWaitFor([this] { return ended; }, 20000));
+    drive->setCommandHook({});
     EXPECT_EQ(endText, "OPERATION ABORTED BY USER");
     EXPECT_GE(drive->countOf(0x35), 1);
     EXPECT_TRUE(closes().isEmpty());
