@@ -1,23 +1,19 @@
 #include "burner/CacheThread.h"
 #include "burner/DiscImage.h"
+#include "burner/ThreadPriority.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// Best effort: a thread of its own gets a nice value; failures are ignored.
-void applyLevel(int level)
-{
-    static const int nice[4] = {19, 10, 5, 0};
-    const pid_t tid = pid_t(::syscall(SYS_gettid));
-    (void)::setpriority(PRIO_PROCESS, id_t(tid), nice[level]);
-}
+// The reader's share follows the fill level through its I/O priority, which
+// can go down and up again; its nice value is never touched, for a nice
+// value once raised could not come down again.
+void applyLevel(int level) { burner::setReaderLevel(level); }
 
 QString quoted(const std::string &path)
 {
@@ -271,6 +267,7 @@ bool TCacheThread::readItem(const std::string &path, int64_t length)
 
 void TCacheThread::Execute()
 {
+    m_tid = burner::callingThreadId();
     applyLevel(2);
     const char *stream = m_p.Stream.constData();
     const int64_t streamSize = m_p.Stream.size();

@@ -85,6 +85,8 @@ public:
     // Most blocks that were queued at once while files were read.
     int PeakQueuedWhileReading() const { return m_peak.load(); }
     int Level() const { return m_level.load(); }
+    // The reader's kernel thread id, once it runs.
+    int ThreadId() const { return m_tid.load(); }
 
 private:
     struct Block {
@@ -125,6 +127,7 @@ private:
     std::atomic<bool> m_aborted{false};
     std::atomic<int> m_level{2};
     std::atomic<int> m_peak{0};
+    std::atomic<int> m_tid{0};
     bool m_readingFiles = false;
 
     int m_maxBlocks = 0;

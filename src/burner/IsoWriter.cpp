@@ -1,4 +1,5 @@
 #include "burner/IsoWriter.h"
+#include "burner/ThreadPriority.h"
 #include "burner/CacheThread.h"
 #include "burner/DiscImage.h"
 
@@ -47,6 +48,7 @@ void dropReader()
     CacheThread.reset();
 }
 std::thread WriteThread;
+std::atomic<int> WriterNice{0};
 std::atomic<bool> AbortRequested{false};
 std::atomic<bool> Running{false};
 
@@ -264,6 +266,7 @@ bool writeAll(int out, const char *p, int64_t n, int64_t &offset)
 void WriterExecute(TMyCDB *cdb, TCacheThread *cache, std::vector<TCacheThread::Item> items,
                    int64_t sessionBytes, int64_t pad)
 {
+    WriterNice = burner::raiseCallingThread();
     cdb->BytesWritten = 0;
     const QString name = cdb->ISOFileName;
     const int64_t cap = cdb->SectorsToWrite() * SectorSize;
@@ -895,6 +898,8 @@ void BurnWorker(TMyCDB *cdb)
         endBeforeWriter(cdb, reason);
         return;
     }
+    // Writing: the drive's buffer must not run dry.
+    WriterNice = burner::raiseCallingThread();
     DiscSessionWriter(cdb, reader).run();
 }
 } // namespace
@@ -902,6 +907,11 @@ void BurnWorker(TMyCDB *cdb)
 bool BurnRunning()
 {
     return Running;
+}
+
+int LastWriterNice()
+{
+    return WriterNice.load();
 }
 
 void SaveIsoImage(TMyCDB *Cdb, const QString &FileName, bool Build)

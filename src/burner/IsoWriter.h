@@ -21,3 +21,6 @@ bool BurnDisc(TMyCDB *Cdb);
 void AbortBurn(TMyCDB *Cdb);
 // Whether a save is running (from its start to its OnWriteCd).
 bool BurnRunning();
+// The nice value the last writer thread ran at: the lowest this user may
+// set (see ThreadPriority.h).
+int LastWriterNice();

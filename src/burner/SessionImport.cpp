@@ -279,10 +279,20 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
             if (!joliet && idLen == 1 && (id[0] == 0 || id[0] == 1))
                 continue;
             if (idLen >= (joliet ? 215u : 240u)) {
+                // The name as text: a Joliet one by its two-byte characters
+                // (a byte left over, or half a pair, is dropped, so that the
+                // line ends between characters).
+                QString shown;
+                if (joliet) {
+                    for (std::uint32_t k = 0; k + 1 < idLen; k += 2)
+                        shown += QChar(char16_t((id[k] << 8) | id[k + 1]));
+                    if (!shown.isEmpty() && shown.back().isHighSurrogate())
+                        shown.chop(1);
+                } else {
+                    shown = QString::fromLatin1(reinterpret_cast<const char *>(id), int(idLen));
+                }
                 ShowMessage(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS")
-                                + QStringLiteral("\n\r")
-                                + escapeControls(QString::fromLatin1(
-                                    reinterpret_cast<const char *>(id), int(idLen))),
+                                + QStringLiteral("\n\r") + escapeControls(shown),
                             4);
                 continue;
             }

@@ -2,11 +2,14 @@
 // loop takes part, so these also run under the thread sanitizer.
 #include "ImageTestSupport.h"
 #include "burner/CacheThread.h"
+#include "burner/ThreadPriority.h"
+#include "PriorityTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace {
@@ -121,6 +124,75 @@ TEST_F(Reader, QueueStaysBelowItsLimitWhileReading)
     EXPECT_EQ(d.data.size(), 2048 + 8 * 1024 * 1024);
     EXPECT_LE(c.PeakQueuedWhileReading(), 74);
     EXPECT_GE(c.PeakQueuedWhileReading(), 70);
+}
+
+// The reader's CPU priority never sinks: a nice value once raised cannot
+// come down again on Linux, and the reader would read the rest of the burn
+// at the lowest priority. The fill level moves its I/O priority instead.
+TEST_F(Reader, TheReaderNeverSinksToALowerCpuPriority)
+{
+    writeFile(tmp.filePath("big"), pattern(8 * 1024 * 1024, 5));
+    TCacheThread::Params p = params(QByteArray(2048, 'x'), {{path("big"), 8 * 1024 * 1024}});
+    p.CacheSize = 2097152;
+    TCacheThread c(p, lock);
+    const int base = burner::niceOfThread(burner::callingThreadId());
+    while (!c.CacheFull())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Full: the reader waits on the queue, at the lowest I/O priority.
+    const int tid = c.ThreadId();
+    ASSERT_NE(tid, 0);
+    EXPECT_EQ(c.Level(), 0);
+    EXPECT_EQ(burner::niceOfThread(tid), base);
+    EXPECT_EQ(burner::ioPriorityOfThread(tid), burner::readerIoPriority(0));
+    // Taken slowly, block by block, then all at once: never a nice value
+    // other than the one it started with.
+    std::vector<char> buf(TCacheThread::MaxBlockBytes);
+    QList<int> seen;
+    for (int n = 0; n < 64; ++n) {
+        if (c.WaitBlock(buf.data()) == 0)
+            break;
+        seen << burner::niceOfThread(tid);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    drain(c);
+    for (int nice : seen)
+        ASSERT_EQ(nice, base) << seen.size();
+}
+
+// A thread's I/O priority goes down and up again, which is what lets the
+// reader follow the fill level both ways.
+TEST(ReaderLevels, GoDownAndComeBackUp)
+{
+    int nice = -1, low = -1, back = -1, niceAfter = -1;
+    std::thread t([&] {
+        const int tid = burner::callingThreadId();
+        nice = burner::niceOfThread(tid);
+        burner::setReaderLevel(0);
+        low = burner::ioPriorityOfThread(tid);
+        burner::setReaderLevel(3);
+        back = burner::ioPriorityOfThread(tid);
+        niceAfter = burner::niceOfThread(tid);
+    });
+    t.join();
+    EXPECT_EQ(low, burner::readerIoPriority(0));
+    EXPECT_EQ(back, burner::readerIoPriority(3));
+    EXPECT_NE(low, back);
+    EXPECT_EQ(niceAfter, nice);
+}
+
+// The writer takes the highest priority this user may have, once: here the
+// lowest nice value the limits allow, never a real-time class.
+TEST(WriterPriority, TheLowestNiceThisUserMaySet)
+{
+    int before = 0, after = 0, policy = -1;
+    std::thread t([&] {
+        before = burner::niceOfThread(burner::callingThreadId());
+        after = burner::raiseCallingThread();
+        policy = sched_getscheduler(0);
+    });
+    t.join();
+    EXPECT_EQ(after, lowestNiceAllowed(before));
+    EXPECT_EQ(policy, SCHED_OTHER);
 }
 
 TEST_F(Reader, AbortWhileFullEmptiesTheQueue)

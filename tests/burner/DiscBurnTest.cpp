@@ -4,9 +4,13 @@
 #include "ImageTestSupport.h"
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
+#include "burner/ThreadPriority.h"
+#include "PriorityTestSupport.h"
 
 #include <QTest>
 #include <QThread>
+
+#include <mutex>
 
 namespace burner {
 namespace {
@@ -161,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
         MediumCase{SimMedium::DvdPlusR, MediaDvdPlusR, {"0,1,1", "0,2,255"}, false, false},
         MediumCase{SimMedium::DvdPlusRDl, MediaDvdPlusRDl, {"0,1,1", "0,2,0"}, false, false}));
 
+// Every block goes to the drive from a thread at the highest priority this
+// user may have; an ISO save's writer runs at it too.
+TEST_F(Burn, TheWriterRunsAtTheHighestPriorityAllowed)
+{
+    start(SimMedium::CdR);
+    const int base = burner::niceOfThread(burner::callingThreadId());
+    QList<int> nices;
+    std::mutex seen;
+    drive->setCommandHook([&](int, std::uint8_t opcode) {
+        if (opcode != 0x2A)
+            return;
+        const int nice = burner::niceOfThread(burner::callingThreadId());
+        std::lock_guard guard(seen);
+        nices << nice;
+    });
+    ASSERT_TRUE(burn());
+    drive->setCommandHook({});
+    ASSERT_EQ(endText, "");
+    ASSERT_FALSE(nices.isEmpty());
+    for (int nice : nices)
+        ASSERT_EQ(nice, lowestNiceAllowed(base));
+    isoOfFolder();
+    EXPECT_EQ(LastWriterNice(), lowestNiceAllowed(base));
+    // The thread that asked keeps its own.
+    EXPECT_EQ(burner::niceOfThread(burner::callingThreadId()), base);
+}
+
 TEST_F(Burn, BusyWritesAreRetriedUntilTheBurnCompletes)
 {
     start(SimMedium::CdR);
@@ -214,13 +245,19 @@ TEST_F(Burn, FailingSynchronizeIsAnError)
 TEST_F(Burn, AbortSynchronizesButNeitherClosesNorResets)
 {
     start(SimMedium::CdR);
-    // The first write stalls on a busy drive until the abort arrives.
+    // The first write stalls on a busy drive; the abort arrives with its
+    // fourth try. (Asked from the writer's own thread: the writer may run at
+    // a higher priority than this one, and would win any race.)
     drive->addFault({0x2A, 1, 9000, SimFaultKind::Busy});
+    int writesSeen = 0;
+    drive->setCommandHook([&](int, std::uint8_t opcode) {
+        if (opcode == 0x2A && ++writesSeen == 4)
+            AbortBurn(cdb.get());
+    });
     fill();
     ASSERT_TRUE(BurnDisc(cdb.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return drive->countOf(0x2A) > 3; }, 20000));
-    AbortBurn(cdb.get());
     ASSERT_TRUE(QTest::qWaitFor([this] { return ended; }, 20000));
+    drive->setCommandHook({});
     EXPECT_EQ(endText, "OPERATION ABORTED BY USER");
     EXPECT_GE(drive->countOf(0x35), 1);
     EXPECT_TRUE(closes().isEmpty());

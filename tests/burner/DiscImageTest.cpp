@@ -247,6 +247,28 @@ TEST_F(Image, CaseCollisions)
     EXPECT_EQ(own("\\SUB", "x~1"), "x");
 }
 
+// A name made unique stays within the longest name the image takes.
+TEST_F(Image, UniqueNamesOfTheLongestNamesStayWithinTheLimit)
+{
+    fs.dir("/cd/");
+    const std::string upper = std::string(105, 'N') + ".TXT", lower = std::string(105, 'n') + ".txt";
+    fs.add("/cd/" + upper);
+    fs.add("/cd/" + lower);
+    fs.dir("/cd/" + std::string(109, 'D') + "/");
+    fs.add("/cd/" + std::string(109, 'D') + "/x");
+    fs.dir("/cd/" + std::string(109, 'd') + "/");
+    fs.add("/cd/" + std::string(109, 'd') + "/y");
+    addFolderItems(cdb, "/cd/");
+    EXPECT_EQ(cdb.LeftOut(), 0) << log.lines.join('\n').toStdString();
+    const TFEntry *second = cdb.FindEntry(cdb.RootDir, QString(103, 'n') + "~1.txt");
+    ASSERT_NE(second, nullptr) << dumpTree(cdb).toStdString();
+    EXPECT_EQ(second->OwnName, QString::fromStdString(lower));
+    const TFEntry *folder = cdb.FindEntry(cdb.RootDir, QString(107, 'd') + "~1");
+    ASSERT_NE(folder, nullptr) << dumpTree(cdb).toStdString();
+    EXPECT_EQ(folder->OwnName, QString(109, 'd'));
+    EXPECT_EQ(cdb.EntryCount(), 6);
+}
+
 // The same name twice merges only where it is the same name: a folder of an
 // earlier session and the folder's own of that name.
 TEST_F(Image, TheSameFolderNameMerges)

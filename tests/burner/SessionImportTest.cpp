@@ -141,6 +141,44 @@ TEST_F(Import, NewestSessionIsTakenOverWithLongNamesAndKeepsItsSectors)
     EXPECT_EQ(oldData.left(3000), pattern(3000, 4));
 }
 
+// A Joliet name too long to take over is named in its log line as the
+// characters it is, not as its bytes.
+TEST(ImportNames, ALongJolietNameIsLoggedAsItsCharacters)
+{
+    QTemporaryDir tmp;
+    const QString name = QString(104, QChar(0x0416)) + ".txt"; // 108 characters, 220 bytes with ";1"
+    writeFile(tmp.filePath("cd/") + name, "x");
+    TMyCDB maker;
+    maker.Now = frozenTime;
+    maker.NewImage(100, 10);
+    addFolderItems(maker, tmp.filePath("cd").toStdString());
+    ASSERT_EQ(maker.EntryCount(), 1);
+    bool done = false;
+    maker.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
+    SaveIsoImage(&maker, tmp.filePath("long.iso"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    QFile f(tmp.filePath("long.iso"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray image = f.readAll();
+
+    TMyCDB reader;
+    QStringList lines;
+    QObject::connect(&reader, &TMyCDB::OnShowMessage, [&](const QString &m, quint8) { lines << m; });
+    reader.NewImage(100, 10);
+    reader.ImportVolume(
+        [&](std::uint32_t lba, std::uint8_t *buffer) {
+            if ((qint64(lba) + 1) * 2048 > image.size())
+                return false;
+            memcpy(buffer, image.constData() + qint64(lba) * 2048, 2048);
+            return true;
+        },
+        0, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lines.contains(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS\n\r")
+                               + name + ";1"))
+        << lines.join('\n').toStdString();
+}
+
 TEST_F(Import, EmptyFilesOfTheEarlierSessionAreTakenOverAsEmptyFiles)
 {
     start(SimMedium::CdR);
