@@ -446,6 +446,10 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         player.kill();
         player.waitForFinished();
     }
+    // The extracted disc is as large as the image: it goes, the base
+    // system stays for the next run.
+    QThread::msleep(500);
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
 }
 
 class BareSystem : public ::testing::TestWithParam<const char *> {};
