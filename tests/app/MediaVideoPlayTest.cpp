@@ -29,7 +29,7 @@ namespace {
 
 QString builtProgram()
 {
-    return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe"));
+    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
 }
 
 bool onX11()
