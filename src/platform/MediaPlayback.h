@@ -62,6 +62,11 @@ public:
 Media &media();
 void setMedia(Media *);
 
+// The text of the error box that tells that the sound or video file at
+// `path` cannot be played; `reason` is the backend's, or empty for a file
+// refused at once.
+QString unplayableFileText(const QString &path, const QString &reason);
+
 // Chooses the multimedia backend before the first player is made: the
 // GStreamer backend of Qt Multimedia, unless QT_MEDIA_BACKEND says
 // otherwise. GStreamer's own plugins (good, libav) decode the common sound
