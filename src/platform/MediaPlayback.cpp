@@ -114,6 +114,7 @@ public:
     }
     qint64 duration() const override { return m_inner ? m_inner->duration() : 0; }
     MediaState state() const override { return m_inner ? m_inner->state() : MediaState::NotReady; }
+    bool canPlayFiles() const override { return m_inner && mediaBackendUsable(); }
     void setVideoOutput(QWidget *display, const QRect &rect) override
     {
         if (m_inner)

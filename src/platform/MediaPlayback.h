@@ -46,6 +46,9 @@ public:
     // a sound device a file plays its picture alone, and one that has
     // sound says so once on the error output.
     virtual void setSoundOutput(bool on) { (void)on; }
+    // Whether files can be played here at all: false without a usable
+    // backend, when every file is refused and nothing is worth telling.
+    virtual bool canPlayFiles() const { return true; }
 
     std::function<void(const QString &message)> onError;
     std::function<void(qint64 milliseconds)> onDuration;

@@ -24,7 +24,7 @@ void prepareMediaPlayer(QWidget &object, TAutoRunForm &page)
         // A file the backend refuses is not played, and its buttons stay
         // off: there is nothing they could do. The user is told.
         const bool opened = player->OpenMedia();
-        if (!opened)
+        if (!opened && player->playback().canPlayFiles())
             player->TellUnplayable(QString());
         if (opened && player->VeriDede())
             player->Play();

@@ -28,8 +28,9 @@ public:
         m_path = path;
         if (!m_playback->open(path)) {
             // A missing file is the caller's to tell; one that is there
-            // but cannot be played is told here.
-            if (QFileInfo(path).isFile())
+            // but cannot be played is told here, unless nothing can be
+            // played on this machine.
+            if (QFileInfo(path).isFile() && m_playback->canPlayFiles())
                 tellLater(path, QString());
             return false;
         }
