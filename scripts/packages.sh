@@ -3,6 +3,9 @@
 # both scripts/run and scripts/test call. Only missing packages are installed.
 # Qt Multimedia's GStreamer backend builds its players from the elements of
 # the base and good plugin sets; without them it cannot be made at all.
+# The bad set brings the MPEG program stream demuxer and video parsers
+# (MPEG-1 and MPEG-2 ".mpg" files as ffmpeg writes them) and the ADPCM
+# decoder of WAVE files that sox and ffmpeg write in IMA ADPCM.
 # The media tests start a sound server of their own (PulseAudio on a null
 # sink, read back with its utilities) and write their movies with ffmpeg.
 set -euo pipefail
@@ -12,7 +15,8 @@ MENULOOM_PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  pulseaudio pulseaudio-utils ffmpeg
+  gstreamer1.0-plugins-bad
+  pulseaudio pulseaudio-utils ffmpeg sox
   qt6-webengine-dev
   zlib1g-dev libjpeg-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev

@@ -456,6 +456,7 @@ public:
     void setPosition(qint64 ms) override { m_inner->setPosition(ms); }
     qint64 duration() const override { return m_inner->duration(); }
     seams::MediaState state() const override { return m_inner->state(); }
+    bool canPlayFiles() const override { return m_inner->canPlayFiles(); }
     void setVideoOutput(QWidget *display, const QRect &rect) override { m_inner->setVideoOutput(display, rect); }
 
 private:

@@ -14,8 +14,10 @@
 #include <QVideoSink>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -90,7 +92,7 @@ bool endsInPaddedOddData(QFile &file, qint64 *size)
 // A copy of such a file without its last byte, in the temporary folder, or
 // nothing when `path` is not such a file or cannot be copied. The RIFF size
 // is set to what the copy holds.
-std::unique_ptr<QTemporaryFile> playableWaveCopy(const QString &path)
+std::unique_ptr<QTemporaryFile> paddedWaveCopy(const QString &path)
 {
     // Larger files are played as they are rather than copied.
     constexpr qint64 MaxCopy = qint64(1) << 30;
@@ -119,6 +121,148 @@ std::unique_ptr<QTemporaryFile> playableWaveCopy(const QString &path)
     if (!copy->flush())
         return nullptr;
     return copy;
+}
+
+// GStreamer's IMA ADPCM decoder decodes only the first block of each
+// buffer that the WAVE parser hands it, so such a file (as sox and ffmpeg
+// write it) plays a part of its sound, too fast. These files are decoded
+// here into a 16-bit PCM copy, which plays as it should.
+namespace ima {
+
+const int kSteps[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kIndexSteps[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+struct Channel {
+    int predictor = 0;
+    int index = 0;
+    qint16 next(int nibble)
+    {
+        const int step = kSteps[index];
+        int diff = step >> 3;
+        if (nibble & 4)
+            diff += step;
+        if (nibble & 2)
+            diff += step >> 1;
+        if (nibble & 1)
+            diff += step >> 2;
+        predictor = std::clamp(nibble & 8 ? predictor - diff : predictor + diff, -32768, 32767);
+        index = std::clamp(index + kIndexSteps[nibble & 7], 0, 88);
+        return qint16(predictor);
+    }
+};
+
+// One block of `channels` channels into interleaved samples; false when the
+// block is damaged.
+bool decodeBlock(const uchar *block, qsizetype size, int channels, QByteArray &out)
+{
+    if (size < 4 * channels)
+        return false;
+    Channel state[2];
+    std::vector<std::vector<qint16>> samples;
+    samples.resize(size_t(channels));
+    for (int c = 0; c < channels; ++c) {
+        const uchar *head = block + 4 * c;
+        state[c].predictor = qint16(head[0] | (head[1] << 8));
+        if (head[2] > 88)
+            return false;
+        state[c].index = head[2];
+        samples[size_t(c)].push_back(qint16(state[c].predictor));
+    }
+    // After the headers, four bytes (eight samples) of each channel in turn.
+    const uchar *data = block + 4 * channels;
+    const qsizetype groups = (size - 4 * channels) / (4 * channels);
+    for (qsizetype g = 0; g < groups; ++g)
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 4; ++i) {
+                const uchar byte = data[(g * channels + c) * 4 + i];
+                samples[size_t(c)].push_back(state[c].next(byte & 0x0F));
+                samples[size_t(c)].push_back(state[c].next(byte >> 4));
+            }
+    for (size_t i = 0; i < samples[0].size(); ++i)
+        for (int c = 0; c < channels; ++c) {
+            char le[2];
+            qToLittleEndian<qint16>(samples[size_t(c)][i], le);
+            out.append(le, 2);
+        }
+    return true;
+}
+
+} // namespace ima
+
+// A 16-bit PCM copy of an IMA ADPCM WAVE file, or nothing when `path` is
+// no such file or is damaged.
+std::unique_ptr<QTemporaryFile> decodedImaCopy(const QString &path)
+{
+    constexpr qint64 MaxRead = qint64(256) << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxRead)
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return nullptr;
+    QByteArray format, data;
+    qint64 frames = -1;
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        const QByteArray id = bytes.mid(at, 4);
+        const qint64 length = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        const QByteArray body = bytes.mid(at + 8, qsizetype(std::min<qint64>(length, bytes.size() - at - 8)));
+        if (id == "fmt ")
+            format = body;
+        else if (id == "data")
+            data = body;
+        else if (id == "fact" && body.size() >= 4)
+            frames = qFromLittleEndian<quint32>(body.constData());
+        at += 8 + length + (length & 1);
+    }
+    if (format.size() < 16 || qFromLittleEndian<quint16>(format.constData()) != 0x11 || data.isEmpty())
+        return nullptr;
+    const int channels = qFromLittleEndian<quint16>(format.constData() + 2);
+    const quint32 rate = qFromLittleEndian<quint32>(format.constData() + 4);
+    const int blockAlign = qFromLittleEndian<quint16>(format.constData() + 12);
+    const int bits = qFromLittleEndian<quint16>(format.constData() + 14);
+    if ((channels != 1 && channels != 2) || bits != 4 || rate == 0 || blockAlign < 4 * channels)
+        return nullptr;
+    QByteArray pcm;
+    for (qsizetype at = 0; at < data.size(); at += blockAlign)
+        if (!ima::decodeBlock(reinterpret_cast<const uchar *>(data.constData() + at),
+                              std::min<qsizetype>(blockAlign, data.size() - at), channels, pcm))
+            return nullptr;
+    // The last block is padded: the sample count, when given, ends it.
+    if (frames >= 0 && frames * 2 * channels < pcm.size())
+        pcm.truncate(qsizetype(frames * 2 * channels));
+    auto copy = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("menuloom-XXXXXX.wav")));
+    if (!copy->open())
+        return nullptr;
+    auto le32 = [](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 4);
+    };
+    auto le16 = [](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 2);
+    };
+    const QByteArray head = "RIFF" + le32(quint32(36 + pcm.size())) + "WAVEfmt " + le32(16) + le16(1) +
+                            le16(quint16(channels)) + le32(rate) + le32(rate * 2 * quint32(channels)) +
+                            le16(quint16(2 * channels)) + le16(16) + "data" + le32(quint32(pcm.size()));
+    if (copy->write(head) != head.size() || copy->write(pcm) != pcm.size() || !copy->flush())
+        return nullptr;
+    return copy;
+}
+
+// What plays in place of a WAVE file that GStreamer would play wrongly.
+std::unique_ptr<QTemporaryFile> playableWaveCopy(const QString &path)
+{
+    if (auto decoded = decodedImaCopy(path))
+        return decoded;
+    return paddedWaveCopy(path);
 }
 
 class QtMediaPlayback : public seams::MediaPlayback {

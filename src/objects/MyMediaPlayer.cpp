@@ -118,7 +118,7 @@ TMyMediaPlayer::TMyMediaPlayer(QWidget *parent)
     PositionTimer->setInterval(kPositionInterval);
     connect(PositionTimer, &QTimer::timeout, this, &TMyMediaPlayer::PlayTimer);
 
-    m_playback->onError = [this](const QString &) { MediaFailed(); };
+    m_playback->onError = [this](const QString &message) { MediaFailed(message); };
     // The length of a file is known once the backend has read it.
     m_playback->onDuration = [this](qint64 length) { TrackBar->setMaximum(int(length)); };
 
@@ -373,12 +373,22 @@ void TMyMediaPlayer::TrackBarEnter()
 }
 
 // A file that the backend gives up on later cannot be played: the buttons
-// go, the position stops.
-void TMyMediaPlayer::MediaFailed()
+// go, the position stops, and the user is told why.
+void TMyMediaPlayer::MediaFailed(const QString &message)
 {
     PositionTimer->stop();
     m_mPlaying = false;
     SetEnabledButtons(0);
+    TellUnplayable(message);
+}
+
+void TMyMediaPlayer::TellUnplayable(const QString &reason)
+{
+    // Shown once the backend's signal that brought it has returned.
+    const QString text = seams::unplayableFileText(m_fileName, reason);
+    QTimer::singleShot(0, this, [this, text] {
+        seams::messageBoxes().show(text, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, window());
+    });
 }
 
 // --------------------------------------------------------------- events

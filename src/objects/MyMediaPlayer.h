@@ -109,6 +109,10 @@ public:
     // back into it (false); otherwise nothing.
     void SetFullScreen(bool enter);
     bool IsFullScreen() const { return !m_displayDocked; }
+    // Tells the user, in an error box shown from the event loop, that
+    // FileName cannot be played and why (a reason of the backend, or empty
+    // for a file it refused at once).
+    void TellUnplayable(const QString &reason);
     bool IsPlaying() const;
 
     // The handler of the position timer: loops the file when it ended
@@ -128,7 +132,7 @@ private:
     void LayoutParts();
     void TrackBarChange(int value);
     void TrackBarEnter();
-    void MediaFailed();
+    void MediaFailed(const QString &message);
     void SetEnabledButtons(int buttons);
 
     std::unique_ptr<seams::MediaPlayback> m_playback;

@@ -22,7 +22,13 @@ bool playObjectSound(const QString &soundName)
     if (soundName.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
         return false;
     initBuiltInSounds();
-    return seams::sound().playBuiltIn(soundName);
+    if (seams::sound().playBuiltIn(soundName))
+        return true;
+    // A name that is no built-in clip gives the desktop's default sound, as
+    // asking the system for a sound it does not have does.
+    if (!soundName.isEmpty())
+        seams::sound().beep();
+    return false;
 }
 
 QStringList builtInSoundNames()

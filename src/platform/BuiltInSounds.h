@@ -13,9 +13,10 @@ constexpr int kBuiltInSoundCount = 19;
 void initBuiltInSounds();
 
 // Plays a sound name asynchronously through the sound seam, cutting off the
-// clip that still plays. "None" in any case plays nothing; any other name
-// is handed on as it is ("Sound7" plays SOUND7). Returns whether a clip
-// started.
+// clip that still plays. "None" in any case (and an empty name) plays
+// nothing; any other name is handed on as it is ("Sound7" plays SOUND7),
+// and one that names no clip ("Sound20", "Chime") gives the desktop's beep.
+// Returns whether a clip started.
 bool playObjectSound(const QString &soundName);
 
 // The names an author can choose: "None", then "Sound1" to "Sound19".

@@ -4,6 +4,7 @@
 #include "platform/MediaBackend.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,6 +114,7 @@ public:
     }
     qint64 duration() const override { return m_inner ? m_inner->duration() : 0; }
     MediaState state() const override { return m_inner ? m_inner->state() : MediaState::NotReady; }
+    bool canPlayFiles() const override { return m_inner && mediaBackendUsable(); }
     void setVideoOutput(QWidget *display, const QRect &rect) override
     {
         if (m_inner)
@@ -156,6 +158,14 @@ Media &media()
 void setMedia(Media *m)
 {
     installedMedia() = m;
+}
+
+QString unplayableFileText(const QString &path, const QString &reason)
+{
+    const QString why = reason.isEmpty()
+                            ? QStringLiteral("It is no sound or video file that can be played on this computer.")
+                            : reason;
+    return QStringLiteral("The file \"%1\" cannot be played.\n%2").arg(QDir::toNativeSeparators(path), why);
 }
 
 void chooseMediaBackend()

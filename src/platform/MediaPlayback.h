@@ -46,6 +46,9 @@ public:
     // a sound device a file plays its picture alone, and one that has
     // sound says so once on the error output.
     virtual void setSoundOutput(bool on) { (void)on; }
+    // Whether files can be played here at all: false without a usable
+    // backend, when every file is refused and nothing is worth telling.
+    virtual bool canPlayFiles() const { return true; }
 
     std::function<void(const QString &message)> onError;
     std::function<void(qint64 milliseconds)> onDuration;
@@ -61,6 +64,11 @@ public:
 // another.
 Media &media();
 void setMedia(Media *);
+
+// The text of the error box that tells that the sound or video file at
+// `path` cannot be played; `reason` is the backend's, or empty for a file
+// refused at once.
+QString unplayableFileText(const QString &path, const QString &reason);
 
 // Chooses the multimedia backend before the first player is made: the
 // GStreamer backend of Qt Multimedia, unless QT_MEDIA_BACKEND says

@@ -22,8 +22,10 @@ void prepareMediaPlayer(QWidget &object, TAutoRunForm &page)
         player->SetFileName(path);
         player->setEnabled(true);
         // A file the backend refuses is not played, and its buttons stay
-        // off: there is nothing they could do.
+        // off: there is nothing they could do. The user is told.
         const bool opened = player->OpenMedia();
+        if (!opened && player->playback().canPlayFiles())
+            player->TellUnplayable(QString());
         if (opened && player->VeriDede())
             player->Play();
         const int barHeight = player->VisibleM() ? 20 : 0;

@@ -87,4 +87,63 @@ TEST(MediaPlayerRun, PlayActionOfAButtonReachesTheBackend)
         << output.toStdString() << p.readAllStandardError().toStdString();
 }
 
+// What cannot be played is named in an error box: a movie of a codec
+// nobody knows in a player that starts by itself, which the backend gives up
+// on, and a "Play Sound" of a letter under a sound's name, refused at once.
+TEST(MediaPlayerRun, FilesThatCannotBePlayedAreNamedInErrorBoxes)
+{
+    QTemporaryDir cd;
+    ASSERT_TRUE(cd.isValid());
+    const QString movie = cd.filePath(QStringLiteral("unknown.avi"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25"),
+                  QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("rawvideo"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-vtag"),
+                  QStringLiteral("QQQQ"), movie});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+        << "ffmpeg (scripts/packages.sh lists it): " << ffmpeg.readAllStandardError().toStdString();
+    ASSERT_TRUE(samples::writeFile(cd.filePath(QStringLiteral("letter.wav")), "Dear reader, this is no sound."));
+
+    SampleProject project;
+    SamplePage &main = project.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                       QStringLiteral("Media menu"), 400, 300);
+    auto *player = new TMMediaPlayer;
+    player->setObjectName(QStringLiteral("MediaPlayer1"));
+    player->common.CommentName = QStringLiteral("Film");
+    player->SetFiles(QStringLiteral("\\unknown.avi"));
+    player->SetVeriDede(true);
+    player->setGeometry(10, 10, 200, 150);
+    main.addObject(player);
+    TMButton *button = SampleProject::button(QStringLiteral("Button1"), QStringLiteral("Hear"), QRect(250, 20, 100, 25));
+    button->common.ClickAction = QStringLiteral("Play Sound");
+    button->common.Files = QStringLiteral("\\letter.wav");
+    main.addObject(button);
+    QString error;
+    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+    const QString exe = cd.filePath(QStringLiteral("autorun.exe"));
+    ASSERT_TRUE(QFile::copy(builtProgram(), exe));
+    QFile::setPermissions(exe, QFile::permissions(builtProgram()));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
+    env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), cd.filePath(QStringLiteral("shot.png")));
+    env.insert(QStringLiteral("MENULOOM_TEST_CLICK"), QStringLiteral("Button1"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(cd.path());
+    p.start(exe, {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    const QString prefix = QStringLiteral("box: ERROR: The file \"%1\" cannot be played.\n");
+    EXPECT_EQ(out.count(prefix.arg(QDir::toNativeSeparators(movie))), 1) << out.toStdString();
+    EXPECT_EQ(out.count(prefix.arg(QDir::toNativeSeparators(cd.filePath(QStringLiteral("letter.wav")))) +
+                        QStringLiteral("It is no sound or video file that can be played on this computer.\n")),
+              1)
+        << out.toStdString();
+}
+
 } // namespace

@@ -334,11 +334,18 @@ TEST_F(MediaPlayerTest, ALaterErrorTakesTheButtons)
 {
     openAndPlay();
     player->SetMPlaying(true);
+    player->SetFileName(QStringLiteral("/cd/media/film.avi"));
     backend->raiseError(QStringLiteral("decoder gone"));
     EXPECT_EQ(player->MciPlayer->EnabledButtons(), 0);
     EXPECT_FALSE(player->PositionTimer->isActive());
     EXPECT_FALSE(player->MPlaying());
+    // The user is told which file and why, once the backend's call is over.
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("The file \"/cd/media/film.avi\" cannot be played.\ndecoder gone"));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+    EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
 }
 
 TEST_F(MediaPlayerTest, FullScreenAndBackRestoresParentGeometryAndVideoRectangle)

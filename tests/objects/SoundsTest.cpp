@@ -10,15 +10,17 @@ namespace {
 
 struct SoundCase {
     const char *name;
-    const char *played; // nullptr: nothing plays
+    const char *played; // nullptr: no clip plays
+    int beeps;          // the desktop's beep instead
 };
 
-TEST(SoundsTest, PlaysEveryNameButNoneInAnyCase)
+TEST(SoundsTest, PlaysEveryNameButNoneInAnyCaseAndBeepsForNamesOfNoClip)
 {
     const SoundCase cases[] = {
-        {"sound12", "SOUND12"}, {"Sound7", "SOUND7"}, {"SOUND19", "SOUND19"},
-        {"None", nullptr},      {"none", nullptr},    {"NONE", nullptr},
-        {"nOnE", nullptr},
+        {"sound12", "SOUND12", 0}, {"Sound7", "SOUND7", 0}, {"SOUND19", "SOUND19", 0}, {"Sound1", "SOUND1", 0},
+        {"None", nullptr, 0},      {"none", nullptr, 0},    {"NONE", nullptr, 0},      {"nOnE", nullptr, 0},
+        {"", nullptr, 0},          {"Sound0", nullptr, 1},  {"Sound20", nullptr, 1},   {"Sound07", nullptr, 1},
+        {"Chime", nullptr, 1},     {"None ", nullptr, 1},
     };
     for (const SoundCase &c : cases) {
         seams::FakeSeams fakes;
@@ -30,6 +32,7 @@ TEST(SoundsTest, PlaysEveryNameButNoneInAnyCase)
             EXPECT_FALSE(started) << c.name;
             EXPECT_TRUE(fakes.sound.played.isEmpty()) << c.name;
         }
+        EXPECT_EQ(fakes.sound.beeps, c.beeps) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -186,6 +187,131 @@ TEST_F(MediaPlaybackTest, WaveFormsOfCommonToolsPlay)
     }
     // What played in place of a file is gone once the files are closed.
     EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("menuloom-*.wav")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Runs a tool that writes a file; false with the tool's words otherwise.
+bool runTool(const QString &tool, const QStringList &args, QString *error)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = tool + QStringLiteral(" (scripts/packages.sh lists it): ") + p.errorString() + QLatin1Char(' ') +
+                 QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+// Files as common tools write them by default for their names, or with
+// the codec named: each opens, plays, and announces its length.
+TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
+{
+    const QStringList picture{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc=size=160x120:rate=25")};
+    const QStringList tone{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:sample_rate=22050")};
+    const struct {
+        const char *name;
+        QStringList input;
+        QStringList codec;
+    } ffmpegCases[] = {
+        {"ima-adpcm.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("adpcm_ima_wav")}},
+        {"ima-adpcm-stereo.wav", tone, {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                                        QStringLiteral("adpcm_ima_wav")}},
+        {"mu-law.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("pcm_mulaw")}},
+        {"tone.mp3", tone, {}},
+        {"tone.ogg", tone, {}},
+        {"tone.flac", tone, {}},
+        {"tone.m4a", tone, {}},
+        {"mpeg1.mpg", picture, {}},
+        {"mpeg2.mpg", picture, {QStringLiteral("-c:v"), QStringLiteral("mpeg2video")}},
+        {"mpeg4.avi", picture, {}},
+        {"h264.mp4", picture, {}},
+        {"vp8.webm", picture, {QStringLiteral("-c:v"), QStringLiteral("libvpx")}},
+        {"vp9.webm", picture, {}},
+        {"theora.ogv", picture, {}},
+        {"mjpeg.avi", picture, {QStringLiteral("-c:v"), QStringLiteral("mjpeg")}},
+        {"raw.avi", picture, {QStringLiteral("-c:v"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                              QStringLiteral("yuv420p")}},
+    };
+    struct Played {
+        QString name;
+        std::unique_ptr<seams::MediaPlayback> media;
+        qint64 announced = 0;
+        bool moved = false;
+        QString error;
+    };
+    std::vector<Played> played;
+    QString error;
+    for (const auto &c : ffmpegCases) {
+        const QString path = file(c.name);
+        QStringList args{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
+        args << c.input << QStringLiteral("-t") << QStringLiteral("2") << c.codec << path;
+        ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"), args, &error)) << c.name << ": " << error.toStdString();
+        played.emplace_back();
+        played.back().name = QLatin1String(c.name);
+    }
+    // sox writes IMA ADPCM in blocks of its own size.
+    ASSERT_TRUE(runTool(QStringLiteral("sox"),
+                        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-e"),
+                         QStringLiteral("ima-adpcm"), file("sox-ima.wav"), QStringLiteral("synth"),
+                         QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
+                         QStringLiteral("0.5")},
+                        &error))
+        << error.toStdString();
+    played.emplace_back();
+    played.back().name = QStringLiteral("sox-ima.wav");
+    for (Played &p : played) {
+        p.media = seams::media().create();
+        p.media->onDuration = [&p](qint64 ms) { p.announced = ms; };
+        p.media->onError = [&p](const QString &message) { p.error = message; };
+        ASSERT_TRUE(p.media->open(dir.filePath(p.name))) << p.name.toStdString();
+        p.media->play();
+    }
+    (void)QTest::qWaitFor([&] {
+        for (Played &p : played)
+            p.moved = p.moved || (p.media->state() == MediaState::Playing && p.media->position() > 0);
+        return std::all_of(played.begin(), played.end(),
+                           [](const Played &p) { return (p.moved && p.announced > 0) || !p.error.isEmpty(); });
+    }, 10000);
+    for (Played &p : played) {
+        SCOPED_TRACE(p.name.toStdString());
+        EXPECT_EQ(p.error, QString()) << "no error";
+        EXPECT_TRUE(p.moved) << "it plays";
+        EXPECT_NEAR(double(p.announced), 2000.0, 150.0);
+        p.media->close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the backend cannot decode is reported as an error once it has
+// looked at the file: here an AVI of a codec nobody knows.
+TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
+{
+    QString error;
+    ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"), QStringLiteral("1"),
+                         QStringLiteral("-c:v"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                         QStringLiteral("yuv420p"), QStringLiteral("-vtag"), QStringLiteral("QQQQ"),
+                         file("unknown.avi")},
+                        &error))
+        << error.toStdString();
+    QString reported;
+    playback->onError = [&](const QString &message) { reported = message; };
+    ASSERT_TRUE(playback->open(file("unknown.avi")));
+    playback->play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 10000)) << "an error is reported";
+    EXPECT_FALSE(playback->isOpen());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "the backend shows nothing itself";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "../platform/MediaSamples.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -31,10 +33,25 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(MediaPlayerOnScreen, FullScreenVideoCoversTheScreenAndComesBack)
+// The clips: a small uncompressed AVI made here, and an H.264 movie as
+// ffmpeg writes it.
+class MediaPlayerOnScreenClips : public MediaPlayerOnScreen, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MediaPlayerOnScreenClips, FullScreenVideoCoversTheScreenAndComesBack)
 {
-    const QString clip = dir.filePath(QStringLiteral("red.avi"));
-    ASSERT_TRUE(samples::writeFile(clip, samples::aviClip(32, 24, 100, QColor(255, 0, 0))));
+    const QString clip = dir.filePath(QLatin1String(GetParam()));
+    if (clip.endsWith(QLatin1String(".avi"))) {
+        ASSERT_TRUE(samples::writeFile(clip, samples::aviClip(32, 24, 100, QColor(255, 0, 0))));
+    } else {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=c=red:s=320x240:r=25"),
+                      QStringLiteral("-t"), QStringLiteral("10"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), clip});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+            << "ffmpeg (scripts/packages.sh lists it): " << ffmpeg.readAllStandardError().toStdString();
+    }
 
     QWidget page;
     page.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -68,7 +85,7 @@ TEST_F(MediaPlayerOnScreen, FullScreenVideoCoversTheScreenAndComesBack)
             << "full screen at " << corner.x() << "," << corner.y();
     const QString shots = QStringLiteral(MENULOOM_SHOT_DIR);
     QDir().mkpath(shots);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("media-fullscreen.png")));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("media-fullscreen-%1.png").arg(QFileInfo(clip).suffix())));
 
     player->ToggleFullScreen();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isRed(screenPixel(QPoint(2, 2))); }, 5000))
@@ -76,7 +93,9 @@ TEST_F(MediaPlayerOnScreen, FullScreenVideoCoversTheScreenAndComesBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return qBlue(screenPixel(QPoint(50 + 300, 60 + 250))) > 200; }, 5000))
         << "the page shows again";
     EXPECT_TRUE(QTest::qWaitFor([&] { return isRed(screenPixel(inControl)); }, 5000)) << "video back in the control";
-    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 500, 400).save(QDir(shots).filePath(QStringLiteral("media-docked.png")));
+    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 500, 400).save(QDir(shots).filePath(QStringLiteral("media-docked-%1.png").arg(QFileInfo(clip).suffix())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Clips, MediaPlayerOnScreenClips, ::testing::Values("red.avi", "red.mp4"));
 
 } // namespace

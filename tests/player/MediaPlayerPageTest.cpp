@@ -9,6 +9,7 @@
 #include "objects/MyMediaPlayer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -104,7 +105,14 @@ TEST_F(MediaPlayerPageTest, AFileTheBackendRefusesIsNeitherPlayedNorOffered)
     EXPECT_FALSE(player->PositionTimer->isActive());
     EXPECT_EQ(player->MciPlayer->EnabledButtons(), 0);
     EXPECT_FALSE(player->CaptionLabel->isVisibleTo(player));
-    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    // The file is named in an error box.
+    QApplication::processEvents();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              QStringLiteral("The file \"%1\" cannot be played.\n"
+                             "It is no sound or video file that can be played on this computer.")
+                  .arg(QDir::toNativeSeparators(at(QStringLiteral("letter.avi")))));
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
 }
 
 TEST_F(MediaPlayerPageTest, MediaActionsReachTheBackend)
@@ -174,6 +182,37 @@ TEST_F(MediaPlayerPageTest, HiddenSoundPlayersPlayOnTheMediaSeam)
     run(QStringLiteral("Play Sound"), QStringLiteral("\\click.wav"));
     EXPECT_EQ(sound->calls.mid(2), (QStringList{"stop", "close"}));
     EXPECT_EQ(fakes.media.made.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MediaPlayerPageTest, AHiddenSoundThatCannotBePlayedIsNamedInABox)
+{
+    setSoundFilePlayerFactory(nullptr);
+    const QString path = make(QStringLiteral("letter.wav"));
+    fakes.media.made.clear();
+    fakes.media.opens = false;
+    run(QStringLiteral("Play Sound"), QStringLiteral("\\letter.wav"));
+    QApplication::processEvents();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
+        QStringLiteral("The file \"%1\" cannot be played.\n").arg(QDir::toNativeSeparators(path))))
+        << fakes.boxes.shown[0].text.toStdString();
+    EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
+
+    // One the backend gives up on later, with the backend's reason.
+    ASSERT_EQ(fakes.media.made.size(), 1);
+    fakes.media.made.first()->opens = true;
+    fakes.boxes.shown.clear();
+    const QString other = make(QStringLiteral("tune.wav"));
+    run(QStringLiteral("Play Sound"), QStringLiteral("\\tune.wav"));
+    fakes.media.made.first()->raiseError(QStringLiteral("No decoder"));
+    QApplication::processEvents();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              QStringLiteral("The file \"%1\" cannot be played.\nNo decoder").arg(QDir::toNativeSeparators(other)));
 }
 
 } // namespace

@@ -158,14 +158,20 @@ TEST_F(MouseFeedbackTest, TheEnterSoundFollowsItsNameNotItsSwitch)
         bool sound;
         const char *name;
         QStringList played;
-    } cases[] = {{false, "Sound3", {"SOUND3"}}, {true, "None", {}}, {true, "none", {}}};
+        int beeps;
+    } cases[] = {{false, "Sound3", {"SOUND3"}, 0},
+                 {true, "None", {}, 0},
+                 {true, "none", {}, 0},
+                 {true, "Doorbell", {}, 1}};
     TMLabel *label = newLabel("L");
     for (const auto &c : cases) {
         fakes.sound.played.clear();
+        fakes.sound.beeps = 0;
         label->common.Sound = c.sound;
         label->common.SoundType = QString::fromLatin1(c.name);
         event(label, "enter");
         EXPECT_EQ(fakes.sound.played, c.played) << c.name;
+        EXPECT_EQ(fakes.sound.beeps, c.beeps) << c.name;
     }
 }
 
