@@ -20,7 +20,7 @@ MENULOOM_PACKAGES=(
   qt6-webengine-dev
   zlib1g-dev libjpeg-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils libx11-dev libxfixes-dev openbox
+  xvfb xauth x11-utils libx11-dev libxfixes-dev libxtst6 openbox
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
   patchelf debootstrap

@@ -89,14 +89,10 @@ public:
     // the rows were reshaped in place.
     void replaceShownRows(int row, const RowList &specs);
 
-    // The apply messages that wait for the mouse click in progress to end,
-    // and the tick that shows them once no button is held.
-    const QStringList &heldMessages() const { return m_heldMessages; }
-    QTimer *heldMessageTimer() { return &m_heldMessageTimer; }
 public slots:
+    // The tick that shows the apply messages held while a mouse button was
+    // down, once none is.
     void showHeldMessages();
-
-public:
 
 protected:
     // The shown object or page window moved or was resized, and the
@@ -126,6 +122,7 @@ private:
     // progress is over.
     void tellRefusal(const QString &text);
 
+    // The apply messages that wait for the mouse click in progress to end.
     QStringList m_heldMessages;
     QTimer m_heldMessageTimer;
 

@@ -11,7 +11,10 @@
 #include "ServerInput.h"
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -328,6 +331,96 @@ TEST_F(PickListUnderWindowManager, TheButtonsReleasePicksTheEntryUnderThePointer
     EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
     EXPECT_EQ(valueOf(QStringLiteral("Click Action")).toStdString(), "Play");
     EXPECT_EQ(button1()->common.ClickAction.toStdString(), "Play");
+}
+
+TEST_F(PickListUnderWindowManager, TheTypedTargetRowsListTakesKeysAndClicks)
+{
+    // "ObjectName" takes typing and offers the page's media objects.
+    designer().editor.CurrentPage->MediaObjectNames = {QStringLiteral("MediaPlayer1"), QStringLiteral("SlideShow1"),
+                                                       QStringLiteral("SlideShow2")};
+    QListWidget *list = openList(QStringLiteral("Click Action"));
+    ASSERT_TRUE(list);
+    clickEntry(list, QStringLiteral("Play"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+    ASSERT_GT(rowOf(QStringLiteral("ObjectName")), 0);
+    list = openList(QStringLiteral("ObjectName"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    key(0xff50 /* Home */);
+    EXPECT_EQ(list->currentRow(), 0);
+    key(0xff54 /* Down */);
+    EXPECT_EQ(list->currentRow(), 1);
+    key(0xff0d /* Return */);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+    EXPECT_EQ(valueOf(QStringLiteral("ObjectName")).toStdString(), "SlideShow1");
+    EXPECT_EQ(button1()->common.Files.toStdString(), "SlideShow1");
+    expectOneEditor(grid(), "the pick by Return");
+    list = openList(QStringLiteral("ObjectName"));
+    ASSERT_TRUE(list);
+    clickEntry(list, QStringLiteral("SlideShow2"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+    EXPECT_EQ(button1()->common.Files.toStdString(), "SlideShow2");
+    expectOneEditor(grid(), "the pick by a click");
+    // Typing goes on in the same one editor.
+    input.type(QStringLiteral("x"));
+    EXPECT_EQ(button1()->common.Files.toStdString(), "SlideShow2x");
+    expectOneEditor(grid(), "typing");
+}
+
+TEST_F(PickListUnderWindowManager, AfterARealBoxRaisedByAClickTheViewsAndTheListFollowTheClickedObject)
+{
+    seams::setMessageBoxes(nullptr);
+    click(frame("Label1"), QPoint(5, 5));
+    clickCell(QStringLiteral("Width"));
+    ASSERT_FALSE(HasFatalFailure());
+    key(0xff57 /* End */);
+    for (int i = 0; i < 3; ++i)
+        key(0xff08 /* BackSpace */);
+    input.type(QStringLiteral("1.5"));
+    // The click on Button1 raises the box. The hand lets the button go
+    // whenever the box comes, and then clicks OK on the screen.
+    bool held = false, answered = false;
+    QTimer watcher;
+    watcher.setInterval(50);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || answered || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        answered = true;
+        watcher.stop();
+        if (held) {
+            held = false;
+            input.button(false);
+        }
+        // Once the manager has framed and placed it.
+        QTimer::singleShot(300, [this, box] {
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            input.click(ok, ok->rect().center());
+        });
+    });
+    watcher.start();
+    input.moveTo(frame("Button1"), QPoint(5, 5));
+    held = true;
+    input.button(true);
+    if (held) {
+        held = false;
+        input.button(false);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000));
+    // Every view names the clicked object.
+    EXPECT_EQ(valueOf(QStringLiteral("Name")).toStdString(), "Button1");
+    EXPECT_EQ(qobject_cast<TMover *>(designer().editor.SelectedItem.data()), frame("Button1"));
+    QTest::qWait(200);
+    QListWidget *list = openList(QStringLiteral("Click Action"));
+    ASSERT_TRUE(list);
+    key(0xff50 /* Home */);
+    EXPECT_EQ(list->currentRow(), 0);
+    key(0xff54 /* Down */);
+    EXPECT_EQ(list->currentRow(), 1);
+    key(0xff0d /* Return */);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
+    EXPECT_EQ(button1()->common.ClickAction.toStdString(), "Open File/Run Program");
+    EXPECT_EQ(object("Label1")->width(), 100);
 }
 
 } // namespace
