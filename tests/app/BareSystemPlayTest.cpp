@@ -90,7 +90,7 @@ QString debianMirror()
         if (m.hasMatch())
             return m.captured(1);
     }
-    return QStringLiteral("http://deb.debian.org/debian");
+    return {};
 }
 
 // The base system of `suite`, made once and kept in the build folder. An
@@ -101,10 +101,15 @@ QString baseSystem(const QString &suite, QString *skip, QString *error)
     const QString stamp = QDir(root).filePath(QStringLiteral(".menuloom-complete"));
     if (QFileInfo::exists(stamp))
         return root;
+    const QString mirror = debianMirror();
+    if (mirror.isEmpty()) {
+        *skip = QStringLiteral("apt names no Debian registry here to make a %1 base system from").arg(suite);
+        return {};
+    }
     const QString part = root + QStringLiteral(".part");
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), part});
     QDir().mkpath(QFileInfo(part).path());
-    const Run made = run(QStringLiteral("debootstrap"), {QStringLiteral("--variant=minbase"), suite, part, debianMirror()});
+    const Run made = run(QStringLiteral("debootstrap"), {QStringLiteral("--variant=minbase"), suite, part, mirror});
     if (made.exitCode != 0) {
         run(QStringLiteral("rm"), {QStringLiteral("-rf"), part});
         static const QRegularExpression unreachable(
