@@ -369,6 +369,13 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         QFile::setPermissions(cookie, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
+    // A home of its own for each run, as a user who plays the disc for the
+    // first time has: no caches of an earlier run.
+    const QString home = QDir(root).filePath(QStringLiteral("tmp/menuloom-home"));
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), home});
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(run(QStringLiteral("chown"), {QStringLiteral("65534:65534"), home}).exitCode, 0);
+
     // In a mount namespace of its own, so that /proc and /dev/shm of the
     // base system go when it ends; the player as "nobody", with nothing of
     // this machine's environment but the display. The X server's keyboard
@@ -380,7 +387,7 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         "mount --bind /usr/share/X11/xkb \"$0/usr/share/X11/xkb\" && "
         "mount -o remount,bind,ro \"$0/usr/share/X11/xkb\" && "
         "exec chroot --userspec=65534:65534 \"$0\" /usr/bin/env -i DISPLAY=\"$1\" XAUTHORITY=/tmp/menuloom-xauthority "
-        "HOME=/tmp PATH=/usr/bin:/bin /media/disc/autorun.exe");
+        "HOME=/tmp/menuloom-home PATH=/usr/bin:/bin /media/disc/autorun.exe");
     QProcess player;
     player.setProcessChannelMode(QProcess::MergedChannels);
     player.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
