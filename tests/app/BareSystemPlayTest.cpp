@@ -378,16 +378,20 @@ void playInBaseSystem(const QString &suite, const QString &iso)
 
     // In a mount namespace of its own, so that /proc and /dev/shm of the
     // base system go when it ends; the player as "nobody", with nothing of
-    // this machine's environment but the display. The X server's keyboard
-    // descriptions, which every machine with an X server has and the web
-    // engine reads from their fixed place, come with the display.
+    // this machine's environment but the display. The base system has no
+    // sound server, and the player must not reach one of this machine's
+    // (the network is shared): the sound server it is told of is none. The
+    // X server's keyboard descriptions, which every machine with an X
+    // server has and the web engine reads from their fixed place, come with
+    // the display.
     QDir().mkpath(QDir(root).filePath(QStringLiteral("usr/share/X11/xkb")));
     const QString script = QStringLiteral(
         "mount -t proc proc \"$0/proc\" && mount -t tmpfs -o mode=1777 tmpfs \"$0/dev/shm\" && "
         "mount --bind /usr/share/X11/xkb \"$0/usr/share/X11/xkb\" && "
         "mount -o remount,bind,ro \"$0/usr/share/X11/xkb\" && "
         "exec chroot --userspec=65534:65534 \"$0\" /usr/bin/env -i DISPLAY=\"$1\" XAUTHORITY=/tmp/menuloom-xauthority "
-        "HOME=/tmp/menuloom-home PATH=/usr/bin:/bin /media/disc/autorun.exe");
+        "HOME=/tmp/menuloom-home PATH=/usr/bin:/bin PULSE_SERVER=unix:/tmp/menuloom-home/no-sound-server "
+        "/media/disc/autorun.exe");
     QProcess player;
     player.setProcessChannelMode(QProcess::MergedChannels);
     player.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
