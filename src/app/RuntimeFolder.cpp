@@ -3,8 +3,11 @@
 #include "designer/PlayerRuntime.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 bool useRuntimeFolder(const QString &programFolder)
 {
@@ -20,6 +23,23 @@ bool useRuntimeFolder(const QString &programFolder)
     set("FONTCONFIG_FILE", "fonts/fonts.conf");
     set("GST_PLUGIN_SYSTEM_PATH_1_0", "gstreamer");
     set("GST_PLUGIN_SCANNER_1_0", "gstreamer/gst-plugin-scanner");
+    // GStreamer keeps what it learnt of its elements in a registry file in
+    // the user's cache. Each disc's elements get one of their own, named
+    // after the folder and its time, so that the registry of another disc
+    // played from the same place, or of the machine's own elements, is
+    // never taken for this one's.
+    const QFileInfo elements(runtime.filePath(QStringLiteral("gstreamer")));
+    if (elements.isDir()) {
+        const QByteArray key = QCryptographicHash::hash(
+            QFile::encodeName(elements.absoluteFilePath()) + ' ' +
+                QByteArray::number(elements.lastModified().toMSecsSinceEpoch()),
+            QCryptographicHash::Sha1).toHex().left(16);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (!cache.isEmpty())
+            qputenv("GST_REGISTRY_1_0", QFile::encodeName(QDir(cache).filePath(
+                                            QStringLiteral("AutoRun/gstreamer/registry-%1.bin")
+                                                .arg(QString::fromLatin1(key)))));
+    }
     set("QTWEBENGINEPROCESS_PATH", "QtWebEngineProcess");
     set("QTWEBENGINE_RESOURCES_PATH", "resources");
     set("QTWEBENGINE_LOCALES_PATH", "resources/qtwebengine_locales");

@@ -90,7 +90,7 @@ QString debianMirror()
         if (m.hasMatch())
             return m.captured(1);
     }
-    return QStringLiteral("http://deb.debian.org/debian");
+    return {};
 }
 
 // The base system of `suite`, made once and kept in the build folder. An
@@ -101,10 +101,15 @@ QString baseSystem(const QString &suite, QString *skip, QString *error)
     const QString stamp = QDir(root).filePath(QStringLiteral(".menuloom-complete"));
     if (QFileInfo::exists(stamp))
         return root;
+    const QString mirror = debianMirror();
+    if (mirror.isEmpty()) {
+        *skip = QStringLiteral("apt names no Debian registry here to make a %1 base system from").arg(suite);
+        return {};
+    }
     const QString part = root + QStringLiteral(".part");
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), part});
     QDir().mkpath(QFileInfo(part).path());
-    const Run made = run(QStringLiteral("debootstrap"), {QStringLiteral("--variant=minbase"), suite, part, debianMirror()});
+    const Run made = run(QStringLiteral("debootstrap"), {QStringLiteral("--variant=minbase"), suite, part, mirror});
     if (made.exitCode != 0) {
         run(QStringLiteral("rm"), {QStringLiteral("-rf"), part});
         static const QRegularExpression unreachable(
@@ -364,18 +369,29 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         QFile::setPermissions(cookie, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
+    // A home of its own for each run, as a user who plays the disc for the
+    // first time has: no caches of an earlier run.
+    const QString home = QDir(root).filePath(QStringLiteral("tmp/menuloom-home"));
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), home});
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(run(QStringLiteral("chown"), {QStringLiteral("65534:65534"), home}).exitCode, 0);
+
     // In a mount namespace of its own, so that /proc and /dev/shm of the
     // base system go when it ends; the player as "nobody", with nothing of
-    // this machine's environment but the display. The X server's keyboard
-    // descriptions, which every machine with an X server has and the web
-    // engine reads from their fixed place, come with the display.
+    // this machine's environment but the display. The base system has no
+    // sound server, and the player must not reach one of this machine's
+    // (the network is shared): the sound server it is told of is none. The
+    // X server's keyboard descriptions, which every machine with an X
+    // server has and the web engine reads from their fixed place, come with
+    // the display.
     QDir().mkpath(QDir(root).filePath(QStringLiteral("usr/share/X11/xkb")));
     const QString script = QStringLiteral(
         "mount -t proc proc \"$0/proc\" && mount -t tmpfs -o mode=1777 tmpfs \"$0/dev/shm\" && "
         "mount --bind /usr/share/X11/xkb \"$0/usr/share/X11/xkb\" && "
         "mount -o remount,bind,ro \"$0/usr/share/X11/xkb\" && "
         "exec chroot --userspec=65534:65534 \"$0\" /usr/bin/env -i DISPLAY=\"$1\" XAUTHORITY=/tmp/menuloom-xauthority "
-        "HOME=/tmp PATH=/usr/bin:/bin /media/disc/autorun.exe");
+        "HOME=/tmp/menuloom-home PATH=/usr/bin:/bin PULSE_SERVER=unix:/tmp/menuloom-home/no-sound-server "
+        "/media/disc/autorun.exe");
     QProcess player;
     player.setProcessChannelMode(QProcess::MergedChannels);
     player.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
