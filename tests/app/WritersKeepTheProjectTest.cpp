@@ -122,7 +122,7 @@ Ran run(const QString &program, const QStringList &args, const QString &folder, 
 
 QStringList stepsOf(const QStringList &lines) { return lines.filter(QRegularExpression(QStringLiteral("^step: "))); }
 
-QString builtProgram() { return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("Menuloom.exe")); }
+QString builtProgram() { return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe")); }
 QString sampleTool() { return QDir(QStringLiteral(MENULOOM_TOOLS_DIR)).filePath(QStringLiteral("menuloom_sample")); }
 
 class WritersKeepTheProject : public ::testing::Test {

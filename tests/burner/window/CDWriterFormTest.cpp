@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -513,7 +514,14 @@ TEST_F(Writer, DestroyedDuringABurnItStopsTheBurnAndLeavesNoThread)
 
 TEST_F(Writer, AbortStopsTheBurnWithItsReason)
 {
-    addDrive();
+    SimulatedDrive &drive = addDrive();
+    // The writes wait for the click: the writer may run at a higher priority
+    // than this thread and would otherwise finish the burn before it.
+    std::atomic<bool> abortClicked{false};
+    drive.setCommandHook([&](int, std::uint8_t opcode) {
+        for (int i = 0; opcode == 0x2A && !abortClicked && i < 2000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
     writeFile(folder() + "/readme.txt", "x");
     QFile big(folder() + "/big.bin");
     ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(20 * 1024 * 1024));
@@ -527,12 +535,16 @@ TEST_F(Writer, AbortStopsTheBurnWithItsReason)
                 EXPECT_TRUE(form->Button8->isVisible());
                 click(form->Button8);
                 EXPECT_FALSE(form->Button8->isVisible());
+                abortClicked = true;
             });
         }
     });
     fakes.boxes.answers = {seams::Answer::Yes};
     click(form->Button1);
-    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS DONE WITH ERROR")));
+    const bool ended = waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS DONE WITH ERROR"));
+    abortClicked = true;
+    drive.setCommandHook({});
+    ASSERT_TRUE(ended);
     EXPECT_TRUE(logged(QStringLiteral("--- OPERATION ABORTED BY USER")));
     EXPECT_TRUE(form->Button1->isEnabled());
     EXPECT_TRUE(form->close());
