@@ -314,4 +314,23 @@ TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
     EXPECT_TRUE(boxes.shown.isEmpty()) << "the backend shows nothing itself";
 }
 
+// Uncompressed video that ffmpeg stores top-down in an AVI never plays on
+// GStreamer: it is refused at once. Stored bottom-up, as the clips made
+// here are, it plays.
+TEST_F(MediaPlaybackTest, TopDownUncompressedAviIsRefusedAtOnce)
+{
+    QString error;
+    ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"), QStringLiteral("1"),
+                         QStringLiteral("-c:v"), QStringLiteral("rawvideo"), file("bgr24.avi")},
+                        &error))
+        << error.toStdString();
+    EXPECT_FALSE(playback->open(file("bgr24.avi")));
+    EXPECT_FALSE(playback->isOpen());
+    ASSERT_TRUE(samples::writeFile(file("bottom-up.avi"), samples::aviClip(32, 24, 10, QColor(255, 0, 0))));
+    EXPECT_TRUE(playback->open(file("bottom-up.avi")));
+}
+
 } // namespace
