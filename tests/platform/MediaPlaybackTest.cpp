@@ -292,7 +292,8 @@ TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
 namespace {
 
 // What the backend cannot decode is reported as an error once it has
-// looked at the file: here an AVI of a codec nobody knows.
+// looked at the file: here an MPEG-4 AVI whose codec is renamed to one
+// nobody knows.
 TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
 {
     QString error;
@@ -300,11 +301,10 @@ TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
                         {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                          QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"), QStringLiteral("1"),
-                         QStringLiteral("-c:v"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
-                         QStringLiteral("yuv420p"), QStringLiteral("-vtag"), QStringLiteral("QQQQ"),
-                         file("unknown.avi")},
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), file("unknown.avi")},
                         &error))
         << error.toStdString();
+    ASSERT_TRUE(samples::renameCodec(file("unknown.avi"), "FMP4", "QQQQ"));
     QString reported;
     playback->onError = [&](const QString &message) { reported = message; };
     ASSERT_TRUE(playback->open(file("unknown.avi")));
