@@ -222,6 +222,9 @@ TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
         {"ima-adpcm.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("adpcm_ima_wav")}},
         {"ima-adpcm-stereo.wav", tone, {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
                                         QStringLiteral("adpcm_ima_wav")}},
+        {"ms-adpcm.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("adpcm_ms")}},
+        {"ms-adpcm-stereo.wav", tone, {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                                       QStringLiteral("adpcm_ms")}},
         {"mu-law.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("pcm_mulaw")}},
         {"tone.mp3", tone, {}},
         {"tone.ogg", tone, {}},
@@ -255,16 +258,18 @@ TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
         played.emplace_back();
         played.back().name = QLatin1String(c.name);
     }
-    // sox writes IMA ADPCM in blocks of its own size.
-    ASSERT_TRUE(runTool(QStringLiteral("sox"),
-                        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-e"),
-                         QStringLiteral("ima-adpcm"), file("sox-ima.wav"), QStringLiteral("synth"),
-                         QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
-                         QStringLiteral("0.5")},
-                        &error))
-        << error.toStdString();
-    played.emplace_back();
-    played.back().name = QStringLiteral("sox-ima.wav");
+    // sox writes ADPCM in blocks of its own size.
+    for (const char *encoding : {"ima-adpcm", "ms-adpcm"}) {
+        const QString name = QStringLiteral("sox-%1.wav").arg(QLatin1String(encoding));
+        ASSERT_TRUE(runTool(QStringLiteral("sox"),
+                            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-e"),
+                             QLatin1String(encoding), dir.filePath(name), QStringLiteral("synth"), QStringLiteral("2"),
+                             QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")},
+                            &error))
+            << error.toStdString();
+        played.emplace_back();
+        played.back().name = name;
+    }
     for (Played &p : played) {
         p.media = seams::media().create();
         p.media->onDuration = [&p](qint64 ms) { p.announced = ms; };
