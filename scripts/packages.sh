@@ -4,8 +4,7 @@
 # Qt Multimedia's GStreamer backend builds its players from the elements of
 # the base and good plugin sets; without them it cannot be made at all.
 # The bad set brings the MPEG program stream demuxer and video parsers
-# (MPEG-1 and MPEG-2 ".mpg" files as ffmpeg writes them) and the ADPCM
-# decoder of WAVE files that sox and ffmpeg write in IMA ADPCM.
+# (MPEG-1 and MPEG-2 ".mpg" files as ffmpeg writes them).
 # The media tests start a sound server of their own (PulseAudio on a null
 # sink, read back with its utilities) and write their movies with ffmpeg.
 set -euo pipefail

@@ -123,10 +123,10 @@ std::unique_ptr<QTemporaryFile> paddedWaveCopy(const QString &path)
     return copy;
 }
 
-// GStreamer's IMA ADPCM decoder decodes only the first block of each
-// buffer that the WAVE parser hands it, so such a file (as sox and ffmpeg
-// write it) plays a part of its sound, too fast. These files are decoded
-// here into a 16-bit PCM copy, which plays as it should.
+// GStreamer's ADPCM decoder decodes only the first block of each buffer
+// that the WAVE parser hands it, so an IMA or Microsoft ADPCM file (as sox
+// and ffmpeg write them) plays a part of its sound, too fast. These files
+// are decoded here into a 16-bit PCM copy, which plays as it should.
 namespace ima {
 
 const int kSteps[89] = {
@@ -195,9 +195,60 @@ bool decodeBlock(const uchar *block, qsizetype size, int channels, QByteArray &o
 
 } // namespace ima
 
-// A 16-bit PCM copy of an IMA ADPCM WAVE file, or nothing when `path` is
-// no such file or is damaged.
-std::unique_ptr<QTemporaryFile> decodedImaCopy(const QString &path)
+namespace msadpcm {
+
+const int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+
+// One block with the predictor coefficient pairs of the format; false when
+// the block is damaged.
+bool decodeBlock(const uchar *block, qsizetype size, int channels, const std::vector<std::pair<int, int>> &coefs,
+                 QByteArray &out)
+{
+    if (size < 7 * channels)
+        return false;
+    int c1[2], c2[2], delta[2], s1[2], s2[2];
+    auto s16 = [&](qsizetype at) { return int(qint16(block[at] | (block[at + 1] << 8))); };
+    for (int c = 0; c < channels; ++c) {
+        const int predictor = block[c];
+        if (predictor >= int(coefs.size()))
+            return false;
+        c1[c] = coefs[size_t(predictor)].first;
+        c2[c] = coefs[size_t(predictor)].second;
+        delta[c] = s16(channels + 2 * c);
+        s1[c] = s16(3 * channels + 2 * c);
+        s2[c] = s16(5 * channels + 2 * c);
+    }
+    auto put = [&out](int sample) {
+        char le[2];
+        qToLittleEndian<qint16>(qint16(sample), le);
+        out.append(le, 2);
+    };
+    // The two samples of the header come first, the older one first.
+    for (int c = 0; c < channels; ++c)
+        put(s2[c]);
+    for (int c = 0; c < channels; ++c)
+        put(s1[c]);
+    // Then one nibble a sample, high nibble first, channels in turn.
+    int c = 0;
+    for (qsizetype at = 7 * channels; at < size; ++at)
+        for (int nibble : {block[at] >> 4, block[at] & 0x0F}) {
+            const int predicted = (s1[c] * c1[c] + s2[c] * c2[c]) / 256;
+            const int signedNibble = nibble >= 8 ? nibble - 16 : nibble;
+            const int sample = std::clamp(predicted + signedNibble * delta[c], -32768, 32767);
+            put(sample);
+            s2[c] = s1[c];
+            s1[c] = sample;
+            delta[c] = std::max(16, kAdaptation[nibble] * delta[c] / 256);
+            c = (c + 1) % channels;
+        }
+    return true;
+}
+
+} // namespace msadpcm
+
+// A 16-bit PCM copy of an IMA or Microsoft ADPCM WAVE file, or nothing
+// when `path` is no such file or is damaged.
+std::unique_ptr<QTemporaryFile> decodedAdpcmCopy(const QString &path)
 {
     constexpr qint64 MaxRead = qint64(256) << 20;
     QFile file(path);
@@ -220,7 +271,10 @@ std::unique_ptr<QTemporaryFile> decodedImaCopy(const QString &path)
             frames = qFromLittleEndian<quint32>(body.constData());
         at += 8 + length + (length & 1);
     }
-    if (format.size() < 16 || qFromLittleEndian<quint16>(format.constData()) != 0x11 || data.isEmpty())
+    if (format.size() < 16 || data.isEmpty())
+        return nullptr;
+    const int tag = qFromLittleEndian<quint16>(format.constData());
+    if (tag != 0x11 && tag != 0x02)
         return nullptr;
     const int channels = qFromLittleEndian<quint16>(format.constData() + 2);
     const quint32 rate = qFromLittleEndian<quint32>(format.constData() + 4);
@@ -228,11 +282,26 @@ std::unique_ptr<QTemporaryFile> decodedImaCopy(const QString &path)
     const int bits = qFromLittleEndian<quint16>(format.constData() + 14);
     if ((channels != 1 && channels != 2) || bits != 4 || rate == 0 || blockAlign < 4 * channels)
         return nullptr;
-    QByteArray pcm;
-    for (qsizetype at = 0; at < data.size(); at += blockAlign)
-        if (!ima::decodeBlock(reinterpret_cast<const uchar *>(data.constData() + at),
-                              std::min<qsizetype>(blockAlign, data.size() - at), channels, pcm))
+    // Microsoft ADPCM carries its predictor coefficients in the format.
+    std::vector<std::pair<int, int>> coefs;
+    if (tag == 0x02) {
+        if (format.size() < 22)
             return nullptr;
+        const int count = qFromLittleEndian<quint16>(format.constData() + 20);
+        if (count < 1 || count > 256 || format.size() < 22 + 4 * count)
+            return nullptr;
+        for (int i = 0; i < count; ++i)
+            coefs.emplace_back(qFromLittleEndian<qint16>(format.constData() + 22 + 4 * i),
+                               qFromLittleEndian<qint16>(format.constData() + 24 + 4 * i));
+    }
+    QByteArray pcm;
+    for (qsizetype at = 0; at < data.size(); at += blockAlign) {
+        const auto *block = reinterpret_cast<const uchar *>(data.constData() + at);
+        const qsizetype size = std::min<qsizetype>(blockAlign, data.size() - at);
+        if (!(tag == 0x11 ? ima::decodeBlock(block, size, channels, pcm)
+                          : msadpcm::decodeBlock(block, size, channels, coefs, pcm)))
+            return nullptr;
+    }
     // The last block is padded: the sample count, when given, ends it.
     if (frames >= 0 && frames * 2 * channels < pcm.size())
         pcm.truncate(qsizetype(frames * 2 * channels));
@@ -260,7 +329,7 @@ std::unique_ptr<QTemporaryFile> decodedImaCopy(const QString &path)
 // What plays in place of a WAVE file that GStreamer would play wrongly.
 std::unique_ptr<QTemporaryFile> playableWaveCopy(const QString &path)
 {
-    if (auto decoded = decodedImaCopy(path))
+    if (auto decoded = decodedAdpcmCopy(path))
         return decoded;
     return paddedWaveCopy(path);
 }

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace seams {
 namespace {
 
 constexpr qint64 kHeadSize = 512;
+constexpr qint64 kAviHeadSize = 16384; // room for an AVI's stream headers
 
 bool startsWith(const QByteArray &head, qsizetype at, const char *magic, qsizetype size)
 {
@@ -50,6 +52,29 @@ bool looksLikeMedia(const QByteArray &head)
     return false;
 }
 
+// Whether an AVI file's video is uncompressed RGB stored top-down (a
+// negative height, as ffmpeg writes it): GStreamer's AVI reader gives such
+// a stream a negative pixel aspect that nothing downstream accepts, so the
+// file never plays. It is refused at once instead.
+bool isTopDownRgbAvi(const QByteArray &head)
+{
+    if (!startsWith(head, 0, "RIFF", 4) || !startsWith(head, 8, "AVI ", 4))
+        return false;
+    for (qsizetype at = head.indexOf("strh"); at >= 0 && at + 8 + 56 <= head.size(); at = head.indexOf("strh", at + 4)) {
+        if (!startsWith(head, at + 8, "vids", 4))
+            continue;
+        const quint32 length = qFromLittleEndian<quint32>(head.constData() + at + 4);
+        const qsizetype strf = at + 8 + qsizetype(length) + (length & 1);
+        if (strf + 8 + 20 > head.size() || !startsWith(head, strf, "strf", 4))
+            return false;
+        const char *info = head.constData() + strf + 8;
+        const qint32 height = qFromLittleEndian<qint32>(info + 8);
+        const quint32 compression = qFromLittleEndian<quint32>(info + 16);
+        return height < 0 && (compression == 0 || compression == 3);
+    }
+    return false;
+}
+
 // The program's side of a playback: the file is checked here, the module's
 // playback plays it. Without a module nothing opens.
 class CheckedPlayback : public MediaPlayback {
@@ -75,7 +100,10 @@ public:
         if (!info.isFile() || !info.isReadable())
             return false;
         QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly) || !looksLikeMedia(file.read(kHeadSize)))
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = file.read(kAviHeadSize);
+        if (!looksLikeMedia(head.left(kHeadSize)) || isTopDownRgbAvi(head))
             return false;
         // A backend that cannot be made would take the program down with
         // it: the file is refused instead.

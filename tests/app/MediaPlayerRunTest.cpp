@@ -99,11 +99,10 @@ TEST(MediaPlayerRun, FilesThatCannotBePlayedAreNamedInErrorBoxes)
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
                   QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25"),
-                  QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("rawvideo"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-vtag"),
-                  QStringLiteral("QQQQ"), movie});
+                  QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"), movie});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
         << "ffmpeg (scripts/packages.sh lists it): " << ffmpeg.readAllStandardError().toStdString();
+    ASSERT_TRUE(samples::renameCodec(movie, "FMP4", "QQQQ"));
     ASSERT_TRUE(samples::writeFile(cd.filePath(QStringLiteral("letter.wav")), "Dear reader, this is no sound."));
 
     SampleProject project;

@@ -222,6 +222,9 @@ TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
         {"ima-adpcm.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("adpcm_ima_wav")}},
         {"ima-adpcm-stereo.wav", tone, {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
                                         QStringLiteral("adpcm_ima_wav")}},
+        {"ms-adpcm.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("adpcm_ms")}},
+        {"ms-adpcm-stereo.wav", tone, {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                                       QStringLiteral("adpcm_ms")}},
         {"mu-law.wav", tone, {QStringLiteral("-c:a"), QStringLiteral("pcm_mulaw")}},
         {"tone.mp3", tone, {}},
         {"tone.ogg", tone, {}},
@@ -255,16 +258,18 @@ TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
         played.emplace_back();
         played.back().name = QLatin1String(c.name);
     }
-    // sox writes IMA ADPCM in blocks of its own size.
-    ASSERT_TRUE(runTool(QStringLiteral("sox"),
-                        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-e"),
-                         QStringLiteral("ima-adpcm"), file("sox-ima.wav"), QStringLiteral("synth"),
-                         QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
-                         QStringLiteral("0.5")},
-                        &error))
-        << error.toStdString();
-    played.emplace_back();
-    played.back().name = QStringLiteral("sox-ima.wav");
+    // sox writes ADPCM in blocks of its own size.
+    for (const char *encoding : {"ima-adpcm", "ms-adpcm"}) {
+        const QString name = QStringLiteral("sox-%1.wav").arg(QLatin1String(encoding));
+        ASSERT_TRUE(runTool(QStringLiteral("sox"),
+                            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-e"),
+                             QLatin1String(encoding), dir.filePath(name), QStringLiteral("synth"), QStringLiteral("2"),
+                             QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")},
+                            &error))
+            << error.toStdString();
+        played.emplace_back();
+        played.back().name = name;
+    }
     for (Played &p : played) {
         p.media = seams::media().create();
         p.media->onDuration = [&p](qint64 ms) { p.announced = ms; };
@@ -292,7 +297,8 @@ TEST_F(MediaPlaybackTest, FilesThatCommonToolsWritePlay)
 namespace {
 
 // What the backend cannot decode is reported as an error once it has
-// looked at the file: here an AVI of a codec nobody knows.
+// looked at the file: here an MPEG-4 AVI whose codec is renamed to one
+// nobody knows.
 TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
 {
     QString error;
@@ -300,11 +306,10 @@ TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
                         {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                          QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"), QStringLiteral("1"),
-                         QStringLiteral("-c:v"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
-                         QStringLiteral("yuv420p"), QStringLiteral("-vtag"), QStringLiteral("QQQQ"),
-                         file("unknown.avi")},
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), file("unknown.avi")},
                         &error))
         << error.toStdString();
+    ASSERT_TRUE(samples::renameCodec(file("unknown.avi"), "FMP4", "QQQQ"));
     QString reported;
     playback->onError = [&](const QString &message) { reported = message; };
     ASSERT_TRUE(playback->open(file("unknown.avi")));
@@ -312,6 +317,25 @@ TEST_F(MediaPlaybackTest, AFileTheBackendCannotDecodeIsReported)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 10000)) << "an error is reported";
     EXPECT_FALSE(playback->isOpen());
     EXPECT_TRUE(boxes.shown.isEmpty()) << "the backend shows nothing itself";
+}
+
+// Uncompressed video that ffmpeg stores top-down in an AVI never plays on
+// GStreamer: it is refused at once. Stored bottom-up, as the clips made
+// here are, it plays.
+TEST_F(MediaPlaybackTest, TopDownUncompressedAviIsRefusedAtOnce)
+{
+    QString error;
+    ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"), QStringLiteral("1"),
+                         QStringLiteral("-c:v"), QStringLiteral("rawvideo"), file("bgr24.avi")},
+                        &error))
+        << error.toStdString();
+    EXPECT_FALSE(playback->open(file("bgr24.avi")));
+    EXPECT_FALSE(playback->isOpen());
+    ASSERT_TRUE(samples::writeFile(file("bottom-up.avi"), samples::aviClip(32, 24, 10, QColor(255, 0, 0))));
+    EXPECT_TRUE(playback->open(file("bottom-up.avi")));
 }
 
 } // namespace

@@ -179,6 +179,20 @@ inline QByteArray aviClip(int width, int height, int frames, QColor colour)
     return file;
 }
 
+// Renames the codec of a video file's headers (its first 16 KiB), so that
+// no decoder knows it; false when the name is not there.
+inline bool renameCodec(const QString &path, const char *from, const char *to)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray head = f.read(16384);
+    if (!head.contains(from))
+        return false;
+    head.replace(from, to);
+    return f.seek(0) && f.write(head) == head.size();
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
