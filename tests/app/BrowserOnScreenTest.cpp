@@ -1,13 +1,16 @@
 // Under a real X server the real player's browser object holds what a plain
 // web view of the same size shows of the same page: the shipped sample's
 // page on the disc, and a page served over http from this machine. The
-// sample's Flash movie plays beside its browser: its square moves.
+// sample's Flash movie plays beside its browser: its square moves. The
+// designer's preview of a page template shows them live too, and under a
+// window manager it is one framed window with the page inside.
 #include "sample/SampleProject.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "storage/TextBytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -19,10 +22,13 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -311,30 +317,43 @@ TEST_F(BrowserOnScreen, WindowSystemShowsAPageOverHttpAsAPlainViewDoes)
     }
 }
 
-// The designer's "Preview Page" of a page template shows the live browser
-// and Flash movie as a test run of the project does, with their files below
-// the project's CD root; a Flash object without a movie is a white place
-// without a caption.
-TEST_F(BrowserOnScreen, WindowSystemShowsThePageTemplatePreviewsBrowserAndMovieLive)
-{
-    const QString sample = QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QLatin1String(kSample));
-    copyTree(QDir(sample).filePath(QStringLiteral("web")), QDir(cd.path()).filePath(QStringLiteral("web")));
-    copyTree(QDir(sample).filePath(QStringLiteral("movies")), QDir(cd.path()).filePath(QStringLiteral("movies")));
-    // A project in the CD root, so the designer opens it and no wizard.
-    SampleProject project;
-    project.header.Caption = QStringLiteral("Preview");
-    project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), QStringLiteral("Preview"), 400, 300);
-    QString error;
-    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+// The designer's "Preview Page" of a page template: a designer with a
+// project open in the CD root previews a template of a browser and two Flash
+// objects; its script reports the objects' places and shoots the screen.
+// `whileShown` is called with what the designer printed so far, every 100 ms
+// while it runs, until it returns true.
+struct TemplatePreview {
+    QString out;
+    QString err;
+    QImage screen;
+    QRect browser; // the live browser, on the screen
+    QRect movie;   // the live movie, on the screen
+};
 
-    const QString folder = QDir(work.path()).filePath(QStringLiteral("designer"));
+TemplatePreview previewTemplate(const QString &cdRoot, const QString &workFolder, const QString &cacheFolder,
+                                const std::function<bool(const QString &)> &whileShown = {})
+{
+    TemplatePreview run;
+    const QString sample = QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QLatin1String(kSample));
+    copyTree(QDir(sample).filePath(QStringLiteral("web")), QDir(cdRoot).filePath(QStringLiteral("web")));
+    copyTree(QDir(sample).filePath(QStringLiteral("movies")), QDir(cdRoot).filePath(QStringLiteral("movies")));
+    // A project in the CD root, so the designer opens it and no wizard. Its
+    // page's caption differs from the template's, so that the design
+    // surface's drawn caption bar is not taken for the preview's.
+    SampleProject project;
+    project.header.Caption = QStringLiteral("Designed");
+    project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), QStringLiteral("Designed"), 400, 300);
+    QString error;
+    EXPECT_TRUE(project.write(cdRoot, &error)) << error.toStdString();
+
+    const QString folder = QDir(workFolder).filePath(QStringLiteral("designer"));
     QDir().mkpath(folder);
     const QString designer = QDir(folder).filePath(QStringLiteral("Menuloom.exe"));
-    ASSERT_TRUE(QFile::copy(builtProgram(), designer));
+    EXPECT_TRUE(QFile::copy(builtProgram(), designer));
     QFile::setPermissions(designer, QFile::permissions(builtProgram()));
     QFile ini(QDir(folder).filePath(QStringLiteral("Menuloom.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Start]\r\nDefaultPath=" + cd.path().toLocal8Bit() + "\r\n");
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Start]\r\nDefaultPath=" + cdRoot.toLocal8Bit() + "\r\n");
     ini.close();
 
     QByteArray text = "\xAA" "U\r\n Caption = Preview\r\n Width = 720\r\n Height = 320\r\n"
@@ -347,65 +366,206 @@ TEST_F(BrowserOnScreen, WindowSystemShowsThePageTemplatePreviewsBrowserAndMovieL
             "  CommentName = Flash1\r\nend\r\n\r\n";
     text += "object Flash2 : TMPFlash\r\n  Name = Flash2\r\n  Movie = \r\n  Loop = False\r\n"
             "  Left = 400\r\n  Top = 150\r\n  Width = 120\r\n  Height = 80\r\n  CommentName = Flash2\r\nend\r\n\r\n";
-    const QString templateFile = QDir(work.path()).filePath(QStringLiteral("template.bin"));
+    const QString templateFile = QDir(workFolder).filePath(QStringLiteral("template.bin"));
     QFile t(templateFile);
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(t.open(QIODevice::WriteOnly));
     t.write(deflateStream(text));
     t.close();
 
-    const QString shots = QDir(work.path()).filePath(QStringLiteral("shots"));
+    const QString shots = QDir(workFolder).filePath(QStringLiteral("shots"));
     QDir().mkpath(shots);
-    const QString script = QDir(work.path()).filePath(QStringLiteral("script.txt"));
+    const QString script = QDir(workFolder).filePath(QStringLiteral("script.txt"));
     QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("dialog PreviewPageTemplate settle 8000\n"
             "dialog PreviewPageTemplate objects\n"
             "dialog PreviewPageTemplate shot preview\n"
+            "dialog PreviewPageTemplate settle 2000\n"
             "preview-template " + templateFile.toUtf8() + "\n");
     f.close();
 
     QProcess p;
-    QProcessEnvironment env = screenEnvironment(cache.path());
+    QProcessEnvironment env = screenEnvironment(cacheFolder);
     env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
     env.insert(QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT"), script);
     env.insert(QStringLiteral("MENULOOM_TEST_SHOTS"), shots);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.start(designer, {});
-    if (!p.waitForFinished(120000)) {
+    QElapsedTimer clock;
+    clock.start();
+    bool watched = !whileShown;
+    while (!p.waitForFinished(100) && clock.elapsed() < 120000) {
+        run.out += QString::fromUtf8(p.readAllStandardOutput());
+        if (!watched)
+            watched = whileShown(run.out);
+    }
+    if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
     }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    ASSERT_TRUE(out.contains(QStringLiteral("done: preview-template"))) << out.toStdString() << err.toStdString();
-    auto placeOf = [&out](const QString &name, const QString &cls) {
+    run.out += QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    auto placeOf = [&run](const QString &name, const QString &cls) {
         const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("object: %1 %2 (-?\\d+) (-?\\d+) (\\d+) (\\d+) ?(.*)").arg(name, cls)).match(out);
+            QRegularExpression(QStringLiteral("object: %1 %2 (-?\\d+) (-?\\d+) (\\d+) (\\d+) ?(.*)").arg(name, cls))
+                .match(run.out);
         return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
                                     m.captured(4).toInt())
                             : QRect();
     };
-    const QRect browser = placeOf(QStringLiteral("Browser1"), QStringLiteral("TMHtml"));
-    const QRect movie = placeOf(QStringLiteral("Flash1"), QStringLiteral("TMFlash"));
-    ASSERT_FALSE(browser.isEmpty()) << "the live browser: " << out.toStdString();
-    ASSERT_FALSE(movie.isEmpty()) << "the live movie: " << out.toStdString();
+    run.browser = placeOf(QStringLiteral("Browser1"), QStringLiteral("TMHtml"));
+    run.movie = placeOf(QStringLiteral("Flash1"), QStringLiteral("TMFlash"));
+    run.screen = QImage(QDir(shots).filePath(QStringLiteral("preview.png"))).convertToFormat(QImage::Format_RGB32);
+    return run;
+}
+
+// The preview shows the live browser and Flash movie as a test run of the
+// project does, with their files below the project's CD root; a Flash object
+// without a movie is a white place without a caption.
+TEST_F(BrowserOnScreen, WindowSystemShowsThePageTemplatePreviewsBrowserAndMovieLive)
+{
+    const TemplatePreview run = previewTemplate(cd.path(), work.path(), cache.path());
+    const QString &out = run.out;
+    ASSERT_TRUE(out.contains(QStringLiteral("done: preview-template"))) << out.toStdString() << run.err.toStdString();
+    ASSERT_FALSE(run.browser.isEmpty()) << "the live browser: " << out.toStdString();
+    ASSERT_FALSE(run.movie.isEmpty()) << "the live movie: " << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("object: Flash2 TMPFlash ")) &&
                 QRegularExpression(QStringLiteral("object: Flash2 TMPFlash -?\\d+ -?\\d+ 120 80 \n")).match(out).hasMatch())
         << "no movie: an empty caption: " << out.toStdString();
 
-    QImage screen = QImage(QDir(shots).filePath(QStringLiteral("preview.png"))).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(screen.isNull()) << out.toStdString();
-    screen.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-template-preview-on-screen.png"));
-    Played run;
-    run.shot = screen;
-    run.browser = browser;
-    run.out = out;
-    run.err = err;
+    ASSERT_FALSE(run.screen.isNull()) << out.toStdString();
+    run.screen.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-template-preview-on-screen.png"));
+    Played played;
+    played.shot = run.screen;
+    played.browser = run.browser;
+    played.out = out;
+    played.err = run.err;
     const QImage plain = plainView(QUrl::fromLocalFile(QDir(cd.path()).filePath(QStringLiteral("web/index.html"))).toString(),
-                                   browser.size(), work.path(), cache.path());
-    expectSamePage(run, plain, "preview");
-    EXPECT_NE(screen.pixelColor(movie.center()), QColor(Qt::white)) << "the movie's own pixels";
+                                   run.browser.size(), work.path(), cache.path());
+    expectSamePage(played, plain, "preview");
+    EXPECT_NE(run.screen.pixelColor(run.movie.center()), QColor(Qt::white)) << "the movie's own pixels";
+}
+
+// A window on the X server: the client window the program made, and the
+// frame the window manager put around it (the ancestor that is a child of
+// the root), both on the screen.
+struct FramedWindow {
+    QRect client;
+    QRect frame;
+};
+
+// The viewable window titled `title` of `size`, with its frame.
+FramedWindow framedWindow(Display *display, const QString &title, QSize size)
+{
+    FramedWindow found;
+    const Window rootWindow = DefaultRootWindow(display);
+    std::function<void(Window)> visit = [&](Window window) {
+        char *name = nullptr;
+        XWindowAttributes a{};
+        if (XFetchName(display, window, &name) && name) {
+            const bool named = QString::fromUtf8(name) == title;
+            XFree(name);
+            if (named && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable &&
+                QSize(a.width, a.height) == size) {
+                int x = 0, y = 0;
+                Window child = 0;
+                XTranslateCoordinates(display, window, rootWindow, 0, 0, &x, &y, &child);
+                found.client = QRect(x, y, a.width, a.height);
+                Window top = window;
+                for (;;) {
+                    Window root = 0, parent = 0, *children = nullptr;
+                    unsigned count = 0;
+                    if (!XQueryTree(display, top, &root, &parent, &children, &count))
+                        break;
+                    if (children)
+                        XFree(children);
+                    if (parent == root || !parent)
+                        break;
+                    top = parent;
+                }
+                XWindowAttributes f{};
+                if (XGetWindowAttributes(display, top, &f))
+                    found.frame = QRect(f.x, f.y, f.width + 2 * f.border_width, f.height + 2 * f.border_width);
+                return;
+            }
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return;
+        for (unsigned i = 0; i < count && found.client.isEmpty(); ++i)
+            visit(children[i]);
+        if (children)
+            XFree(children);
+    };
+    visit(rootWindow);
+    return found;
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Under a window manager the preview is one window: the manager's frame with
+// its title bar holds the page at the template's size, the live browser and
+// movie lie inside it, and the frame stands in the middle of the screen.
+TEST_F(BrowserOnScreen, UnderWindowManagerThePageTemplatePreviewIsOneFramedWindow)
+{
+    if (!qEnvironmentVariableIsSet("MENULOOM_WINDOW_MANAGER"))
+        GTEST_SKIP() << "needs a window manager: run through the window-manager entry of CTest";
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const QSize screenSize(DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+    FramedWindow preview;
+    const TemplatePreview run = previewTemplate(cd.path(), work.path(), cache.path(), [&](const QString &out) {
+        // Once the objects are reported the page has settled on the screen.
+        if (!out.contains(QStringLiteral("object: Flash2 ")))
+            return false;
+        preview = framedWindow(display, QStringLiteral("Preview"), QSize(720, 320));
+        return true;
+    });
+    XCloseDisplay(display);
+    ASSERT_TRUE(run.out.contains(QStringLiteral("done: preview-template"))) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_FALSE(run.screen.isNull()) << run.out.toStdString();
+    run.screen.save(QStringLiteral(MENULOOM_BIN_DIR "/../browser-template-preview-framed.png"));
+
+    ASSERT_FALSE(preview.client.isEmpty()) << "no window \"Preview\" of the page's size 720 x 320";
+    const QString where = QStringLiteral("client %1 in frame %2").arg(rectText(preview.client), rectText(preview.frame));
+    // The manager's frame: a title bar above the page, thin borders around it.
+    ASSERT_TRUE(preview.frame.contains(preview.client)) << where.toStdString();
+    const int top = preview.client.top() - preview.frame.top();
+    const int left = preview.client.left() - preview.frame.left();
+    const int right = preview.frame.right() - preview.client.right();
+    const int bottom = preview.frame.bottom() - preview.client.bottom();
+    EXPECT_GE(top, 15) << "a title bar: " << where.toStdString();
+    EXPECT_LT(top, 60) << where.toStdString();
+    for (int border : {left, right, bottom})
+        EXPECT_TRUE(border >= 0 && border < 12) << "a border: " << where.toStdString();
+    EXPECT_EQ(preview.frame.size(), preview.client.size() + QSize(left + right, top + bottom)) << where.toStdString();
+    // In the middle of the screen, within the frame's own margins.
+    const QPoint middle(screenSize.width() / 2, screenSize.height() / 2);
+    EXPECT_LE(qAbs(preview.frame.center().x() - middle.x()), qMax(left, right) + 1) << where.toStdString();
+    EXPECT_LE(qAbs(preview.frame.center().y() - middle.y()), top / 2 + bottom + 1) << where.toStdString();
+
+    // The live objects at their places in the page, inside the frame.
+    ASSERT_FALSE(run.browser.isEmpty()) << run.out.toStdString();
+    ASSERT_FALSE(run.movie.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(run.browser, QRect(preview.client.topLeft() + QPoint(20, 20), QSize(360, 220))) << where.toStdString();
+    EXPECT_EQ(run.movie, QRect(preview.client.topLeft() + QPoint(400, 20), QSize(260, 96))) << where.toStdString();
+    // And what the screen shows there is the page and the movie.
+    Played played;
+    played.shot = run.screen;
+    played.browser = run.browser;
+    played.out = run.out;
+    played.err = run.err;
+    const QImage plain = plainView(QUrl::fromLocalFile(QDir(cd.path()).filePath(QStringLiteral("web/index.html"))).toString(),
+                                   run.browser.size(), work.path(), cache.path());
+    expectSamePage(played, plain, "framed preview");
+    EXPECT_NE(run.screen.pixelColor(run.movie.center()), QColor(Qt::white)) << "the movie's own pixels";
+    // The page's white between the objects fills the frame below its title bar.
+    EXPECT_EQ(run.screen.pixelColor(preview.client.topLeft() + QPoint(700, 300)), QColor(Qt::white)) << where.toStdString();
 }
 
 } // namespace
