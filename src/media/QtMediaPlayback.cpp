@@ -349,8 +349,6 @@ public:
     bool open(const QString &path) override
     {
         ensurePlayer();
-        if (!m_player->audioOutput())
-            m_player->setAudioOutput(new QAudioOutput(m_player.get()));
         m_open = true;
         m_path = path;
         m_silenceTold = false;
@@ -439,18 +437,15 @@ private:
         m_player = std::make_unique<QMediaPlayer>();
         m_player->setAudioOutput(new QAudioOutput(m_player.get()));
         m_player->setVideoSink(&m_sink);
-        // Without a sound device the backend's audio sink never opens, and
-        // a file with a picture may wait for it and never start: its
-        // picture plays alone. A file of sound alone keeps its output,
-        // which the backend then runs silently.
-        QObject::connect(m_player.get(), &QMediaPlayer::hasVideoChanged, m_player.get(), [this](bool video) {
-            if (video && !m_sound && m_player->audioOutput()) {
-                QAudioOutput *output = m_player->audioOutput();
-                m_player->setAudioOutput(nullptr);
-                output->deleteLater();
-            }
-            tellSilence();
-        });
+        // The audio output stays for every file, also without a sound
+        // device: the backend's automatic sink then plays into a silent
+        // sink of its own that keeps time, and the picture plays. Taking
+        // the output away once the file turns out to have a picture would
+        // race with the backend's streaming thread, which links that output
+        // while the file is being opened: the pipeline then waits for a
+        // sink that was stopped under it, and the picture stays on its
+        // first frame.
+        QObject::connect(m_player.get(), &QMediaPlayer::hasVideoChanged, m_player.get(), [this] { tellSilence(); });
         QObject::connect(m_player.get(), &QMediaPlayer::hasAudioChanged, m_player.get(), [this] { tellSilence(); });
         QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                          [this](QMediaPlayer::Error error, const QString &message) {

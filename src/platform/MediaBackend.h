@@ -15,8 +15,8 @@ bool mediaBackendUsable();
 QStringList missingMediaElements();
 
 // True when a sound device can be opened: a sound server or a sound card
-// that one of GStreamer's usual audio sinks reaches. Without one a player
-// that waits for its sound never starts, so files then play their picture
-// without sound. Asked once; the answer is kept. True when GStreamer is not
-// what Qt Multimedia uses (that backend answers for itself).
+// that one of GStreamer's usual audio sinks reaches. Without one files
+// play silently, and a file with sound and a picture says so once. Asked
+// once; the answer is kept. True when GStreamer is not what Qt Multimedia
+// uses (that backend answers for itself).
 bool soundDeviceUsable();

@@ -42,9 +42,9 @@ public:
     // Video is shown inside `display` at `rect` (in the display's
     // coordinates); a null display shows none.
     virtual void setVideoOutput(QWidget *display, const QRect &rect) = 0;
-    // Whether the next files play their sound; told before open(). Without
-    // a sound device a file plays its picture alone, and one that has
-    // sound says so once on the error output.
+    // Whether a sound device takes the next files' sound; told before
+    // open(). Without one a file plays silently, its picture as ever, and
+    // one that has sound and a picture says so once on the error output.
     virtual void setSoundOutput(bool on) { (void)on; }
     // Whether files can be played here at all: false without a usable
     // backend, when every file is refused and nothing is worth telling.

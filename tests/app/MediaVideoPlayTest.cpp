@@ -224,17 +224,20 @@ protected:
         EXPECT_LT(best, 12.0) << "the display shows a frame of the movie, stretched over the video rectangle";
         EXPECT_GT(difference(run.shot, black), 60.0) << "the display is not black";
         // Ten samples a second for three seconds: the point changes within
-        // a second, and keeps changing over the run. (A machine under load
-        // may hold a frame for a second now and then; a display that shows
-        // no movie never changes at all.)
+        // every second but one, and keeps changing over the run. (A machine
+        // under load may hold a frame for a second now and then; a picture
+        // that stays on its first frame never changes at all.)
         ASSERT_GE(run.samples.size(), 25) << run.out.toStdString();
+        int seconds = 0;
         int movingSeconds = 0;
         for (qsizetype i = 0; i + 10 <= run.samples.size(); i += 10) {
             const QStringList second = run.samples.mid(i, 10);
+            ++seconds;
             if (QSet<QString>(second.begin(), second.end()).size() > 1)
                 ++movingSeconds;
         }
-        EXPECT_GE(movingSeconds, 1) << "the picture moves: " << run.samples.join(QLatin1Char(' ')).toStdString();
+        EXPECT_GE(movingSeconds, seconds - 1)
+            << "the picture moves: " << run.samples.join(QLatin1Char(' ')).toStdString();
         EXPECT_GT(QSet<QString>(run.samples.begin(), run.samples.end()).size(), 3)
             << "the picture moves: " << run.samples.join(QLatin1Char(' ')).toStdString();
     }
