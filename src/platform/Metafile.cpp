@@ -682,6 +682,7 @@ void Player::arcShape(int kind, const QRectF &box, QPointF start, QPointF end)
 QFont qtFont(const LogFont &lf, int pixels)
 {
     QFont f(lf.face.isEmpty() ? QStringLiteral("Arial") : lf.face);
+    loadRuntimeFace(f.family(), lf.weight >= 600, lf.italic);
     f.setPixelSize(std::max(1, pixels));
     f.setWeight(QFont::Weight(lf.weight <= 0 ? 400 : std::clamp(int(lf.weight), 100, 900)));
     f.setItalic(lf.italic);
