@@ -4,6 +4,7 @@
 // mapped files tell what it opened.
 #include "platform/JpegDecoder.h"
 #include "platform/Metafile.h"
+#include "platform/PictureDecode.h"
 
 #include "PictureSamples.h"
 
@@ -31,13 +32,21 @@ TEST(LazyLibraryFreshProcess, OpensEachLibraryWithItsFirstPicture)
     const QString jpegFile = qEnvironmentVariable("MENULOOM_LAZY_JPEG");
     if (jpegFile.isEmpty())
         GTEST_SKIP() << "started by LazyLibrary.PicturesOpenTheirLibrariesWhenFirstDecoded";
-    QFile f(jpegFile);
+    QFile f(jpegFile), p(qEnvironmentVariable("MENULOOM_LAZY_PNG"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
     const QByteArray jpeg = f.readAll();
+    const QByteArray png = p.readAll();
     EXPECT_FALSE(mapped("libjpeg"));
     EXPECT_FALSE(mapped("libuemf"));
+    // A PNG or bitmap picture, which Qt reads itself, loads no format's
+    // plugin, and so neither Qt's JPEG plugin nor the libjpeg it links.
     QImage image;
     QString error;
+    ASSERT_TRUE(decodePngFile(png, image, &error))
+        << error.toStdString();
+    EXPECT_FALSE(mapped("imageformats/")) << "a format plugin was loaded";
+    EXPECT_FALSE(mapped("libjpeg"));
     ASSERT_TRUE(decodeJpeg(jpeg, image, &error)) << error.toStdString();
     EXPECT_EQ(image.size(), QSize(8, 8));
     EXPECT_TRUE(mapped("libjpeg"));
@@ -49,14 +58,18 @@ TEST(LazyLibraryFreshProcess, OpensEachLibraryWithItsFirstPicture)
 TEST(LazyLibrary, PicturesOpenTheirLibrariesWhenFirstDecoded)
 {
     QTemporaryDir dir;
-    // Written here: Qt's own JPEG writer links libjpeg as well.
+    // Written here: Qt's own JPEG writer links libjpeg as well, and its
+    // writers load the format plugins.
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const QString jpegFile = dir.filePath(QStringLiteral("red.jpg"));
     ASSERT_TRUE(picture.save(jpegFile, "JPG"));
+    const QString pngFile = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(picture.save(pngFile, "PNG"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MENULOOM_LAZY_JPEG"), jpegFile);
+    env.insert(QStringLiteral("MENULOOM_LAZY_PNG"), pngFile);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
