@@ -14,13 +14,16 @@
 // first paint) is started from the mount; the bytes read are the device's
 // sectors read (/sys/block/loopN/stat) during the run, read-ahead
 // included, as a drive would read them, and the files read are those
-// mincore finds in the cache afterwards. An optical disc reads about
+// mincore finds in the cache afterwards. Font configuration's caches of
+// the disc's font folders are removed before each run: every run is a
+// first start from the disc. An optical disc reads about
 // 7 MB/s and seeks in about 0.1 s: the time printed for the disc is
 // bytes / 7 MB/s + 0.1 s per file read. Needs root (loop devices).
 //
 // Run it on an X server, by hand, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_disc_start [rounds]
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -163,10 +166,36 @@ struct Run {
     bool cold = true;
 };
 
+// Font configuration keeps what it learnt of a font folder in a cache file
+// named after the folder's path, in the machine's cache folder and the
+// user's: each run removes those of the disc's font folders, so that it
+// starts as the first start from a disc does.
+void forgetFontCaches(const QString &folder)
+{
+    QStringList fontFolders;
+    QDirIterator it(QDir(folder).filePath(QStringLiteral("AutoRunRuntime/fonts")), QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        fontFolders << it.next();
+    fontFolders << QDir(folder).filePath(QStringLiteral("AutoRunRuntime/fonts"));
+    const QString home = QDir::homePath();
+    const QString userCache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME")
+                                  ? home + QStringLiteral("/.cache")
+                                  : qEnvironmentVariable("XDG_CACHE_HOME");
+    for (const QString &fonts : fontFolders) {
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(fonts)), QCryptographicHash::Md5).toHex());
+        for (const QString &caches : {QStringLiteral("/var/cache/fontconfig"), userCache + QStringLiteral("/fontconfig")})
+            for (const QString &file : QDir(caches).entryList({key + QStringLiteral("-*")}, QDir::Files))
+                QFile::remove(QDir(caches).filePath(file));
+    }
+}
+
 Run runOnce(const QString &image, const QString &mount)
 {
     MountedDisc disc(image, mount);
     const QString folder = mount;
+    forgetFontCaches(folder);
     const QStringList files = filesBelow(folder);
     Run r;
     for (const QString &f : files)

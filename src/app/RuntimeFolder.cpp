@@ -1,6 +1,7 @@
 #include "app/RuntimeFolder.h"
 
 #include "designer/PlayerRuntime.h"
+#include "platform/Fonts.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,7 +21,11 @@ bool useRuntimeFolder(const QString &programFolder)
     // Only the runtime's plugins: those of another Qt on the machine would
     // not load into this one.
     QCoreApplication::setLibraryPaths({runtime.filePath(QStringLiteral("plugins"))});
+    // Font configuration scans only the face that draws the stored
+    // sans-serif faces and stands in for any other; the rest are taken in
+    // when a text asks for them.
     set("FONTCONFIG_FILE", "fonts/fonts.conf");
+    useRuntimeFonts(runtime.filePath(QStringLiteral("fonts")));
     set("GST_PLUGIN_SYSTEM_PATH_1_0", "gstreamer");
     set("GST_PLUGIN_SCANNER_1_0", "gstreamer/gst-plugin-scanner");
     // GStreamer keeps what it learnt of its elements in a registry file in

@@ -1,6 +1,61 @@
 #include "platform/Fonts.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
+
+namespace {
+
+QString &runtimeFontFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void useRuntimeFonts(const QString &folder)
+{
+    runtimeFontFolder() = folder;
+}
+
+void loadRuntimeFace(const QString &name, bool bold, bool italic)
+{
+    const QString &folder = runtimeFontFolder();
+    if (folder.isEmpty() || !qGuiApp)
+        return;
+    installFontSubstitutes();
+    // The folder's faces by their names in lower case (substitutes come
+    // back in lower case); each entry goes once it has been tried.
+    static QString listed;
+    static QHash<QString, QString> faces;
+    if (listed != folder) {
+        listed = folder;
+        faces.clear();
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+            faces.insert(file.toLower(), dir.filePath(file));
+    }
+    const QString style = bold ? (italic ? QStringLiteral("Bold Italic") : QStringLiteral("Bold"))
+                               : (italic ? QStringLiteral("Italic") : QStringLiteral("Regular"));
+    QStringList families = QFont::substitutes(name);
+    families.prepend(name);
+    for (const QString &family : families) {
+        // The machine's face, or one taken in before, serves.
+        const QStringList known = QFontDatabase::styles(family);
+        if (known.contains(style, Qt::CaseInsensitive) ||
+            (!bold && !italic && known.contains(QStringLiteral("Normal"), Qt::CaseInsensitive)))
+            return;
+        const QString key = (QString(family).remove(QLatin1Char(' ')) + QLatin1Char('-') +
+                             QString(style).remove(QLatin1Char(' ')) + QStringLiteral(".ttf")).toLower();
+        const QString file = faces.take(key);
+        if (!file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0)
+            return;
+    }
+}
 
 void installFontSubstitutes()
 {
@@ -29,6 +84,7 @@ QFont toQFont(const TFontValue &value)
     // Stored names may carry runs of blanks ("MS   Sans   Serif"); the face
     // is looked up by the simplified name.
     QFont font(value.Name.simplified());
+    loadRuntimeFace(font.family(), value.Style & fsBold, value.Style & fsItalic);
     // A negative height is the character height in pixels; a positive one
     // the cell height, of which the character takes about four fifths.
     const int pixels = value.Height < 0 ? -value.Height : (value.Height * 4 + 2) / 5;

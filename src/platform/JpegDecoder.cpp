@@ -1,5 +1,7 @@
 #include "platform/JpegDecoder.h"
 
+#include "platform/LazyLibrary.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -14,6 +16,38 @@
 #include <jerror.h>
 
 namespace {
+
+// libjpeg's entry points, opened when the first JPEG picture is decoded.
+struct JpegApi {
+    decltype(&::jpeg_std_error) std_error;
+    decltype(&::jpeg_CreateDecompress) create_decompress;
+    decltype(&::jpeg_destroy_decompress) destroy_decompress;
+    decltype(&::jpeg_resync_to_restart) resync_to_restart;
+    decltype(&::jpeg_read_header) read_header;
+    decltype(&::jpeg_start_decompress) start_decompress;
+    decltype(&::jpeg_has_multiple_scans) has_multiple_scans;
+    decltype(&::jpeg_read_scanlines) read_scanlines;
+    decltype(&::jpeg_abort_decompress) abort_decompress;
+};
+
+const JpegApi *jpegApi()
+{
+    static const JpegApi *const api = []() -> const JpegApi * {
+        static JpegApi a{};
+        const char *lib = MENULOOM_JPEG_SONAME;
+        const bool all = lazyBind(a.std_error, lib, "jpeg_std_error") &&
+                         lazyBind(a.create_decompress, lib, "jpeg_CreateDecompress") &&
+                         lazyBind(a.destroy_decompress, lib, "jpeg_destroy_decompress") &&
+                         lazyBind(a.resync_to_restart, lib, "jpeg_resync_to_restart") &&
+                         lazyBind(a.read_header, lib, "jpeg_read_header") &&
+                         lazyBind(a.start_decompress, lib, "jpeg_start_decompress") &&
+                         lazyBind(a.has_multiple_scans, lib, "jpeg_has_multiple_scans") &&
+                         lazyBind(a.read_scanlines, lib, "jpeg_read_scanlines") &&
+                         lazyBind(a.abort_decompress, lib, "jpeg_abort_decompress");
+        return all ? &a : nullptr;
+    }();
+    return api;
+}
 
 // libjpeg's default error handler ends the process; this one jumps back to
 // the decoder with the message instead, and keeps warnings quiet.
@@ -121,10 +155,10 @@ void cmykToRgb(const JSAMPLE *in, QRgb *out, int width, bool inverted)
 
 // Runs the decoder; returns false with job->failure set. Only plain pointers
 // are live across the jump.
-bool runDecoder(Job *job, const QByteArray *bytes)
+bool runDecoder(const JpegApi *api, Job *job, const QByteArray *bytes)
 {
     jpeg_decompress_struct *cinfo = &job->cinfo;
-    cinfo->err = jpeg_std_error(&job->err.pub);
+    cinfo->err = api->std_error(&job->err.pub);
     job->err.pub.error_exit = errorExit;
     job->err.pub.output_message = outputMessage;
     job->err.pub.emit_message = emitMessage;
@@ -133,16 +167,16 @@ bool runDecoder(Job *job, const QByteArray *bytes)
 
     if (setjmp(job->err.jump)) {
         job->failure = QString::fromLatin1(job->err.message);
-        jpeg_destroy_decompress(cinfo);
+        api->destroy_decompress(cinfo);
         job->image = QImage();
         return false;
     }
 
-    jpeg_create_decompress(cinfo);
+    api->create_decompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     job->src.pub.init_source = initSource;
     job->src.pub.fill_input_buffer = fillInputBuffer;
     job->src.pub.skip_input_data = skipInputData;
-    job->src.pub.resync_to_restart = jpeg_resync_to_restart;
+    job->src.pub.resync_to_restart = api->resync_to_restart;
     job->src.pub.term_source = termSource;
     job->src.data = reinterpret_cast<const JOCTET *>(bytes->constData());
     job->src.size = size_t(bytes->size());
@@ -151,10 +185,10 @@ bool runDecoder(Job *job, const QByteArray *bytes)
     job->src.pub.bytes_in_buffer = job->src.size;
     cinfo->src = &job->src.pub;
 
-    jpeg_read_header(cinfo, TRUE);
+    api->read_header(cinfo, TRUE);
     if (job->src.ranOut) {
         job->failure = QStringLiteral("The JPEG file ends inside its header.");
-        jpeg_destroy_decompress(cinfo);
+        api->destroy_decompress(cinfo);
         return false;
     }
     if (cinfo->image_width == 0 || cinfo->image_height == 0
@@ -162,7 +196,7 @@ bool runDecoder(Job *job, const QByteArray *bytes)
         job->failure = QStringLiteral("The JPEG picture's size of %1 x %2 pixels is out of range.")
                            .arg(cinfo->image_width)
                            .arg(cinfo->image_height);
-        jpeg_destroy_decompress(cinfo);
+        api->destroy_decompress(cinfo);
         return false;
     }
     QImage::Format format = QImage::Format_RGB888;
@@ -181,18 +215,18 @@ bool runDecoder(Job *job, const QByteArray *bytes)
         break;
     }
 
-    jpeg_start_decompress(cinfo);
+    api->start_decompress(cinfo);
     // A picture of several scans is read whole before its first line comes
     // out. When the data ran out on the way, later scans are missing (a file
     // cut between scans cannot be told from one that only lacks its end
     // marker, so both are refused).
-    if (jpeg_has_multiple_scans(cinfo) && job->src.ranOut)
+    if (api->has_multiple_scans(cinfo) && job->src.ranOut)
         job->err.truncated = true;
     const int width = int(cinfo->output_width), height = int(cinfo->output_height);
     job->image = QImage(width, height, format);
     if (job->image.isNull()) {
         job->failure = QStringLiteral("Out of memory for the JPEG picture.");
-        jpeg_destroy_decompress(cinfo);
+        api->destroy_decompress(cinfo);
         return false;
     }
     const bool cmyk = cinfo->out_color_space == JCS_CMYK;
@@ -201,7 +235,7 @@ bool runDecoder(Job *job, const QByteArray *bytes)
     while (!job->err.truncated && cinfo->output_scanline < cinfo->output_height) {
         const int y = int(cinfo->output_scanline);
         JSAMPROW target = cmyk ? job->row.data() : job->image.scanLine(y);
-        if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
+        if (api->read_scanlines(cinfo, &target, 1) != 1)
             break;
         if (cmyk)
             cmykToRgb(job->row.data(), reinterpret_cast<QRgb *>(job->image.scanLine(y)), width,
@@ -209,14 +243,14 @@ bool runDecoder(Job *job, const QByteArray *bytes)
     }
     if (job->err.truncated || cinfo->output_scanline < cinfo->output_height) {
         job->failure = QStringLiteral("The JPEG file ends before the end of the picture.");
-        jpeg_destroy_decompress(cinfo);
+        api->destroy_decompress(cinfo);
         job->image = QImage();
         return false;
     }
     // Finishing would only look for the end marker, which a whole picture
     // may lack.
-    jpeg_abort_decompress(cinfo);
-    jpeg_destroy_decompress(cinfo);
+    api->abort_decompress(cinfo);
+    api->destroy_decompress(cinfo);
     return true;
 }
 
@@ -227,8 +261,11 @@ bool decodeJpeg(const QByteArray &bytes, QImage &out, QString *error)
     out = QImage();
     if (bytes.isEmpty())
         return fail(error, QStringLiteral("The JPEG file is empty."));
+    const JpegApi *api = jpegApi();
+    if (!api)
+        return fail(error, QStringLiteral("JPEG pictures cannot be read: libjpeg is missing."));
     auto job = std::make_unique<Job>();
-    if (!runDecoder(job.get(), &bytes))
+    if (!runDecoder(api, job.get(), &bytes))
         return fail(error, job->failure.isEmpty() ? QStringLiteral("The JPEG file is broken.") : job->failure);
     out = std::move(job->image);
     return true;

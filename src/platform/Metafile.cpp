@@ -1,6 +1,7 @@
 #include "platform/Metafile.h"
 
 #include "platform/Fonts.h"
+#include "platform/LazyLibrary.h"
 #include "platform/PictureDecode.h"
 #include "storage/TextBytes.h"
 
@@ -29,6 +30,26 @@
 
 namespace metafile {
 namespace {
+
+// libUEMF's checks, opened when the first metafile is played.
+struct UemfApi {
+    decltype(&::U_emf_record_safe) emfRecordSafe;
+    decltype(&::wmfheader_get) wmfHeaderGet;
+    decltype(&::U_WMRRECSAFE_get) wmfRecordSafe;
+};
+
+const UemfApi *uemf()
+{
+    static const UemfApi *const api = []() -> const UemfApi * {
+        static UemfApi a{};
+        const char *lib = MENULOOM_UEMF_SONAME;
+        const bool all = lazyBind(a.emfRecordSafe, lib, "U_emf_record_safe") &&
+                         lazyBind(a.wmfHeaderGet, lib, "wmfheader_get") &&
+                         lazyBind(a.wmfRecordSafe, lib, "U_WMRRECSAFE_get");
+        return all ? &a : nullptr;
+    }();
+    return api;
+}
 
 // Bounds-checked little-endian reads over one record or one file. A read
 // outside the bytes gives 0; callers check has() before they use a count.
@@ -682,6 +703,7 @@ void Player::arcShape(int kind, const QRectF &box, QPointF start, QPointF end)
 QFont qtFont(const LogFont &lf, int pixels)
 {
     QFont f(lf.face.isEmpty() ? QStringLiteral("Arial") : lf.face);
+    loadRuntimeFace(f.family(), lf.weight >= 600, lf.italic);
     f.setPixelSize(std::max(1, pixels));
     f.setWeight(QFont::Weight(lf.weight <= 0 ? 400 : std::clamp(int(lf.weight), 100, 900)));
     f.setItalic(lf.italic);
@@ -1401,7 +1423,8 @@ bool Player::playEnhanced(const Bytes &f)
     if (!f.has(0, kEmfHeaderMin) || f.u32(0) != U_EMR_HEADER || f.u32(40) != kEmfSignature
         || headerSize < kEmfHeaderMin || headerSize > f.size() || headerSize % 4 != 0)
         return false;
-    if (!U_emf_record_safe(reinterpret_cast<const char *>(f.data())))
+    // Without libUEMF's checks no record is played.
+    if (!uemf() || !uemf()->emfRecordSafe(reinterpret_cast<const char *>(f.data())))
         return false;
     const qint32 devX = f.s32(72), devY = f.s32(76), mmX = f.s32(80), mmY = f.s32(84);
     if (devX > 0 && devY > 0 && mmX > 0 && mmY > 0) {
@@ -1428,7 +1451,7 @@ bool Player::playEnhanced(const Bytes &f)
         const Bytes record(f.data() + at, size);
         // Records that are drawn go through the library's check of their own
         // counts as well; the others are passed over unread.
-        if (playedRecords().contains(type) && U_emf_record_safe(reinterpret_cast<const char *>(record.data())))
+        if (playedRecords().contains(type) && uemf()->emfRecordSafe(reinterpret_cast<const char *>(record.data())))
             enhancedRecord(type, record);
         at += size;
     }
@@ -1779,7 +1802,9 @@ bool Player::playWindows(const Bytes &f)
     U_WMRPLACEABLE place{};
     U_WMRHEADER header{};
     const char *contents = reinterpret_cast<const char *>(f.data());
-    const qint64 headers = wmfheader_get(contents, contents + f.size(), &place, &header);
+    if (!uemf())
+        return false;
+    const qint64 headers = uemf()->wmfHeaderGet(contents, contents + f.size(), &place, &header);
     if (headers <= 0 || headers != headerAt + kWmfHeader || f.u16(headerAt + 2) != 9)
         return false;
     if (!m_target.isValid())
@@ -1826,7 +1851,7 @@ bool Player::playWindows(const Bytes &f)
             break;
         if (function == 0)
             break;
-        if (U_WMRRECSAFE_get(contents + at, contents + f.size()) == 0)
+        if (uemf()->wmfRecordSafe(contents + at, contents + f.size()) == 0)
             break;
         windowsRecord(function & 0xFF, Bytes(f.data() + at, size));
         at += size;

@@ -61,6 +61,10 @@ bool readWithQt(const QByteArray &bytes, const char *format, QImage &out)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    // The format is known: no other format's plugin is loaded to be asked
+    // whether it reads the bytes (for formats Qt reads itself, it would
+    // load every one of them, and the libraries they link).
+    reader.setAutoDetectImageFormat(false);
     out = reader.read();
     return !out.isNull();
 }

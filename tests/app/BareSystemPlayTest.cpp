@@ -250,6 +250,7 @@ const QRect kPicturePlace(300, 20, 64, 64);
 const QRect kPlayerPlace(20, 130, 160, 150);
 const QRect kBrowserPlace(200, 130, 180, 150);
 const QRect kLabelPlace(20, 20, 200, 40);
+const QRect kSubLabelPlace(20, 20, 200, 30);
 
 // The menu, written with our writer into the CD root.
 void writeMenu(const QString &cd)
@@ -292,7 +293,14 @@ void writeMenu(const QString &cd)
     SamplePage &sub = project.addPage(QStringLiteral("Sub Page"), QStringLiteral("SubPage1"),
                                       QStringLiteral("Bare Sub Page"), 300, 200);
     sub.color = Colors::clYellow;
-    sub.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("The sub page"), QRect(20, 20, 200, 30)));
+    // A bold Times New Roman text: a face that font configuration does not
+    // scan, taken in when the page asks for it.
+    TMLabel *subLabel = SampleProject::label(QStringLiteral("Label1"), QStringLiteral("The sub page"), kSubLabelPlace);
+    TFontValue bold = subLabel->Font();
+    bold.Name = QStringLiteral("Times New Roman");
+    bold.Style = fsBold;
+    subLabel->SetFont(bold);
+    sub.addObject(subLabel);
     QString error;
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
 }
@@ -409,8 +417,9 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system");
     QDir().mkpath(shots);
 
-    // The main page: its colour, the picture, the video's frames and the
-    // browser's page.
+    // The main page: its colour, the label's text (in the runtime's faces:
+    // the base system has no fonts), the picture, the video's frames and
+    // the browser's page.
     QImage mainShot;
     bool mainShown = false;
     QElapsedTimer clock;
@@ -423,7 +432,8 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         if (!mainShot.isNull() && count(mainShot, QRect(390, 290, 8, 8), kPageColour) > 0 &&
             count(mainShot, kPicturePlace, kPicture) > 64 * 64 / 2 &&
             count(mainShot, kPlayerPlace, kVideo) > 200 &&
-            count(mainShot, kBrowserPlace, kBrowser) > 180 * 150 / 2) {
+            count(mainShot, kBrowserPlace, kBrowser) > 180 * 150 / 2 &&
+            count(mainShot, kLabelPlace, qRgb(0, 0, 0)) > 20) {
             mainShown = true;
             break;
         }
@@ -432,7 +442,8 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     said += output();
     if (!mainShot.isNull())
         mainShot.save(QDir(shots).filePath(suite + QStringLiteral("-main.png")));
-    EXPECT_TRUE(mainShown) << "main page: picture " << count(mainShot, kPicturePlace, kPicture) << ", video "
+    EXPECT_TRUE(mainShown) << "main page: label's text " << count(mainShot, kLabelPlace, qRgb(0, 0, 0))
+                           << ", picture " << count(mainShot, kPicturePlace, kPicture) << ", video "
                            << count(mainShot, kPlayerPlace, kVideo) << ", browser "
                            << count(mainShot, kBrowserPlace, kBrowser) << "\n"
                            << said.toStdString();
@@ -444,7 +455,8 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         clock.restart();
         while (clock.elapsed() < 30000 && player.state() == QProcess::Running) {
             subShot = grab(display, windowTitled(display, QStringLiteral("Bare Sub Page")));
-            if (!subShot.isNull() && count(subShot, QRect(250, 150, 40, 40), kSubPage) > 1000) {
+            if (!subShot.isNull() && count(subShot, QRect(250, 150, 40, 40), kSubPage) > 1000 &&
+                count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) > 20) {
                 subShown = true;
                 break;
             }
@@ -454,7 +466,8 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     said += output();
     if (!subShot.isNull())
         subShot.save(QDir(shots).filePath(suite + QStringLiteral("-sub.png")));
-    EXPECT_TRUE(subShown) << said.toStdString();
+    EXPECT_TRUE(subShown) << "sub page: label's text " << count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) << "\n"
+                          << said.toStdString();
     XCloseDisplay(display);
 
     player.terminate();
