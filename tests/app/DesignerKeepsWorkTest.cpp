@@ -4,6 +4,7 @@
 // and a designer killed (SIGKILL) at each step of "Save Normal" and "Save
 // Single Executable" on a large project leaves exactly the old project or
 // exactly the new one.
+#include "../designer/DiscSnapshot.h"
 #include "../player/LoaderSample.h"
 
 #include "objects/MyImage.h"
@@ -39,47 +40,7 @@ QString builtProgram()
     return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 using Files = QMap<QString, QByteArray>;
-
-// Every entry below `root` with its bytes; folders end in "/".
-Files snapshot(const QString &root)
-{
-    Files files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        files.insert(QFileInfo(path).isDir() ? name + QLatin1Char('/') : name, readAll(path));
-    }
-    return files;
-}
-
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    const QDir source(from);
-    for (const QFileInfo &e : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = QDir(to).filePath(e.fileName());
-        if (e.isDir() ? !copyTree(e.filePath(), target) : !QFile::copy(e.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 bool onX()
 {

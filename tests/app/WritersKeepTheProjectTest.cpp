@@ -2,6 +2,7 @@
 // (SIGKILL) at each of its steps: the sample tool ("menuloom_sample", as a
 // project folder and as a single executable) and the designer's converter
 // mode. Each leaves exactly the old project or exactly the new one.
+#include "../designer/DiscSnapshot.h"
 #include "../player/LoaderSample.h"
 
 #include "designer/TemplateConverter.h"
@@ -25,40 +26,6 @@
 namespace {
 
 using Files = QMap<QString, QByteArray>;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every entry below `root` with its bytes; folders end in "/".
-Files snapshot(const QString &root)
-{
-    Files files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        files.insert(QFileInfo(path).isDir() ? name + QLatin1Char('/') : name, readAll(path));
-    }
-    return files;
-}
-
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo &e : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = QDir(to).filePath(e.fileName());
-        if (e.isDir() ? !copyTree(e.filePath(), target) : !QFile::copy(e.filePath(), target))
-            return false;
-        if (!e.isDir())
-            QFile::setPermissions(target, e.permissions());
-    }
-    return true;
-}
 
 // The project a CD root holds as the player finds it: the folder's files
 // when it has "autorun.bin", else the packed files of "autorun.exe"; the

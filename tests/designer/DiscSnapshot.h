@@ -46,3 +46,18 @@ inline QMap<QString, QByteArray> snapshot(const QString &root)
     }
     return files;
 }
+
+// Copies the tree below `from` to `to`, files with their permissions.
+inline bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &e : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(e.fileName());
+        if (e.isDir() ? !copyTree(e.filePath(), target) : !QFile::copy(e.filePath(), target))
+            return false;
+        if (!e.isDir())
+            QFile::setPermissions(target, e.permissions());
+    }
+    return true;
+}
