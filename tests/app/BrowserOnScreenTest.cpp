@@ -8,6 +8,7 @@
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "storage/TextBytes.h"
+#include "ShotRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,12 +73,8 @@ QProcessEnvironment screenEnvironment(const QString &cache)
     return env;
 }
 
-struct Played {
-    QString out;
-    QString err;
-    QImage shot;
+struct Played : ShotRun {
     QRect browser; // where the player put the browser, from its own report
-    QStringList samples; // the colours of the sampled point, 10 a second
 };
 
 // Plays the CD root's menu on the screen until its pages have loaded and
@@ -95,21 +92,11 @@ Played play(const QString &cdRoot, const QString &cache, const QStringList &argu
         env.insert(QStringLiteral("MENULOOM_TEST_SAMPLE"), QStringLiteral("%1,%2").arg(sample.x()).arg(sample.y()));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cdRoot);
-    p.start(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")), arguments);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    run.shot = QImage(shot).convertToFormat(QImage::Format_RGB32);
+    static_cast<ShotRun &>(run) = runWithShot(p, QDir(cdRoot).filePath(QStringLiteral("autorun.exe")), arguments, shot, 120000);
     const QRegularExpression line(QStringLiteral("object: \\S+ TMHtml (\\d+) (\\d+) (\\d+) (\\d+)"));
     const QRegularExpressionMatch m = line.match(run.out);
     if (m.hasMatch())
         run.browser = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    for (const QString &line : run.out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("sample: ")))
-            run.samples << line.mid(8);
     return run;
 }
 

@@ -8,6 +8,7 @@
 #include "objects/MyFlash.h"
 #include "objects/ObjectClasses.h"
 #include "storage/SingleExecutable.h"
+#include "ShotRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,13 +43,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 const QRect kMovieRect(100, 50, 120, 100);
 const QColor kPageGrey(128, 128, 128);
 
-struct PlayerRun {
-    QString out;
-    QString err;
-    int code = -1;
-    QImage shot;
-    QStringList samples;
-};
+using PlayerRun = ShotRun;
 
 class FlashPlay : public ::testing::Test {
 protected:
@@ -83,7 +78,6 @@ protected:
 
     PlayerRun play(const QPoint &sample = QPoint(-1, -1))
     {
-        PlayerRun run;
         const QString shot = cd.filePath(QStringLiteral("shot.png"));
         QFile::remove(shot);
         QProcess p;
@@ -97,19 +91,7 @@ protected:
             env.insert(QStringLiteral("MENULOOM_TEST_SAMPLE"), QStringLiteral("%1,%2").arg(sample.x()).arg(sample.y()));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cd.path());
-        p.start(cd.filePath(QStringLiteral("autorun.exe")), {});
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        run.shot = QImage(shot);
-        for (const QString &line : run.out.split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("sample: ")))
-                run.samples << line.mid(8);
-        return run;
+        return runWithShot(p, cd.filePath(QStringLiteral("autorun.exe")), {}, shot, 120000);
     }
 
     QTemporaryDir cd;

@@ -9,6 +9,7 @@
 #include "sample/SampleProject.h"
 #include "objects/MyMediaPlayer.h"
 #include "objects/ObjectClasses.h"
+#include "ShotRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,13 +111,7 @@ double difference(const QImage &page, const QImage &frame)
     return sum / count;
 }
 
-struct PlayerRun {
-    QString out;
-    QString err;
-    int code = -1;
-    QImage shot;
-    QStringList samples;
-};
+using PlayerRun = ShotRun;
 
 class MediaVideoPlay : public ::testing::Test {
 protected:
@@ -170,7 +165,6 @@ protected:
     // sound server can be reached.
     PlayerRun play(const SoundServer *server)
     {
-        PlayerRun run;
         const QString shot = cd.filePath(QStringLiteral("shot.png"));
         QFile::remove(shot);
         QProcess p;
@@ -192,19 +186,7 @@ protected:
         }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cd.path());
-        p.start(cd.filePath(QStringLiteral("autorun.exe")), {});
-        if (!p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        run.shot = QImage(shot).convertToFormat(QImage::Format_RGB32);
-        for (const QString &line : run.out.split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("sample: ")))
-                run.samples << line.mid(8);
-        return run;
+        return runWithShot(p, cd.filePath(QStringLiteral("autorun.exe")), {}, shot, 90000);
     }
 
     // The shown video is one of the movie's frames at the video rectangle's
