@@ -1,10 +1,17 @@
-# menuloom_library(NAME LINKS lib...): a static library of every .cpp/.h in
-# the current source folder (sub-folders not included).
+# menuloom_library(NAME [FOLDERS sub...] LINKS lib...): a static library of
+# every .cpp/.h in the current source folder and in the FOLDERS named (other
+# sub-folders not included).
 function(menuloom_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB part CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+    list(APPEND sources ${part})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -9,7 +9,7 @@
 //
 // It shows no window, so it runs without a display: the offscreen platform
 // is chosen unless QT_QPA_PLATFORM names another.
-#include "designer/PublishSteps.h"
+#include "designer/saving/PublishSteps.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectWriter.h"
 #include "sample/SampleProject.h"

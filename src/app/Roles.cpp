@@ -4,12 +4,12 @@
 #include "app/RuntimeFolder.h"
 #include "app/Unplayable.h"
 
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/MainForm.h"
-#include "designer/NewProjectForm.h"
-#include "designer/SaveChangeForm.h"
-#include "designer/SplashForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/window/MainForm.h"
+#include "designer/dialogs/NewProjectForm.h"
+#include "designer/saving/SaveChangeForm.h"
+#include "designer/dialogs/SplashForm.h"
 
 #include "objects/ObjectClasses.h"
 #include "platform/BuiltInSounds.h"

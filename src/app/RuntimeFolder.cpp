@@ -1,6 +1,6 @@
 #include "app/RuntimeFolder.h"
 
-#include "designer/PlayerRuntime.h"
+#include "designer/saving/PlayerRuntime.h"
 #include "platform/Fonts.h"
 
 #include <QCoreApplication>

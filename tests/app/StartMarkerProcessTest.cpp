@@ -6,7 +6,7 @@
 #include "CrowdedProject.h"
 
 #include "app/MainStack.h"
-#include "designer/StartMarker.h"
+#include "designer/document/StartMarker.h"
 #include "storage/ProjectFile.h"
 
 #include <QDir>

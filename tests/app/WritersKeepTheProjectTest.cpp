@@ -5,7 +5,7 @@
 #include "../designer/DiscSnapshot.h"
 #include "../player/LoaderSample.h"
 
-#include "designer/TemplateConverter.h"
+#include "designer/library/TemplateConverter.h"
 #include "storage/CdRootProject.h"
 #include "storage/ProjectFile.h"
 #include "storage/SingleExecutable.h"

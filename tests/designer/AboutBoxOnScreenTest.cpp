@@ -2,9 +2,9 @@
 // links to the guide, what's new and the licences, each with its line of
 // text; a click opens the file through the desktop, and a file that is
 // missing or that nothing opens gets a box that says so.
-#include "designer/DesignerContext.h"
-#include "designer/InfoForms.h"
-#include "designer/MainForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/InfoForms.h"
+#include "designer/window/MainForm.h"
 
 #include "../player/LoaderSample.h"
 #include "DesignerFixture.h"

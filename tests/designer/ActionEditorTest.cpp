@@ -1,10 +1,10 @@
 // The action editor: which fields each action uses, loading and choosing
 // actions with real events, what OK writes, and "..." with a CD root of
 // its own (inside, outside, the copy and its failure).
-#include "designer/DesignerContext.h"
-#include "designer/FolderForms.h"
-#include "designer/FolderTree.h"
-#include "designer/StartActionForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/FolderForms.h"
+#include "designer/dialogs/FolderTree.h"
+#include "designer/dialogs/StartActionForm.h"
 #include "platform/Colors.h"
 #include "player/Actions.h"
 #include "storage/ProjectModel.h"

@@ -3,10 +3,10 @@
 // typed into its row widens it, and a shadow offset widens it once the page
 // returns to the event loop; each time its selection frame takes the
 // label's new bounds.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/Inspector.h"
 #include "objects/MyALabel.h"
 #include "objects/ObjectClasses.h"

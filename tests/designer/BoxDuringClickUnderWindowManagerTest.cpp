@@ -6,9 +6,9 @@
 // with-window-manager.sh), answered with a mouse click on its OK button;
 // every click and key goes through the main window as the window system
 // delivers it.
-#include "designer/DesignerContext.h"
-#include "designer/ObjectSelector.h"
-#include "designer/TextForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/window/ObjectSelector.h"
+#include "designer/dialogs/TextForm.h"
 #include "objects/BaseControls.h"
 #include "objects/PageObject.h"
 

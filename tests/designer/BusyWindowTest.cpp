@@ -1,12 +1,12 @@
 // The busy window while a project is read, at start-up and by Open: it is
 // shown with its "Loading project" picture, on the screen before the pages
 // are read, and gone when they are there.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/EditForm.h"
-#include "designer/FolderForms.h"
-#include "designer/MainForm.h"
-#include "designer/SavingForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/surface/EditForm.h"
+#include "designer/dialogs/FolderForms.h"
+#include "designer/window/MainForm.h"
+#include "designer/saving/SavingForm.h"
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"

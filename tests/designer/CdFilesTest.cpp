@@ -1,9 +1,9 @@
 // The file and folder choice below the CD root that the inspector's file
 // rows and the action editor share: inside, outside and copied, the
 // overwrite question, an equal file, failures, and the stored forms.
-#include "designer/CdFiles.h"
-#include "designer/FolderForms.h"
-#include "designer/FolderTree.h"
+#include "designer/dialogs/CdFiles.h"
+#include "designer/dialogs/FolderForms.h"
+#include "designer/dialogs/FolderTree.h"
 
 #include "FakeSeams.h"
 

@@ -1,11 +1,11 @@
 // The design surface on a real X server: a picture of a page with its grid,
 // labels and the three grip colours, and the grid dialog's steps as dots on
 // the screen.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/GridForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/dialogs/GridForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "objects/ObjectClasses.h"
 #include "platform/Colors.h"
 #include "storage/ProjectModel.h"

@@ -1,9 +1,9 @@
 // The designer's document: the one writer of the CD root and grid steps in
 // the shared state, its change signals, and the main window's views that
 // follow them (tool buttons, status bar, the edit commands' enabling).
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDocument.h"
-#include "designer/MainForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/document/DesignerDocument.h"
+#include "designer/window/MainForm.h"
 #include "objects/ObjectKinds.h"
 #include "storage/ProjectModel.h"
 

@@ -4,10 +4,10 @@
 // and folder set and a CD root "disc" made in a fresh folder; then the
 // sample written there, the settings file pointing at it, and the window
 // shown. Everything is cleared again afterwards.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectClasses.h"
 #include "storage/ProjectModel.h"

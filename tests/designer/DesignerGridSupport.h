@@ -2,10 +2,10 @@
 // For the tests of the inspector inside the real designer
 // (DesignerFixture.h starts it): the property grid driven with real clicks
 // and keys.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ValueListEditor.h"
 #include "storage/ProjectModel.h"
 

@@ -1,7 +1,7 @@
 // The designer's settings file: how values read, what a save writes, and
 // that it keeps whatever else the file holds.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerSettings.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/document/DesignerSettings.h"
 #include "storage/ProjectModel.h"
 
 #include "FakeSeams.h"

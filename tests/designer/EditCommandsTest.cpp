@@ -2,14 +2,14 @@
 // the clipboard, page cloning, delete, clear, lock, select all, their
 // enabling and shortcuts with real key events, the nudges, alignments and
 // sizes, the stacking commands and the Object Size dialog.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/GeometryCommands.h"
-#include "designer/EditCommands.h"
-#include "designer/ObjectSizeForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/document/GeometryCommands.h"
+#include "designer/document/EditCommands.h"
+#include "designer/dialogs/ObjectSizeForm.h"
+#include "designer/surface/Resizer.h"
 #include "objects/ImageBase.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ObjectFactory.h"

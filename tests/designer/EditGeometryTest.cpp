@@ -1,8 +1,8 @@
 // The arithmetic of the geometry commands and the object list's entry
 // parsers, without widgets.
-#include "designer/EditGeometry.h"
-#include "designer/MainForm.h"
-#include "designer/EditCommands.h"
+#include "designer/document/EditGeometry.h"
+#include "designer/window/MainForm.h"
+#include "designer/document/EditCommands.h"
 #include "objects/ObjectList.h"
 
 #include <gtest/gtest.h>

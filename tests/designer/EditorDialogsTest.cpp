@@ -2,9 +2,9 @@
 // them with the keyboard: Escape does not throw away what is typed in the
 // text editor, leaving the icon path with Tab shows its preview, and the
 // file dialogs open at the CD root, then where the last file was chosen.
-#include "designer/DesignerContext.h"
-#include "designer/ExeFileForm.h"
-#include "designer/TextForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/saving/ExeFileForm.h"
+#include "designer/dialogs/TextForm.h"
 
 #include "FakeSeams.h"
 

@@ -1,7 +1,7 @@
 // The folder dialogs on a temporary tree: the project folder hidden in any
 // letter case, the modes and their roots, and making a new folder.
-#include "designer/FolderForms.h"
-#include "designer/FolderTree.h"
+#include "designer/dialogs/FolderForms.h"
+#include "designer/dialogs/FolderTree.h"
 
 #include "FakeSeams.h"
 

@@ -1,6 +1,6 @@
 // Which images of an icon file go into the player's eight icon slots, and
 // that the player itself is never changed by the icon writer.
-#include "designer/ExeIcon.h"
+#include "designer/saving/ExeIcon.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The designer's own icon in the windows that show it (the splash, the
 // About box, the action editor, the main window), and the status bar after
 // Edit > Clear.
-#include "designer/DesignerContext.h"
-#include "designer/InfoForms.h"
-#include "designer/MainForm.h"
-#include "designer/SplashForm.h"
-#include "designer/StartActionForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/InfoForms.h"
+#include "designer/window/MainForm.h"
+#include "designer/dialogs/SplashForm.h"
+#include "designer/dialogs/StartActionForm.h"
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"

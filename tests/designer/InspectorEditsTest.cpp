@@ -1,11 +1,11 @@
 // Inspector edits in the real designer: an edit that changes what the page
 // or an object stores counts as a change of the project (so closing asks
 // to save it), one that writes the value it had does not.
-#include "designer/ColorForm.h"
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/dialogs/ColorForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/MyLabel.h"
 #include "objects/PageObject.h"

@@ -3,8 +3,8 @@
 // whole value column with its buttons are in view; the pane keeps the width
 // the author drags it to; pick lists open inside the screen and as wide as
 // their longest entry; a greyed row stays greyed when it is the current one.
-#include "designer/EditCommands.h"
-#include "designer/ProjectCommands.h"
+#include "designer/document/EditCommands.h"
+#include "designer/document/ProjectCommands.h"
 #include "inspector/Inspector.h"
 
 #include "../inspector/GridDriver.h"

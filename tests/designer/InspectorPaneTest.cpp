@@ -2,10 +2,10 @@
 // grid, an edit still being typed reaches the object it was typed for, and
 // several selected objects hide the grid behind "Multi - Selected". The
 // label's rows here are the test's own stand-ins.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/Inspector.h"
 #include "inspector/InspectorText.h"
 #include "objects/MyLabel.h"

@@ -1,7 +1,7 @@
 // The main window's menus, tool bars and pop-up menus against the texts the
 // author sees: captions, hints, shortcuts and object names, in order.
-#include "designer/DesignerContext.h"
-#include "designer/MainForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/window/MainForm.h"
 #include "storage/ProjectModel.h"
 
 #include "FakeSeams.h"

@@ -1,13 +1,13 @@
 // The main window at work: its start-up with and without a project in the
 // CD root, the tools, the view switches, the Option menu, the Help menu and
 // closing.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/EditForm.h"
-#include "designer/InfoForms.h"
-#include "designer/MainForm.h"
-#include "designer/ObjectLibraryPane.h"
-#include "designer/NewProjectForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/surface/EditForm.h"
+#include "designer/dialogs/InfoForms.h"
+#include "designer/window/MainForm.h"
+#include "designer/library/ObjectLibraryPane.h"
+#include "designer/dialogs/NewProjectForm.h"
 #include "objects/HintManager.h"
 #include "objects/ImageBase.h"
 #include "objects/MyALabel.h"

@@ -3,10 +3,10 @@
 // object list's entry through its refills; a slide show's width typed with
 // Enter moves its frame; a renamed slide show is what the action rows of
 // another object offer.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/Inspector.h"
 #include "inspector/MediaRows.h"
 #include "objects/MyHtml.h"

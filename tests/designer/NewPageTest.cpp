@@ -1,15 +1,15 @@
 // The New Page dialog on a read project, driven through the dialog seam
 // with real clicks: which kinds it offers and preselects, the three ways
 // of making a page and the names they give.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/PageTemplateCommands.h"
-#include "designer/PageGroupForm.h"
-#include "designer/PageTemplateLibrary.h"
-#include "designer/PageTemplates.h"
-#include "designer/SelectPageForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/library/PageTemplateCommands.h"
+#include "designer/library/PageGroupForm.h"
+#include "designer/library/PageTemplateLibrary.h"
+#include "designer/library/PageTemplates.h"
+#include "designer/dialogs/SelectPageForm.h"
 #include "objects/ObjectClasses.h"
 #include "storage/ProjectModel.h"
 

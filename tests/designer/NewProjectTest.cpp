@@ -2,15 +2,15 @@
 // dialog seam with real key and mouse events: Finish with the blank and
 // template choices, its two refusals, Cancel and the close box with and
 // without a project in the CD root, and New Project's save question.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/EditForm.h"
-#include "designer/FolderForms.h"
-#include "designer/MainForm.h"
-#include "designer/ProjectCommands.h"
-#include "designer/NewProjectForm.h"
-#include "designer/PageTemplates.h"
-#include "designer/ProjectOptionsForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/surface/EditForm.h"
+#include "designer/dialogs/FolderForms.h"
+#include "designer/window/MainForm.h"
+#include "designer/document/ProjectCommands.h"
+#include "designer/dialogs/NewProjectForm.h"
+#include "designer/library/PageTemplates.h"
+#include "designer/dialogs/ProjectOptionsForm.h"
 #include "objects/ObjectClasses.h"
 #include "storage/ProjectModel.h"
 

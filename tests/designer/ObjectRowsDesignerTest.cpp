@@ -2,10 +2,10 @@
 // a rename reaches the page's text list, the frame and the object list
 // (which keeps its selected entry), the enter sound reaches the frame, and
 // a validated width moves the frame with the label.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/Inspector.h"
 #include "objects/MyLabel.h"
 #include "objects/ObjectClasses.h"

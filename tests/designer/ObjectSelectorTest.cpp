@@ -1,11 +1,11 @@
 // The object selector above the inspector grid: its item texts read back,
 // the drawing's layout, and choosing items with the mouse in the real main
 // window. A picture of the open list goes to the build folder.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/ObjectSelector.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/window/ObjectSelector.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ImageList2.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectClasses.h"

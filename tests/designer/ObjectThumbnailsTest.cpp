@@ -1,6 +1,6 @@
 // The library's thumbnails: where a picture lands, which properties the
 // look-alike copy takes, and what the copy shows.
-#include "designer/ObjectThumbnails.h"
+#include "designer/library/ObjectThumbnails.h"
 #include "objects/ImageBase.h"
 #include "objects/MyImage.h"
 #include "objects/MyLabel.h"

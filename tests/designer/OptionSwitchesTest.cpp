@@ -3,9 +3,9 @@
 // and stay inside, the frames already on the page show hints and play
 // hover sounds, and the page's shadow is mixed from the new design-area
 // colour.
-#include "designer/DesignerContext.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "objects/PageObject.h"
 #include "platform/Colors.h"
 #include "storage/ProjectModel.h"

@@ -2,11 +2,11 @@
 // room wherever the page comes from (the project read at start-up, Open,
 // the New Page dialog, the wizard's pages), and the design area taking the
 // room freed by the hidden panes.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/FolderForms.h"
-#include "designer/MainForm.h"
-#include "designer/NewProjectForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/dialogs/FolderForms.h"
+#include "designer/window/MainForm.h"
+#include "designer/dialogs/NewProjectForm.h"
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"

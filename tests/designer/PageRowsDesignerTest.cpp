@@ -2,11 +2,11 @@
 // design page, a renamed sub page is offered to the next action rows, a
 // size typed at the present size leaves the window alone, and the main
 // page's icon is the CD-icon box's picture.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/ImageEditorForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/dialogs/ImageEditorForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ImageBase.h"
 #include "objects/MyLabel.h"

@@ -2,10 +2,10 @@
 // the inspector is refused with a message and keeps its size, and a project
 // file with a larger page is refused with a box that names the page. A cell
 // left with Escape keeps the value it had.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/MyLabel.h"
 #include "storage/ProjectModel.h"

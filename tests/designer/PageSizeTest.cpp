@@ -2,10 +2,10 @@
 // the page's border: the page repaints its background and grid over the
 // whole new area, its frame and shadow follow, and the design area grows
 // around it. Only a sizeable border can be dragged.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/surface/Resizer.h"
 #include "storage/ProjectModel.h"
 
 #include "../player/LoaderSample.h"

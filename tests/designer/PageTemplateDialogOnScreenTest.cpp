@@ -1,10 +1,10 @@
 // The Page Template dialog on a real X server: while it is open the page
 // stays in the design area, and every opening shows the thumbnails as a
 // grid of large icons in rows that fills the tab.
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/PageGroupForm.h"
-#include "designer/TemplateListView.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/library/PageGroupForm.h"
+#include "designer/library/TemplateListView.h"
 
 #include "../player/LoaderSample.h"
 #include "DesignerFixture.h"

@@ -1,9 +1,9 @@
 // The page-template library without widgets (thumbnail geometry and
 // whitening, new names, renames) and the template converter's walk over a
 // designer folder made here.
-#include "designer/ConvertForm.h"
-#include "designer/PageTemplateLibrary.h"
-#include "designer/TemplateConverter.h"
+#include "designer/library/ConvertForm.h"
+#include "designer/library/PageTemplateLibrary.h"
+#include "designer/library/TemplateConverter.h"
 #include "storage/ProjectModel.h"
 #include "storage/TextBytes.h"
 

@@ -2,9 +2,9 @@
 // it a new shape or border: the shape work runs once on the shown window at
 // its own size, and the shadow overlay follows the new shape. Under an X
 // server a picture of a shaped page with its shadow goes to the build folder.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ImageBase.h"
 #include "objects/ObjectClasses.h"

@@ -4,7 +4,7 @@
 // and Return, at most one editor is open over the grid, and values are
 // shown whole in the Value column and in the cell being edited. Every
 // click and key goes through the window system's delivery.
-#include "designer/DesignerContext.h"
+#include "designer/document/DesignerContext.h"
 #include "objects/PageObject.h"
 
 #include "DesignerFixture.h"

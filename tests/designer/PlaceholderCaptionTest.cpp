@@ -1,7 +1,7 @@
 // A Flash or browser placeholder made with its tool shows its name at
 // once, drawn on the page, as it does after the page is read again.
-#include "designer/DesignerContext.h"
-#include "designer/MainForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/window/MainForm.h"
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
 #include "storage/ProjectModel.h"

@@ -1,6 +1,6 @@
 // The player's runtime beside "autorun.exe": the parts a project needs, the
 // files their lists name, and the folder put in place whole.
-#include "designer/PlayerRuntime.h"
+#include "designer/saving/PlayerRuntime.h"
 
 #include "objects/MyHtml.h"
 #include "objects/MyLabel.h"

@@ -1,8 +1,8 @@
 // Project Options: live changes to the header and the balloon component,
 // putting them back on Cancel and on the close box, and OK.
-#include "designer/ColorBox.h"
-#include "designer/DesignerContext.h"
-#include "designer/ProjectOptionsForm.h"
+#include "designer/dialogs/ColorBox.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/ProjectOptionsForm.h"
 #include "objects/CustomHint.h"
 #include "objects/HintManager.h"
 #include "storage/ProjectModel.h"

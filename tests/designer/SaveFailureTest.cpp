@@ -2,8 +2,8 @@
 // the system's words, the CD root keeps the old project byte for byte, and
 // no half-made folder is left beside it. A project folder always takes its
 // place together with its marker.
-#include "designer/DesignerContext.h"
-#include "designer/MainForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/window/MainForm.h"
 #include "storage/ProjectModel.h"
 
 #include "DesignerFixture.h"

@@ -3,12 +3,12 @@
 // page switch) reaches the inspector, the object selector and the status
 // bar through the document's one signal, and fills the inspector's rows
 // once per change at most.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDocument.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/ObjectSelector.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/document/DesignerDocument.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/window/ObjectSelector.h"
+#include "designer/surface/Resizer.h"
 #include "inspector/ValueListEditor.h"
 #include "storage/ProjectModel.h"
 

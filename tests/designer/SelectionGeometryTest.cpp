@@ -1,6 +1,6 @@
 // The design surface's geometry without widgets: snapped offsets, the
 // keep-in-page rule, the mouse-up clamp, grips, flips and the band test.
-#include "designer/SelectionGeometry.h"
+#include "designer/surface/SelectionGeometry.h"
 
 #include <gtest/gtest.h>
 

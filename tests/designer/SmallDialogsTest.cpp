@@ -1,6 +1,6 @@
 // Object Group and Design Color, driven with real events.
-#include "designer/DesignerContext.h"
-#include "designer/SmallDialogs.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/SmallDialogs.h"
 
 #include "FakeSeams.h"
 

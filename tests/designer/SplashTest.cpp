@@ -1,5 +1,5 @@
 // The splash: its painted gradient and its fade, stepped tick by tick.
-#include "designer/SplashForm.h"
+#include "designer/dialogs/SplashForm.h"
 
 #include <QImage>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 // The stacking commands on a real X server: after Send to Back and Bring to
 // Front a click where two objects overlap selects the one in front, and a
 // click on the part of the object sent back still reaches its frame.
-#include "designer/DesignerContext.h"
-#include "designer/EditForm.h"
-#include "designer/MainForm.h"
-#include "designer/GeometryCommands.h"
-#include "designer/Resizer.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/surface/EditForm.h"
+#include "designer/window/MainForm.h"
+#include "designer/document/GeometryCommands.h"
+#include "designer/surface/Resizer.h"
 #include "objects/ObjectClasses.h"
 #include "storage/ProjectModel.h"
 

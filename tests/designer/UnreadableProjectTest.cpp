@@ -4,11 +4,11 @@
 // the CD root as it was. A save cut off between its two renames is mended
 // before the designer looks. Cancel in the new-project wizard keeps the open
 // project, whatever the CD root holds.
-#include "designer/DesignerContext.h"
-#include "designer/DesignerDialogs.h"
-#include "designer/MainForm.h"
-#include "designer/NewProjectForm.h"
-#include "designer/ProjectCommands.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/window/MainForm.h"
+#include "designer/dialogs/NewProjectForm.h"
+#include "designer/document/ProjectCommands.h"
 #include "storage/ProjectModel.h"
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"

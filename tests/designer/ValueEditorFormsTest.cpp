@@ -3,12 +3,12 @@
 // text, the rich-text editor driven with real keys and clicks. Each test
 // scripts the modal showing through the dialog seam; screenshots of the
 // dialogs go to the build folder.
-#include "designer/ColorForm.h"
-#include "designer/DesignerContext.h"
-#include "designer/ColorBox.h"
-#include "designer/ImageEditorForm.h"
-#include "designer/RichTextBoxForm.h"
-#include "designer/TextForm.h"
+#include "designer/dialogs/ColorForm.h"
+#include "designer/document/DesignerContext.h"
+#include "designer/dialogs/ColorBox.h"
+#include "designer/dialogs/ImageEditorForm.h"
+#include "designer/dialogs/RichTextBoxForm.h"
+#include "designer/dialogs/TextForm.h"
 #include "objects/MyRichTextBox.h"
 #include "platform/Colors.h"
 #include "platform/FontForm.h"
