@@ -5,6 +5,7 @@
 // Single Executable" on a large project leaves exactly the old project or
 // exactly the new one.
 #include "../designer/DiscSnapshot.h"
+#include "ProjectFiles.h"
 #include "../player/LoaderSample.h"
 
 #include "objects/MyImage.h"
@@ -204,44 +205,6 @@ TEST_F(DesignerOnX, WindowSystemAnUnreadableProjectIsNamedAndNoSaveWritesOverIt)
 }
 
 // ------------------------------------------------------------ killed saves
-
-// What a CD root holds as a project, read as the designer and the player
-// read it: the folder's files when it has "autorun.bin", else the packed
-// files of "autorun.exe"; the marker apart. Fails the test when the files
-// found do not read back whole.
-Files projectOf(const QString &root)
-{
-    Files files;
-    const CdRootProject found = locateCdRootProject(root);
-    if (found.kind == CdRootProject::Kind::Folder) {
-        const QString folder = QFileInfo(found.path).path();
-        ProjectFolderData data;
-        ProjectError error;
-        EXPECT_TRUE(readProjectFolder(folder, ReaderPolicy::designerFolder(), &data, &error))
-            << error.message().toStdString();
-        for (const QString &name : QDir(folder).entryList(QDir::Files))
-            if (name != QLatin1String("autorun.pro"))
-                files.insert(name, readAll(QDir(folder).filePath(name)));
-        const QByteArray marker = readAll(QDir(folder).filePath(QStringLiteral("autorun.pro")));
-        EXPECT_TRUE(marker == "1\r\n" || marker == "2\r\n") << "a project folder without its marker";
-        QByteArray text;
-        EXPECT_TRUE(inflateStream(files.value(QStringLiteral("autorun.bin")), &text));
-        files.insert(QStringLiteral("autorun.bin"), joinLines(splitLines(text)));
-    } else if (found.kind == CdRootProject::Kind::Executable) {
-        QFile exe(found.path);
-        EXPECT_TRUE(exe.open(QIODevice::ReadOnly));
-        if (!HasPackTrailer(exe))
-            return files; // a plain player: no project
-        QList<QByteArray> lines;
-        std::vector<mt_Exe> packed;
-        QString error;
-        EXPECT_TRUE(ExtractPackedProject(exe, lines, packed, false, &error)) << error.toStdString();
-        files.insert(QStringLiteral("autorun.bin"), joinLines(lines));
-        for (const mt_Exe &f : packed)
-            files.insert(f.FileName, f.Data);
-    }
-    return files;
-}
 
 // A large project: six pages, each with a picture of a quarter megabyte that does
 // not compress.

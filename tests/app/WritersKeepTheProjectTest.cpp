@@ -3,6 +3,7 @@
 // project folder and as a single executable) and the designer's converter
 // mode. Each leaves exactly the old project or exactly the new one.
 #include "../designer/DiscSnapshot.h"
+#include "ProjectFiles.h"
 #include "../player/LoaderSample.h"
 
 #include "designer/library/TemplateConverter.h"
@@ -26,39 +27,6 @@
 namespace {
 
 using Files = QMap<QString, QByteArray>;
-
-// The project a CD root holds as the player finds it: the folder's files
-// when it has "autorun.bin", else the packed files of "autorun.exe"; the
-// marker apart, and the project file as its lines. Empty when there is
-// none. A project folder without its marker fails the test.
-Files projectOf(const QString &root)
-{
-    Files files;
-    const CdRootProject found = locateCdRootProject(root);
-    if (found.kind == CdRootProject::Kind::Folder) {
-        const QString folder = QFileInfo(found.path).path();
-        for (const QString &name : QDir(folder).entryList(QDir::Files))
-            if (name != QLatin1String("autorun.pro"))
-                files.insert(name, readAll(QDir(folder).filePath(name)));
-        const QByteArray marker = readAll(QDir(folder).filePath(QStringLiteral("autorun.pro")));
-        EXPECT_TRUE(marker == "1\r\n" || marker == "2\r\n") << "a project folder without its marker";
-        QByteArray text;
-        EXPECT_TRUE(inflateStream(files.value(QStringLiteral("autorun.bin")), &text));
-        files.insert(QStringLiteral("autorun.bin"), joinLines(splitLines(text)));
-    } else if (found.kind == CdRootProject::Kind::Executable) {
-        QFile exe(found.path);
-        if (!exe.open(QIODevice::ReadOnly) || !HasPackTrailer(exe))
-            return files;
-        QList<QByteArray> lines;
-        std::vector<mt_Exe> packed;
-        QString error;
-        EXPECT_TRUE(ExtractPackedProject(exe, lines, packed, false, &error)) << error.toStdString();
-        files.insert(QStringLiteral("autorun.bin"), joinLines(lines));
-        for (const mt_Exe &f : packed)
-            files.insert(f.FileName, f.Data);
-    }
-    return files;
-}
 
 struct Ran {
     QStringList lines;
