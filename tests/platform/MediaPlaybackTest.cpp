@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -130,6 +131,20 @@ namespace {
 TEST_F(MediaPlaybackTest, WaveFormsOfCommonToolsPlay)
 {
     using samples::WaveTail;
+    // The copies played in place of a file go to a temporary folder of this
+    // test's own: other programs running beside it make theirs in the
+    // shared one.
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const QString ownTmp = file("tmp");
+    ASSERT_TRUE(QDir().mkpath(ownTmp));
+    qputenv("TMPDIR", QFile::encodeName(ownTmp));
+    const auto restoreTmp = qScopeGuard([&] {
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+    });
+    ASSERT_EQ(QDir::tempPath(), QDir(ownTmp).absolutePath());
     const struct {
         int rate, bits, channels, ms;
         WaveTail tail;
@@ -148,13 +163,14 @@ TEST_F(MediaPlaybackTest, WaveFormsOfCommonToolsPlay)
         {44100, 16, 2, 3000, WaveTail::Pad},
         {48000, 16, 2, 1000, WaveTail::Pad},
     };
-    // All at once: a pipeline takes most of a second to start here.
+    // All at once: a pipeline takes most of a second to start here, and
+    // several on a loaded two-core machine.
     struct Played {
         QString what, path;
         QByteArray bytes;
         std::unique_ptr<seams::MediaPlayback> sound;
         qint64 announced = 0;
-        bool moved = false; // seen playing with its position past the start
+        bool moved = false; // seen playing past the start, or at its end
     };
     std::vector<Played> played(std::size(cases));
     for (size_t i = 0; i < played.size(); ++i) {
@@ -172,9 +188,14 @@ TEST_F(MediaPlaybackTest, WaveFormsOfCommonToolsPlay)
     }
     (void)QTest::qWaitFor([&] {
         for (Played &p : played)
-            p.moved = p.moved || (p.sound->state() == MediaState::Playing && p.sound->position() > 0);
+            // Playing past the start, or already played to its end (a short
+            // one may end between two looks): stop() would have gone back
+            // to the start.
+            p.moved = p.moved
+                      || (p.sound->state() != MediaState::NotReady && p.sound->state() != MediaState::Paused
+                          && p.sound->position() > 0);
         return std::all_of(played.begin(), played.end(), [](const Played &p) { return p.moved && p.announced > 0; });
-    }, 5000);
+    }, 30000);
     for (size_t i = 0; i < played.size(); ++i) {
         Played &p = played[i];
         SCOPED_TRACE(p.what.toStdString());
