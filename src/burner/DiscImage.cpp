@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int64_t FourGiB = int64_t(1) << 32;
-constexpr int MaxNameUnits = 109;
 
 bool matchesMask(const QString &name, const QString &mask)
 {

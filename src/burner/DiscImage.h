@@ -87,6 +87,9 @@ TDateTime dateTimeFromLocal(const QDateTime &local);
 void decodeDateTime(TDateTime t, int &year, int &month, int &day, int &hour,
                     int &minute, int &second, int &centis);
 
+// The longest name, in UTF-16 units, that the image gives a file or folder.
+constexpr int MaxNameUnits = 109;
+
 // 2048-byte sectors; SectorsOf rounds up.
 constexpr int64_t SectorSize = 2048;
 inline int64_t SectorsOf(int64_t bytes) { return (bytes + SectorSize - 1) / SectorSize; }
@@ -261,6 +264,10 @@ private:
     };
     void collectPosix(std::uint32_t extent, std::uint32_t size, int depth);
     QHash<std::uint32_t, PosixInfo> m_importPosix;
+    // Extents that more than one file of the ISO tree points at (links, or
+    // a writer that stores equal files once): their names say nothing of
+    // which file a Joliet record is.
+    QSet<std::uint32_t> m_posixShared;
     QSet<std::uint32_t> m_posixVisited;
     bool m_importRockRidge = false;
     int m_importSuSkip = 0;

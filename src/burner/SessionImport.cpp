@@ -83,6 +83,7 @@ bool TMyCDB::ImportVolume(const SectorReader &read, std::uint32_t start, TDEntry
     m_importRockRidge = false;
     m_importSuSkip = 0;
     m_importPosix.clear();
+    m_posixShared.clear();
     m_posixVisited.clear();
     for (std::uint32_t lba = start + 16; lba <= start + 36; ++lba) {
         sector.fill(0);
@@ -216,8 +217,11 @@ void TMyCDB::collectPosix(std::uint32_t extent, std::uint32_t size, int depth)
                 collectPosix(ext, le32(r + 10), depth + 1);
             } else if (ext != 0) {
                 PosixInfo info;
-                if (readPosix(r, len, info))
+                if (readPosix(r, len, info)) {
+                    if (m_importPosix.contains(ext))
+                        m_posixShared.insert(ext);
                     m_importPosix.insert(ext, info);
+                }
             }
         }
     }
@@ -381,10 +385,18 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                 }
                 if (InsertFileEntry(Dir, rec, false, empty ? 0 : int(ext), std::string())) {
                     took = true;
-                    // A name that got its "." for the Joliet tree only.
-                    if (joliet && hasPosix && !posix.name.isEmpty() && posix.name + '.' == name)
-                        if (TFEntry *e = FindEntry(Dir, name))
-                            e->DotAdded = true;
+                    TFEntry *e = joliet && hasPosix && !posix.name.isEmpty() ? FindEntry(Dir, name) : nullptr;
+                    if (e && posix.name + '.' == name) {
+                        // A name that got its "." for the Joliet tree only.
+                        e->DotAdded = true;
+                    } else if (e && posix.name != name && !empty && !m_posixShared.contains(ext)
+                               && posix.name != QLatin1String(".") && posix.name != QLatin1String("..")
+                               && !posix.name.contains('/') && posix.name.size() <= MaxNameUnits) {
+                        // The Joliet name was made unique (a sibling differs
+                        // only in case) or cut: Rock Ridge keeps the file's
+                        // own name, as the earlier session had it.
+                        e->OwnName = posix.name;
+                    }
                 }
             }
         }

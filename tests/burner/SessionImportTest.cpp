@@ -5,6 +5,7 @@
 #include "burner/ImageAdding.h"
 #include "burner/IsoWriter.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -297,6 +298,41 @@ TEST_F(Import, RockRidgeModesOfTheEarlierSessionAreKept)
         EXPECT_EQ(modes.value("/Docs/Long File Name Number One.bin"), "-rw-r--r--");
         EXPECT_EQ(modes.value("/Programs"), "dr-xr-xr-x");
     }
+}
+
+// Two files whose names differ only in case: the earlier session gave the
+// second a Joliet name of its own and kept both names in Rock Ridge. Taken
+// over through the Joliet tree, the next session still has both names in
+// Rock Ridge, each on its own data.
+TEST_F(Import, NamesThatDifferOnlyInCaseKeepTheirRockRidgeNames)
+{
+    const QString xorriso = QStandardPaths::findExecutable("xorriso");
+    if (xorriso.isEmpty())
+        GTEST_SKIP() << "xorriso is needed to read the Rock Ridge names back";
+    start(SimMedium::CdR);
+    writeFile(tmp.filePath("one/Case/A.TXT"), pattern(3000, 21));
+    writeFile(tmp.filePath("one/Case/a.txt"), pattern(5000, 22));
+    firstSession();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    writeFile(tmp.filePath("two/new.txt"), pattern(100, 23));
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "");
+    const std::uint32_t start = std::uint32_t(cdb->SessionStart);
+    const QString img = dumpDisc(*drive, start + std::uint32_t(cdb->SectorsToWrite()), tmp.filePath("disc.img"));
+
+    const QString out = tmp.filePath("out");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(xorriso, {"-load", "sbsector", QString::number(start), "-indev", img, "-osirrox", "on",
+                      "-extract", "/Case", out});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), (QStringList{"A.TXT", "a.txt"}));
+    QFile upper(out + "/A.TXT"), lower(out + "/a.txt");
+    ASSERT_TRUE(upper.open(QIODevice::ReadOnly) && lower.open(QIODevice::ReadOnly));
+    EXPECT_EQ(upper.readAll(), pattern(3000, 21));
+    EXPECT_EQ(lower.readAll(), pattern(5000, 22));
 }
 
 TEST_F(Import, NothingToImportOnABlankDisc)
