@@ -203,7 +203,7 @@ QString netWmName(const QString &id)
     return text;
 }
 
-// The sample played under a real X server (xvfb-run): at each page the
+// The sample played under a real X server: at each page the
 // player waits while this test asks the X server for the window's title and
 // place. Runs only where MENULOOM_X11 is set, as the X11 entry of CTest
 // does; the offscreen platform would hide what is checked here.
