@@ -16,6 +16,7 @@
 #include "designer/library/PageTemplateLibrary.h"
 #include "designer/library/TemplateConverter.h"
 #include "objects/AATextControls.h"
+#include "objects/MyAText.h"
 #include "objects/MyLabel.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
@@ -529,6 +530,52 @@ TEST_P(SamplePlays, ItsMainPageShowsWithItsObjectsAndNoErrorBox)
     main->hide();
     playerProject().reset();
     main.reset();
+}
+
+// A scrolling text of a shipped sample shows its lines and rolls them up
+// as the player plays its page: the sample stores it as a project writer
+// does, with its scrolling switched on.
+TEST(MaterialScrollTexts, EverySamplesScrollingTextShowsItsLinesAndRolls)
+{
+    registerObjectClasses();
+    int found = 0;
+    for (const QString &root : sampleRoots()) {
+        SCOPED_TRACE(root.toStdString());
+        seams::FakeSeams fakes;
+        installPlayerOn(root, fakes);
+        auto main = std::make_unique<TAutoRunForm>();
+        ASSERT_TRUE(playerProject().LoadPlayerProjectFolder(
+            *main, QDir(root).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), root));
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        for (QWidget *object : main->objects()) {
+            auto *scroll = qobject_cast<TMScrollText *>(object);
+            if (!scroll)
+                continue;
+            ++found;
+            SCOPED_TRACE(scroll->objectName().toStdString());
+            // Dark pixels of its lines over the light page, within its box.
+            const auto lineDots = [&] {
+                const QImage shot = main->grab(scroll->geometry()).toImage();
+                int dots = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        if (qGray(shot.pixel(x, y)) < 110)
+                            ++dots;
+                return dots;
+            };
+            const int start = scroll->scrollPosition();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return lineDots() > 40; }, 8000)) << "its lines show";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->scrollPosition() >= start + 10; }, 5000))
+                << "it rolls";
+        }
+        main->hide();
+        main.reset();
+        playerProject().reset();
+        resetSequenceEnvironment();
+        resetAppState();
+    }
+    EXPECT_GE(found, 1) << "a sample shows a scrolling text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Material, SamplePlays, ::testing::ValuesIn(sampleRoots()),
