@@ -26,10 +26,8 @@ class AboutBoxOnScreen : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        DesignerFixture::SetUp();
-        if (HasFatalFailure())
+        setUpOnScreen();
+        if (IsSkipped() || HasFatalFailure())
             return;
         LoaderSample sample;
         sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("About"), 300, 200);

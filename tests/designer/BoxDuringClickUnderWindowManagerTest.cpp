@@ -31,10 +31,8 @@ class BoxDuringClickUnderWindowManager : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !qEnvironmentVariableIsSet("MENULOOM_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs an X server with a window manager";
-        DesignerFixture::SetUp();
-        if (HasFatalFailure())
+        setUpOnScreen(OnScreen::WindowManager);
+        if (IsSkipped() || HasFatalFailure())
             return;
         // The page "Main" with Label1 above Label2.
         LoaderSample sample;

@@ -48,10 +48,8 @@ class CaptionFitOnScreen : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        DesignerFixture::SetUp();
-        if (HasFatalFailure())
+        setUpOnScreen();
+        if (IsSkipped() || HasFatalFailure())
             return;
         LoaderSample sample;
         sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"), QStringLiteral("Captions"), 400, 300);

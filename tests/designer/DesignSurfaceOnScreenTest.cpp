@@ -30,10 +30,8 @@ class DesignSurfaceOnScreen : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        DesignerFixture::SetUp();
-        if (HasFatalFailure())
+        setUpOnScreen();
+        if (IsSkipped() || HasFatalFailure())
             return;
         LoaderSample sample;
         SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),

@@ -45,6 +45,19 @@ protected:
         cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
         QDir().mkpath(cd);
     }
+    // The set-up of a test of what the X server shows: skipped without one
+    // (or, when asked, without the window manager its CTest entry starts).
+    // The caller returns when IsSkipped() or HasFatalFailure().
+    enum class OnScreen { XServer, WindowManager };
+    void setUpOnScreen(OnScreen needs = OnScreen::XServer)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << (needs == OnScreen::XServer ? "needs an X server" : "needs an X server with a window manager");
+        if (needs == OnScreen::WindowManager && !qEnvironmentVariableIsSet("MENULOOM_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs an X server with a window manager";
+        DesignerFixture::SetUp();
+    }
+
     void TearDown() override
     {
         form.reset();

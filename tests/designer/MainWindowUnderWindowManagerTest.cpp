@@ -16,10 +16,8 @@ class MainWindowUnderWindowManager : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !qEnvironmentVariableIsSet("MENULOOM_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs an X server with a window manager";
-        DesignerFixture::SetUp();
-        if (HasFatalFailure())
+        setUpOnScreen(OnScreen::WindowManager);
+        if (IsSkipped() || HasFatalFailure())
             return;
         // The screen as the X server has it.
         QScreen *screen = QGuiApplication::primaryScreen();

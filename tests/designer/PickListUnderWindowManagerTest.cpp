@@ -30,13 +30,11 @@ class PickListUnderWindowManager : public DesignerFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !qEnvironmentVariableIsSet("MENULOOM_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs an X server with a window manager";
+        setUpOnScreen(OnScreen::WindowManager);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (!input.ready())
             GTEST_SKIP() << "needs the X server's XTEST extension";
-        DesignerFixture::SetUp();
-        if (HasFatalFailure())
-            return;
         // The main page with Label1 and Button1, the sub page "Info".
         LoaderSample sample;
         sample.addDefaultPages();
