@@ -22,31 +22,42 @@ QString builtProgram()
     return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
 }
 
+// A CD root `cd` with the test build as its "autorun.exe" and a main page
+// holding `player` as the media player "Film" and Button1, whose click
+// action `action` names `target`.
+void writeMediaMenu(const QString &cd, TMMediaPlayer *player, const QString &caption, const QString &action,
+                    const QString &target)
+{
+    SampleProject project;
+    SamplePage &main = project.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                       QStringLiteral("Media menu"), 400, 300);
+    player->setObjectName(QStringLiteral("MediaPlayer1"));
+    player->common.CommentName = QStringLiteral("Film");
+    player->setGeometry(10, 10, 200, 150);
+    main.addObject(player);
+    TMButton *button = SampleProject::button(QStringLiteral("Button1"), caption, QRect(250, 20, 100, 25));
+    button->common.ClickAction = action;
+    button->common.Files = target;
+    main.addObject(button);
+    QString error;
+    ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
+    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    ASSERT_TRUE(QFile::copy(builtProgram(), exe));
+    QFile::setPermissions(exe, QFile::permissions(builtProgram()));
+}
+
 TEST(MediaPlayerRun, PlayActionOfAButtonReachesTheBackend)
 {
     QTemporaryDir cd;
     ASSERT_TRUE(cd.isValid());
     ASSERT_TRUE(samples::writeFile(cd.filePath(QStringLiteral("tone.wav")), samples::waveTone(3000)));
 
-    SampleProject project;
-    SamplePage &main = project.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
-                                       QStringLiteral("Media menu"), 400, 300);
     auto *player = new TMMediaPlayer;
-    player->setObjectName(QStringLiteral("MediaPlayer1"));
-    player->common.CommentName = QStringLiteral("Film");
     player->SetFiles(QStringLiteral("\\tone.wav"));
-    player->setGeometry(10, 10, 200, 150);
-    main.addObject(player);
-    TMButton *button = SampleProject::button(QStringLiteral("Button1"), QStringLiteral("Play"), QRect(250, 20, 100, 25));
-    button->common.ClickAction = QStringLiteral("Play");
-    button->common.Files = QStringLiteral("Film");
-    main.addObject(button);
-    QString error;
-    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
-
+    writeMediaMenu(cd.path(), player, QStringLiteral("Play"), QStringLiteral("Play"), QStringLiteral("Film"));
+    if (HasFatalFailure())
+        return;
     const QString exe = cd.filePath(QStringLiteral("autorun.exe"));
-    ASSERT_TRUE(QFile::copy(builtProgram(), exe));
-    QFile::setPermissions(exe, QFile::permissions(builtProgram()));
     QTemporaryDir scriptDir;
     const QString script = scriptDir.filePath(QStringLiteral("script.txt"));
     ASSERT_TRUE(samples::writeFile(script, "click Button1\n"));
@@ -105,25 +116,14 @@ TEST(MediaPlayerRun, FilesThatCannotBePlayedAreNamedInErrorBoxes)
     ASSERT_TRUE(samples::renameCodec(movie, "FMP4", "QQQQ"));
     ASSERT_TRUE(samples::writeFile(cd.filePath(QStringLiteral("letter.wav")), "Dear reader, this is no sound."));
 
-    SampleProject project;
-    SamplePage &main = project.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
-                                       QStringLiteral("Media menu"), 400, 300);
     auto *player = new TMMediaPlayer;
-    player->setObjectName(QStringLiteral("MediaPlayer1"));
-    player->common.CommentName = QStringLiteral("Film");
     player->SetFiles(QStringLiteral("\\unknown.avi"));
     player->SetVeriDede(true);
-    player->setGeometry(10, 10, 200, 150);
-    main.addObject(player);
-    TMButton *button = SampleProject::button(QStringLiteral("Button1"), QStringLiteral("Hear"), QRect(250, 20, 100, 25));
-    button->common.ClickAction = QStringLiteral("Play Sound");
-    button->common.Files = QStringLiteral("\\letter.wav");
-    main.addObject(button);
-    QString error;
-    ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
+    writeMediaMenu(cd.path(), player, QStringLiteral("Hear"), QStringLiteral("Play Sound"),
+                   QStringLiteral("\\letter.wav"));
+    if (HasFatalFailure())
+        return;
     const QString exe = cd.filePath(QStringLiteral("autorun.exe"));
-    ASSERT_TRUE(QFile::copy(builtProgram(), exe));
-    QFile::setPermissions(exe, QFile::permissions(builtProgram()));
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
