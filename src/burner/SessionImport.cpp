@@ -22,6 +22,12 @@ std::uint32_t le32(const std::uint8_t *p)
     return qFromLittleEndian<std::uint32_t>(p);
 }
 
+// Whether a Rock Ridge name can name an entry of the directory it stands in.
+bool usableName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/');
+}
+
 // The recording date of a record; an impossible one is 1 January 1900.
 TDateTime recordDate(const std::uint8_t *r)
 {
@@ -343,8 +349,7 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
             bool hasPosix = false;
             if (m_importRockRidge && !joliet) {
                 hasPosix = readPosix(r, len, posix);
-                if (!posix.name.isEmpty() && posix.name != QLatin1String(".")
-                    && posix.name != QLatin1String("..") && !posix.name.contains('/'))
+                if (usableName(posix.name))
                     rec.Name = posix.name;
             } else if (m_importRockRidge && !(flags & 0x02)) {
                 const auto it = m_importPosix.constFind(le32(r + 2));
@@ -390,8 +395,7 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                         // A name that got its "." for the Joliet tree only.
                         e->DotAdded = true;
                     } else if (e && posix.name != name && !empty && !m_posixShared.contains(ext)
-                               && posix.name != QLatin1String(".") && posix.name != QLatin1String("..")
-                               && !posix.name.contains('/') && posix.name.size() <= MaxNameUnits) {
+                               && usableName(posix.name) && posix.name.size() <= MaxNameUnits) {
                         // The Joliet name was made unique (a sibling differs
                         // only in case) or cut: Rock Ridge keeps the file's
                         // own name, as the earlier session had it.
