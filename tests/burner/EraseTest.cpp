@@ -159,10 +159,14 @@ TEST_F(Erase, DriveThatIsNeverReadyEndsWithAnError)
 
 TEST_F(Erase, DriveThatStopsAnsweringDuringTheEraseReportsAnError)
 {
-    start(SimMedium::DvdRwSequential);
+    // The drive takes the blank and then stays busy far beyond the erase's
+    // estimate: every TEST UNIT READY after it says the operation is still
+    // in progress. Set up before the erase starts, so that its thread
+    // cannot run ahead of the test.
+    SimDriveConfig stuck;
+    stuck.blankMs = 100LL * 3600 * 1000;
+    start(SimMedium::DvdRwSequential, stuck);
     ASSERT_TRUE(EraseDisc(cdb.get(), 1));
-    // From now on every TEST UNIT READY says the drive is still busy.
-    drive->addFault({0x00, drive->countOf(0x00) + 1, 100000, SimFaultKind::Sense, 2, 0x04, 0x07});
     ASSERT_TRUE(finished());
     EXPECT_EQ(done, QList<bool>{true});
 }
