@@ -108,6 +108,15 @@ protected:
         QTest::qWait(100);
         watcher.stop();
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
+        // The manager hands the focus back to the main window once the box
+        // is gone, and the author's next click comes after that. A manager
+        // that was slow to see the box come (the test answers it within a
+        // few milliseconds) may leave the focus nowhere: the author would
+        // click the window to take it back.
+        if (!QTest::qWaitForWindowActive(window(), 1000)) {
+            window()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        }
     }
 
     // What the views name: the inspected component name ("" for the page).

@@ -96,6 +96,17 @@ protected:
         if (size.isValid())
             form->resize(size);
         form->show();
+        if (wait != Shown::Exposed && qEnvironmentVariableIsSet("MENULOOM_WINDOW_MANAGER")) {
+            // A window manager gives the keyboard focus itself: the window is
+            // active when the X server says so. Making it active inside Qt
+            // alone would let the manager's own focus change, arriving later,
+            // take it away again between two clicks of the test.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form->windowHandle()));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+            return;
+        }
         if (wait != Shown::Exposed)
             QApplication::setActiveWindow(form.get());
         if (wait == Shown::Exposed ||

@@ -9,12 +9,19 @@ if ! command -v openbox >/dev/null 2>&1; then
 fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 1 100); do
+up=
+for _ in $(seq 1 400); do
   if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    up=1
     break
   fi
   sleep 0.05
 done
+if [ -z "$up" ]; then
+  echo "with-window-manager.sh: openbox did not take the screen within 20 s" >&2
+  kill "$wm" 2>/dev/null
+  exit 1
+fi
 export MENULOOM_WINDOW_MANAGER=openbox
 "$@"
 status=$?
