@@ -36,32 +36,52 @@ public:
         setObjectName(QStringLiteral("VideoSurface"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // The frame is only kept here and turned into a picture when it is
+        // painted. The backend's streaming thread waits for this handler
+        // with a time limit (300 ms) and takes a handler that is still
+        // running at that limit for a frame that could not be shown: the
+        // stream then stops with an error. Converting here (the first
+        // conversion sets up the converter, which takes long on a busy or
+        // software-drawn desktop) made the first frames of a film end it
+        // now and then.
         connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            m_frame = frame.toImage();
+            m_frame = frame;
+            m_converted = false;
             update();
         });
     }
     void clear()
     {
-        m_frame = QImage();
+        m_frame = QVideoFrame();
+        m_picture = QImage();
+        m_converted = true;
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!m_converted) {
+            m_picture = m_frame.isValid() ? m_frame.toImage() : QImage();
+            // The picture is what is shown from now on; the frame holds the
+            // backend's buffer, which goes back to it.
+            m_frame = QVideoFrame();
+            m_converted = true;
+        }
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
-        if (m_frame.isNull())
+        if (m_picture.isNull())
             return;
         // The frame fills the video rectangle, stretched to it whatever its
         // aspect, in the control as over the whole screen.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), m_frame);
+        p.drawImage(rect(), m_picture);
     }
 
 private:
-    QImage m_frame;
+    QVideoFrame m_frame; // the newest frame, until it is painted
+    QImage m_picture;    // what is shown
+    bool m_converted = true;
 };
 
 // GStreamer's WAVE parser ends the stream at once, with nothing played and

@@ -4,13 +4,16 @@
 // rectangle, and they move; without a sound server a movie plays all the
 // same (one with sound silently, saying so once on the error output); with
 // a sound server of the test's own the movie's sound reaches its sink.
+#include "AviSamples.h"
 #include "SoundServer.h"
 
 #include "sample/SampleProject.h"
+#include "objects/MyHtml.h"
 #include "objects/MyMediaPlayer.h"
 #include "objects/ObjectClasses.h"
 #include "ShotRun.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -74,6 +77,24 @@ bool makeMovie(const QString &path, bool withSound, QString *error)
     return true;
 }
 
+// An uncompressed AVI of 32 x 24 frames, ten a second for ten seconds,
+// each of one colour, the colours going round the colour wheel once in
+// two seconds: frames that reach the program's main thread straight from
+// the file, with no decoder between.
+QByteArray colourWheelClip()
+{
+    avisample::Clip c;
+    c.width = 32;
+    c.height = 24;
+    c.microseconds = 100000;
+    for (int i = 0; i < 100; ++i) {
+        const QColor colour = QColor::fromHsv((i * 18) % 360, 255, 255);
+        const QByteArray pixel = QByteArray(1, char(colour.blue())) + char(colour.green()) + char(colour.red());
+        c.frames << pixel.repeated(c.width * c.height);
+    }
+    return avisample::build(c);
+}
+
 // The movie's frames as ffmpeg decodes them, scaled to the video rectangle.
 std::vector<QImage> movieFrames(const QString &path, QSize size)
 {
@@ -127,7 +148,7 @@ protected:
     // object's own Play button, or by a page button whose action is "Play".
     enum class Start { Itself, OwnButton, PageButton };
 
-    void publish(const QString &movie, Start start)
+    void publish(const QString &movie, Start start, bool withBrowser = false)
     {
         m_start = start;
         SampleProject project;
@@ -152,6 +173,21 @@ protected:
         button->common.SoundDown = true;
         button->common.SoundDownType = QStringLiteral("Sound1");
         main.addObject(button);
+        if (withBrowser) {
+            // A page of the disc in a browser beside the player: the web
+            // engine starts while the movie's first frames arrive, and keeps
+            // the program's main thread busy for long stretches.
+            QFile page(cd.filePath(QStringLiteral("page.htm")));
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write("<html><body style='background:#c00000'><h1>A page beside the movie</h1></body></html>");
+            page.close();
+            auto *browser = new TMPHtml;
+            browser->setObjectName(QStringLiteral("Browser1"));
+            browser->SetFiles(QStringLiteral("\\page.htm"));
+            browser->SetStyle(QStringLiteral("File"));
+            browser->setGeometry(QRect(290, 120, 100, 150));
+            main.addObject(browser);
+        }
         QString error;
         ASSERT_TRUE(project.write(cd.path(), &error)) << error.toStdString();
         const QString exe = cd.filePath(QStringLiteral("autorun.exe"));
@@ -166,9 +202,22 @@ protected:
     PlayerRun play(const SoundServer *server)
     {
         const QString shot = cd.filePath(QStringLiteral("shot.png"));
-        QFile::remove(shot);
         QProcess p;
+        start(p, server, shot);
+        return finishShotRun(p, shot, 90000);
+    }
+    // `home`, when given, is the user's home folder: a user who plays a
+    // disc for the first time has no caches of an earlier run.
+    void start(QProcess &p, const SoundServer *server, const QString &shot, const QString &home = QString())
+    {
+        QFile::remove(shot);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!home.isEmpty()) {
+            env.insert(QStringLiteral("HOME"), home);
+            env.remove(QStringLiteral("XDG_CACHE_HOME"));
+            env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+            env.remove(QStringLiteral("XDG_DATA_HOME"));
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
         env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), shot);
@@ -186,7 +235,7 @@ protected:
         }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cd.path());
-        return runWithShot(p, cd.filePath(QStringLiteral("autorun.exe")), {}, shot, 90000);
+        p.start(cd.filePath(QStringLiteral("autorun.exe")), QStringList());
     }
 
     // The shown video is one of the movie's frames at the video rectangle's
@@ -197,7 +246,7 @@ protected:
         ASSERT_FALSE(run.shot.isNull());
         run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../") + QLatin1String(shotName));
         const std::vector<QImage> frames = movieFrames(cd.filePath(movie), kVideoSize);
-        ASSERT_GE(frames.size(), 100u);
+        ASSERT_GE(frames.size(), 50u); // eight seconds of the movie
         double best = std::numeric_limits<double>::max();
         for (const QImage &frame : frames)
             best = std::min(best, difference(run.shot, frame));
@@ -276,6 +325,41 @@ TEST_F(MediaVideoPlay, WindowSystemPlaysTheSoundOfAMovieIntoTheSoundServersSink)
     EXPECT_FALSE(run.err.contains(QStringLiteral("without sound"))) << run.err.toStdString();
     // The tone is written at an eighth of the full scale.
     EXPECT_GT(loudest, 2000) << "the movie's sound reached the sink";
+}
+
+TEST_F(MediaVideoPlay, WindowSystemShowsAMovieBesideABrowserWhileOtherPlayersRun)
+{
+    // The backend's streaming thread gives the main thread a limited time
+    // to take each frame. A main thread kept busy (the web engine starting
+    // beside the movie, other programs on the machine) that took a frame
+    // late once stopped the movie with an error box ("Internal data stream
+    // error") after its first frame. Four players at once, twice, each as
+    // a first start on the machine, load it as a busy desktop does.
+    QFile movie(cd.filePath(QStringLiteral("movie.avi")));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write(colourWheelClip());
+    movie.close();
+    publish(QStringLiteral("movie.avi"), Start::Itself, true);
+    // As on a disc: the player's runtime beside it.
+    ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunRuntime"),
+                            cd.filePath(QStringLiteral("AutoRunRuntime"))));
+    constexpr int kAtOnce = 4;
+    for (int round = 0; round < 2; ++round) {
+        QProcess players[kAtOnce];
+        QString shots[kAtOnce];
+        QTemporaryDir homes[kAtOnce];
+        for (int i = 0; i < kAtOnce; ++i) {
+            shots[i] = cd.filePath(QStringLiteral("shot-%1.png").arg(i));
+            ASSERT_TRUE(homes[i].isValid());
+            start(players[i], nullptr, shots[i], homes[i].path());
+        }
+        for (int i = 0; i < kAtOnce; ++i) {
+            SCOPED_TRACE(QStringLiteral("round %1, player %2").arg(round).arg(i).toStdString());
+            const PlayerRun run = finishShotRun(players[i], shots[i], 120000);
+            EXPECT_FALSE(run.out.contains(QStringLiteral("box: "))) << run.out.toStdString();
+            expectMovingFrames(run, QStringLiteral("movie.avi"), "media-video-beside-browser.png");
+        }
+    }
 }
 
 } // namespace

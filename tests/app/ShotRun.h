@@ -14,13 +14,10 @@ struct ShotRun {
     QStringList samples; // the colours of the sampled point, 10 a second
 };
 
-// Starts `program` in `p`, whose environment and folder are set, waits up
-// to `timeoutMs` for it to end (and kills it then), and reads what it
-// printed and the shot it wrote to `shotFile`.
-inline ShotRun runWithShot(QProcess &p, const QString &program, const QStringList &arguments,
-                           const QString &shotFile, int timeoutMs)
+// Waits up to `timeoutMs` for the started `p` to end (and kills it then),
+// and reads what it printed and the shot it wrote to `shotFile`.
+inline ShotRun finishShotRun(QProcess &p, const QString &shotFile, int timeoutMs)
 {
-    p.start(program, arguments);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
@@ -34,4 +31,13 @@ inline ShotRun runWithShot(QProcess &p, const QString &program, const QStringLis
         if (line.startsWith(QLatin1String("sample: ")))
             run.samples << line.mid(8);
     return run;
+}
+
+// Starts `program` in `p`, whose environment and folder are set, and
+// finishes the run as above.
+inline ShotRun runWithShot(QProcess &p, const QString &program, const QStringList &arguments,
+                           const QString &shotFile, int timeoutMs)
+{
+    p.start(program, arguments);
+    return finishShotRun(p, shotFile, timeoutMs);
 }
