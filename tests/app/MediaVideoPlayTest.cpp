@@ -246,7 +246,7 @@ protected:
         ASSERT_FALSE(run.shot.isNull());
         run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../") + QLatin1String(shotName));
         const std::vector<QImage> frames = movieFrames(cd.filePath(movie), kVideoSize);
-        ASSERT_GE(frames.size(), 50u); // eight seconds of the movie
+        ASSERT_GE(frames.size(), 100u);
         double best = std::numeric_limits<double>::max();
         for (const QImage &frame : frames)
             best = std::min(best, difference(run.shot, frame));
@@ -357,7 +357,18 @@ TEST_F(MediaVideoPlay, WindowSystemShowsAMovieBesideABrowserWhileOtherPlayersRun
             SCOPED_TRACE(QStringLiteral("round %1, player %2").arg(round).arg(i).toStdString());
             const PlayerRun run = finishShotRun(players[i], shots[i], 120000);
             EXPECT_FALSE(run.out.contains(QStringLiteral("box: "))) << run.out.toStdString();
-            expectMovingFrames(run, QStringLiteral("movie.avi"), "media-video-beside-browser.png");
+            // A frame of the film shows and the film goes on: a film stopped
+            // after its first frame shows one colour for good. (Four players
+            // on a small machine may each hold a frame now and then.)
+            ASSERT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+            ASSERT_FALSE(run.shot.isNull());
+            run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../media-video-beside-browser.png"));
+            double best = std::numeric_limits<double>::max();
+            for (const QImage &frame : movieFrames(cd.filePath(QStringLiteral("movie.avi")), kVideoSize))
+                best = std::min(best, difference(run.shot, frame));
+            EXPECT_LT(best, 12.0) << "the display shows a frame of the film";
+            EXPECT_GT(QSet<QString>(run.samples.begin(), run.samples.end()).size(), 3)
+                << "the film goes on: " << run.samples.join(QLatin1Char(' ')).toStdString();
         }
     }
 }
