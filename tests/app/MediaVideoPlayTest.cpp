@@ -343,6 +343,8 @@ TEST_F(MediaVideoPlay, WindowSystemShowsAMovieBesideABrowserWhileOtherPlayersRun
     // As on a disc: the player's runtime beside it.
     ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunRuntime"),
                             cd.filePath(QStringLiteral("AutoRunRuntime"))));
+    const std::vector<QImage> frames = movieFrames(cd.filePath(QStringLiteral("movie.avi")), kVideoSize);
+    ASSERT_FALSE(frames.empty());
     constexpr int kAtOnce = 4;
     for (int round = 0; round < 2; ++round) {
         QProcess players[kAtOnce];
@@ -364,7 +366,7 @@ TEST_F(MediaVideoPlay, WindowSystemShowsAMovieBesideABrowserWhileOtherPlayersRun
             ASSERT_FALSE(run.shot.isNull());
             run.shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../media-video-beside-browser.png"));
             double best = std::numeric_limits<double>::max();
-            for (const QImage &frame : movieFrames(cd.filePath(QStringLiteral("movie.avi")), kVideoSize))
+            for (const QImage &frame : frames)
                 best = std::min(best, difference(run.shot, frame));
             EXPECT_LT(best, 12.0) << "the display shows a frame of the film";
             EXPECT_GT(QSet<QString>(run.samples.begin(), run.samples.end()).size(), 3)
