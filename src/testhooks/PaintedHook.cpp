@@ -1,4 +1,4 @@
-#include "app/PaintedHook.h"
+#include "testhooks/PaintedHook.h"
 
 #include "objects/MyFlash.h"
 

@@ -1,4 +1,4 @@
-#include "app/DesignerScript.h"
+#include "testhooks/DesignerScript.h"
 
 #include "designer/document/DesignerContext.h"
 #include "designer/surface/EditForm.h"

@@ -1,7 +1,7 @@
-#include "app/DesignerHook.h"
+#include "testhooks/DesignerHook.h"
 
-#include "app/DesignerScript.h"
-#include "app/TestScript.h"
+#include "testhooks/DesignerScript.h"
+#include "testhooks/TestScript.h"
 
 #include "designer/document/DesignerContext.h"
 #include "designer/window/MainForm.h"

@@ -1,4 +1,4 @@
-#include "app/TestScript.h"
+#include "testhooks/TestScript.h"
 
 #include "player/SoundFilePlayer.h"
 

@@ -1,4 +1,4 @@
-#include "app/ShotHook.h"
+#include "testhooks/ShotHook.h"
 
 #include "objects/MyFlash.h"
 #include "objects/PageSurface.h"

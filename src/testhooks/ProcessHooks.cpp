@@ -1,10 +1,10 @@
 // The test build's hooks: the shipped program plus these.
 #include "app/ProcessHooks.h"
 
-#include "app/DesignerHook.h"
-#include "app/PaintedHook.h"
-#include "app/ShotHook.h"
-#include "app/TestScript.h"
+#include "testhooks/DesignerHook.h"
+#include "testhooks/PaintedHook.h"
+#include "testhooks/ShotHook.h"
+#include "testhooks/TestScript.h"
 
 namespace {
 
