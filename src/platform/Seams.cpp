@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace seams {
@@ -32,6 +33,17 @@ void prepareMessageBox(QMessageBox &box, const QString &text, const QString &cap
 }
 
 namespace {
+
+// Whether a window of the program other than `box` is shown and stays on
+// top of the others (the busy window while a project is read, the
+// what's-new window, a video shown full screen).
+bool windowOnTopShown(const QWidget *box)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [box](const QWidget *w) {
+        return w != box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
 
 class QtMessageBoxes : public MessageBoxes {
 public:
@@ -75,6 +87,11 @@ private:
             case Answer::No: box.setDefaultButton(QMessageBox::No); break;
             }
         }
+        // A box shows above every window of the program: beside one that
+        // stays on top it stays on top too, or the window manager keeps it
+        // underneath, where its text and buttons cannot be seen or clicked.
+        if (windowOnTopShown(&box))
+            box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;
         case QMessageBox::Yes: return Answer::Yes;

@@ -1,7 +1,8 @@
 // The about box on a real X server: below its panel a group box holds the
 // links to the guide, what's new and the licences, each with its line of
 // text; a click opens the file through the desktop, and a file that is
-// missing or that nothing opens gets a box that says so.
+// missing gets a box that says so (one that nothing opens is told by the
+// desktop's shell).
 #include "designer/document/DesignerContext.h"
 #include "designer/dialogs/InfoForms.h"
 #include "designer/window/MainForm.h"
@@ -113,23 +114,22 @@ TEST_F(AboutBoxOnScreen, TheGroupBoxLinksOpenTheGuideWhatsNewAndLicences)
             ->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height())
             .save(QDir(dir).filePath(QStringLiteral("about-box.png")));
 
-        // Nothing on the desktop opens the guide: a box names it.
+        // Nothing on the desktop opens the guide: the desktop's shell says
+        // so in its own box (the recording shell shows none), and the about
+        // box adds no second one.
         fakes.shell.result = false;
         clickLink(about, about->GuideLink);
-        ASSERT_EQ(fakes.boxes.shown.size(), 1);
-        EXPECT_EQ(fakes.boxes.shown[0].text,
-                  QStringLiteral("The guide cannot be opened: nothing on this desktop opens \"%1\".")
-                      .arg(QDir::toNativeSeparators(beside("help/index.html"))));
-        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
         // What's new is not there: the desktop is not asked, a box says so.
         fakes.shell.result = true;
         fakes.shell.calls.clear();
         ASSERT_TRUE(QFile::remove(beside("Info.rtf")));
         clickLink(about, about->WhatsNewLink);
         EXPECT_TRUE(fakes.shell.calls.isEmpty());
-        ASSERT_EQ(fakes.boxes.shown.size(), 2);
-        EXPECT_EQ(fakes.boxes.shown[1].text, QStringLiteral("What's new cannot be opened: \"%1\" does not exist.")
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].text, QStringLiteral("What's new cannot be opened: \"%1\" does not exist.")
                                                  .arg(QDir::toNativeSeparators(beside("Info.rtf"))));
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
     });
 }
 

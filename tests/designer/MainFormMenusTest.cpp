@@ -190,10 +190,11 @@ TEST_F(MainFormMenus, EditMenuWithItsSubMenusAndHiddenNudges)
     EXPECT_EQ(rowsOf(menu("MenuEdit")), want);
     for (const char *nudge : {"CtrlUp", "ShiftLeft"})
         EXPECT_FALSE(form->action(QString::fromLatin1(nudge))->isVisible()) << nudge;
-    // Align starts disabled with its items; Size starts enabled.
+    // Align starts disabled with its items; with no page yet Size is off
+    // too, as for an empty selection.
     EXPECT_FALSE(form->action(QStringLiteral("Align1"))->isEnabled());
     EXPECT_FALSE(form->action(QStringLiteral("AlignBottom1"))->isEnabled());
-    EXPECT_TRUE(form->action(QStringLiteral("Size1"))->isEnabled());
+    EXPECT_FALSE(form->action(QStringLiteral("Size1"))->isEnabled());
 }
 
 TEST_F(MainFormMenus, PageViewOptionToolsAndHelpMenus)

@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class MainFormTest : public DesignerFixture {
@@ -491,6 +493,76 @@ TEST_F(MainFormTest, HelpContentsWithoutADesktopOpenerShowsABoxNamingTheGuide)
     EXPECT_EQ(fakes.boxes.shown[0].text, QString::fromLatin1(seams::shelltext::NoOpener).arg(guide));
     EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("ERROR"));
     EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+}
+
+// Every way of the designer into the desktop's opener, with the desktop's
+// own shell: when the desktop cannot open the file or address, the author
+// gets one box that says why, never a second one from the command after
+// the shell's own. Without an opener the shell knows at once; with one that
+// finds no program for the type (xdg-open ends with 3), only afterwards.
+TEST_F(MainFormTest, AFailedOpeningOfTheDesktopIsToldInOneBox)
+{
+    start();
+    const QDir beside(folder.path());
+    ASSERT_TRUE(beside.mkpath(QStringLiteral("help")));
+    ASSERT_TRUE(beside.mkpath(QStringLiteral("licences")));
+    for (const char *file : {"help/index.html", "Info.rtf"}) {
+        QFile f(beside.filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    TAboutForm *about = form->dialogs().about();
+    const struct {
+        const char *what;
+        std::function<void()> open;
+        QString target;
+    } ways[] = {
+        {"Help > Menuloom Help", [&] { act("HelpContents1")->trigger(); }, beside.filePath(QStringLiteral("help/index.html"))},
+        {"Help > Technic Support", [&] { act("echnicSupport1")->trigger(); }, QStringLiteral("mailto:") + makerSupportMail()},
+        {"Help > Home Page", [&] { act("HomePage1")->trigger(); }, makerHomePage()},
+        {"About: Home Page", [&] { about->Label8Click(); }, makerHomePage()},
+        {"About: Support", [&] { about->Label9Click(); }, QStringLiteral("mailto:") + makerSupportMail()},
+        {"About: Sales", [&] { about->Label11Click(); }, QStringLiteral("mailto:") + makerSalesMail()},
+        {"About: the guide", [&] { about->GuideLinkClick(); }, beside.filePath(QStringLiteral("help/index.html"))},
+        {"About: what's new", [&] { about->WhatsNewLinkClick(); }, beside.filePath(QStringLiteral("Info.rtf"))},
+        {"About: the licences", [&] { about->LicencesLinkClick(); }, beside.filePath(QStringLiteral("licences"))},
+    };
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    // The PATH holds nothing but the test's stand-in, until the test ends.
+    struct PathOf {
+        explicit PathOf(const QString &only) : old(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(only)); }
+        ~PathOf() { qputenv("PATH", old); }
+        QByteArray old;
+    } path(bin.path());
+    seams::setShell(nullptr);
+    for (const bool withOpener : {false, true}) {
+        if (withOpener) {
+            // An opener that finds no program for anything.
+            QFile opener(QDir(bin.path()).filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+            opener.write("#!/bin/sh\nexit 3\n");
+            opener.close();
+            opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(way.what) + (withOpener ? ", no program for it" : ", no opener"));
+            fakes.boxes.shown.clear();
+            way.open();
+            // The shell's box comes at once, or when the opener has ended; a
+            // second one from the command would come with the first, since
+            // the command hears the shell's answer at once.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.boxes.shown.isEmpty(); }, 5000));
+            QCoreApplication::processEvents();
+            QStringList texts;
+            for (const seams::ShownBox &box : std::as_const(fakes.boxes.shown))
+                texts << box.text;
+            const QString shown = way.target.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(way.target) : way.target;
+            EXPECT_EQ(texts.join(QStringLiteral(" | ")),
+                      QString::fromLatin1(withOpener ? seams::shelltext::NoHandler : seams::shelltext::NoOpener)
+                          .arg(shown));
+        }
+    }
 }
 
 TEST_F(MainFormTest, AboutBoxLinksOpenThePageAndNewMails)

@@ -524,6 +524,97 @@ TEST_F(WizardKeepsTheProject, ADamagedSingleExecutableIsNamedAndOnlyAYesWritesOv
     }
 }
 
+// Finish on a CD root that holds a project (a folder, a single executable,
+// or the folder of the open project itself) asks before the new project
+// takes its place, with No as the default. No leaves the wizard open and
+// the old project on disc and in the designer as it was; Yes makes the new
+// project, whose first save replaces the old one and asks nothing more. A
+// folder without a project is not asked about.
+TEST_F(WizardKeepsTheProject, FinishOverAProjectOnDiscAsksAndOnlyYesReplacesIt)
+{
+    enum class Holds { Folder, SingleExecutable, Nothing };
+    for (Holds holds : {Holds::Folder, Holds::SingleExecutable, Holds::Nothing}) {
+        SCOPED_TRACE(int(holds));
+        TearDown();
+        SetUp();
+        // The open project has a sub page and an exit page.
+        LoaderSample sample;
+        sample.addDefaultPages();
+        sample.addPage(QStringLiteral("Exit Page"), QStringLiteral("ExitPage"), QStringLiteral("Bye"), 300, 200);
+        writeDisc(sample);
+        if (holds == Holds::SingleExecutable) {
+            writeAll(inCd(QStringLiteral("autorun.exe")), QByteArray("\x7f" "ELF player", 10));
+            QString error;
+            ASSERT_TRUE(BuildSingleExecutable(cd, &error)) << error.toStdString();
+            ASSERT_TRUE(QFile::remove(inCd(QStringLiteral("autorun.exe"))));
+            ASSERT_TRUE(QFile::rename(inCd(QStringLiteral("autoruntemp.exe")), inCd(QStringLiteral("autorun.exe"))));
+            ASSERT_TRUE(QDir(inCd(QStringLiteral("AutoRunSrc"))).removeRecursively());
+        }
+        start();
+        if (HasFatalFailure())
+            return;
+        const QStringList before = pageNames();
+        ASSERT_EQ(before.size(), 3);
+        if (holds == Holds::Nothing) {
+            // The project was read; its CD root then loses it.
+            ASSERT_TRUE(QDir(inCd(QStringLiteral("AutoRunSrc"))).removeRecursively());
+        }
+        const auto onDisc = snapshot(cd);
+        const QString old = QDir::toNativeSeparators(
+            inCd(holds == Holds::SingleExecutable ? QStringLiteral("autorun.exe") : QStringLiteral("AutoRunSrc")));
+
+        // No: the wizard stays open; then Cancel.
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::No};
+        bool stayedOpen = false;
+        newProject([&](TNewProjectForm *w) {
+            w->Edit1->setText(cd);
+            QTest::mouseClick(w->Button7, Qt::LeftButton);
+            stayedOpen = w->isVisible() && !w->Done;
+            if (stayedOpen)
+                QTest::mouseClick(w->Button8, Qt::LeftButton);
+        });
+        if (holds == Holds::Nothing) {
+            EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+            EXPECT_EQ(pageNames(), QStringList{QStringLiteral("MainPage/Main Page")});
+            continue;
+        }
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        const seams::ShownBox asked = fakes.boxes.shown[0];
+        EXPECT_EQ(asked.text, QStringLiteral("%1 holds a project already. Saving the new project writes over it, "
+                                             "and its pages and files are lost. Make the new project in this folder?")
+                                  .arg(old));
+        EXPECT_EQ(asked.caption, QStringLiteral("Confirm"));
+        EXPECT_EQ(asked.icon, seams::Icon::Warning);
+        EXPECT_EQ(asked.buttons, seams::Buttons::YesNo);
+        EXPECT_TRUE(asked.hasDefault);
+        EXPECT_EQ(asked.defaultButton, seams::Answer::No);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(pageNames(), before);
+        EXPECT_EQ(snapshot(cd), onDisc);
+
+        // Yes: the new project, and nothing on disc until it is saved.
+        fakes.boxes.shown.clear();
+        fakes.boxes.answers = {seams::Answer::Yes};
+        newProject([&](TNewProjectForm *w) {
+            w->Edit1->setText(cd);
+            QTest::mouseClick(w->Button7, Qt::LeftButton);
+        });
+        EXPECT_EQ(fakes.boxes.shown.size(), 1);
+        ASSERT_EQ(pageNames(), QStringList{QStringLiteral("MainPage/Main Page")});
+        EXPECT_EQ(snapshot(cd), onDisc);
+        // The save asks nothing more, and the old pages are gone.
+        fakes.boxes.shown.clear();
+        activate();
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+        EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunSrc/autorun.pro"))).isFile());
+        EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunSrc/MainPage"))).isFile());
+        EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc/ExitPage"))));
+        EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc/Sub1"))));
+    }
+}
+
 // Open on a CD root without a project shows the wizard; cancelled, it
 // leaves the open project with its pages and its own CD root, so a save
 // does not carry it into the other folder.

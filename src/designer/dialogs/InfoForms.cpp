@@ -136,18 +136,18 @@ TAboutForm::TAboutForm(QWidget *parent)
 
 QString designerGuidePath() { return QDir(designer().designerFolder).filePath(QStringLiteral("help/index.html")); }
 
-// Opens a file or folder that comes with the program through the desktop;
-// when it is missing or nothing on the desktop opens it, a box says so.
+// Opens a file or folder that comes with the program through the desktop.
+// A missing one gets a box that says so; when the desktop cannot open it,
+// the desktop's shell has told the author itself, in its one box.
 void TAboutForm::openLocal(const QString &what, const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    QString problem;
-    if (!QFileInfo::exists(path))
-        problem = QStringLiteral("%1 cannot be opened: \"%2\" does not exist.").arg(what, shown);
-    else if (!seams::shell().openDocument(path))
-        problem = QStringLiteral("%1 cannot be opened: nothing on this desktop opens \"%2\".").arg(what, shown);
-    if (!problem.isEmpty())
-        seams::messageBoxes().show(problem, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
+    if (!QFileInfo::exists(path)) {
+        seams::messageBoxes().show(QStringLiteral("%1 cannot be opened: \"%2\" does not exist.")
+                                       .arg(what, QDir::toNativeSeparators(path)),
+                                   QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
+        return;
+    }
+    seams::shell().openDocument(path);
 }
 
 void TAboutForm::GuideLinkClick() { openLocal(QStringLiteral("The guide"), designerGuidePath()); }

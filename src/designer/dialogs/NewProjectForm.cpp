@@ -11,12 +11,14 @@
 #include "platform/Seams.h"
 #include "storage/CdRootProject.h"
 #include "storage/ProjectModel.h"
+#include "storage/SingleExecutable.h"
 #include "storage/StoredPath.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +44,25 @@ QString templatePath(const PageTemplateEntry &entry)
 QString fieldText(const PageTemplateEntry &entry)
 {
     return entry.group + QLatin1Char('\\') + entry.name;
+}
+
+// What holds the project that a save of a new project in `root` would
+// write over: its project folder (whatever is left in it), or a single
+// executable with a project (one that does not read included). Empty when
+// there is none. What is left of a single executable that lost its end is
+// not named here: the save asks before it writes over that.
+QString projectIn(const QString &root)
+{
+    const QString folder = resolveStoredByName(root, QStringLiteral("AutoRunSrc"));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !QDir(folder).isEmpty())
+        return folder;
+    const CdRootProject found = locateCdRootProject(root);
+    if (found.kind == CdRootProject::Kind::Folder)
+        return QFileInfo(found.path).path();
+    if (found.kind != CdRootProject::Kind::Executable)
+        return QString();
+    QFile exe(found.path);
+    return found.leaves || !exe.open(QIODevice::ReadOnly) || HasPackTrailer(exe) ? found.path : QString();
 }
 } // namespace
 
@@ -403,6 +424,16 @@ void TNewProjectForm::Button7Click()
         }
     }
     if (!m_window)
+        return;
+    // The folder's own project goes at the first save of the new one: only
+    // on an explicit yes. No leaves the wizard open for another folder.
+    if (const QString old = projectIn(typed); !old.isEmpty() &&
+        seams::messageBoxes().showWithDefault(
+            QStringLiteral("%1 holds a project already. Saving the new project writes over it, and its pages and "
+                           "files are lost. Make the new project in this folder?")
+                .arg(QDir::toNativeSeparators(old)),
+            QStringLiteral("Confirm"), seams::Icon::Warning, seams::Buttons::YesNo, seams::Answer::No,
+            this) != seams::Answer::Yes)
         return;
     m_window->closeProject();
     for (int i = 0; i < kWizardPageKinds; ++i) {

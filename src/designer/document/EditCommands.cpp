@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -83,16 +84,17 @@ EditCommands::EditCommands(DesignerDocument &document, EditWindow &window, Geome
 void EditCommands::UpdateEditCommands()
 {
     DesignerContext &d = designer();
-    TResizer *resizer = m_doc.currentResizer();
-    if (!d.editor.CurrentPage || !resizer)
-        return;
+    // Without a page nothing is selected: the commands stand as for an
+    // empty selection, not as the last page left them.
+    TResizer *resizer = d.editor.CurrentPage ? m_doc.currentResizer() : nullptr;
     int n = 0;
     bool anyLocked = false;
-    for (const TMover *m : std::as_const(resizer->Movers))
-        if (m->Selected) {
-            ++n;
-            anyLocked = anyLocked || m->Locked;
-        }
+    if (resizer)
+        for (const TMover *m : std::as_const(resizer->Movers))
+            if (m->Selected) {
+                ++n;
+                anyLocked = anyLocked || m->Locked;
+            }
     const bool clipboard = std::any_of(d.ClipboardObjects.cbegin(), d.ClipboardObjects.cend(),
                                        [](const QPointer<QWidget> &p) { return !p.isNull(); });
     auto set = [this](const QStringList &names, bool on) {
@@ -603,6 +605,15 @@ Handler editKeyCommand(const EditCommands *commands, EditWindow &window, const Q
 }
 } // namespace
 
+bool EditCommands::isWindowShortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    const QList<QAction *> actions = m_w.window()->findChildren<QAction *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(actions.cbegin(), actions.cend(), [&pressed](const QAction *a) {
+        return a->isEnabled() && a->shortcuts().contains(pressed);
+    });
+}
+
 bool EditCommands::FormKeyDown(QKeyEvent *event)
 {
     const Handler command = editKeyCommand(this, m_w, event);
@@ -626,21 +637,31 @@ bool EditCommands::eventFilter(QObject *watched, QEvent *event)
     if (focus ? widget != focus : widget != m_w.window())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (type == QEvent::ShortcutOverride && isNudgeKey(key) && !editingInspectorCell()) {
+    if (type == QEvent::ShortcutOverride && isNudgeKey(key)) {
         // The nudge keys belong to the selection wherever the focus is:
         // the off-screen edit box that takes the focus from the grid (and
         // any other text box) would keep Ctrl and Shift with Left and
         // Right for its own text. Left unaccepted, the key runs its
         // shortcut; only a cell being edited keeps the keys for its text.
+        if (editingInspectorCell())
+            return false;
         key->ignore();
         return true;
     }
     if (type == QEvent::ShortcutOverride) {
         // Taken as a key press, so that no shortcut of the same key runs.
-        if (!editKeyCommand(this, m_w, key))
-            return false;
-        key->accept();
-        return true;
+        if (editKeyCommand(this, m_w, key)) {
+            key->accept();
+            return true;
+        }
+        // A key of the window's menus runs its command wherever the focus
+        // is: a text box (the off-screen box that ends inspector edits, a
+        // cell being edited) would keep Ctrl+E for the end of its line.
+        if (isWindowShortcut(key)) {
+            key->ignore();
+            return true;
+        }
+        return false;
     }
     return FormKeyDown(key);
 }

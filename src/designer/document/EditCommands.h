@@ -53,6 +53,9 @@ public:
     bool focusInInspector() const;
     // Whether an inspector cell has the focus for typing into it.
     bool editingInspectorCell() const;
+    // Whether the key is the shortcut of one of the window's enabled menu
+    // items.
+    bool isWindowShortcut(const QKeyEvent *event) const;
     // The menu and tool-bar rows.
     void Copy2Click();
     void Paste2Click();

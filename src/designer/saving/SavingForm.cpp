@@ -10,8 +10,12 @@
 #include <QPainterPath>
 
 TSavingForm::TSavingForm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
+    // It only tells; the keys stay with the window the author works in, and
+    // a box raised during the work, which the window manager stacks by the
+    // focus, comes above it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("SavingForm"));
     setWindowTitle(QStringLiteral("Saving Project ... ..."));
     setFixedSize(615, 107);

@@ -459,6 +459,8 @@ TMainForm::TMainForm(bool converter, QWidget *parent)
     buildMenus();
     buildToolBars();
     buildPanes();
+    // No page yet: the edit commands stand as for an empty selection.
+    m_edit->UpdateEditCommands();
     setDesignSurfaceHost(this);
     watchDocument();
     m_project->selectCdRoot = [this](const QString &start, QString *chosen) { return m_project->askCdRoot(start, chosen); };
@@ -1496,8 +1498,9 @@ void TMainForm::RefreshDesignerState()
             m->LockColor = d.settings.LColor;
         }
         resizer->UpdateSelection();
-        m_edit->UpdateEditCommands();
     }
+    // Without a page the commands stand as for an empty selection.
+    m_edit->UpdateEditCommands();
 }
 
 int TMainForm::GetObjectKind(const QObject *control) { return objectKindCode(control); }

@@ -1,0 +1,271 @@
+// A box raised while a project is read, under a window manager (openbox on
+// the X server; tests/designer/with-window-manager.sh starts it): the busy
+// window that says the project is loading stays on top of the designer,
+// and the box shows above it. The X server's own stacking says so, its text
+// and its OK button are what lies under their points on the screen, and a
+// click made by the X server on OK closes it. Each way a project read at
+// start-up or by File > Open raises a box: a damaged page file, a damaged
+// single executable, an unreadable "autorun.bin".
+#include "designer/document/DesignerContext.h"
+#include "designer/document/ProjectCommands.h"
+#include "designer/dialogs/DesignerDialogs.h"
+#include "designer/saving/SavingForm.h"
+#include "designer/window/MainForm.h"
+#include "storage/TextBytes.h"
+
+#include "DesignerFixture.h"
+#include "DiscSnapshot.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+// Xlib after Qt: its short macro names would shadow Qt's.
+#include "ServerInput.h"
+
+#include <X11/Xatom.h>
+
+namespace {
+
+// The windows the X server has under a point of the screen, from the top
+// level down: each the topmost child that holds the point.
+QList<unsigned long> windowsUnder(Display *display, QPoint at)
+{
+    QList<unsigned long> chain;
+    const Window root = DefaultRootWindow(display);
+    Window in = root;
+    for (int depth = 0; depth < 16; ++depth) {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(display, root, in, at.x(), at.y(), &x, &y, &child) || !child)
+            break;
+        chain << child;
+        in = child;
+    }
+    return chain;
+}
+
+// The managed windows in the window manager's stacking order, bottom first.
+QList<unsigned long> stackingOrder(Display *display)
+{
+    QList<unsigned long> order;
+    const Atom property = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", 0);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, 0, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == 0 &&
+        data && format == 32) {
+        const auto *windows = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            order << windows[i];
+    }
+    if (data)
+        XFree(data);
+    return order;
+}
+
+// What the test saw of the first box.
+struct SeenBox {
+    bool shown = false;
+    QString text;
+    bool busyShown = false;
+    int boxAt = -1, busyAt = -1, mainAt = -1; // in the stacking order
+    bool textOnTop = false;
+    bool okOnTop = false;
+    bool okClosed = false;
+};
+
+class BoxAboveBusyWindowUnderWindowManager : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        setUpOnScreen(OnScreen::WindowManager);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!input.ready())
+            GTEST_SKIP() << "the X server has no XTEST extension";
+        display = XOpenDisplay(nullptr);
+        ASSERT_TRUE(display);
+        // The screen as the X server has it: the busy window and the main
+        // window are placed on it.
+        QScreen *screen = QGuiApplication::primaryScreen();
+        fakes.screen.screenRect = screen->geometry();
+        fakes.screen.availableRect = screen->availableGeometry();
+        // The player a damaged single executable is told from.
+        writeAll(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")), QByteArray("\x7f" "ELF player", 10));
+        // The program's own message boxes, modal on the window.
+        seams::setMessageBoxes(nullptr);
+    }
+    void TearDown() override
+    {
+        DesignerFixture::TearDown();
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+    }
+
+    // Runs `act`; the first box it raises is looked at on the screen and
+    // answered with a click of the X server on its OK button. A box that
+    // the click did not reach is closed, as Return would, so that the test
+    // goes on.
+    SeenBox answeringFirstBox(const QString &shot, const std::function<void()> &act)
+    {
+        SeenBox seen;
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            watcher.stop();
+            seen.shown = true;
+            seen.text = box->text();
+            TSavingForm *busy = form->dialogs().saving();
+            seen.busyShown = busy->isVisible();
+            const auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            if (!text || !ok) {
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            const unsigned long boxId = box->winId();
+            const unsigned long busyId = busy->winId();
+            const unsigned long mainId = form->winId();
+            auto look = [&] {
+                XSync(display, 0);
+                const QList<unsigned long> order = stackingOrder(display);
+                seen.boxAt = int(order.indexOf(boxId));
+                seen.busyAt = int(order.indexOf(busyId));
+                seen.mainAt = int(order.indexOf(mainId));
+                seen.textOnTop = windowsUnder(display, text->mapToGlobal(text->rect().center())).contains(boxId);
+                seen.okOnTop = windowsUnder(display, ok->mapToGlobal(ok->rect().center())).contains(boxId);
+                return seen.boxAt >= 0 && seen.boxAt > seen.busyAt && seen.boxAt > seen.mainAt && seen.textOnTop &&
+                       seen.okOnTop;
+            };
+            // The manager stacks a new window a moment after it is mapped.
+            (void)QTest::qWaitFor(look, 3000);
+            const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+            QDir().mkpath(dir);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(shot));
+            input.click(ok, ok->rect().center());
+            seen.okClosed = QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 2000);
+            if (box && box->isVisible())
+                box->done(QMessageBox::Ok);
+        });
+        watcher.start();
+        act();
+        watcher.stop();
+        return seen;
+    }
+
+    void expectAboveTheBusyWindow(const SeenBox &seen, const char *text)
+    {
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.text.startsWith(QString::fromLatin1(text))) << seen.text.toStdString();
+        // The busy window was on the screen with the box, on top of the
+        // designer: the box came while the project was read.
+        EXPECT_TRUE(seen.busyShown);
+        EXPECT_GT(seen.busyAt, seen.mainAt);
+        EXPECT_GT(seen.boxAt, seen.busyAt) << "box " << seen.boxAt << ", busy window " << seen.busyAt;
+        EXPECT_GT(seen.boxAt, seen.mainAt);
+        EXPECT_TRUE(seen.textOnTop) << "the box's text is covered";
+        EXPECT_TRUE(seen.okOnTop) << "the box's OK button is covered";
+        EXPECT_TRUE(seen.okClosed) << "a click on OK did not close the box";
+    }
+
+    QString inCd(const QString &name) const { return QDir(cd).filePath(name); }
+    void writeFolderProject(const QString &root)
+    {
+        LoaderSample sample;
+        sample.addDefaultPages();
+        QString error;
+        ASSERT_TRUE(sample.write(root, &error)) << error.toStdString();
+    }
+
+    ServerInput input;
+    Display *display = nullptr;
+};
+
+TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfTheStartUpReadShowsAboveTheBusyWindow)
+{
+    const struct {
+        const char *what;
+        const char *shot;
+        std::function<void()> damage;
+        const char *box;
+    } cases[] = {
+        {"a damaged page file", "box-above-busy-window-page-file.png",
+         [this] {
+             writeFolderProject(cd);
+             const QString page = inCd(QStringLiteral("AutoRunSrc/MainPage"));
+             QByteArray text;
+             ASSERT_TRUE(inflateStream(readAll(page), &text));
+             text.replace("Left = 10", "Left = ten");
+             writeAll(page, deflateStream(text));
+         },
+         "MainPage, line "},
+        {"a damaged single executable", "box-above-busy-window-executable.png",
+         [this] {
+             writeAll(inCd(QStringLiteral("autorun.exe")), "\x7f" "ELF other program");
+         },
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The CD root of the case before goes with all it holds.
+        ASSERT_TRUE(QDir(cd).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(cd));
+        c.damage();
+        if (HasFatalFailure())
+            return;
+        writeSettings("[Option]\r\n");
+        const SeenBox seen = answeringFirstBox(QString::fromLatin1(c.shot), [&] {
+            form = std::make_unique<TMainForm>();
+            form->show();
+        });
+        expectAboveTheBusyWindow(seen, c.box);
+        if (c.box[0] == '\0') {
+            EXPECT_TRUE(seen.text.contains(QStringLiteral("is damaged"))) << seen.text.toStdString();
+        }
+        EXPECT_TRUE(appState().PageList.empty());
+    }
+}
+
+TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfFileOpenShowsAboveTheBusyWindow)
+{
+    writeFolderProject(cd);
+    writeSettings("[Option]\r\n");
+    showDesigner(QSize(), Shown::Active);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(appState().PageList.size(), 2u);
+    // Another CD root whose "autorun.bin" does not read.
+    const QString other = QDir(folder.path()).filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(QDir(other).filePath(QStringLiteral("AutoRunSrc"))));
+    writeAll(QDir(other).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), "not a project file");
+    designer().askSaveChanges = [](bool) { return true; };
+    form->project().selectCdRoot = [&](const QString &, QString *chosen) {
+        *chosen = other;
+        return true;
+    };
+    const SeenBox seen = answeringFirstBox(QStringLiteral("box-above-busy-window-open.png"),
+                                           [&] { form->action(QStringLiteral("Open2"))->trigger(); });
+    expectAboveTheBusyWindow(seen, "");
+    EXPECT_TRUE(appState().PageList.empty());
+}
+
+} // namespace
