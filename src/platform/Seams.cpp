@@ -205,7 +205,14 @@ public:
     bool runProgram(const QString &program, const QStringList &arguments,
                     const QString &workingFolder) override
     {
-        return QProcess::startDetached(program, arguments, workingFolder);
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setWorkingDirectory(workingFolder);
+        if (process.startDetached())
+            return true;
+        tellShellFailure(shelltext::NotStarted, QDir::toNativeSeparators(program), process.errorString());
+        return false;
     }
     // The print command answers at once whether it took the file; its
     // message is the box's reason.

@@ -57,6 +57,7 @@ inline const char *const NoHandler =
 inline const char *const NoPrinting =
     "\"%1\" cannot be printed: this computer has no print command (lp is not installed).";
 inline const char *const PrintFailed = "\"%1\" cannot be printed: %2";
+inline const char *const NotStarted = "\"%1\" cannot be started: %2";
 inline const char *const Caption = "ERROR";
 } // namespace shelltext
 
@@ -71,7 +72,8 @@ public:
     virtual bool openDocument(const QString &path) = 0;
     virtual bool openUrl(const QString &url) = 0;
     // Starts a program with an argument list in a working folder; never
-    // through a shell.
+    // through a shell. A program that cannot be started (missing, not a
+    // program, not allowed to run) is told in a box of shelltext.
     virtual bool runProgram(const QString &program, const QStringList &arguments,
                             const QString &workingFolder) = 0;
     // Prints with the system's print command; like opening, a missing

@@ -150,4 +150,36 @@ TEST_F(DesktopShellTest, PrintingTellsAMissingOrRefusingPrintCommand)
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
 }
 
+// A program that cannot be started gets one box that names it and why; one
+// that starts runs with its arguments in its folder and gets none.
+TEST_F(DesktopShellTest, AProgramThatCannotBeStartedIsToldInABox)
+{
+    QTemporaryDir disc;
+    ASSERT_TRUE(disc.isValid());
+    const QString missing = QDir(disc.path()).filePath(QStringLiteral("setup/install.sh"));
+    QFile text(QDir(disc.path()).filePath(QStringLiteral("readme.sh")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("#!/bin/sh\n");
+    text.close();
+    text.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // not allowed to run
+    for (const QString &program : {missing, text.fileName()}) {
+        fakes.boxes.shown.clear();
+        EXPECT_FALSE(seams::shell().runProgram(program, {QStringLiteral("-x")}, disc.path())) << program.toStdString();
+        ASSERT_EQ(fakes.boxes.shown.size(), 1) << program.toStdString();
+        const QString shown = fakes.boxes.shown.first().text;
+        EXPECT_TRUE(shown.startsWith(QLatin1Char('"') + program + QStringLiteral("\" cannot be started: ")))
+            << shown.toStdString();
+        EXPECT_GT(shown.size(), program.size() + 20) << "the reason is said";
+        EXPECT_EQ(fakes.boxes.shown.first().caption, QStringLiteral("ERROR"));
+    }
+
+    fakes.boxes.shown.clear();
+    command(QStringLiteral("setup"), 0);
+    EXPECT_TRUE(seams::shell().runProgram(QDir(bin.path()).filePath(QStringLiteral("setup")),
+                                          {QStringLiteral("a b"), QStringLiteral("c")}, disc.path()));
+    settle(1, false);
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("a b c")});
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+}
+
 } // namespace
