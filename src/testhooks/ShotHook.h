@@ -7,9 +7,13 @@
 // real X server), prints one line per page object, "object: <name>
 // <class> <x> <y> <width> <height> <caption>", and ends the program. With
 // MENULOOM_TEST_CLICK=<object name> the widget of that name is clicked
-// once the page is ready, before the wait for the picture. With
-// MENULOOM_TEST_SAMPLE=<x>,<y> it first prints the colour of that point of
-// the window every 100 ms for three seconds ("sample: #rrggbb").
+// once the page is ready, before the wait for the picture. Each browser's
+// page title is printed whenever it changes, "title: <browser's name>
+// <title>". With MENULOOM_TEST_SHOT_WHEN=<file> the picture also waits (at
+// most 90 s from the start) until that file exists: the test makes it once
+// the pages did what it waits for. With MENULOOM_TEST_SAMPLE=<x>,<y> it
+// first prints the colour of that point of the window every 100 ms for
+// three seconds ("sample: #rrggbb").
 class QWidget;
 
 void installShotHook(QWidget *mainWindow);
