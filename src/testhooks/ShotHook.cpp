@@ -1,6 +1,7 @@
 #include "testhooks/ShotHook.h"
 
 #include "objects/MyFlash.h"
+#include "objects/MyHtml.h"
 #include "objects/PageSurface.h"
 #include "objects/Panel.h"
 #include "storage/PropertyTable.h"
@@ -146,8 +147,15 @@ void installShotHook(QWidget *mainWindow)
     for (QWidget *view : widgets) {
         if (!view->inherits("QWebEngineView"))
             continue;
-        ++*pending;
-        QObject::connect(view, SIGNAL(loadFinished(bool)), new LoadCounter(pending, view), SLOT(finished(bool)));
+        // A browser that shows why it shows no page is done too.
+        auto *browser = qobject_cast<TMyHtmlG *>(view->parentWidget());
+        if (!browser || browser->RefusalText().isEmpty()) {
+            ++*pending;
+            auto *counter = new LoadCounter(pending, view);
+            QObject::connect(view, SIGNAL(loadFinished(bool)), counter, SLOT(finished(bool)));
+            if (browser)
+                QObject::connect(browser, &TMyHtmlG::refusalShown, counter, [counter] { counter->finished(false); });
+        }
         const QString name = view->parentWidget() ? view->parentWidget()->objectName() : QString();
         QObject::connect(view, SIGNAL(titleChanged(QString)), new TitleTeller(name, view), SLOT(changed(QString)));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Test hook for process tests only. With MENULOOM_TEST_HOOK=shot and
 // MENULOOM_TEST_SHOT=<file.png>, once the main page is shown, every
-// browser on it has finished loading its page and every Flash movie on it
+// browser on it has finished loading its page (or shows why it shows
+// none) and every Flash movie on it
 // has shown its first frame or failed (at most 60 s), the player writes a
 // picture of the main page window into that file (from the screen on a
 // real X server), prints one line per page object, "object: <name>
