@@ -5,7 +5,10 @@
 #include "objects/NewObjects.h"
 #include "storage/PropertyTable.h"
 
+#include <QLabel>
 #include <QResizeEvent>
+
+#include <cstdio>
 
 namespace {
 BrowserViewFactory g_factory = nullptr;
@@ -67,13 +70,63 @@ bool TMyHtmlG::CreateEngine()
     m_view->beforeNavigate = [this](const QUrl &target, const QUrl &origin) {
         return !OnBeforeNavigate2 || OnBeforeNavigate2(this, target, origin);
     };
+    m_view->refused = [this](const QUrl &address, const QString &why) { ShowRefusal(address.toString(), why); };
+    m_view->loading = [this] { hideRefusal(); };
     return true;
+}
+
+void TMyHtmlG::SetLocalRoot(const QString &root)
+{
+    if (m_view)
+        m_view->setLocalRoot(root);
 }
 
 void TMyHtmlG::Navigate(const QUrl &url)
 {
     if (m_view)
         m_view->navigate(url);
+}
+
+void TMyHtmlG::ShowRefusal(const QString &address, const QString &why)
+{
+    // A long address (a page carried in it, a script) is cut in the text.
+    const QString shown = address.size() > 200 ? address.left(200) + QStringLiteral("...") : address;
+    const QString text = QString::fromLatin1(browsertext::NotShown).arg(shown, why);
+    if (!m_refusal) {
+        m_refusal = new QLabel(this);
+        m_refusal->setWordWrap(true);
+        m_refusal->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_refusal->setTextFormat(Qt::PlainText);
+        m_refusal->setMargin(8);
+        m_refusal->setAutoFillBackground(true);
+        QPalette look = m_refusal->palette();
+        look.setColor(QPalette::Window, Qt::white);
+        look.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+        m_refusal->setPalette(look);
+    }
+    m_refusal->setText(text);
+    m_refusal->setGeometry(rect());
+    if (m_view && m_view->widget())
+        m_view->widget()->hide();
+    m_refusal->show();
+    m_refusal->raise();
+    std::fprintf(stderr, "%s: %s\n", objectName().toUtf8().constData(), text.toUtf8().constData());
+    std::fflush(stderr);
+    emit refusalShown(text);
+}
+
+QString TMyHtmlG::RefusalText() const
+{
+    return m_refusal && !m_refusal->isHidden() ? m_refusal->text() : QString();
+}
+
+void TMyHtmlG::hideRefusal()
+{
+    if (!m_refusal || m_refusal->isHidden())
+        return;
+    m_refusal->hide();
+    if (m_view && m_view->widget())
+        m_view->widget()->show();
 }
 
 void TMyHtmlG::Stop()
@@ -87,6 +140,8 @@ void TMyHtmlG::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_view && m_view->widget())
         m_view->widget()->setGeometry(rect());
+    if (m_refusal)
+        m_refusal->setGeometry(rect());
 }
 
 const PropertyTable &TMyHtmlG::properties()

@@ -18,13 +18,19 @@ class PropertyTable;
 
 // What the live browser needs of an engine: a view that navigates, stops,
 // and asks before following a link. Navigations started through
-// navigate() are the browser's own and are not asked about.
+// navigate() are the browser's own and are not asked about. What its pages
+// may reach is the engine's to guard: files only below its local root
+// (links followed), and never for a page from the web.
 class BrowserView {
 public:
     virtual ~BrowserView() = default;
     // The widget that shows the pages; the live browser makes it fill
     // itself.
     virtual QWidget *widget() = 0;
+    // The folder whose files the pages may reach (the disc's root); empty,
+    // as at first: no file at all. Set before navigating.
+    virtual void setLocalRoot(const QString &root) = 0;
+    // Loads `url`, or tells refused why it does not.
     virtual void navigate(const QUrl &url) = 0;
     virtual void stop() = 0;
     // The address of the page shown now (empty before the first load).
@@ -33,6 +39,13 @@ public:
     // form, a redirect): the target, and the page it starts from. False
     // cancels it.
     std::function<bool(const QUrl &target, const QUrl &origin)> beforeNavigate;
+    // Told when the engine refuses an address as the page to show (the
+    // browser's own or one a page goes to): the address and why. The page
+    // shown before stays loaded.
+    std::function<void(const QUrl &address, const QString &why)> refused;
+    // Told when a page the engine let through starts to load as the page
+    // shown.
+    std::function<void()> loading;
 };
 
 // Makes the engine's view inside `parent`, or null when no engine can run.
@@ -69,6 +82,14 @@ public:
     using TMyPHtmlG::TMyPHtmlG;
 };
 
+// What a browser shows in place of a page it does not show: the address
+// and why.
+namespace browsertext {
+inline const char *const NotShown = "\"%1\" is not shown: %2.";
+} // namespace browsertext
+
+class QLabel;
+
 // The live browser.
 class TMyHtmlG : public QWidget, public PageObject {
     Q_OBJECT
@@ -91,9 +112,16 @@ public:
     QString CommentName() const { return common.CommentName; }
     void SetCommentName(const QString &name) { common.CommentName = name; }
 
+    // The folder whose files its pages may reach; see BrowserView.
+    void SetLocalRoot(const QString &root);
     // Navigates to `url`; nothing without an engine.
     void Navigate(const QUrl &url);
     void Stop();
+    // Shows in the browser's place, until its next page loads, that
+    // `address` is not shown and why, and says so on the error output.
+    void ShowRefusal(const QString &address, const QString &why);
+    // The text shown in place of the page; empty while a page is shown.
+    QString RefusalText() const;
     // What the page does before each navigation that a page starts: true
     // lets it proceed. Unset: everything proceeds.
     std::function<bool(TMyHtmlG *browser, const QUrl &target, const QUrl &origin)> OnBeforeNavigate2;
@@ -102,11 +130,18 @@ public:
     // CommentName.
     static const PropertyTable &properties();
 
+signals:
+    // A refusal is shown in place of the page.
+    void refusalShown(const QString &text);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void hideRefusal();
+
     std::unique_ptr<BrowserView> m_view;
+    QLabel *m_refusal = nullptr;
     QString m_files;
     QString m_style = QStringLiteral("WebSite");
     bool m_autoSize = false;

@@ -327,9 +327,14 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         break;
     case ActionId::SendEmail: {
         // Only a mail address goes to the mail program.
-        const QUrl mail = mailAddress(addressText(FileArg));
+        const QString address = addressText(FileArg);
+        const QUrl mail = mailAddress(address);
         if (mail.isEmpty()) {
-            showFileNotFound(this);
+            showBox(this,
+                    QString::fromLatin1(asksForAttachment(address) ? actiontext::MailAttachment
+                                                                   : actiontext::NotMailAddress)
+                        .arg(FileArg),
+                    QString::fromLatin1(actiontext::Error), seams::Icon::Error);
             break;
         }
         shell.openUrl(mail.toString(QUrl::FullyEncoded));
@@ -353,7 +358,8 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         // other address would be opened by whatever the desktop has for it.
         const QUrl site = typedWebAddress(addressText(FileArg));
         if (!isWebAddress(site)) {
-            showFileNotFound(this);
+            showBox(this, QString::fromLatin1(actiontext::NotWebAddress).arg(FileArg),
+                    QString::fromLatin1(actiontext::Error), seams::Icon::Error);
             break;
         }
         shell.openUrl(site.toString(QUrl::FullyEncoded));

@@ -59,6 +59,11 @@ inline const char *const DesignTime = "The Start Action and Click Action is disa
 inline const char *const Information = "Information";
 inline const char *const FileNotFound = "This appointed file not fond.";
 inline const char *const Error = "ERROR";
+// The boxes of addresses that are not handed to the desktop.
+inline const char *const NotWebAddress = "\"%1\" cannot be opened: it is not a web address (http, https or ftp).";
+inline const char *const NotMailAddress = "\"%1\" cannot be opened: it is not a mail address.";
+inline const char *const MailAttachment =
+    "\"%1\" cannot be opened: a mail address may not ask the mail program to attach files.";
 inline const char *const NotExecutable =
     "The program \"%1\" cannot be started because it is not marked as executable.";
 } // namespace actiontext

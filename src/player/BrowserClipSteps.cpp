@@ -12,16 +12,38 @@
 #include <QPointer>
 #include <QUrl>
 
-QUrl browserStartUrl(const TMyHtmlG &browser, const QString &base)
+QUrl browserStartUrl(const TMyHtmlG &browser, const QString &base, QString *refused)
 {
+    if (refused)
+        refused->clear();
+    auto refuse = [refused](const char *why) {
+        if (refused)
+            *refused = QString::fromLatin1(why);
+        return QUrl();
+    };
     const QString &style = browser.Style();
-    if (style.compare(QLatin1String("WebSite"), Qt::CaseInsensitive) == 0)
-        return typedWebAddress(browser.Files());
+    if (isWebSiteStyle(style)) {
+        if (browser.Files().trimmed().isEmpty())
+            return {};
+        // The same check as "Visit Website": a web site and nothing else.
+        const QUrl site = typedWebAddress(browser.Files());
+        return isWebAddress(site) ? site : refuse(browsertext::NotWebAddress);
+    }
     if (style.compare(QLatin1String("File"), Qt::CaseInsensitive) != 0 &&
         style.compare(QLatin1String("Folder"), Qt::CaseInsensitive) != 0)
         return {};
-    const QString path = resolveStored(base, browser.Files());
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    if (browser.Files().isEmpty())
+        return {};
+    bool byLink = false;
+    const QString path = resolveStored(base, browser.Files(), &byLink);
+    if (path.isEmpty())
+        return refuse(byLink ? browsertext::LinkLeadsOut : browsertext::PathLeadsOut);
+    return QUrl::fromLocalFile(path);
+}
+
+bool isWebSiteStyle(const QString &style)
+{
+    return style.compare(QLatin1String("WebSite"), Qt::CaseInsensitive) == 0;
 }
 
 void installBrowserAndClipSteps()
@@ -36,8 +58,14 @@ void installBrowserAndClipSteps()
         html->OnBeforeNavigate2 = [window](TMyHtmlG *b, const QUrl &target, const QUrl &origin) {
             return !window || window->HtmlBeforeNavigate(b, target, origin);
         };
-        const QUrl url = browserStartUrl(*html, page.BaseFolder());
-        if (url.isValid() && !url.isEmpty())
+        // A web site browser's pages reach no file of this computer; the
+        // others' reach the files below the base folder.
+        html->SetLocalRoot(isWebSiteStyle(html->Style()) ? QString() : page.BaseFolder());
+        QString refused;
+        const QUrl url = browserStartUrl(*html, page.BaseFolder(), &refused);
+        if (!refused.isEmpty())
+            html->ShowRefusal(html->Files(), refused);
+        else if (url.isValid() && !url.isEmpty())
             html->Navigate(url);
     };
     setPageObjectHooks(QByteArray("TMHtml"), browser);

@@ -9,30 +9,32 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+
 const QList<LinkOrderKeyword> &linkOrderKeywords()
 {
     static const QList<LinkOrderKeyword> keywords = {
-        {"ORDER_OPENFILERUNPROGRAM", "Open File/Run Program", true, true},
-        {"ORDER_VISITWEBSITE", "Visit Website", true, false},
-        {"ORDER_BROWSECDFOLDER", "Browse Cd/Folder", true, true},
-        {"ORDER_SENDEMAIL", "Send Email", true, false},
-        {"ORDER_PRINTFILE", "Print File", true, true},
-        {"ORDER_SHOWSUBPAGE", "Show SubPage", true, false},
-        {"ORDER_SHOWMESSAGE", "Show Message", true, false},
-        {"ORDER_PLAYSOUND", "Play Sound", true, true},
-        {"ORDER_STOPSOUND", "Stop Sound", false, false},
-        {"ORDER_STOPALLSOUND", "StopAll Sound", false, false},
-        {"ORDER_PLAY", "Play", true, false},
-        {"ORDER_STOP", "Stop", true, false},
-        {"ORDER_PAUSE", "Pause", true, false},
-        {"ORDER_PREVIOUS", "Previous", true, false},
-        {"ORDER_NEXT", "Next", true, false},
-        {"ORDER_FIRSTBACK", "First/Back", true, false},
-        {"ORDER_NONE", nullptr, false, false},
-        {"ORDER_LASTSTEP", "Last/Step", true, false},
-        {"ORDER_FULLSCREEN", "Full Screen", true, false},
-        {"ORDER_MINIMIZE", "Minimize", false, false},
-        {"ORDER_EXITCLOSE", "Exit/Close", false, false},
+        {"ORDER_OPENFILERUNPROGRAM", "Open File/Run Program", true},
+        {"ORDER_VISITWEBSITE", "Visit Website", true},
+        {"ORDER_BROWSECDFOLDER", "Browse Cd/Folder", true},
+        {"ORDER_SENDEMAIL", "Send Email", true},
+        {"ORDER_PRINTFILE", "Print File", true},
+        {"ORDER_SHOWSUBPAGE", "Show SubPage", true},
+        {"ORDER_SHOWMESSAGE", "Show Message", true},
+        {"ORDER_PLAYSOUND", "Play Sound", true},
+        {"ORDER_STOPSOUND", "Stop Sound", false},
+        {"ORDER_STOPALLSOUND", "StopAll Sound", false},
+        {"ORDER_PLAY", "Play", true},
+        {"ORDER_STOP", "Stop", true},
+        {"ORDER_PAUSE", "Pause", true},
+        {"ORDER_PREVIOUS", "Previous", true},
+        {"ORDER_NEXT", "Next", true},
+        {"ORDER_FIRSTBACK", "First/Back", true},
+        {"ORDER_NONE", nullptr, false},
+        {"ORDER_LASTSTEP", "Last/Step", true},
+        {"ORDER_FULLSCREEN", "Full Screen", true},
+        {"ORDER_MINIMIZE", "Minimize", false},
+        {"ORDER_EXITCLOSE", "Exit/Close", false},
     };
     return keywords;
 }
@@ -89,11 +91,6 @@ bool isLocalPageInside(const QUrl &origin, const QString &base)
     return page == root || page.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
-bool orderArgumentAllowed(const LinkOrderKeyword &keyword, const QString &value, const QString &base)
-{
-    return !keyword.fileArgument || !resolveStored(base, value).isEmpty();
-}
-
 bool TAutoRunForm::HtmlBeforeNavigate(QObject *browser, const QUrl &target, const QUrl &origin)
 {
     auto *html = qobject_cast<TMyHtmlG *>(browser);
@@ -103,11 +100,17 @@ bool TAutoRunForm::HtmlBeforeNavigate(QObject *browser, const QUrl &target, cons
     if (!order.isOrder)
         return true;
     const QString base = BaseFolder();
-    // Orders from pages elsewhere, and arguments that leave the base
-    // folder, are refused: nothing loads and nothing runs.
-    if (!isLocalPageInside(origin, base) ||
-        (order.keyword && !orderArgumentAllowed(*order.keyword, order.value, base)))
+    // Orders from pages elsewhere are refused: nothing loads and nothing
+    // runs. A file argument that leaves the base folder is the action's to
+    // refuse, with the box of a missing file.
+    if (!isLocalPageInside(origin, base)) {
+        std::fprintf(stderr,
+                     "The link order \"%s\" of the page \"%s\" is not run: only the disc's own pages give orders.\n",
+                     LastPathPart(navigationTargetText(target)).toUtf8().constData(),
+                     origin.toString().toUtf8().constData());
+        std::fflush(stderr);
         return false;
+    }
     html->Stop();
     // The action runs once the engine has finished asking: it may show a
     // message box, close this page or end the program.

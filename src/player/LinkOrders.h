@@ -7,8 +7,9 @@
 // "WebSite" show the web and never take orders.
 //
 // The HTML may come from anywhere, so orders are obeyed only from local
-// pages inside the base folder, and an order's file argument must stay
-// inside the base folder; an order refused so does nothing at all.
+// pages inside the base folder; an order from elsewhere does nothing at all
+// (and is said on the error output). An order's file argument is the
+// action's: one that leaves the base folder gets the missing file's box.
 #include <QList>
 #include <QString>
 
@@ -18,7 +19,6 @@ struct LinkOrderKeyword {
     const char *keyword;    // "ORDER_PLAY"
     const char *action;     // the action it runs ("Play"); null for ORDER_NONE
     bool passesValue;       // the action gets VALUE as its file argument (else empty)
-    bool fileArgument;      // VALUE names a file or folder below the base folder
 };
 
 // The 21 keywords in their order of comparison.
@@ -47,6 +47,3 @@ LinkOrder parseLinkOrder(const QString &lastPart);
 // True when `origin` is a local file inside `base` (a true prefix test at
 // a separator): a page that may give orders.
 bool isLocalPageInside(const QUrl &origin, const QString &base);
-// True when the order may run: its file argument, when it has one, stays
-// inside `base`.
-bool orderArgumentAllowed(const LinkOrderKeyword &keyword, const QString &value, const QString &base);

@@ -1,7 +1,6 @@
 #include "player/WebAddress.h"
 
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 QUrl typedWebAddress(const QString &typed)
 {
@@ -26,15 +25,40 @@ bool isWebAddress(const QUrl &url)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"));
 }
 
+bool asksForAttachment(const QString &address)
+{
+    // Mail programs read their parameters loosely: after "?" or after "&"
+    // alone, separated by ";" too, and percent-encoded, even twice. So the
+    // text is decoded until it stays the same, and every part that names a
+    // parameter is looked at.
+    QString text = address;
+    for (int round = 0; round < 8; ++round) {
+        const QString decoded = QUrl::fromPercentEncoding(text.toUtf8());
+        if (decoded == text)
+            break;
+        text = decoded;
+    }
+    static const QRegularExpression separators(QStringLiteral("[?&;\\s]"));
+    const QStringList parts = text.split(separators);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const qsizetype eq = parts[i].indexOf(QLatin1Char('='));
+        // The address itself comes first; it names a parameter only with
+        // an "=".
+        if (i == 0 && eq < 0)
+            continue;
+        const QString key = eq < 0 ? parts[i] : parts[i].left(eq);
+        if (key.contains(QLatin1String("attach"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QUrl mailAddress(const QString &address)
 {
+    if (asksForAttachment(address))
+        return {};
     const QUrl url(QStringLiteral("mailto:") + address.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.scheme() != QLatin1String("mailto") || url.path().isEmpty())
         return {};
-    for (const auto &item : QUrlQuery(url).queryItems()) {
-        const QString key = item.first.toLower();
-        if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
-            return {};
-    }
     return url;
 }

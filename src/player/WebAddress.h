@@ -13,8 +13,14 @@ QUrl typedWebAddress(const QString &typed);
 // ftp with a host. Anything else (files, scripts, mail) is not a web site.
 bool isWebAddress(const QUrl &url);
 
+// Whether a mail address asks the mail program to attach files, which
+// would send files of the computer along: a parameter whose name holds
+// "attach" (any case), wherever it stands (after "?", "&" or ";"), plain
+// or percent-encoded.
+bool asksForAttachment(const QString &address);
+
 // The mail address that "Send Email" hands to the desktop: "mailto:"
 // followed by the address. Empty when that is no mail address the mail
-// program may be given: no address at all, or one that asks the mail
-// program to attach files, which would send files of the computer along.
+// program may be given: no address at all, or one that asks for an
+// attachment.
 QUrl mailAddress(const QString &address);

@@ -1,12 +1,14 @@
 #include "testhooks/ShotHook.h"
 
 #include "objects/MyFlash.h"
+#include "objects/MyHtml.h"
 #include "objects/PageSurface.h"
 #include "objects/Panel.h"
 #include "storage/PropertyTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPointer>
@@ -37,6 +39,24 @@ public slots:
 private:
     std::shared_ptr<int> m_pending;
     bool m_done = false;
+};
+
+// Prints the title of a browser's page each time it changes, with the
+// browser's name: "title: <name> <title>".
+class TitleTeller : public QObject {
+    Q_OBJECT
+public:
+    TitleTeller(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
+
+public slots:
+    void changed(const QString &title)
+    {
+        std::printf("title: %s %s\n", m_name.toUtf8().constData(), title.toUtf8().constData());
+        std::fflush(stdout);
+    }
+
+private:
+    QString m_name;
 };
 
 // What the window shows: from the screen on a real window system, where
@@ -127,8 +147,17 @@ void installShotHook(QWidget *mainWindow)
     for (QWidget *view : widgets) {
         if (!view->inherits("QWebEngineView"))
             continue;
-        ++*pending;
-        QObject::connect(view, SIGNAL(loadFinished(bool)), new LoadCounter(pending, view), SLOT(finished(bool)));
+        // A browser that shows why it shows no page is done too.
+        auto *browser = qobject_cast<TMyHtmlG *>(view->parentWidget());
+        if (!browser || browser->RefusalText().isEmpty()) {
+            ++*pending;
+            auto *counter = new LoadCounter(pending, view);
+            QObject::connect(view, SIGNAL(loadFinished(bool)), counter, SLOT(finished(bool)));
+            if (browser)
+                QObject::connect(browser, &TMyHtmlG::refusalShown, counter, [counter] { counter->finished(false); });
+        }
+        const QString name = view->parentWidget() ? view->parentWidget()->objectName() : QString();
+        QObject::connect(view, SIGNAL(titleChanged(QString)), new TitleTeller(name, view), SLOT(changed(QString)));
     }
     // A Flash movie counts until its first frame is shown or it fails.
     for (TMyShockwaveFlash *movie : mainWindow->findChildren<TMyShockwaveFlash *>()) {
@@ -140,9 +169,14 @@ void installShotHook(QWidget *mainWindow)
     auto *poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, qApp, [main, file, pending, clock, poll] {
+    // With MENULOOM_TEST_SHOT_WHEN=<file> the test says when its pages have
+    // done what it waits for: the picture waits for that file too.
+    const QString when = qEnvironmentVariable("MENULOOM_TEST_SHOT_WHEN");
+    QObject::connect(poll, &QTimer::timeout, qApp, [main, file, pending, clock, poll, when] {
         // A little time after the last load for the page to be painted.
         if (*pending > 0 && clock->elapsed() < 60000)
+            return;
+        if (!when.isEmpty() && !QFileInfo::exists(when) && clock->elapsed() < 90000)
             return;
         static qint64 readyAt = -1;
         if (readyAt < 0) {

@@ -1,42 +1,130 @@
 #include "webengine/EngineView.h"
 
+#include "webengine/RequestGate.h"
+
 #include <QPointer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
 
-class AskingPage : public QWebEnginePage {
+// What the engine says on a page's console when it refuses by itself,
+// before any request is made: a web page's local files, and a page made of
+// its own address as the page to go to.
+const QLatin1String kLocalResourceRefused("Not allowed to load local resource: ");
+const QLatin1String kDataPageRefused("Not allowed to navigate top frame to data URL: ");
+
+// Where a page asks for a new window: a page of the same profile that
+// shows nothing and takes no address. It says which address was asked for
+// and goes.
+class RefusedWindow : public QWebEnginePage {
 public:
-    AskingPage(BrowserView *owner, QObject *parent) : QWebEnginePage(parent), m_owner(owner) {}
+    RefusedWindow(QWebEngineProfile *profile, QWebEnginePage *opener)
+        : QWebEnginePage(profile, opener), m_opener(opener)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    {
+        sayRefused(url, m_opener->url(), QString::fromLatin1(gatetext::NewWindow));
+        deleteLater();
+        return false;
+    }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    QWebEnginePage *m_opener;
+};
+
+class GatedPage : public QWebEnginePage {
+public:
+    GatedPage(BrowserView *owner, const QString &root, QObject *parent)
+        : QWebEnginePage(gatedProfile(root), parent), m_owner(owner), m_gate(root)
+    {
+    }
+
+    const RequestGate &gate() const { return m_gate; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        Q_UNUSED(isMainFrame);
-        // A typed navigation is one the browser started itself.
-        if (type == NavigationTypeTyped || !m_owner->beforeNavigate)
-            return true;
-        return m_owner->beforeNavigate(url, this->url());
+        // A typed navigation is one the browser started itself: it was
+        // judged as it was asked for, and it gives no order.
+        const bool own = type == NavigationTypeTyped;
+        // Link orders first: their targets are no pages and never load.
+        if (!own && m_owner->beforeNavigate && !m_owner->beforeNavigate(url, this->url()))
+            return false;
+        const GateVerdict verdict = m_gate.judge(url, own ? QUrl() : this->url(), QUrl(), isMainFrame);
+        if (!verdict.allowed) {
+            if (isMainFrame && m_owner->refused)
+                m_owner->refused(url, verdict.why);
+            else
+                sayRefused(url, this->url(), verdict.why);
+            return false;
+        }
+        if (isMainFrame && m_owner->loading)
+            m_owner->loading();
+        return true;
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        // One refused window at a time; the one before has not even been
+        // asked for its address yet.
+        if (m_window) {
+            sayRefused(QUrl(), url(), QString::fromLatin1(gatetext::NewWindow));
+            return nullptr;
+        }
+        m_window = new RefusedWindow(profile(), this);
+        return m_window;
+    }
+
+    // The engine's own refusals are said as the gate's are.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (level == ErrorMessageLevel && message.startsWith(kLocalResourceRefused))
+            sayRefused(QUrl(message.mid(kLocalResourceRefused.size()).trimmed()), url(),
+                       QString::fromLatin1(gatetext::FromWeb));
+        else if (level == ErrorMessageLevel && message.startsWith(kDataPageRefused))
+            sayRefused(QUrl(message.mid(kDataPageRefused.size()).trimmed()), url(),
+                       QString::fromLatin1(gatetext::DataPage));
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
     }
 
 private:
     BrowserView *m_owner;
+    RequestGate m_gate;
+    QPointer<QWebEnginePage> m_window;
 };
 
 class EngineView : public BrowserView {
 public:
     explicit EngineView(QWidget *parent) : m_view(new QWebEngineView(parent))
     {
-        m_view->setPage(new AskingPage(this, m_view));
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        usePage(QString());
     }
     ~EngineView() override { delete m_view.data(); }
     QWidget *widget() override { return m_view; }
+    void setLocalRoot(const QString &root) override
+    {
+        if (root != m_root)
+            usePage(root);
+    }
     void navigate(const QUrl &url) override
     {
-        if (m_view)
-            m_view->setUrl(url);
+        if (!m_view || !m_page)
+            return;
+        const GateVerdict verdict = m_page->gate().judge(url, QUrl(), QUrl(), true);
+        if (!verdict.allowed) {
+            if (refused)
+                refused(url, verdict.why);
+            return;
+        }
+        m_view->setUrl(url);
     }
     void stop() override
     {
@@ -46,7 +134,22 @@ public:
     QUrl currentUrl() const override { return m_view ? m_view->url() : QUrl(); }
 
 private:
+    // A page of the root's profile: the profile carries the gate, so a new
+    // root takes a new page.
+    void usePage(const QString &root)
+    {
+        if (!m_view)
+            return;
+        m_root = root;
+        QPointer<GatedPage> old = m_page;
+        m_page = new GatedPage(this, root, m_view);
+        m_view->setPage(m_page);
+        delete old.data();
+    }
+
     QPointer<QWebEngineView> m_view;
+    QPointer<GatedPage> m_page;
+    QString m_root;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "webengine/FlashEngineView.h"
 
+#include "webengine/RequestGate.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QHash>
@@ -10,8 +12,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -225,18 +225,14 @@ private:
     int m_lastId = 0;
 };
 
-// Nothing a movie or the emulator asks for leaves the program: requests
-// other than our scheme's and the in-memory data the page makes itself are
-// refused.
-class OwnSchemeOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != QLatin1String(kScheme) && scheme != QLatin1String("blob") && scheme != QLatin1String("data"))
-            info.block(true);
-    }
-};
+// Nothing a movie or the emulator asks for leaves the program: the gate
+// lets through our scheme's requests and the in-memory data the page makes
+// itself, and refuses (and says) every other.
+RequestGate &flashGate()
+{
+    static RequestGate *gate = RequestGate::ownSchemeOnly(QString::fromLatin1(kScheme));
+    return *gate;
+}
 
 // The one profile of the Flash views: the handler of our scheme, the
 // guard against any other request, and the engine's caches kept on disc
@@ -253,7 +249,7 @@ QWebEngineProfile *flashProfile()
         profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->installUrlSchemeHandler(kScheme, &FlashSchemeHandler::instance());
-        profile->setUrlRequestInterceptor(new OwnSchemeOnly);
+        profile->setUrlRequestInterceptor(&flashGate());
     }
     return profile;
 }
@@ -274,7 +270,10 @@ protected:
     // The page stays on our scheme: a movie's links go nowhere.
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
     {
-        return url.scheme() == QLatin1String(kScheme);
+        if (url.scheme() == QLatin1String(kScheme))
+            return true;
+        sayRefused(url, this->url(), QString::fromLatin1(gatetext::OwnSchemeOnly));
+        return false;
     }
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 };

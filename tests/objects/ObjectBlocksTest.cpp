@@ -143,6 +143,7 @@ class RecordingView : public BrowserView {
 public:
     explicit RecordingView(QWidget *parent) : m_widget(new QWidget(parent)) {}
     QWidget *widget() override { return m_widget; }
+    void setLocalRoot(const QString &) override {}
     void navigate(const QUrl &url) override { m_url = url; }
     void stop() override {}
     QUrl currentUrl() const override { return m_url; }

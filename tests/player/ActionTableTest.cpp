@@ -70,10 +70,11 @@ TEST_F(ActionTableTest, EachNameCallsItsSeamShowsItsBoxAndClosesAsAsked)
     }
 }
 
-// What would leave the disc, or is no web site or mail address, is refused
-// with the missing-file box: nothing is handed to the desktop and the page
-// stays, whatever its close flag says.
-TEST_F(ActionTableTest, WhatLeavesTheDiscOrIsNoSiteOrMailIsRefusedWithTheMissingFileBox)
+// What would leave the disc is refused with the missing-file box; what is
+// no web site or no mail address the program may hand over with a box that
+// names it: nothing is handed to the desktop and the page stays, whatever
+// its close flag says.
+TEST_F(ActionTableTest, WhatLeavesTheDiscOrIsNoSiteOrMailIsRefusedWithABox)
 {
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
@@ -86,29 +87,43 @@ TEST_F(ActionTableTest, WhatLeavesTheDiscOrIsNoSiteOrMailIsRefusedWithTheMissing
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), at(QStringLiteral("sh"))));
     ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("docs")), at(QStringLiteral("outdocs"))));
     ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("evil.sh")), at(QStringLiteral("setup.sh"))));
+    const QString notFound = QStringLiteral("This appointed file not fond.");
+    const QString notWeb = QStringLiteral("\"%1\" cannot be opened: it is not a web address (http, https or ftp).");
+    const QString notMail = QStringLiteral("\"%1\" cannot be opened: it is not a mail address.");
+    const QString attaches =
+        QStringLiteral("\"%1\" cannot be opened: a mail address may not ask the mail program to attach files.");
     struct Case {
         const char *name;
         QString file;
+        QString box; // its text; "%1" stands for the file argument
     };
     const Case cases[] = {
-        {"Open File/Run Program", QStringLiteral("\\sh")},
-        {"Open File/Run Program", QStringLiteral("\\outdocs")},
-        {"Open File/Run Program", QStringLiteral("\\setup.sh")},
-        {"Open File/Run Program", QStringLiteral("\\..")},
-        {"Browse Cd/Folder", QStringLiteral("\\..")},
-        {"BrowseCd", QStringLiteral("\\outdocs")},
-        {"Browse Cd/Folder", QStringLiteral("\\..\\") + QDir(outside.path()).dirName()},
-        {"Print File", QStringLiteral("\\setup.sh")},
-        {"Play Sound", QStringLiteral("\\sh")},
-        {"Visit Website", QStringLiteral("file:///tmp/outside/evil.sh")},
-        {"Visit Website", QUrl::fromLocalFile(outside.filePath(QStringLiteral("evil.sh"))).toString()},
-        {"Visit Website", QStringLiteral("javascript:alert(1)")},
-        {"Visit Website", QStringLiteral("mailto:me@example.com")},
-        {"OpenUrl", QStringLiteral("smb://server/share")},
-        {"Visit Website", QString()},
-        {"Send Email", QString()},
-        {"SendEmail", QStringLiteral("me@example.com?attach=/etc/passwd")},
-        {"Send Email", QStringLiteral("me@example.com?subject=Hi&Attachment=%2Fhome")},
+        {"Open File/Run Program", QStringLiteral("\\sh"), notFound},
+        {"Open File/Run Program", QStringLiteral("\\outdocs"), notFound},
+        {"Open File/Run Program", QStringLiteral("\\setup.sh"), notFound},
+        {"Open File/Run Program", QStringLiteral("\\.."), notFound},
+        {"Browse Cd/Folder", QStringLiteral("\\.."), notFound},
+        {"BrowseCd", QStringLiteral("\\outdocs"), notFound},
+        {"Browse Cd/Folder", QStringLiteral("\\..\\") + QDir(outside.path()).dirName(), notFound},
+        {"Print File", QStringLiteral("\\setup.sh"), notFound},
+        {"Play Sound", QStringLiteral("\\sh"), notFound},
+        {"Visit Website", QStringLiteral("file:///tmp/outside/evil.sh"), notWeb},
+        {"Visit Website", QUrl::fromLocalFile(outside.filePath(QStringLiteral("evil.sh"))).toString(), notWeb},
+        {"Visit Website", QStringLiteral("javascript:alert(1)"), notWeb},
+        {"Visit Website", QStringLiteral("mailto:me@example.com"), notWeb},
+        {"OpenUrl", QStringLiteral("smb://server/share"), notWeb},
+        {"Visit Website", QString(), notWeb},
+        {"Send Email", QString(), notMail},
+        // An attachment wherever it stands: after "?", after "&" alone,
+        // after ";", in any case, percent-encoded once or twice.
+        {"SendEmail", QStringLiteral("me@example.com?attach=/etc/passwd"), attaches},
+        {"Send Email", QStringLiteral("me@example.com?subject=Hi&Attachment=%2Fhome"), attaches},
+        {"Send Email", QStringLiteral("a@b.c&attach=/etc/passwd"), attaches},
+        {"Send Email", QStringLiteral("a@b.c;ATTACH=/etc/passwd"), attaches},
+        {"Send Email", QStringLiteral("a@b.c?%61ttach=/etc/passwd"), attaches},
+        {"Send Email", QStringLiteral("a@b.c%3Fattach%3D%2Fetc%2Fpasswd"), attaches},
+        {"Send Email", QStringLiteral("a@b.c%2526attachment%253D%252Fetc%252Fpasswd"), attaches},
+        {"Send Email", QStringLiteral("a@b.c?subject=x&%20attach =/etc/passwd"), attaches},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.file.toStdString());
@@ -117,19 +132,26 @@ TEST_F(ActionTableTest, WhatLeavesTheDiscOrIsNoSiteOrMailIsRefusedWithTheMissing
         closes->closes = 0;
         run(QString::fromLatin1(c.name), c.file, true);
         EXPECT_TRUE(fakes.shell.calls.isEmpty()) << fakes.shell.calls.value(0).target.toStdString();
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("This appointed file not fond. / ERROR")});
+        const QString text = c.box.contains(QLatin1String("%1")) ? c.box.arg(c.file) : c.box;
+        EXPECT_EQ(boxTexts(), QStringList{text + QStringLiteral(" / ERROR")});
         ASSERT_EQ(fakes.boxes.shown.size(), 1);
         EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
         EXPECT_EQ(closes->closes, 0);
     }
     // What stays on the disc or is a web site or a mail address goes on.
-    const Case allowed[] = {
+    struct Allowed {
+        const char *name;
+        QString file;
+    };
+    const Allowed allowed[] = {
         {"Visit Website", QStringLiteral("ftp://ftp.example.com/pub")},
         {"Visit Website", QStringLiteral("HTTPS://example.com")},
         {"Send Email", QStringLiteral("me@example.com?subject=Hello")},
+        // The letters alone, in the address itself, ask for nothing.
+        {"Send Email", QStringLiteral("attacher@example.com")},
         {"Browse Cd/Folder", QStringLiteral("\\")},
     };
-    for (const Case &c : allowed) {
+    for (const Allowed &c : allowed) {
         SCOPED_TRACE(std::string(c.name) + " " + c.file.toStdString());
         fakes.shell.calls.clear();
         fakes.boxes.shown.clear();

@@ -66,10 +66,12 @@ class RecordingView : public BrowserView {
 public:
     explicit RecordingView(QWidget *parent) : m_widget(new QWidget(parent)) {}
     QWidget *widget() override { return m_widget; }
+    void setLocalRoot(const QString &root) override { roots << root; }
     void navigate(const QUrl &url) override { navigated << url; }
     void stop() override { ++stops; }
     QUrl currentUrl() const override { return navigated.isEmpty() ? QUrl() : navigated.back(); }
     QList<QUrl> navigated;
+    QStringList roots;
     int stops = 0;
 
 private:
@@ -119,30 +121,58 @@ TEST_F(LinkOrderPageTest, TheBrowserLoadsItsPageWhenThePageStarts)
 {
     const PageObjectHooks *hooks = pageObjectHooksOf(*browser);
     ASSERT_TRUE(hooks && hooks->start);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), at(QStringLiteral("html/passwd.htm"))));
+    const QString root = base.path();
     struct Case {
         const char *style;
         const char *files; // null: the page below the base folder
         QUrl expected;
+        QString root;    // the files its pages reach
+        QString refused; // what it shows in place of a page
     };
+    const QString webOnly = QStringLiteral(" is not shown: a browser of the style WebSite shows web addresses only.");
     const Case cases[] = {
-        {"file", nullptr, QUrl::fromLocalFile(page)},
-        {"FOLDER", nullptr, QUrl::fromLocalFile(page)},
-        {"Other", nullptr, QUrl()},
+        {"file", nullptr, QUrl::fromLocalFile(page), root, {}},
+        {"FOLDER", nullptr, QUrl::fromLocalFile(page), root, {}},
+        {"Other", nullptr, QUrl(), root, {}},
         // A web address is taken as a browser's address bar takes it.
-        {"WebSite", "https://example.org/a?b=c", QUrl(QStringLiteral("https://example.org/a?b=c"))},
-        {"WebSite", "www.example.com", QUrl(QStringLiteral("http://www.example.com"))},
-        {"website", "localhost:8000/page.html", QUrl(QStringLiteral("http://localhost:8000/page.html"))},
-        {"WebSite", " 127.0.0.1:8080 ", QUrl(QStringLiteral("http://127.0.0.1:8080"))},
-        {"WebSite", "", QUrl()},
+        {"WebSite", "https://example.org/a?b=c", QUrl(QStringLiteral("https://example.org/a?b=c")), {}, {}},
+        {"WebSite", "www.example.com", QUrl(QStringLiteral("http://www.example.com")), {}, {}},
+        {"website", "localhost:8000/page.html", QUrl(QStringLiteral("http://localhost:8000/page.html")), {}, {}},
+        {"WebSite", " 127.0.0.1:8080 ", QUrl(QStringLiteral("http://127.0.0.1:8080")), {}, {}},
+        {"WebSite", "", QUrl(), {}, {}},
+        // A web site browser takes what "Visit Website" takes, nothing else.
+        {"WebSite", "file:///etc/passwd", QUrl(), {}, QStringLiteral("\"file:///etc/passwd\"") + webOnly},
+        {"WebSite", "javascript:alert(1)", QUrl(), {}, QStringLiteral("\"javascript:alert(1)\"") + webOnly},
+        {"WebSite", "data:text/html,<b>x</b>", QUrl(), {}, QStringLiteral("\"data:text/html,<b>x</b>\"") + webOnly},
+        // A file or folder that leads out of the disc is said so.
+        {"File", "\\..\\etc\\passwd", QUrl(), root,
+         QStringLiteral("\"\\..\\etc\\passwd\" is not shown: its path leads out of the disc.")},
+        {"File", "\\html\\passwd.htm", QUrl(), root,
+         QStringLiteral("\"\\html\\passwd.htm\" is not shown: it is a link that leads outside the disc.")},
     };
     const QString stored = browser->Files();
     for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + (c.files ? c.files : ""));
         view->navigated.clear();
+        view->roots.clear();
+        view->loading(); // what the case before showed is over
         browser->SetStyle(QString::fromLatin1(c.style));
         browser->SetFiles(c.files ? QString::fromLatin1(c.files) : stored);
         hooks->start(*browser, *form);
-        EXPECT_EQ(view->navigated, c.expected.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.expected})
-            << c.style << " " << (c.files ? c.files : "");
+        EXPECT_EQ(view->navigated, c.expected.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.expected});
+        EXPECT_EQ(view->roots, QStringList{c.root});
+        EXPECT_EQ(browser->RefusalText(), c.refused);
+        // What the engine refuses is shown the same way, until a page loads.
+        if (c.refused.isEmpty() && !c.expected.isEmpty()) {
+            view->refused(QUrl(QStringLiteral("file:///etc/shadow")), QStringLiteral("it leads outside the disc"));
+            EXPECT_EQ(browser->RefusalText(),
+                      QStringLiteral("\"file:///etc/shadow\" is not shown: it leads outside the disc."));
+            EXPECT_FALSE(view->widget()->isVisibleTo(browser));
+            view->loading();
+            EXPECT_TRUE(browser->RefusalText().isEmpty());
+            EXPECT_TRUE(view->widget()->isVisibleTo(browser));
+        }
     }
     browser->SetFiles(stored);
     // The page is asked about every navigation from then on.
@@ -195,9 +225,8 @@ TEST_F(LinkOrderPageTest, ShowMessagePassesItsTextAndWebSiteBrowsersTakeNoOrders
     EXPECT_EQ(fakes.boxes.shown.size(), 1);
 }
 
-TEST_F(LinkOrderPageTest, OrdersFromElsewhereOrLeavingTheBaseFolderAreRefusedSilently)
+TEST_F(LinkOrderPageTest, OrdersFromPagesElsewhereAreRefused)
 {
-    make(QStringLiteral("../outside.exe"));
     struct Case {
         QString href;
         QUrl origin;
@@ -205,9 +234,6 @@ TEST_F(LinkOrderPageTest, OrdersFromElsewhereOrLeavingTheBaseFolderAreRefusedSil
     const Case cases[] = {
         {QStringLiteral("ORDER_PLAY=Intro"), QUrl(QStringLiteral("http://a.example/menu/index.htm"))},
         {QStringLiteral("ORDER_EXITCLOSE"), QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/x.htm"))},
-        {QStringLiteral("ORDER_OPENFILERUNPROGRAM=../outside.exe"), QUrl()},
-        {QStringLiteral("ORDER_PRINTFILE=C:/boot.ini"), QUrl()},
-        {QStringLiteral("ORDER_PLAYSOUND=//server/share/a.wav"), QUrl()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.href.toStdString());
@@ -215,9 +241,39 @@ TEST_F(LinkOrderPageTest, OrdersFromElsewhereOrLeavingTheBaseFolderAreRefusedSil
     }
     EXPECT_TRUE(player->ran.isEmpty());
     EXPECT_TRUE(fakes.shell.calls.isEmpty());
-    EXPECT_TRUE(fakes.boxes.shown.isEmpty()) << "nothing is reported";
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
     EXPECT_EQ(view->stops, 0);
     EXPECT_TRUE(view->navigated.isEmpty());
+    EXPECT_EQ(closes->closes, 0);
+}
+
+// An order whose file argument leaves the base folder (by "..", a drive, a
+// network path or a link on the disc that points elsewhere) runs as the
+// action with a missing file does: its box, nothing handed to the desktop,
+// and the browser back on its page.
+TEST_F(LinkOrderPageTest, AnOrderWhoseFileLeavesTheBaseFolderGetsTheMissingFileBox)
+{
+    make(QStringLiteral("../outside.exe"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), at(QStringLiteral("html/tool"))));
+    const QString cases[] = {
+        QStringLiteral("ORDER_OPENFILERUNPROGRAM=../outside.exe"),
+        QStringLiteral("ORDER_PRINTFILE=C:/boot.ini"),
+        QStringLiteral("ORDER_PLAYSOUND=//server/share/a.wav"),
+        QStringLiteral("ORDER_OPENFILERUNPROGRAM=/html/tool"),
+        QStringLiteral("ORDER_BROWSECDFOLDER=/html/tool"),
+    };
+    int n = 0;
+    for (const QString &href : cases) {
+        SCOPED_TRACE(href.toStdString());
+        fakes.boxes.shown.clear();
+        EXPECT_FALSE(follow(href)) << "nothing loads";
+        ++n;
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("This appointed file not fond. / ERROR")});
+        EXPECT_EQ(view->stops, n);
+        EXPECT_EQ(view->navigated.size(), n) << "the page reloads";
+    }
+    EXPECT_TRUE(player->ran.isEmpty());
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
     EXPECT_EQ(closes->closes, 0);
 }
 
