@@ -38,10 +38,12 @@ public:
     class Delegate : public QStyledItemDelegate {
     public:
         Delegate(const ValueListEditor *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+        // The current row's value cell is the one selected cell: the table's
+        // own selection, which its mouse handling moves, plays no part.
         void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
         {
-            m_grid->drawGridCell(painter, option.rect, index.column(), index.row() + 1,
-                                 option.state.testFlag(QStyle::State_Selected));
+            const int row = index.row() + 1;
+            m_grid->drawGridCell(painter, option.rect, index.column(), row, index.column() == 1 && row == m_grid->m_row);
         }
 
     private:
@@ -104,7 +106,7 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight());
     m_table->horizontalHeader()->setFixedHeight(rowHeight());
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setFrameShape(QFrame::NoFrame);
     QPalette white = m_table->palette();
@@ -689,7 +691,16 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         QToolTip::hideText();
         return true;
     }
-    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_table->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+        // The grid alone moves the current cell, on a press. A drag that
+        // began on the cell's button and a release over another row reach
+        // the table here, and would make it select the row under the
+        // pointer.
+        return true;
+    }
+    if (watched == m_table->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex at = m_table->indexAt(mouse->position().toPoint());
         if (!at.isValid())
