@@ -1,6 +1,7 @@
 #include "designer/dialogs/RichTextBoxForm.h"
 
 #include "designer/dialogs/ColorBox.h"
+#include "designer/dialogs/ListPopup.h"
 #include "objects/MyRichTextBox.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialogs.h"
@@ -125,7 +126,7 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     FontName = new QComboBox(StandardToolBar);
     FontName->setObjectName(QStringLiteral("FontName"));
     FontName->setFixedWidth(115);
-    FontName->setMaxVisibleItems(10);
+    dropDownAsList(FontName, 10);
     QStringList families = QFontDatabase::families();
     for (QString &f : families)
         f = f.left(32);
