@@ -464,12 +464,14 @@ void ValueListEditor::placeEditor()
     if (!validRow(m_row))
         return;
     const QRect cell = m_table->visualRect(m_table->model()->index(m_row - 1, 1));
-    // A text longer than its cell is edited whole: the editor reaches over
-    // the key column as far as it needs, up to the grid's left edge, and a
-    // text longer than the whole grid shows whole in the editor's tip.
+    // A text longer than its cell is edited whole: while the cell has the
+    // keyboard focus the editor reaches over the key column as far as it
+    // needs, up to the grid's left edge, and a text longer than the whole
+    // grid shows whole in the editor's tip. Once the focus has left, the
+    // editor keeps to its cell like the text of any other cell.
     QRect box = cell;
     const int need = valueWidth(m_edit->text()) + (m_button->isHidden() ? 0 : buttonWidth());
-    if (need > box.width())
+    if (need > box.width() && m_focused)
         box.setLeft(std::max(0, cell.right() + 1 - need));
     m_editorBox->setGeometry(box);
     m_button->setFixedWidth(buttonWidth());
@@ -573,6 +575,11 @@ bool ValueListEditor::focusInside(const QWidget *w) const
 void ValueListEditor::focusLeft()
 {
     m_focused = false;
+    // Back inside its cell, showing the start of its text as the other
+    // cells do, before the edit is applied, since the apply may draw the
+    // window at once.
+    m_edit->setCursorPosition(0);
+    placeEditor();
     validateIfModified();
 }
 
@@ -589,6 +596,7 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusIn:
             if (!m_focused) {
                 m_focused = true;
+                placeEditor();
                 if (onEnter)
                     onEnter();
             }
@@ -604,6 +612,12 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
+            // Select All is a command of the cell, as in any edit box, not a
+            // character for the key handler to judge.
+            if (key->matches(QKeySequence::SelectAll)) {
+                m_edit->selectAll();
+                return true;
+            }
             switch (key->key()) {
             case Qt::Key_Up:
                 moveTo(1, m_row - 1);
