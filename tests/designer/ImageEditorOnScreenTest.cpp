@@ -32,7 +32,8 @@ protected:
     {
         QImage img(w, h, QImage::Format_RGB32);
         img.fill(qRgb(0x30, 0x80, 0xC0));
-        const QString path = QDir(files.path()).filePath(QStringLiteral("p%1x%2.%3").arg(w).arg(h).arg(QString::fromLatin1(format)));
+        const QString path =
+            QDir(files.path()).filePath(QStringLiteral("p%1x%2.%3").arg(w).arg(h).arg(QString::fromLatin1(format)));
         EXPECT_TRUE(img.save(path, format));
         return path;
     }

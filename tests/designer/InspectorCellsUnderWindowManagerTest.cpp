@@ -121,7 +121,8 @@ TEST_F(InspectorCellsUnderWindowManager, ALongValueKeepsToItsCellOnceTheFocusHas
     EXPECT_EQ(grid()->value(website), typed);
     EXPECT_EQ(asPageObject(object("Button1"))->common.Files, typed);
     EXPECT_TRUE(shown(name) == before) << "the value is drawn over the Name column";
-    grid()->grab().save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("inspector-long-value-left.png")));
+    grid()->grab().save(
+        QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("inspector-long-value-left.png")));
     // Back in the cell, it shows whole again.
     input.click(grid()->table()->viewport(), cellRect(website).center());
     EXPECT_LT(grid()->cellEditor()->parentWidget()->geometry().left(), name.right());

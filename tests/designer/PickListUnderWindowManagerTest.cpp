@@ -430,7 +430,8 @@ int highlightedCellsBesideTheEditor(ValueListEditor *grid)
     QTableWidget *table = grid->table();
     QWidget *viewport = table->viewport();
     const QPoint at = viewport->mapToGlobal(QPoint(0, 0));
-    const QImage shown = viewport->screen()->grabWindow(0, at.x(), at.y(), viewport->width(), viewport->height()).toImage();
+    const QImage shown =
+        viewport->screen()->grabWindow(0, at.x(), at.y(), viewport->width(), viewport->height()).toImage();
     const QRgb highlight = toQColor(Colors::clHighlight).rgb() & 0xFFFFFF;
     const QRect editor(grid->cellEditor()->parentWidget()->geometry());
     int cells = 0;
@@ -479,7 +480,8 @@ TEST_F(PickListUnderWindowManager, APressOnTheButtonLetGoOverAnotherRowLeavesOne
         ASSERT_FALSE(HasFatalFailure());
     }
     QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
-    grid()->grab().save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("inspector-press-and-slip.png")));
+    grid()->grab().save(
+        QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("inspector-press-and-slip.png")));
 }
 
 } // namespace

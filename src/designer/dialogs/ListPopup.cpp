@@ -41,9 +41,10 @@ private:
     {
         QAbstractItemView *list = m_box->view();
         const QAbstractItemModel *model = m_box->model();
+        const QModelIndex root = m_box->rootModelIndex();
         int widest = 0;
-        for (int i = 0; i < model->rowCount(m_box->rootModelIndex()); ++i)
-            widest = std::max(widest, list->sizeHintForIndex(model->index(i, m_box->modelColumn(), m_box->rootModelIndex())).width());
+        for (int i = 0; i < model->rowCount(root); ++i)
+            widest = std::max(widest, list->sizeHintForIndex(model->index(i, m_box->modelColumn(), root)).width());
         int width = widest + popup->width() - list->viewport()->width();
         if (m_box->count() > m_box->maxVisibleItems() && list->verticalScrollBar()->isHidden())
             width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
