@@ -38,10 +38,12 @@ public:
     class Delegate : public QStyledItemDelegate {
     public:
         Delegate(const ValueListEditor *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+        // The current row's value cell is the one selected cell: the table's
+        // own selection, which its mouse handling moves, plays no part.
         void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
         {
-            m_grid->drawGridCell(painter, option.rect, index.column(), index.row() + 1,
-                                 option.state.testFlag(QStyle::State_Selected));
+            const int row = index.row() + 1;
+            m_grid->drawGridCell(painter, option.rect, index.column(), row, index.column() == 1 && row == m_grid->m_row);
         }
 
     private:
@@ -104,7 +106,7 @@ ValueListEditor::ValueListEditor(QWidget *parent) : QWidget(parent)
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight());
     m_table->horizontalHeader()->setFixedHeight(rowHeight());
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setFrameShape(QFrame::NoFrame);
     QPalette white = m_table->palette();
@@ -462,12 +464,14 @@ void ValueListEditor::placeEditor()
     if (!validRow(m_row))
         return;
     const QRect cell = m_table->visualRect(m_table->model()->index(m_row - 1, 1));
-    // A text longer than its cell is edited whole: the editor reaches over
-    // the key column as far as it needs, up to the grid's left edge, and a
-    // text longer than the whole grid shows whole in the editor's tip.
+    // A text longer than its cell is edited whole: while the cell has the
+    // keyboard focus the editor reaches over the key column as far as it
+    // needs, up to the grid's left edge, and a text longer than the whole
+    // grid shows whole in the editor's tip. Once the focus has left, the
+    // editor keeps to its cell like the text of any other cell.
     QRect box = cell;
     const int need = valueWidth(m_edit->text()) + (m_button->isHidden() ? 0 : buttonWidth());
-    if (need > box.width())
+    if (need > box.width() && m_focused)
         box.setLeft(std::max(0, cell.right() + 1 - need));
     m_editorBox->setGeometry(box);
     m_button->setFixedWidth(buttonWidth());
@@ -571,6 +575,11 @@ bool ValueListEditor::focusInside(const QWidget *w) const
 void ValueListEditor::focusLeft()
 {
     m_focused = false;
+    // Back inside its cell, showing the start of its text as the other
+    // cells do, before the edit is applied, since the apply may draw the
+    // window at once.
+    m_edit->setCursorPosition(0);
+    placeEditor();
     validateIfModified();
 }
 
@@ -587,6 +596,7 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusIn:
             if (!m_focused) {
                 m_focused = true;
+                placeEditor();
                 if (onEnter)
                     onEnter();
             }
@@ -602,6 +612,12 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
+            // Select All is a command of the cell, as in any edit box, not a
+            // character for the key handler to judge.
+            if (key->matches(QKeySequence::SelectAll)) {
+                m_edit->selectAll();
+                return true;
+            }
             switch (key->key()) {
             case Qt::Key_Up:
                 moveTo(1, m_row - 1);
@@ -689,7 +705,16 @@ bool ValueListEditor::eventFilter(QObject *watched, QEvent *event)
         QToolTip::hideText();
         return true;
     }
-    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_table->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+        // The grid alone moves the current cell, on a press. A drag that
+        // began on the cell's button and a release over another row reach
+        // the table here, and would make it select the row under the
+        // pointer.
+        return true;
+    }
+    if (watched == m_table->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex at = m_table->indexAt(mouse->position().toPoint());
         if (!at.isValid())

@@ -6,8 +6,9 @@
 // Supported: fonts (family name, size), bold, italic, underline, strike-out,
 // text and highlight colours, paragraph alignment, first-line, left and right
 // indents, bulleted paragraphs, tabs and line breaks, tables (rows of cells
-// with their widths and cell borders), 8-bit text in code page 1252 and
-// Unicode characters. Everything else in the input is skipped.
+// with their widths and cell borders), 8-bit text in the code page in force
+// (the font's, else the document's) and Unicode characters. Everything else
+// in the input is skipped.
 //
 // RTF from a project is outside data: the reader bounds group nesting and
 // table sizes, never recurses and never crashes on malformed input.
@@ -33,6 +34,7 @@ bool rtfToDocument(const QByteArray &rtf, QTextDocument &doc, QString *error = n
 // not RTF.
 QString rtfToPlainText(const QByteArray &rtf);
 
-// The RTF of `doc`: code page 1252, a font table of the families used, a
-// colour table of the colours used, one "\par" after every paragraph.
+// The RTF of `doc`: code page 1252 (characters outside it in their Unicode
+// form), a font table of the families used, a colour table of the colours
+// used, one "\par" after every paragraph.
 QByteArray documentToRtf(const QTextDocument &doc);

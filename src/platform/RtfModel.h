@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace rtf {
 
 enum class Align : quint8 { Left, Center, Right, Justify };
@@ -90,5 +92,32 @@ constexpr int MaxCellEdge = 31680 * 4; // 88 inches
 char16_t fromCp1252(unsigned char byte);
 // The byte of `ch` in code page 1252, or -1 when it has none.
 int toCp1252(char16_t ch);
+
+// The Windows code page of a font's character set (RTF's "\fcharsetN"), or
+// 0 where the document's own code page applies.
+int codePageOfCharset(int charset);
+
+// The characters of a code page's bytes, taken one byte at a time: the lead
+// byte of a double-byte character gives nothing until its trail byte comes.
+// A code page that neither the program nor Qt knows reads as 1252.
+class ByteDecoder {
+public:
+    explicit ByteDecoder(int codePage);
+    ~ByteDecoder();
+    ByteDecoder(const ByteDecoder &) = delete;
+    ByteDecoder &operator=(const ByteDecoder &) = delete;
+
+    QString add(unsigned char byte);
+    // A lead byte waits for its trail byte.
+    bool pending() const { return m_pending; }
+    // Forgets a waiting lead byte.
+    void reset();
+
+private:
+    struct Converter;
+    const char16_t *m_table = nullptr;
+    std::unique_ptr<Converter> m_converter;
+    bool m_pending = false;
+};
 
 }  // namespace rtf

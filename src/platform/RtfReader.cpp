@@ -6,6 +6,11 @@
 // as a whole while their braces are still counted, \binN skips at most the
 // bytes that remain, numbers saturate, and the font and colour tables and
 // font names have fixed limits.
+//
+// 8-bit text is read in the code page in force where it stands: the code
+// page of the current font (its "\cpgN", else its "\fcharsetN"), else the
+// document's ("\ansicpgN", 1252 when it names none). A font's name is read
+// in the font's own code page.
 #include "platform/Rtf.h"
 #include "storage/TextBytes.h"
 #include "platform/RtfModel.h"
@@ -18,6 +23,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +37,8 @@ constexpr int MaxFontName = 256;
 constexpr int MaxFallback = 16;
 constexpr int MaxWordLength = 32;
 constexpr qint64 MaxNumber = 2'000'000'000;
+// Code pages whose decoders are kept at once; more start the set anew.
+constexpr size_t MaxDecoders = 16;
 
 // Where the text of a group goes.
 enum class Dest : quint8 {
@@ -46,6 +54,8 @@ enum class Cmd : quint8 {
     Par, Char, Unicode, Uc, Plain, Font, FontSize, Bold, Italic, Underline, UnderlineOff,
     Strike, Hidden, Color, Highlight, Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     FirstIndent, LeftIndent, RightIndent, DefaultFont, Red, Green, Blue, BulletLevel,
+    // code pages
+    AnsiCodePage, FontCharset, FontCodePage,
     // tables
     RowDefaults, CellEdge, InTable, Cell, Row, CellBorderTop, CellBorderLeft, CellBorderBottom,
     CellBorderRight, OtherBorder, BorderOn, BorderOff,
@@ -82,6 +92,7 @@ const std::unordered_map<std::string_view, Word> &words()
             {"qr", {Cmd::AlignRight}}, {"qj", {Cmd::AlignJustify}},
             {"fi", {Cmd::FirstIndent}}, {"li", {Cmd::LeftIndent}}, {"ri", {Cmd::RightIndent}},
             {"deff", {Cmd::DefaultFont}},
+            {"ansicpg", {Cmd::AnsiCodePage}}, {"fcharset", {Cmd::FontCharset}}, {"cpg", {Cmd::FontCodePage}},
             {"red", {Cmd::Red}}, {"green", {Cmd::Green}}, {"blue", {Cmd::Blue}},
             {"pnlvlblt", {Cmd::BulletLevel}},
             {"fonttbl", {Cmd::FontTable}}, {"colortbl", {Cmd::ColorTable}},
@@ -158,6 +169,12 @@ private:
     void tableWord(Cmd cmd, int param);
     void commitFont();
     void commitColor();
+    // 8-bit text: one byte of the code page in force.
+    void byte(unsigned char b);
+    int codePage() const;
+    ByteDecoder &decoder(int codePage);
+    // Forgets a lead byte whose trail byte did not follow.
+    void dropPending();
 
     const char *p;
     const char *e;
@@ -168,6 +185,12 @@ private:
     Paragraph current;
     int fontNumber = -1;
     QString fontName;
+    int fontCharset = -1;  // of the font table's entry being read
+    int fontCodePage = -1;
+    int ansiCodePage = 1252;
+    QHash<int, int> fontCodePages;  // font number -> its code page; 0 is the document's
+    std::vector<std::pair<int, std::unique_ptr<ByteDecoder>>> decoders;
+    ByteDecoder *pendingDecoder = nullptr;  // holds a lead byte
     int rgb[3] = {0, 0, 0};
     bool colorSet = false;
     // The table being read: the row's cell definitions so far, the border
@@ -210,8 +233,10 @@ Content Parser::run()
                 break;
             if (c == '\t')
                 character(u'\t');
+            else if (static_cast<unsigned char>(c) >= 0x80 || (pendingDecoder && static_cast<unsigned char>(c) >= 0x20))
+                byte(static_cast<unsigned char>(c));
             else if (static_cast<unsigned char>(c) >= 0x20)
-                character(fromCp1252(static_cast<unsigned char>(c)));
+                character(char16_t(c));
             break;
         }
     }
@@ -224,6 +249,7 @@ Content Parser::run()
 void Parser::openGroup()
 {
     fallback = 0;
+    dropPending();
     if (overflow > 0 || int(groups.size()) >= MaxGroupDepth) {
         ++overflow;
         return;
@@ -243,6 +269,7 @@ void Parser::openGroup()
 bool Parser::closeGroup()
 {
     fallback = 0;
+    dropPending();
     if (overflow > 0) {
         --overflow;
         return false;
@@ -316,7 +343,7 @@ void Parser::controlSequence()
         if (value == '\t')
             character(u'\t');
         else if (value >= 0x20)
-            character(fromCp1252(static_cast<unsigned char>(value)));
+            byte(static_cast<unsigned char>(value));
         return;
     }
     if (overflow == 0)
@@ -333,6 +360,12 @@ void Parser::controlSymbol(char c)
     }
     if (consumeFallback())
         return;
+    // An escaped byte may be the trail byte of a double-byte character.
+    if (pendingDecoder && (c == '\\' || c == '{' || c == '}')) {
+        byte(static_cast<unsigned char>(c));
+        return;
+    }
+    dropPending();
     switch (c) {
     case '\\':
     case '{':
@@ -360,6 +393,7 @@ void Parser::controlSymbol(char c)
 
 void Parser::controlWord(std::string_view name, bool hasParam, int param)
 {
+    dropPending();
     if (groups.empty() || groups.back().dest == Dest::Skip)
         return;
     const auto &table = words();
@@ -432,6 +466,12 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
             commitFont();
             fontNumber = param;
             fontName.clear();
+            fontCharset = -1;
+            fontCodePage = -1;
+        } else if (w->cmd == Cmd::FontCharset && hasParam) {
+            fontCharset = param;
+        } else if (w->cmd == Cmd::FontCodePage && hasParam) {
+            fontCodePage = std::clamp(param, 0, 65535);
         }
         break;
     case Dest::ColorTable:
@@ -519,6 +559,10 @@ void Parser::textWord(Group &g, const Word &w, bool hasParam, int param)
     case Cmd::DefaultFont:
         if (hasParam)
             out.defaultFont = param;
+        break;
+    case Cmd::AnsiCodePage:
+        if (hasParam && param > 0)
+            ansiCodePage = std::min(param, 65535);
         break;
     default:
         break;
@@ -719,9 +763,60 @@ void Parser::commitFont()
     fontName.clear();
     if (fontNumber < 0 || name.isEmpty())
         return;
-    if (out.fonts.size() < MaxFonts || out.fonts.contains(fontNumber))
+    if (out.fonts.size() < MaxFonts || out.fonts.contains(fontNumber)) {
         out.fonts.insert(fontNumber, name);
+        fontCodePages.insert(fontNumber, fontCodePage > 0 ? fontCodePage
+                                         : fontCharset >= 0 ? codePageOfCharset(fontCharset)
+                                                            : 0);
+    }
     fontNumber = -1;
+    fontCharset = -1;
+    fontCodePage = -1;
+}
+
+int Parser::codePage() const
+{
+    if (groups.empty())
+        return ansiCodePage;
+    int own = 0;
+    if (groups.back().dest == Dest::FontTable) {
+        own = fontCodePage > 0 ? fontCodePage : fontCharset >= 0 ? codePageOfCharset(fontCharset) : 0;
+    } else {
+        const int font = groups.back().chr.font < 0 ? out.defaultFont : groups.back().chr.font;
+        own = fontCodePages.value(font, 0);
+    }
+    return own > 0 ? own : ansiCodePage;
+}
+
+ByteDecoder &Parser::decoder(int page)
+{
+    for (const auto &[number, d] : decoders)
+        if (number == page)
+            return *d;
+    if (decoders.size() >= MaxDecoders) {
+        dropPending();
+        decoders.clear();
+    }
+    decoders.emplace_back(page, std::make_unique<ByteDecoder>(page));
+    return *decoders.back().second;
+}
+
+void Parser::byte(unsigned char b)
+{
+    ByteDecoder &d = decoder(codePage());
+    if (pendingDecoder && pendingDecoder != &d)
+        dropPending();
+    const QString chars = d.add(b);
+    pendingDecoder = d.pending() ? &d : nullptr;
+    for (const QChar ch : chars)
+        character(ch.unicode());
+}
+
+void Parser::dropPending()
+{
+    if (pendingDecoder)
+        pendingDecoder->reset();
+    pendingDecoder = nullptr;
 }
 
 void Parser::commitColor()

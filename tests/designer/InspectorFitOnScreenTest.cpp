@@ -143,7 +143,7 @@ TEST_F(InspectorFitOnScreen, ThePaneKeepsTheWidthTheAuthorDragsItTo)
     form->resize(1100, 720);
     QTest::qWait(50);
     EXPECT_EQ(form->Panel2->width(), set);
-    EXPECT_EQ(form->ComboBox1->width(), set);
+    EXPECT_EQ(form->ComboBox1->width(), 265);
     expectRowsInView("a wider pane");
 }
 

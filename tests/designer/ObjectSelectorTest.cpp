@@ -166,11 +166,11 @@ protected:
 
 TEST_F(ObjectSelector, IsPlacedAboveTheGridWithItsSizes)
 {
-    // 23 pixels high, and as wide as the pane, which is at least
-    // 265 pixels.
+    // 265 by 23 pixels at the pane's left, in a pane at least as wide.
     EXPECT_EQ(combo()->height(), 23);
-    EXPECT_GE(combo()->width(), 265);
-    EXPECT_EQ(combo()->width(), form->Panel2->width());
+    EXPECT_EQ(combo()->width(), 265);
+    EXPECT_GE(form->Panel2->width(), 265);
+    EXPECT_EQ(combo()->mapTo(form->Panel2, QPoint(0, 0)).x(), 0);
     EXPECT_EQ(combo()->maxVisibleItems(), 16);
     combo()->showPopup();
     QAbstractItemView *view = combo()->view();

@@ -6,6 +6,7 @@
 // click and key goes through the window system's delivery.
 #include "designer/document/DesignerContext.h"
 #include "objects/PageObject.h"
+#include "platform/Colors.h"
 
 #include "DesignerFixture.h"
 #include "ServerInput.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QListWidget>
 #include <QTableWidget>
@@ -419,6 +421,67 @@ TEST_F(PickListUnderWindowManager, AfterARealBoxRaisedByAClickTheViewsAndTheList
     EXPECT_TRUE(QTest::qWaitFor([this] { return !grid()->dropDown(); }, 2000));
     EXPECT_EQ(button1()->common.ClickAction.toStdString(), "Open File/Run Program");
     EXPECT_EQ(object("Label1")->width(), 100);
+}
+
+// The cells of the grid's value column, as the X server shows them, that are
+// painted in the selection colour outside the editor of the current row.
+int highlightedCellsBesideTheEditor(ValueListEditor *grid)
+{
+    QTableWidget *table = grid->table();
+    QWidget *viewport = table->viewport();
+    const QPoint at = viewport->mapToGlobal(QPoint(0, 0));
+    const QImage shown =
+        viewport->screen()->grabWindow(0, at.x(), at.y(), viewport->width(), viewport->height()).toImage();
+    const QRgb highlight = toQColor(Colors::clHighlight).rgb() & 0xFFFFFF;
+    const QRect editor(grid->cellEditor()->parentWidget()->geometry());
+    int cells = 0;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        const QRect cell = table->visualRect(table->model()->index(r - 1, 1)).intersected(viewport->rect());
+        if (cell.isEmpty() || editor.intersects(cell))
+            continue;
+        int painted = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) == highlight)
+                    ++painted;
+        if (painted > cell.width() * cell.height() / 2)
+            ++cells;
+    }
+    return cells;
+}
+
+TEST_F(PickListUnderWindowManager, APressOnTheButtonLetGoOverAnotherRowLeavesOneRowCurrent)
+{
+    // The hand presses the list's button, slips onto rows above and below
+    // and lets go there: the row with the editor stays the one current row,
+    // and no other is painted as selected.
+    clickCell(QStringLiteral("Click Action"));
+    ASSERT_FALSE(HasFatalFailure());
+    const int action = rowOf(QStringLiteral("Click Action"));
+    ASSERT_EQ(highlightedCellsBesideTheEditor(grid()), 0);
+    for (const int offset : {-2, 1}) {
+        SCOPED_TRACE(offset);
+        QToolButton *button = grid()->cellButton();
+        input.moveTo(button, button->rect().center());
+        input.button(true);
+        const QRect other = cellRect(action + offset);
+        input.moveTo(grid()->table()->viewport(), other.center() + QPoint(0, 3));
+        input.moveTo(grid()->table()->viewport(), other.center());
+        input.button(false);
+        QTest::qWait(100);
+        EXPECT_EQ(grid()->row(), action);
+        EXPECT_EQ(grid()->cellEditor()->parentWidget()->geometry().top(), cellRect(action).top());
+        EXPECT_EQ(highlightedCellsBesideTheEditor(grid()), 0);
+        // A click on another row still makes it current.
+        clickCell(QStringLiteral("Caption"));
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(highlightedCellsBesideTheEditor(grid()), 0);
+        clickCell(QStringLiteral("Click Action"));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
+    grid()->grab().save(
+        QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("inspector-press-and-slip.png")));
 }
 
 } // namespace

@@ -722,6 +722,31 @@ TEST_F(RichTextEditor, APlainTextOpensAsUtf8OrTheCodePageAndSavesWhole)
     EXPECT_EQ(rtfToPlainText(wide.readAll()), QString::fromUtf8("L\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"));
 }
 
+TEST_F(RichTextEditor, APlainTextOpensInTheDefaultFormatWhateverTheTextBeforeHad)
+{
+    // The text before begins bold, in another font and size, and the caret
+    // stands there.
+    writeFile(path("bold.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs40\\b\\i Loud\\par}");
+    fakes.common.files = {path("bold.rtf")};
+    form.FileOpenCmdExecute();
+    form.Editor->moveCursor(QTextCursor::Start);
+    ASSERT_EQ(form.Editor->currentCharFormat().fontWeight(), QFont::Bold);
+    writeFile(path("plain.txt"), "quiet words");
+    fakes.common.files = {path("plain.txt")};
+    form.FileOpenCmdExecute();
+    ASSERT_EQ(form.Editor->toPlainText(), QStringLiteral("quiet words"));
+    QTextCursor at(form.Editor->document());
+    at.setPosition(3);
+    const QTextCharFormat f = at.charFormat();
+    EXPECT_NE(f.fontWeight(), QFont::Bold);
+    EXPECT_FALSE(f.fontItalic());
+    EXPECT_EQ(f.fontPointSize(), 8.0);
+    EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{QStringLiteral("MS Sans Serif")});
+    // What is typed next is in the same format, and the tool bar says so.
+    EXPECT_FALSE(form.BoldButton->isChecked());
+    EXPECT_EQ(form.FontSize->value(), 8);
+}
+
 TEST_F(RichTextEditor, SaveAsAsksBeforeReplacingAFile)
 {
     const QString existing = path("old.rtf");

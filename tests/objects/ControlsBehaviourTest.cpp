@@ -261,6 +261,16 @@ TEST(RichTextTest, EmptyDataStringKeepsTheLines)
     EXPECT_EQ(rich.Lines(), QStringList{QStringLiteral("shown")});
 }
 
+TEST(RichTextTest, RtfOfAnotherCodePageShowsItsLetters)
+{
+    // As WordPad in a Cyrillic locale stores it; the stored text is the
+    // bytes, one character each.
+    TMyRichTextBox rich;
+    rich.SetDataString(QStringLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+                                      "\\f0\\fs20 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}"));
+    EXPECT_EQ(rich.Lines(), QStringList{QString::fromUtf8("Привет")});
+}
+
 TEST(RichTextTest, DataStringThatIsNotRtfShowsAsPlainText)
 {
     TMyRichTextBox rich;

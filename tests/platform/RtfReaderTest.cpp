@@ -3,6 +3,7 @@
 #include "RtfTestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QStringDecoder>
 #include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST(RtfReader, TextOfControlWordsSymbolsAndEscapes)
         {"\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote", "—–•‘’“”"},
         {"a\\tab b\\line c", "a\tb\nc"},
         {"\\'80\\'9f\\'e9\\'41\\'81", "€ŸéA\u0081"},
-        {"\\ansicpg1251\\'e9", "é"},
+        {"\\ansicpg1251\\'e9", "й"},
         {"\\u8364?\\u-3?\\u937 ?x", "€\uFFFDΩx"},
         {"\\uc2\\u937xyz", "Ωz"},
         {"\\uc0\\u937\\u937 x", "ΩΩx"},
@@ -227,6 +228,84 @@ TEST(RtfReader, FontTableForms)
                   QStringList{QString::fromUtf8(c.family)})
             << c.table;
     }
+}
+
+TEST(RtfReader, EightBitTextInTheCodePageInForce)
+{
+    // What WordPad and other writers in a Cyrillic, Greek, Central European
+    // or Thai locale write: the document's code page, the font's character
+    // set or code page.
+    const struct {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+         "\\viewkind4\\uc1\\pard\\f0\\fs20 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}",
+         "Привет"},
+        // The font's character set, whatever the document's code page.
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset204 Arial;}}"
+         "\\f0 caf\\'e9 \\f1\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
+         "café Привет"},
+        // A font without a character set, or with the default one, reads in
+        // the document's code page; the ANSI character set is 1252.
+        {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset1 Arial;}}\\f0\\'cf\\'f0\\f1\\'e8}", "При"},
+        {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9}", "café"},
+        // The font's own code page comes before its character set.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1253 Arial;}}\\f0\\'e1\\'e2\\'e3}", "αβγ"},
+        {"{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0\\'c1\\'e8\\'de\\'ed\\'e1}", "Αθήνα"},
+        {"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\'8a\\'9a\\'e8\\'f8\\'9d}", "Šščřť"},
+        {"{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Arial;}}\\f0\\'d0\\'dd\\'de\\'fd}", "ĞİŞı"},
+        {"{\\rtf1\\ansi\\ansicpg874{\\fonttbl{\\f0\\fcharset222 Tahoma;}}\\f0\\'ca\\'c7\\'d1\\'ca\\'b4\\'d5}", "สวัสดี"},
+        {"{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0\\fcharset177 Arial;}}\\f0\\'f9\\'ec\\'e5\\'ed}", "שלום"},
+        {"{\\rtf1\\ansi\\ansicpg1256{\\fonttbl{\\f0\\fcharset178 Arial;}}\\f0\\'e3\\'d1\\'cd\\'c8\\'c7}", "مرحبا"},
+        {"{\\rtf1\\ansi\\ansicpg1257{\\fonttbl{\\f0\\fcharset186 Arial;}}\\f0\\'c0\\'e0\\'d0\\'f0}", "ĄąŠš"},
+        {"{\\rtf1\\ansi\\ansicpg1258{\\fonttbl{\\f0\\fcharset163 Arial;}}\\f0 Vi\\'ea\\'d2t}", "Viê\u0309t"},
+        // Bytes that stand in the text without an escape.
+        {"{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}", "При"},
+        // The default font where no font is named, after \plain too; a
+        // group's font ends with the group.
+        {"{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\'cf\\f0\\'cf\\plain\\'cf}", "ПÏП"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\f0{\\f1\\'cf}\\'cf}", "ПÏ"},
+        // The Unicode form wins; its fallback byte is skipped.
+        {"{\\rtf1\\ansi\\ansicpg1251\\uc1\\u1055\\'cf\\'f0}", "Пр"},
+        // A code page without a table reads as 1252; a byte without a
+        // character in its code page is the replacement character.
+        {"{\\rtf1\\ansi\\ansicpg9999 caf\\'e9}", "café"},
+        {"{\\rtf1\\ansi\\ansicpg1251 a\\'98b}", "a\uFFFDb"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rtfToPlainText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
+}
+
+TEST(RtfReader, AFontsNameIsReadInItsOwnCodePage)
+{
+    QTextDocument doc;
+    read("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}{\\f1\\fcharset0 Caf\\'e9;}}"
+         "\\f0 x\\f1 y}",
+         doc);
+    EXPECT_EQ(formatOf(doc, "x").fontFamilies().toStringList(), QStringList{QString::fromUtf8("Ариал")});
+    EXPECT_EQ(formatOf(doc, "y").fontFamilies().toStringList(), QStringList{QString::fromUtf8("Café")});
+}
+
+TEST(RtfReader, DoubleByteCodePagesWhereQtHasThem)
+{
+    if (!QStringDecoder("windows-932").isValid() || !QStringDecoder("windows-936").isValid())
+        GTEST_SKIP() << "this Qt has no converters for the East Asian code pages";
+    const struct {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}}\\f0 \\'82\\'a0\\'82\\'a2}", "あい"},
+        // A trail byte in the ASCII range stands as itself or escaped, and
+        // a line break may come between the two bytes.
+        {"{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 A;}}\\'83\\\\\\'83\r\n\\'5c\\'83@}", "ソソァ"},
+        {"{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0\\'c4\\'e3\\'ba\\'c3}", "你好"},
+        // A lead byte without its trail byte gives nothing, and the text
+        // goes on.
+        {"{\\rtf1\\ansi\\ansicpg932{\\'82}ok\\'82\\par x}", "ok\nx"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rtfToPlainText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
 }
 
 TEST(RtfReader, ColourTableIndexes)

@@ -67,6 +67,22 @@ TEST(RtfWriter, EscapesTextForCodePage1252AndUnicode)
     }
 }
 
+TEST(RtfWriter, TextReadInAnotherCodePageIsWrittenIn1252AndUnicode)
+{
+    // What the program writes stays code page 1252, as stored projects
+    // hold it: text read from another code page comes back as Unicode.
+    QTextDocument doc;
+    ASSERT_TRUE(rtfToDocument("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+                              "\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\'b9\\par}",
+                              doc));
+    const QByteArray rtf = documentToRtf(doc);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << rtf.constData();
+    EXPECT_FALSE(rtf.contains("fcharset204")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\u1055?\\u1088?")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\u8470?")) << rtf.constData();
+    EXPECT_EQ(rtfToPlainText(rtf), QString::fromUtf8("Привет №"));
+}
+
 TEST(RtfWriter, RoundTripKeepsEveryFormat)
 {
     QTextDocument doc;

@@ -1,5 +1,7 @@
 #include "designer/dialogs/ColorBox.h"
 
+#include "designer/dialogs/ListPopup.h"
+
 #include "platform/ColorSwatch.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialogs.h"
@@ -49,6 +51,8 @@ TColorBox::TColorBox(QWidget *parent)
     for (const char *ident : kMoreIdents)
         addIdent(ident);
     SetSelected(Colors::clBlack);
+    // Eight rows, the colour boxes' own count, unless the owner sets another.
+    dropDownAsList(this, 8);
     connect(this, &QComboBox::activated, this, &TColorBox::onActivated);
 }
 

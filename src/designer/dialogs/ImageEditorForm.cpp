@@ -6,10 +6,13 @@
 #include "designer/document/DesignerContext.h"
 #include "platform/Seams.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 TPicturePreview::TPicturePreview(QWidget *parent)
     : QWidget(parent), m_picture(new TPictureValue(this))
@@ -96,10 +99,8 @@ TImageEditorForm::TImageEditorForm(QWidget *parent)
     Image1 = new TPicturePreview(Image2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(10, 10, 291, 183);
-    Label1 = new QLabel(QStringLiteral("[None]"), this);
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(212, 233);
-    Label1->resize(200, 16);
     auto button = [this](const char *caption, int x, int y, int w) {
         auto *b = new QPushButton(QString::fromLatin1(caption), this);
         b->setGeometry(x, y, w, 25);
@@ -120,12 +121,35 @@ TImageEditorForm::TImageEditorForm(QWidget *parent)
     setHasPicture(false);
 }
 
+void TImageEditorForm::setLabel(const QString &text)
+{
+    // The kind and size stand at 212, 233 inside the frame. A text that
+    // would reach the frame's line starts further left, after the buttons;
+    // one that the room there cannot hold on one line takes two, the size
+    // under the kind, beside the buttons.
+    Label1->setText(text);
+    const int right = Bevel1->geometry().right() - Bevel1->frameWidth() - 2;
+    const int left = Button3->geometry().right() + 7;
+    const QFontMetrics fm(Label1->font());
+    const int width = fm.horizontalAdvance(text);
+    const bool oneLine = width <= right + 1 - left;
+    Label1->setWordWrap(!oneLine);
+    if (oneLine) {
+        const int x = std::min(212, right + 1 - width);
+        Label1->setGeometry(x, 233, right + 1 - x, std::max(16, fm.height()));
+        return;
+    }
+    const int height = 2 * fm.lineSpacing();
+    const int mid = Button3->geometry().center().y();
+    Label1->setGeometry(left, mid - height / 2, right + 1 - left, height);
+}
+
 void TImageEditorForm::setHasPicture(bool on)
 {
     Button2->setEnabled(on);
     Button3->setEnabled(on);
     if (!on)
-        Label1->setText(QStringLiteral("[None]"));
+        setLabel(QStringLiteral("[None]"));
 }
 
 void TImageEditorForm::PlacePicture(int w, int h)
@@ -154,7 +178,7 @@ void TImageEditorForm::showPicture(const TPictureValue &picture)
 {
     PlacePicture(picture.width(), picture.height());
     Image1->picture()->assign(picture);
-    Label1->setText(kindAndSize(picture));
+    setLabel(kindAndSize(picture));
     setHasPicture(true);
     Image1->update();
 }

@@ -68,5 +68,7 @@ public slots:
 
 private:
     void showPicture(const TPictureValue &picture);
+    // Shows the kind and size (or "[None]") inside the frame, whole.
+    void setLabel(const QString &text);
     void setHasPicture(bool on);
 };

@@ -1,6 +1,7 @@
 #include "designer/dialogs/RichTextBoxForm.h"
 
 #include "designer/dialogs/ColorBox.h"
+#include "designer/dialogs/ListPopup.h"
 #include "objects/MyRichTextBox.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialogs.h"
@@ -21,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
@@ -53,6 +56,52 @@ void setHint(QWidget *w, const char *hint)
     w->setToolTip(h.section(QLatin1Char('|'), 0, 0));
     w->setStatusTip(h.section(QLatin1Char('|'), 1));
 }
+
+// The clipboard and undo buttons' pictures, drawn in the text colour: the
+// styles have none of their own.
+enum class Glyph { Cut, Copy, Paste, Undo };
+QIcon glyphIcon(Glyph glyph, const QColor &ink)
+{
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.2));
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Glyph::Cut:
+        p.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+        p.drawLine(QPointF(5.8, 10.3), QPointF(11.5, 1.5));
+        p.drawLine(QPointF(10.2, 10.3), QPointF(4.5, 1.5));
+        break;
+    case Glyph::Copy:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(6.5, 4.5, 8, 10));
+        p.drawLine(QPointF(8.5, 8), QPointF(12.5, 8));
+        p.drawLine(QPointF(8.5, 11), QPointF(12.5, 11));
+        break;
+    case Glyph::Paste:
+        p.setBrush(QColor(0xC8, 0xA0, 0x60));
+        p.drawRect(QRectF(1.5, 2.5, 10, 12));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 4, 2));
+        p.drawRect(QRectF(6.5, 6.5, 8, 8));
+        break;
+    case Glyph::Undo: {
+        QPainterPath arc;
+        arc.moveTo(3.5, 7.5);
+        arc.cubicTo(6, 3, 14, 3.5, 14, 9.5);
+        arc.cubicTo(14, 12.5, 11.5, 14, 9, 14);
+        p.drawPath(arc);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({QPointF(1.5, 4), QPointF(2.5, 10), QPointF(7.5, 8)}));
+        break;
+    }
+    }
+    return QIcon(pix);
+}
 } // namespace
 
 TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
@@ -84,17 +133,24 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     StandardToolBar = new QToolBar(this);
     StandardToolBar->setObjectName(QStringLiteral("StandardToolBar"));
     outer->addWidget(StandardToolBar);
+    // The commands show as pictures, their names as tips, so that the bar
+    // fits the window's width.
+    StandardToolBar->setIconSize(QSize(16, 16));
+    StandardToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto addCmd = [this](QAction *a, const char *name) {
         auto *b = new QToolButton(StandardToolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setDefaultAction(a);
         b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         StandardToolBar->addWidget(b);
     };
+    FileNewCmd->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    FileOpenCmd->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    FileSaveAsCmd->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     addCmd(FileNewCmd, "ToolButton7");
     addCmd(FileOpenCmd, "ToolButton6");
     addCmd(FileSaveAsCmd, "ToolButton5");
-    StandardToolBar->addSeparator();
 
     Editor = new QTextEdit(this);
     Editor->setObjectName(QStringLiteral("Editor"));
@@ -112,6 +168,11 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     EditCopyCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     EditPasteCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     EditUndoCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    const QColor ink = palette().color(QPalette::WindowText);
+    EditCutCmd->setIcon(glyphIcon(Glyph::Cut, ink));
+    EditCopyCmd->setIcon(glyphIcon(Glyph::Copy, ink));
+    EditPasteCmd->setIcon(glyphIcon(Glyph::Paste, ink));
+    EditUndoCmd->setIcon(glyphIcon(Glyph::Undo, ink));
     connect(EditCutCmd, &QAction::triggered, Editor, &QTextEdit::cut);
     connect(EditCopyCmd, &QAction::triggered, Editor, &QTextEdit::copy);
     connect(EditPasteCmd, &QAction::triggered, Editor, &QTextEdit::paste);
@@ -125,7 +186,7 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     FontName = new QComboBox(StandardToolBar);
     FontName->setObjectName(QStringLiteral("FontName"));
     FontName->setFixedWidth(115);
-    FontName->setMaxVisibleItems(10);
+    dropDownAsList(FontName, 10);
     QStringList families = QFontDatabase::families();
     for (QString &f : families)
         f = f.left(32);
@@ -158,7 +219,7 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     LeftAlign->setProperty("tag", 0);
     CenterAlign->setProperty("tag", 2);
     RightAlign->setProperty("tag", 1);
-    StandardToolBar->addSeparator();
+    // The bullets with the alignments: both format the paragraph.
     BulletsButton = toolButton(StandardToolBar, QStringLiteral("\u2022"), QStringLiteral("Bullets|Enter bullet mode"),
                                true);
     BulletsButton->setObjectName(QStringLiteral("BulletsButton"));
@@ -246,9 +307,10 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     // The ruler's line and its markers follow the ruler's own width, which
     // the layout gives it after the window's.
     Ruler->installEventFilter(this);
-    // Every tool bar button in view at the window's own size: the window is
-    // never narrower than its tool bar and the button panel.
-    setMinimumWidth(StandardToolBar->sizeHint().width() + panel1->width());
+    // Every tool bar button in view at the window's own size: the bar spans
+    // the window above the text and the button panel, and the window is
+    // never narrower than it.
+    setMinimumWidth(StandardToolBar->sizeHint().width());
     if (width() < minimumWidth())
         resize(minimumWidth(), height());
     // The text keeps 6 pixels from either side of the editor.
@@ -257,11 +319,10 @@ TRichTextBoxForm::TRichTextBoxForm(QWidget *parent)
     BuildRuler();
     SelectionChange();
     // The default attributes: the class library's default font at 8 points.
-    QTextCharFormat def;
-    def.setFontFamilies({QStringLiteral("MS Sans Serif")});
-    def.setFontPointSize(8);
-    Editor->document()->setDefaultFont(def.font());
-    Editor->setCurrentCharFormat(def);
+    m_defaultFormat.setFontFamilies({QStringLiteral("MS Sans Serif")});
+    m_defaultFormat.setFontPointSize(8);
+    Editor->document()->setDefaultFont(m_defaultFormat.font());
+    Editor->setCurrentCharFormat(m_defaultFormat);
     ShowCaretPosition();
     ShowModifiedState();
 }
@@ -472,8 +533,12 @@ bool TRichTextBoxForm::OpenDocument(const QString &file)
                                    QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, this);
         return false;
     }
-    if (!isRtf(bytes) || !rtfToDocument(bytes, *Editor->document()))
+    if (!isRtf(bytes) || !rtfToDocument(bytes, *Editor->document())) {
+        // Plain text takes the default attributes, not those the caret
+        // had in the text before.
+        Editor->setCurrentCharFormat(m_defaultFormat);
         Editor->setPlainText(decodeTextFile(bytes));
+    }
     Editor->setFocus();
     Editor->document()->setModified(false);
     ShowModifiedState();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QStringList>
+#include <QTextCharFormat>
 
 class QAction;
 class QComboBox;
@@ -121,4 +122,6 @@ private:
     void updateIndicators(bool fromSelection);
     void mergeFormat(const class QTextCharFormat &format);
     void BuildRuler();
+    // The class library's default font at 8 points.
+    QTextCharFormat m_defaultFormat;
 };

@@ -20,6 +20,7 @@
 #include "designer/library/PageTemplateCommands.h"
 #include "designer/library/ObjectLibraryPane.h"
 #include "designer/dialogs/GridForm.h"
+#include "designer/dialogs/ListPopup.h"
 #include "designer/surface/Resizer.h"
 #include "designer/dialogs/InfoForms.h"
 #include "designer/window/MainFormHosts.h"
@@ -709,13 +710,12 @@ void TMainForm::buildPanes()
     top->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = new ObjectCombo(Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    // The selector spans the pane at whatever width the author gives it.
-    ComboBox1->setFixedHeight(23);
-    ComboBox1->setMinimumWidth(40);
-    ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ComboBox1->setMaxVisibleItems(16);
+    // 265 by 23 pixels at the pane's left, however wide the pane; its list
+    // shows 16 items at a time.
+    ComboBox1->setFixedSize(265, 23);
+    dropDownAsList(ComboBox1, 16);
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
-    top->addWidget(ComboBox1);
+    top->addWidget(ComboBox1, 0, Qt::AlignLeft);
     inspector->addWidget(Panel3);
     ScrollBox2 = new QScrollArea(Panel2);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));

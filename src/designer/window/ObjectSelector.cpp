@@ -116,13 +116,6 @@ void ObjectCombo::setMeasureLabel(const QLabel *label)
     update();
 }
 
-void ObjectCombo::showPopup()
-{
-    QComboBox::showPopup();
-    if (QWidget *popup = view()->window(); popup && popup != window())
-        popup->resize(width(), popup->height());
-}
-
 void ObjectCombo::paintEvent(QPaintEvent *)
 {
     QStylePainter p(this);

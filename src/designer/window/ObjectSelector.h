@@ -53,9 +53,6 @@ public:
     explicit ObjectCombo(QWidget *parent = nullptr);
     // The label whose font measures the names.
     void setMeasureLabel(const QLabel *label);
-    // The list drops down as wide as the box; the hidden part of the item
-    // texts would widen it otherwise.
-    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
