@@ -251,7 +251,9 @@ void TAutoRunForm::PlaceShadow()
 void TAutoRunForm::ShowShadow()
 {
     const A_CForm &data = PageData();
-    if (!ShadowForm || !data.Shadow)
+    // The shadow is a translucent window: where translucency does not show
+    // it would be a solid block of its colour, so it is left out.
+    if (!ShadowForm || !data.Shadow || appState().WindowsPlatform == QLatin1String("98"))
         return;
     ShadowForm->setPage(this);
     ShadowForm->move(frameGeometry().topLeft() + QPoint(data.ShadowXoff, data.ShadowYoff));
@@ -311,7 +313,9 @@ void TAutoRunForm::CentreOnDesktop()
 
 QString TAutoRunForm::GetWindowsVer()
 {
-    return QStringLiteral("NT");
+    // A desktop that draws translucent windows opaque is of the family
+    // whose pages appear and go at once.
+    return windowOpacityShows() ? QStringLiteral("NT") : QStringLiteral("98");
 }
 
 QString TAutoRunForm::BaseFolder() const

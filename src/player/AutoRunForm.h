@@ -118,7 +118,8 @@ public:
     void PlaceShadow();
     // The last step of a showing: a page with a shadow shows it, all but
     // transparent, and starts Timer4, which gives it its opacity once the
-    // page is opaque.
+    // page is opaque. Where translucent windows do not show ("98") the
+    // shadow is left out.
     void ShowShadow();
     // Paints the background into `target` from the page's background
     // picture and style, or from the two colours and the gradient code.
@@ -129,7 +130,9 @@ public:
     // when it is shown.
     void CentreOnDesktop();
 
-    // "NT" or "98"; this system is always of the "NT" kind.
+    // "NT" where the desktop shows a window's opacity, so that pages fade
+    // and cast their shadows; "98" on an X server that no compositing
+    // manager serves, where pages appear and go at once without a shadow.
     static QString GetWindowsVer();
     // The folder that stored file values are relative to: the CD root for
     // a designer's preview, the program's folder in the player.
