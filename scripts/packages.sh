@@ -7,6 +7,8 @@
 # (MPEG-1 and MPEG-2 ".mpg" files as ffmpeg writes them).
 # The media tests start a sound server of their own (PulseAudio on a null
 # sink, read back with its utilities) and write their movies with ffmpeg.
+# Window opacity shows only through a compositing manager: the fade tests
+# run xcompmgr on their X server.
 set -euo pipefail
 
 MENULOOM_PACKAGES=(
@@ -19,7 +21,7 @@ MENULOOM_PACKAGES=(
   qt6-webengine-dev
   zlib1g-dev libjpeg-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils libx11-dev libxfixes-dev libxtst6 openbox
+  xvfb xauth x11-utils libx11-dev libxfixes-dev libxtst6 openbox xcompmgr
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
   patchelf debootstrap

@@ -83,10 +83,14 @@ bool TAnimate::open()
     auto clip = std::make_unique<AviClip>();
     if (!readAviClip(file.readAll(), clip.get(), &m_openError))
         return false;
-    m_clip = std::move(clip);
-    m_decoder = std::make_unique<AviFrameDecoder>(*m_clip);
+    auto decoder = std::make_unique<AviFrameDecoder>(*clip);
     QImage first;
-    m_decoder->frame(0, &first);
+    // A clip whose first frame does not draw shows nothing: it does not
+    // open either.
+    if (!decoder->frame(0, &first, &m_openError))
+        return false;
+    m_clip = std::move(clip);
+    m_decoder = std::move(decoder);
     m_transparentColour = first.isNull() ? 0 : first.pixel(0, 0);
     if (m_autoSize)
         resize(m_clip->width, m_clip->height);

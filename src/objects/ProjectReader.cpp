@@ -314,7 +314,7 @@ bool loadPackedProject(const QList<QByteArray> &lines, std::vector<mt_Exe> packe
                        const PageMaker &makePage, LoadedProject *project, ProjectError *error)
 {
     ParsedProject parsed;
-    if (!parseProjectText(joinLines(lines), policy, &parsed, error))
+    if (!parseProjectText(joinLines(lines), policy, &parsed, error) || !checkMainPage(parsed, policy, error))
         return false;
     LoadedProject loaded;
     if (!readProjectHeader(parsed, &loaded.header, &loaded.hasHeader, error))

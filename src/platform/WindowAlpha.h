@@ -7,5 +7,19 @@ class QWidget;
 // value is held to 0..255), fully opaque while it is off.
 double windowOpacityFor(bool alphaBlend, int alphaBlendValue);
 
-// Gives `window` the opacity of its alpha settings.
+// Gives `window` the opacity of its alpha settings, and hands the change to
+// the window system at once: on an X server the request would otherwise
+// wait in the connection's buffer until the next event from the server
+// wakes the event loop, so a fade driven by a timer would reach the screen
+// all at once when it is over.
 void applyWindowAlpha(QWidget &window, bool alphaBlend, int alphaBlendValue);
+
+// Whether this desktop shows a window's opacity at all. An X server shows
+// it only while a compositing manager runs (the owner of the selection
+// _NET_WM_CM_S<screen>); without one a translucent window is drawn opaque.
+// Other window systems (and the offscreen platform) compose every window.
+bool windowOpacityShows();
+
+// Sends the requests waiting in the connection to the X server, without
+// waiting for an answer; nothing on other window systems.
+void flushWindowSystem();

@@ -207,7 +207,7 @@ void TAutoRunForm::ApplyPageShape(const QString &shapeName)
         const QSize own = bitmap.size();
         LastWidth = own.width();
         LastHeight = own.height();
-        resize(own);
+        sizeWindow(own);
         ShapeImageBmp->setGeometry(QRect(QPoint(0, 0), own));
     }
     m_shapeRegion = RegionFromBitmap(bitmap);
@@ -251,7 +251,9 @@ void TAutoRunForm::PlaceShadow()
 void TAutoRunForm::ShowShadow()
 {
     const A_CForm &data = PageData();
-    if (!ShadowForm || !data.Shadow)
+    // The shadow is a translucent window: where translucency does not show
+    // it would be a solid block of its colour, so it is left out.
+    if (!ShadowForm || !data.Shadow || appState().WindowsPlatform == QLatin1String("98"))
         return;
     ShadowForm->setPage(this);
     ShadowForm->move(frameGeometry().topLeft() + QPoint(data.ShadowXoff, data.ShadowYoff));
@@ -311,7 +313,9 @@ void TAutoRunForm::CentreOnDesktop()
 
 QString TAutoRunForm::GetWindowsVer()
 {
-    return QStringLiteral("NT");
+    // A desktop that draws translucent windows opaque is of the family
+    // whose pages appear and go at once.
+    return windowOpacityShows() ? QStringLiteral("NT") : QStringLiteral("98");
 }
 
 QString TAutoRunForm::BaseFolder() const
@@ -429,10 +433,45 @@ Qt::WindowFlags pageWindowFlags(TFormBorderStyle style, int icons)
 void TAutoRunForm::SetBorderStyle(const QString &word)
 {
     const bool wasVisible = isVisible();
-    setWindowFlags(pageWindowFlags(TextToBorderStyle(word), TextToBorderIcons(word)));
+    const TFormBorderStyle style = TextToBorderStyle(word);
+    setWindowFlags(pageWindowFlags(style, TextToBorderIcons(word)));
+    // Only a sizeable border lets the user change the page's size: any
+    // other holds the window manager to the one size the page has, which
+    // also keeps it from offering to maximise the page.
+    m_userSizeable = style == TFormBorderStyle::bsSizeable || style == TFormBorderStyle::bsSizeToolWin;
+    unlockSize();
     // Changing the flags hides a shown window.
     if (wasVisible)
         show();
+}
+
+void TAutoRunForm::AllowAnySize()
+{
+    m_userSizeable = true;
+    unlockSize();
+}
+
+void TAutoRunForm::lockSize()
+{
+    // The size is held only while the window is shown, from before it is
+    // mapped, so the window manager frames it as fixed from the start; a
+    // hidden window is sized freely.
+    if (!m_userSizeable)
+        setFixedSize(size());
+}
+
+void TAutoRunForm::unlockSize()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TAutoRunForm::sizeWindow(QSize size)
+{
+    if (!m_userSizeable && isVisible())
+        setFixedSize(size);
+    else
+        resize(size);
 }
 
 void TAutoRunForm::SetPageHint(const QString &hint, bool show)
@@ -469,7 +508,7 @@ void TAutoRunForm::setPageWidth(int w)
     m_storedWidth = drawn == w ? -1 : w;
     LastWidth = drawn;
     LastHeight = height();
-    resize(drawn, height());
+    sizeWindow(QSize(drawn, height()));
 }
 
 void TAutoRunForm::setPageHeight(int h)
@@ -478,7 +517,7 @@ void TAutoRunForm::setPageHeight(int h)
     m_storedHeight = drawn == h ? -1 : h;
     LastHeight = drawn;
     LastWidth = width();
-    resize(width(), drawn);
+    sizeWindow(QSize(width(), drawn));
 }
 
 void TAutoRunForm::setPageColor(TColor color)

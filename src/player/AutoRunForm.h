@@ -76,8 +76,13 @@ public:
     TColor TransparentColorValue = 0;
 
     // The page's border word ("Single", "None", "ToolWindow", ...): border
-    // style and border icons as window flags.
+    // style and border icons as window flags. Only a sizeable border
+    // ("Sizeable...", "SizeToolWin...") lets the user resize the page; with
+    // any other the window keeps the size the program gives it.
     void SetBorderStyle(const QString &word);
+    // Lifts the fixed size of a border that is not sizeable, for a page the
+    // program itself makes fill the screen (the screen background).
+    void AllowAnySize();
     // The page's hint and its switch (the window's CursorHint and
     // CursorShowHint).
     void SetPageHint(const QString &hint, bool show);
@@ -118,7 +123,8 @@ public:
     void PlaceShadow();
     // The last step of a showing: a page with a shadow shows it, all but
     // transparent, and starts Timer4, which gives it its opacity once the
-    // page is opaque.
+    // page is opaque. Where translucent windows do not show ("98") the
+    // shadow is left out.
     void ShowShadow();
     // Paints the background into `target` from the page's background
     // picture and style, or from the two colours and the gradient code.
@@ -129,7 +135,9 @@ public:
     // when it is shown.
     void CentreOnDesktop();
 
-    // "NT" or "98"; this system is always of the "NT" kind.
+    // "NT" where the desktop shows a window's opacity, so that pages fade
+    // and cast their shadows; "98" on an X server that no compositing
+    // manager serves, where pages appear and go at once without a shadow.
     static QString GetWindowsVer();
     // The folder that stored file values are relative to: the CD root for
     // a designer's preview, the program's folder in the player.
@@ -213,6 +221,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // --- end of page sequence and fades ---
 
@@ -222,6 +231,13 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // While the window is shown with a border that is not sizeable, its
+    // size is fixed: the window manager then offers neither resizing nor
+    // maximising. sizeWindow gives it a new size either way.
+    void lockSize();
+    void unlockSize();
+    void sizeWindow(QSize size);
+    bool m_userSizeable = true;
     // The size the page stores when it is drawn smaller (MaxDrawnExtent);
     // -1 when it is drawn at its stored size.
     int m_storedWidth = -1;

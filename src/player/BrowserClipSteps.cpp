@@ -6,11 +6,18 @@
 #include "player/AutoRunForm.h"
 #include "player/PageSequence.h"
 #include "player/WebAddress.h"
+#include "platform/MediaPlayback.h"
+#include "platform/Seams.h"
 #include "storage/StoredPath.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
+
+namespace {
+// The file of a clip whose failure has been told.
+const char *const kToldClip = "menuloomToldClip";
+} // namespace
 
 QUrl browserStartUrl(const TMyHtmlG &browser, const QString &base, QString *refused)
 {
@@ -82,6 +89,14 @@ void installBrowserAndClipSteps()
         if (!path.isEmpty() && QFileInfo(path).isFile()) {
             avi->SetFileName(path);
             avi->SetActive(true);
+            // A clip that is there but does not read is told as its page
+            // is shown, as a start action that fails is, once for each clip
+            // and file; a missing one stays empty without a word.
+            if (!avi->clip() && avi->property(kToldClip).toString() != path) {
+                avi->setProperty(kToldClip, path);
+                seams::messageBoxes().show(seams::unplayableFileText(path, avi->openError()), QStringLiteral("ERROR"),
+                                           seams::Icon::Error, seams::Buttons::Ok, &page);
+            }
         } else {
             avi->SetFileName(QString());
         }

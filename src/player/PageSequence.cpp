@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -186,6 +187,7 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
     QPointer<TAutoRunForm> guard(&screen);
     screen.setEnabled(false);
     screen.setWindowFlags(screen.windowFlags() | Qt::FramelessWindowHint);
+    screen.AllowAnySize();
     screen.setWindowModality(Qt::NonModal);
     screen.showMaximized();
     screen.lower();
@@ -449,10 +451,21 @@ PageOutcome runModal(TAutoRunForm &window)
 
 void TAutoRunForm::showEvent(QShowEvent *event)
 {
+    // Before the window is mapped: the manager takes its size as fixed.
+    lockSize();
     QWidget::showEvent(event);
     // A window coming back from the task bar is not shown anew.
     if (!event->spontaneous())
         FormShow();
+}
+
+void TAutoRunForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden by the program, not minimised: sized freely until it shows
+    // again.
+    if (!event->spontaneous())
+        unlockSize();
 }
 
 void TAutoRunForm::closeEvent(QCloseEvent *event)

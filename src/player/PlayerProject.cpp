@@ -195,6 +195,8 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
         if (!staysInside(source, file))
             return fail(ProjectError{tab, 0, leavesFolderReason()});
         const QFileInfo info(file);
+        if (info.exists() && !info.isFile())
+            return fail(ProjectError{tab, 0, notAFileReason(info)});
         QString later;
         // A large file of another page is read by its check, on a worker.
         if (info.isFile() && tab != pagetab::MainPage && info.size() >= g_backgroundCheckBytes)
@@ -264,10 +266,11 @@ bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const 
 
 bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
 {
-    // Everything is checked first: header, every page's objects, and the
-    // main page's objects made.
+    // Everything is checked first: the main page, the header, every page's
+    // objects, and the main page's objects made.
     ProjectError error;
-    if (!readProjectHeader(loaded.project, &loaded.header, &loaded.hasHeader, &error))
+    if (!checkMainPage(loaded.project, m_policy, &error) ||
+        !readProjectHeader(loaded.project, &loaded.header, &loaded.hasHeader, &error))
         return fail(error);
     const size_t count = loaded.project.pages.size();
     auto tabOf = [&](size_t i) { return loaded.project.pages[i].values.record.TabName; };

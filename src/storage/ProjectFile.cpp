@@ -176,9 +176,12 @@ bool applyKey(const KeyDef &k, const PageKeyLine &line, PageBlockValues *page, P
         int *size = height ? &page->Height : &page->Width;
         if (!readNumber(size))
             return false;
+        const QString pageName = r.PageName.isEmpty() ? r.TabName : r.PageName;
         if (*size > MaxPageExtent)
-            return fail(error, projectFileName(), line.line,
-                        pageTooLargeReason(r.PageName.isEmpty() ? r.TabName : r.PageName, height, *size));
+            return fail(error, projectFileName(), line.line, pageTooLargeReason(pageName, height, *size));
+        // No window has a size below zero: such a page could never be shown.
+        if (*size < 0)
+            return fail(error, projectFileName(), line.line, pageBelowZeroReason(pageName, height, *size));
         return true;
     }
     }
@@ -314,6 +317,30 @@ QString leavesFolderReason()
     return QStringLiteral("The file is a link that leads outside the folder it belongs to");
 }
 
+QString notAFileReason(const QFileInfo &info)
+{
+    if (info.isDir())
+        return QStringLiteral("The page's object file is a folder, not a file, so its objects cannot be read");
+    return QStringLiteral("The page's object file is not a plain file, so its objects cannot be read");
+}
+
+QString noMainPageReason()
+{
+    return QStringLiteral("The project has no main page: none of its pages has the TabName \"MainPage\"");
+}
+
+bool checkMainPage(const ParsedProject &project, const ReaderPolicy &policy, ProjectError *error)
+{
+    if (project.pages.empty())
+        return true;
+    for (const ParsedPage &page : project.pages)
+        if (page.values.record.TabName.compare(QLatin1String("MainPage"), policy.mainPageCase) == 0)
+            return true;
+    // A lone page is pointed at by the line of its TabName.
+    const int line = project.pages.size() == 1 ? tabNameLine(project.pages.front()) : 0;
+    return fail(error, projectFileName(), line, noMainPageReason());
+}
+
 QString notPageFileNameReason(const QString &tabName)
 {
     return QStringLiteral("The TabName \"%1\" cannot name the page's object file, so its objects cannot be read")
@@ -410,7 +437,8 @@ ReaderPolicy ReaderPolicy::designerFolder()
             .noneForEmptyStartAction = true,
             .specialPictureNames = SpecialPictureNames::AllUpperCased,
             .clearDesignFlags = true,
-            .fillNameLists = true};
+            .fillNameLists = true,
+            .mainPageCase = Qt::CaseInsensitive};
 }
 
 ReaderPolicy ReaderPolicy::designerExecutable()
@@ -580,6 +608,14 @@ QString pageTooLargeReason(const QString &pageName, bool height, int size)
         .arg(MaxPageExtent);
 }
 
+QString pageBelowZeroReason(const QString &pageName, bool height, int size)
+{
+    return QStringLiteral("The page \"%1\" is %2 pixels %3; a page cannot be less than 0 pixels wide or high")
+        .arg(pageName)
+        .arg(size)
+        .arg(height ? QStringLiteral("high") : QStringLiteral("wide"));
+}
+
 QString tooManyObjectsReason()
 {
     return QStringLiteral("The page holds more than %1 objects").arg(MaxPageObjects);
@@ -691,7 +727,7 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
     if (!readWholeFile(dir.filePath(projectFileName()), &bytes, &reason))
         return fail(error, projectFileName(), 0, reason);
     ProjectFolderData read;
-    if (!readProjectFile(bytes, policy, &read.project, error))
+    if (!readProjectFile(bytes, policy, &read.project, error) || !checkMainPage(read.project, policy, error))
         return false;
     for (const ParsedPage &page : read.project.pages) {
         ProjectFolderData::PageObjects objects;
@@ -701,7 +737,12 @@ bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, Projec
         const QString path = dir.filePath(name);
         if (!staysInside(folder, path))
             return fail(error, name, 0, leavesFolderReason());
-        if (QFileInfo(path).isFile()) {
+        const QFileInfo info(path);
+        // Something else under the page file's name is damage, not a page
+        // without objects.
+        if (info.exists() && !info.isFile())
+            return fail(error, name, 0, notAFileReason(info));
+        if (info.isFile()) {
             objects.found = true;
             if (!readWholeFile(path, &objects.stored, &reason))
                 return fail(error, name, 0, reason);

@@ -23,6 +23,8 @@
 
 #include <vector>
 
+class QFileInfo;
+
 // Names inside the project folder "AutoRunSrc" of the CD root.
 QString sourceFolderName();   // "AutoRunSrc"
 QString projectFileName();    // "autorun.bin"
@@ -100,6 +102,10 @@ struct ReaderPolicy {
     bool fillNameLists = false;
     // A rich text's comment name goes into the text-object names too.
     bool richTextInTextNames = false;
+    // How a project's main page is found by its TabName "MainPage": exactly
+    // (player), or without regard to case (designer, whose page switch
+    // finds its main page so).
+    Qt::CaseSensitivity mainPageCase = Qt::CaseSensitive;
 
     static ReaderPolicy designerFolder();
     static ReaderPolicy designerExecutable();
@@ -202,6 +208,9 @@ inline constexpr int MaxPageObjects = 2000;
 inline constexpr int MaxPageExtent = 16384;
 // Why a page of that width (or height) is refused, naming the page.
 QString pageTooLargeReason(const QString &pageName, bool height, int size);
+// The same for a width or height below zero, which every reader refuses
+// too: no window can have it.
+QString pageBelowZeroReason(const QString &pageName, bool height, int size);
 // "The page holds more than 2000 objects".
 QString tooManyObjectsReason();
 // The same from a page object file as stored (compressed), read in one
@@ -239,12 +248,25 @@ struct ProjectFolderData {
 
 // Reads "autorun.bin" and every page's object file from `folder` (the
 // "AutoRunSrc" folder). A missing object file leaves that page without
-// objects. False with the first error: "autorun.bin" cannot be read, a
-// TabName cannot name an object file, or the folder or one of its files is
-// a link that leads outside where it belongs. A lone "AutoRunSrc.old" left
-// by a save cut off halfway is moved back first.
+// objects. False with the first error: "autorun.bin" cannot be read, the
+// project has pages but no main page (checkMainPage), a TabName cannot
+// name an object file, a page's object file is a folder or anything else
+// but a file, or the folder or one of its files is a link that leads
+// outside where it belongs. A lone "AutoRunSrc.old" left by a save cut off
+// halfway is moved back first.
 bool readProjectFolder(const QString &folder, const ReaderPolicy &policy, ProjectFolderData *data,
                        ProjectError *error);
+
+// A project's pages must hold its main page, the one whose TabName is
+// "MainPage" (compared as `policy` says): without it the player has
+// nothing to show and the designer no page to open on. False, with the
+// error naming "autorun.bin" (and the TabName's line of a lone page), for
+// pages without one; a project without pages passes.
+bool checkMainPage(const ParsedProject &project, const ReaderPolicy &policy, ProjectError *error);
+QString noMainPageReason();
+// Why something under a page's object file name that is no file (a
+// folder, a device) is refused.
+QString notAFileReason(const QFileInfo &info);
 
 // The reasons the readers give for a file that is a link out of its folder
 // and for a page whose TabName cannot name its object file.

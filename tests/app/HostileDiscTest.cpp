@@ -7,6 +7,7 @@
 
 #include "ZlibBombs.h"
 
+#include "objects/MyAvi.h"
 #include "objects/MyImage.h"
 #include "platform/Picture.h"
 #include "storage/SingleExecutable.h"
@@ -520,6 +521,61 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
          },
          {QStringLiteral("box: Error: MainPage, line 1: The picture of Image1 cannot be shown: "),
           QStringLiteral("window: Main"), QStringLiteral("object: Image1"), QStringLiteral("object: Label1")}},
+        {"a page less than nothing wide",
+         [&] {
+             QByteArray text;
+             ASSERT_TRUE(inflateStream(readAll(bin), &text));
+             text.replace(" Width = 300", " Width = -500");
+             writeFile(bin, deflateStream(text));
+         },
+         {QStringLiteral("box: Error: autorun.bin, line 21: The page \"Main\" is -500 pixels wide; a page cannot be "
+                         "less than 0 pixels wide or high"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a page less than nothing high",
+         [&] {
+             QByteArray text;
+             ASSERT_TRUE(inflateStream(readAll(bin), &text));
+             text.replace(" Height = 200", " Height = -1");
+             writeFile(bin, deflateStream(text));
+         },
+         {QStringLiteral("box: Error: autorun.bin, line 22: The page \"Main\" is -1 pixels high"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"its only page lost the main page's name",
+         [&] {
+             QByteArray text;
+             ASSERT_TRUE(inflateStream(readAll(bin), &text));
+             text.replace(" TabName = MainPage", " TabName = Page1");
+             writeFile(bin, deflateStream(text));
+         },
+         {QStringLiteral("box: Error: autorun.bin, line 19: The project has no main page: none of its pages has the "
+                         "TabName \"MainPage\""),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a page file that is a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(QDir(source).filePath(QStringLiteral("MainPage"))));
+             ASSERT_TRUE(QDir(source).mkdir(QStringLiteral("MainPage")));
+         },
+         {QStringLiteral("box: Error: MainPage: The page's object file is a folder, not a file, so its objects cannot "
+                         "be read"),
+          QStringLiteral("window: AutoRunForm")}},
+        {"a clip that is no clip",
+         [&] {
+             LoaderSample sample;
+             SamplePage &main = sample.addPage(QStringLiteral("Main"), QStringLiteral("MainPage"),
+                                               QStringLiteral("Main"), 300, 200);
+             auto *clip = new TMAvi;
+             clip->setObjectName(QStringLiteral("Avi1"));
+             clip->SetFiles(QStringLiteral("\\clips\\spin.avi"));
+             main.addObject(clip);
+             main.addObject(LoaderSample::label(QStringLiteral("Label1"), QStringLiteral("Go")));
+             QString error;
+             ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+             QDir(cd).mkdir(QStringLiteral("clips"));
+             writeFile(QDir(cd).filePath(QStringLiteral("clips/spin.avi")), "RIFF\x04\0\0\0AVI ");
+         },
+         {QStringLiteral("box: ERROR: The file \"%1\" cannot be played.")
+              .arg(QDir::toNativeSeparators(QDir(cd).filePath(QStringLiteral("clips/spin.avi")))),
+          QStringLiteral("window: Main"), QStringLiteral("object: Label1"), QStringLiteral("object: Avi1")}},
         {"a large sub page file that does not read (checked while the main page is drawn)",
          [&] { publishWithLargeSubPage(false); },
          {QStringLiteral("box: Error: Sub1"), QStringLiteral("window: AutoRunForm")}},

@@ -180,6 +180,31 @@ TEST_F(UnreadableProject, TheReadersFaultIsToldAndNoSaveTouchesTheCdRoot)
              ASSERT_TRUE(QFile::link(moved, t.inCd(QStringLiteral("AutoRunSrc"))));
          },
          "AutoRunSrc: "},
+        {"a page less than nothing wide",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             editPacked(t.inCd(QStringLiteral("AutoRunSrc/autorun.bin")), " Width = 400", " Width = -500");
+         },
+         "autorun.bin, line 21: The page \"Main\" is -500 pixels wide; a page cannot be less than 0 pixels wide"},
+        {"a page less than nothing high",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             editPacked(t.inCd(QStringLiteral("AutoRunSrc/autorun.bin")), " Height = 200", " Height = -1");
+         },
+         "autorun.bin, line 60: The page \"Info\" is -1 pixels high"},
+        {"pages that lost the main page's name",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             editPacked(t.inCd(QStringLiteral("AutoRunSrc/autorun.bin")), " TabName = MainPage", " TabName = Page1");
+         },
+         "autorun.bin: The project has no main page: none of its pages has the TabName \"MainPage\""},
+        {"a page file that is a folder",
+         [](UnreadableProject &t) {
+             t.writeFolderProject();
+             ASSERT_TRUE(QFile::remove(t.inCd(QStringLiteral("AutoRunSrc/Sub1"))));
+             ASSERT_TRUE(QDir().mkdir(t.inCd(QStringLiteral("AutoRunSrc/Sub1"))));
+         },
+         "Sub1: The page's object file is a folder, not a file"},
         {"single executable with 32 entries",
          [](UnreadableProject &t) {
              t.writeSingleExecutable();
@@ -334,6 +359,39 @@ TEST_F(UnreadableProject, ASaveCutOffBetweenItsRenamesIsMendedBeforeTheDesignerL
     EXPECT_EQ(tabs(), 2);
     EXPECT_EQ(snapshot(inCd(QStringLiteral("AutoRunSrc"))), saved);
     EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("AutoRunSrc.old"))));
+}
+
+// A project folder that lost its project file is damaged, not empty: a box
+// names it before the wizard offers a new project, also beside the player
+// that every published disc holds.
+TEST_F(UnreadableProject, AProjectFolderWithoutItsProjectFileIsToldBeforeTheWizard)
+{
+    for (const bool player : {false, true}) {
+        SCOPED_TRACE(player ? "beside the player" : "alone");
+        TearDown();
+        SetUp();
+        writeFolderProject();
+        ASSERT_TRUE(QFile::remove(inCd(QStringLiteral("AutoRunSrc/autorun.bin"))));
+        if (player)
+            writeAll(inCd(QStringLiteral("autorun.exe")), QByteArray("\x7f" "ELF player", 10));
+        qsizetype boxesAtTheWizard = -1;
+        fakes.dialogs.script = [&](QWidget *, const QString &name) {
+            if (name == QLatin1String("NewProjectForm"))
+                boxesAtTheWizard = fakes.boxes.shown.size();
+            return 0;
+        };
+        start();
+        fakes.dialogs.script = nullptr;
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(fakes.boxes.shown[0].text,
+                  QStringLiteral("The project folder %1 is damaged: it holds no project file \"autorun.bin\", so its "
+                                 "project cannot be opened.")
+                      .arg(QDir::toNativeSeparators(inCd(QStringLiteral("AutoRunSrc")))));
+        EXPECT_EQ(boxesAtTheWizard, 1) << "the box comes before the wizard";
+    }
 }
 
 // A plain player in the CD root carries no project: the wizard opens as

@@ -17,10 +17,13 @@
 #include "designer/library/TemplateConverter.h"
 #include "objects/AATextControls.h"
 #include "objects/MyAText.h"
+#include "objects/MyImage.h"
 #include "objects/MyLabel.h"
+#include "objects/PageObject.h"
 #include "objects/ObjectClasses.h"
 #include "objects/ProjectReader.h"
 #include "platform/Fonts.h"
+#include "platform/Picture.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
 #include "player/BrowserClipSteps.h"
@@ -576,6 +579,54 @@ TEST(MaterialScrollTexts, EverySamplesScrollingTextShowsItsLinesAndRolls)
         resetAppState();
     }
     EXPECT_GE(found, 1) << "a sample shows a scrolling text";
+}
+
+// A sample's graphic comment shows in its viewer while the pointer is over
+// the object that names it, and the viewer's own picture comes back when
+// the pointer leaves, again and again: a viewer shows its PictureOut then,
+// so a sample stores there the picture its page shows in it.
+TEST(MaterialGraphicComments, EverySamplesViewerShowsTheCommentAndThenItsOwnPictureAgain)
+{
+    registerObjectClasses();
+    int found = 0;
+    for (const QString &root : sampleRoots()) {
+        SCOPED_TRACE(root.toStdString());
+        seams::FakeSeams fakes;
+        installPlayerOn(root, fakes);
+        auto main = std::make_unique<TAutoRunForm>();
+        ASSERT_TRUE(playerProject().LoadPlayerProjectFolder(
+            *main, QDir(root).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), root));
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        const QList<QWidget *> objects = pageObjectsOf(*main);
+        for (QWidget *source : objects) {
+            const PageObject *comment = asPageObject(source);
+            if (comment->common.GraphicCommentViewer.isEmpty())
+                continue;
+            SCOPED_TRACE(source->objectName().toStdString());
+            TMyImage *viewer = nullptr;
+            for (QWidget *w : objects)
+                if (isAddressedBy(w, comment->common.GraphicCommentViewer))
+                    viewer = qobject_cast<TMyImage *>(w);
+            ASSERT_NE(viewer, nullptr) << "its viewer is a picture on the page";
+            ++found;
+            const QByteArray own = viewer->Picture().toData();
+            EXPECT_FALSE(viewer->Picture().isEmpty()) << "the viewer shows a picture before any pointing";
+            for (int round = 0; round < 2; ++round) {
+                main->MouseEnter(source);
+                EXPECT_EQ(viewer->Picture().toData(), comment->GraphicComment().toData()) << "pointed at";
+                main->MouseLeave(source);
+                EXPECT_EQ(viewer->Picture().toData(), own) << "left";
+                EXPECT_FALSE(viewer->Picture().image().isNull()) << "left";
+            }
+        }
+        main->hide();
+        main.reset();
+        playerProject().reset();
+        resetSequenceEnvironment();
+        resetAppState();
+    }
+    EXPECT_GE(found, 1) << "a sample shows graphic comments";
 }
 
 INSTANTIATE_TEST_SUITE_P(Material, SamplePlays, ::testing::ValuesIn(sampleRoots()),

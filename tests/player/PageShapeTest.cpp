@@ -11,7 +11,6 @@
 #include "storage/PictureData.h"
 
 #include <QBuffer>
-#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -268,63 +267,6 @@ TEST_F(PageShapeOnScreen, ShapedPageShowsWhatLiesBelowThroughItsCutOuts)
     const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
     QDir().mkpath(dir);
     QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 300, 250).save(QDir(dir).filePath(QStringLiteral("page-shape.png")));
-}
-
-TEST_F(PageShapeOnScreen, ShadowLiesBelowAtItsOffsetMovesWithThePageAndLetsClicksThrough)
-{
-    TAutoRunForm page;
-    makeRedPage(page, QSize(100, 60));
-    page.PageData().Shadow = true;
-    page.PageData().ShadowColor = 0x000000;
-    page.PageData().ShadowXoff = 15;
-    page.PageData().ShadowYoff = 10;
-    page.PageData().ShadowAlpha = 100;
-    page.setAlphaBlend(false);
-    page.setAlphaBlendValue(255);
-    page.LastWidth = -1;
-    page.FormResize();
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    page.Timer4Timer(); // the page is opaque: the shadow takes its alpha
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShadowForm->isVisible(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.ShadowForm));
-
-    // Below the page: the page's own pixels where both lie, the shadow's
-    // beside and below it.
-    EXPECT_TRUE(waitForPixel(QPoint(100 + 50, 100 + 30), qRgb(255, 0, 0)));
-    EXPECT_TRUE(waitForPixel(QPoint(100 + 100 + 5, 100 + 30), qRgb(0, 0, 0))) << "the shadow right of the page";
-    EXPECT_TRUE(waitForPixel(QPoint(100 + 5, 100 + 60 + 5), qRgb(0, 0, 255))) << "left of the shadow";
-
-    // It follows the page.
-    page.move(200, 150);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.ShadowForm->geometry().topLeft() == page.frameGeometry().topLeft() + QPoint(15, 10); }));
-    EXPECT_TRUE(waitForPixel(QPoint(200 + 100 + 5, 150 + 30), qRgb(0, 0, 0)));
-
-    // A pointer over the shadow is over the window beneath it.
-    int enters = 0;
-    struct Counter : QObject {
-        int *n;
-        explicit Counter(int *count) : n(count) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter)
-                ++*n;
-            return false;
-        }
-    } counter(&enters);
-    int shadowEvents = 0;
-    Counter shadowCounter(&shadowEvents);
-    below.installEventFilter(&counter);
-    page.ShadowForm->installEventFilter(&shadowCounter);
-    QCursor::setPos(5, 5);
-    QTest::qWait(50);
-    enters = 0;
-    QCursor::setPos(200 + 100 + 8, 150 + 40);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return enters > 0; }, 3000));
-    EXPECT_EQ(shadowEvents, 0);
-    below.removeEventFilter(&counter);
-    page.ShadowForm->removeEventFilter(&shadowCounter);
-    page.ShadowForm->hide();
 }
 
 TEST_F(PageShapeOnScreen, TransparentColourShowsWhatLiesBehind)

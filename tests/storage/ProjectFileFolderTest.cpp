@@ -262,6 +262,57 @@ TEST_F(ProjectFolderReadTest, AFileTooLargeForAProjectIsRefusedUnread)
     EXPECT_EQ(error.message(), QStringLiteral("MainPage: The file is larger than %1 MiB").arg(MaxCompressedSize >> 20));
 }
 
+// What lies under a page file's name but is no file is damage, named with
+// its page, not a page without objects; a missing file still is one.
+TEST_F(ProjectFolderReadTest, APageFileThatIsAFolderIsRefusedNamingIt)
+{
+    writePacked(QStringLiteral("autorun.bin"), page("MainPage") + page("Sub1"));
+    writePacked(QStringLiteral("MainPage"), oneBox);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Sub1")));
+    for (const ReaderPolicy &policy : {ReaderPolicy::designerFolder(), ReaderPolicy::playerFolder()}) {
+        ProjectFolderData data;
+        ProjectError error;
+        EXPECT_FALSE(readProjectFolder(folder, policy, &data, &error));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Sub1: The page's object file is a folder, not a file, so its objects cannot be read"));
+    }
+}
+
+// A project whose pages lost their main page is refused, naming the
+// project file (and the TabName line of a lone page); the designer finds
+// its main page without regard to case, the player only as "MainPage".
+TEST_F(ProjectFolderReadTest, PagesWithoutTheMainPageAreRefused)
+{
+    const QString reason = QStringLiteral("The project has no main page: none of its pages has the TabName \"MainPage\"");
+    const struct {
+        QByteArray pages;
+        bool designerReads, playerReads;
+        int line;
+    } cases[] = {
+        {page("Page1"), false, false, 3},
+        {page("Sub1") + page("Sub2"), false, false, 0},
+        {page("mainpage"), true, false, 3},
+        {page("Sub1") + page("MainPage"), true, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pages.toStdString());
+        writePacked(QStringLiteral("autorun.bin"), c.pages);
+        for (const bool player : {false, true}) {
+            ProjectFolderData data;
+            ProjectError error;
+            const bool read =
+                readProjectFolder(folder, player ? ReaderPolicy::playerFolder() : ReaderPolicy::designerFolder(), &data,
+                                  &error);
+            EXPECT_EQ(read, player ? c.playerReads : c.designerReads) << player;
+            if (!read) {
+                EXPECT_EQ(error.file, QStringLiteral("autorun.bin"));
+                EXPECT_EQ(error.line, c.line);
+                EXPECT_EQ(error.reason, reason);
+            }
+        }
+    }
+}
+
 // A save cut off between its two renames leaves no "AutoRunSrc", only the
 // old one aside and the new one unfinished in name: reading and the next
 // save take the old one back.

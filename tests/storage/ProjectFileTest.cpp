@@ -209,6 +209,10 @@ TEST_F(ProjectFileTest, BadValuesAndHeadersAreOneErrorWithFileLineAndReason)
         {pageBlock({" PageName = Menu", " Width = 480500"}), 3,
          "The page \"Menu\" is 480500 pixels wide; a page may be at most 16384 pixels wide and 16384 pixels high"},
         {pageBlock({" PageName = Menu", " Height = 16385"}), 3, "The page \"Menu\" is 16385 pixels high"},
+        // No window is smaller than nothing.
+        {pageBlock({" PageName = Menu", " Width = -500"}), 3,
+         "The page \"Menu\" is -500 pixels wide; a page cannot be less than 0 pixels wide or high"},
+        {pageBlock({" PageName = Menu", " Width = 300", " Height = -1"}), 4, "The page \"Menu\" is -1 pixels high"},
     };
     for (const Case &c : cases) {
         ProjectError error;
@@ -229,6 +233,9 @@ TEST_F(ProjectFileTest, APageOfTheLargestSizeIsRead)
     ASSERT_EQ(p.pages.size(), 1u);
     EXPECT_EQ(p.pages[0].values.Width, 16384);
     EXPECT_EQ(p.pages[0].values.Height, 16384);
+    const ParsedProject zero = parse(pageBlock({" PageName = Menu", " Width = 0", " Height = 0"}));
+    ASSERT_EQ(zero.pages.size(), 1u);
+    EXPECT_EQ(zero.pages[0].values.Width, 0);
 }
 
 TEST_F(ProjectFileTest, MarkersAreWholeLinesComparedAsBytes)

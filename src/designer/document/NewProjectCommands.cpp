@@ -101,6 +101,14 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
         m_w.window()->setWindowTitle(QStringLiteral("Menuloom - No project is open"));
         return Opened::Refused;
     }
+    // A project folder that lost its project file is damaged, not empty:
+    // the author is told before the wizard offers a new project.
+    if (const QString source = resolveStoredByName(root, sourceFolderName()); QFileInfo(source).isDir())
+        seams::messageBoxes().show(
+            QStringLiteral("The project folder %1 is damaged: it holds no project file \"%2\", so its project "
+                           "cannot be opened.")
+                .arg(QDir::toNativeSeparators(source), projectFileName()),
+            QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
     OpenWizard(root);
     return Opened::Wizard;
 }

@@ -160,6 +160,7 @@ void TMainForm::PreviewPage()
     preview->LastWidth = -1;
     if (page->TabName.compare(QLatin1String("ScreenPage"), Qt::CaseInsensitive) == 0) {
         preview->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        preview->AllowAnySize();
         preview->setGeometry(seams::screen().geometry());
         preview->setWindowState(Qt::WindowMaximized);
     }

@@ -1,0 +1,264 @@
+// Fades and drop shadows as the screen shows them. With a compositing
+// manager on the X server (the *Composited* tests, run by
+// with-compositor.sh) every step of a fade reaches the screen while the
+// fade runs, and a shadow darkens what lies below it; without one (the
+// *OnScreen* tests on a bare X server) a fading page shows at once and
+// casts no shadow, since a translucent window would be drawn solid.
+#include "player/AutoRunForm.h"
+
+#include "platform/WindowAlpha.h"
+#include "player/PageSequence.h"
+#include "player/Shadow.h"
+#include "storage/ProjectModel.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb Red = qRgb(255, 0, 0);
+
+class PageOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        resetAppState();
+        resetSequenceEnvironment();
+        sequenceEnvironment().quit = [](int) {};
+        // A plain blue window lies below everything the test shows.
+        below.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        below.setAutoFillBackground(true);
+        QPalette p = below.palette();
+        p.setColor(QPalette::Window, QColor(Blue));
+        below.setPalette(p);
+        below.setGeometry(0, 0, 600, 500);
+        below.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    }
+    void TearDown() override
+    {
+        if (display)
+            XCloseDisplay(display);
+        delete page.data();
+        resetSequenceEnvironment();
+        resetAppState();
+    }
+
+    // The root window's picture: what the compositing manager made of the
+    // windows, where one runs. It is read over a connection of its own:
+    // a request on the program's connection would hand the X server what
+    // waits there, which is what the program itself must do.
+    QRgb screenPixel(QPoint at)
+    {
+        if (!display)
+            display = XOpenDisplay(nullptr);
+        if (!display)
+            return 0;
+        XImage *image = XGetImage(display, DefaultRootWindow(display), at.x(), at.y(), 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return QRgb(pixel & 0xFFFFFF);
+    }
+    static bool near(QRgb a, QRgb b, int tolerance = 6)
+    {
+        return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+               std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+    }
+    bool waitForPixel(QPoint at, QRgb rgb, int timeout = 5000)
+    {
+        return QTest::qWaitFor([&] { return near(screenPixel(at), rgb); }, timeout);
+    }
+
+    // A borderless red page of 160 x 100 at (100, 100).
+    TAutoRunForm &makeRedPage()
+    {
+        page = new TAutoRunForm;
+        page->setObjectName(QStringLiteral("SubA"));
+        A_CForm &data = page->PageData();
+        data.TabName = QStringLiteral("SubA");
+        data.BackColor = 0x0000FF; // TColor: red
+        data.GradualColor = 0x0000FF;
+        page->SetBorderStyle(QStringLiteral("None"));
+        page->resize(160, 100);
+        page->move(100, 100);
+        return *page;
+    }
+    static QPoint centre() { return QPoint(180, 150); }
+
+    QWidget below;
+    QPointer<TAutoRunForm> page;
+    Display *display = nullptr;
+};
+
+class FadeComposited : public PageOnScreen {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("MENULOOM_COMPOSITOR"))
+            GTEST_SKIP() << "needs a compositing manager (tests/player/with-compositor.sh)";
+        // The manager takes the screen while the test starts.
+        ASSERT_TRUE(QTest::qWaitFor([] { return windowOpacityShows(); }, 10000))
+            << "no compositing manager owns the screen";
+        PageOnScreen::SetUp();
+    }
+
+    // Samples the red of the page's middle on the screen until `done`; the
+    // levels between what lies below and the full page seen meanwhile.
+    template <class Done>
+    std::set<int> levelsUntil(Done done)
+    {
+        std::set<int> between;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QRgb seen = screenPixel(centre());
+                if (qRed(seen) > 20 && qRed(seen) < 235)
+                    between.insert(qRed(seen) / 8);
+                return done();
+            },
+            15000));
+        return between;
+    }
+};
+
+} // namespace
+
+TEST_F(FadeComposited, AFadeInShowsItsStepsWhileItRuns)
+{
+    TAutoRunForm &p = makeRedPage();
+    p.PageData().FadeIn = true;
+    p.PageData().FadeInDelay = 80;
+    p.PageData().FadeInStep = 10;
+    p.show();
+    ASSERT_TRUE(p.Timer1->isActive()) << "the page fades in";
+    const std::set<int> between = levelsUntil([&] { return !p.Timer1->isActive(); });
+    EXPECT_EQ(p.AlphaBlendValue(), 255);
+    EXPECT_TRUE(waitForPixel(centre(), Red));
+    // Ten steps of 80 ms: a fade that reached the screen only at its end
+    // would show none of them.
+    EXPECT_GE(between.size(), 3u) << "levels of red seen during the fade: " << between.size();
+}
+
+TEST_F(FadeComposited, AFadeOutShowsItsStepsAndThePageGoes)
+{
+    TAutoRunForm &p = makeRedPage();
+    p.PageData().FadeOut = true;
+    p.PageData().FadeOutDelay = 80;
+    p.PageData().FadeOutStep = 10;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ASSERT_TRUE(waitForPixel(centre(), Red));
+    p.close();
+    ASSERT_TRUE(p.isVisible()) << "the page fades out before it goes";
+    const std::set<int> between = levelsUntil([&] { return !p.isVisible(); });
+    EXPECT_TRUE(waitForPixel(centre(), Blue));
+    EXPECT_GE(between.size(), 3u) << "levels of red seen during the fade: " << between.size();
+}
+
+class ShadowComposited : public FadeComposited {};
+
+TEST_F(ShadowComposited, AShadowDarkensWhatLiesBelowAtItsOffsetAndFollowsThePage)
+{
+    TAutoRunForm &p = makeRedPage();
+    A_CForm &data = p.PageData();
+    data.Shadow = true;
+    data.ShadowColor = 0x000000;
+    data.ShadowXoff = 15;
+    data.ShadowYoff = 10;
+    data.ShadowAlpha = 40;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.ShadowForm->isVisible(); }, 5000)) << "the shadow shows";
+
+    // 40 % black over blue; the page's own pixels where both lie.
+    const QRgb shaded = qRgb(0, 0, 153);
+    EXPECT_TRUE(waitForPixel(centre(), Red));
+    EXPECT_TRUE(waitForPixel(QPoint(100 + 160 + 5, 150), shaded)) << "right of the page";
+    EXPECT_TRUE(waitForPixel(QPoint(180, 100 + 100 + 5), shaded)) << "below the page";
+    EXPECT_TRUE(waitForPixel(QPoint(100 + 5, 100 + 100 + 5), Blue)) << "left of the shadow";
+    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 400, 300).save(QDir(dir).filePath(QStringLiteral("page-shadow-composited.png")));
+
+    // It follows the page.
+    p.move(200, 150);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return p.ShadowForm->geometry().topLeft() == p.frameGeometry().topLeft() + QPoint(15, 10); }));
+    EXPECT_TRUE(waitForPixel(QPoint(200 + 160 + 5, 200), shaded));
+
+    // A pointer over the shadow is over the window beneath it.
+    struct Counter : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter)
+                ++n;
+            return false;
+        }
+    } belowEvents, shadowEvents;
+    below.setMouseTracking(true);
+    below.installEventFilter(&belowEvents);
+    p.ShadowForm->installEventFilter(&shadowEvents);
+    QCursor::setPos(5, 5);
+    (void)QTest::qWaitFor([&] { return belowEvents.n > 0; }, 1000);
+    belowEvents.n = 0;
+    QCursor::setPos(200 + 160 + 8, 150 + 40);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return belowEvents.n > 0; }, 3000));
+    EXPECT_EQ(shadowEvents.n, 0);
+    below.removeEventFilter(&belowEvents);
+    p.ShadowForm->removeEventFilter(&shadowEvents);
+}
+
+// On a bare X server a translucent window is drawn opaque: a fade could not
+// show, and a shadow would be a solid block.
+TEST_F(PageOnScreen, WithoutACompositorAFadingPageShowsAtOnceWithoutItsShadow)
+{
+    if (windowOpacityShows())
+        GTEST_SKIP() << "a compositing manager runs";
+    TAutoRunForm &p = makeRedPage();
+    A_CForm &data = p.PageData();
+    data.FadeIn = true;
+    data.FadeInDelay = 200;
+    data.FadeInStep = 10;
+    data.FadeOut = true;
+    data.FadeOutDelay = 200;
+    data.FadeOutStep = 10;
+    data.Shadow = true;
+    data.ShadowColor = 0x000000;
+    data.ShadowXoff = 15;
+    data.ShadowYoff = 10;
+    data.ShadowAlpha = 40;
+    p.show();
+    // Shown whole at once: no fade runs, nothing waits for one.
+    EXPECT_FALSE(p.Timer1->isActive());
+    EXPECT_EQ(p.AlphaBlendValue(), 255);
+    EXPECT_FALSE(p.AlphaBlend());
+    EXPECT_FALSE(p.Timer4->isActive());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    EXPECT_TRUE(waitForPixel(centre(), Red));
+    // No block of the shadow's colour beside the page.
+    EXPECT_FALSE(p.ShadowForm->isShown());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !near(screenPixel(QPoint(100 + 160 + 5, 150)), Blue); }, 500))
+        << "something is drawn where the shadow would lie";
+    // And it goes at once.
+    p.close();
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_TRUE(waitForPixel(centre(), Blue));
+}
