@@ -19,11 +19,14 @@ endfunction()
 
 # menuloom_test(NAME LINKS lib...): one test executable of every .cpp in the
 # current folder, registered with CTest. The shared main creates a
-# QApplication on the offscreen platform when none is chosen.
+# QApplication on the offscreen platform when none is chosen; each program
+# carries the address sanitizer's settings of tests/support/SanitizerOptions.cpp.
 function(menuloom_test name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_executable(${name} ${sources})
+  # The sanitizer settings are the program's own, linked whole (from a
+  # library nothing would take them).
+  add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} menuloom_testmain GTest::gtest Qt6::Test)
   target_compile_definitions(${name} PRIVATE
     MENULOOM_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"

@@ -209,6 +209,26 @@ TMyCDB::~TMyCDB()
     freeEntries();
 }
 
+QDateTime TMyCDB::inClockZone(const QDateTime &moment) const
+{
+    return m_localClock || !m_clockZone.isValid() ? moment.toLocalTime() : moment.toTimeZone(m_clockZone);
+}
+
+int TMyCDB::ZoneOfDate(TDateTime local, int known) const
+{
+    if (known != UnknownZone)
+        return known;
+    int y, mo, d, h, mi, s, cs;
+    decodeDateTime(local, y, mo, d, h, mi, s, cs);
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    const QDateTime at = m_localClock || !m_clockZone.isValid() ? QDateTime(date, time, Qt::LocalTime)
+                                                                : QDateTime(date, time, m_clockZone);
+    // A local time that the zone skips (the hour clocks are put forward)
+    // has no offset of its own: the image's is taken.
+    return at.isValid() ? at.offsetFromUtc() : m_zone * 15 * 60;
+}
+
 void TMyCDB::SetCacheSize(int value)
 {
     m_cacheSize = value < 2097152 ? 2097152 : value - value % 2048;
@@ -280,8 +300,12 @@ void TMyCDB::freeEntries()
 
 bool TMyCDB::NewImage(int MaxFiles, int MaxDirs)
 {
-    m_zone = Now().offsetFromUtc() / 60 / 15;
+    const QDateTime now = Now();
+    m_zone = now.offsetFromUtc() / 60 / 15;
+    m_localClock = now.timeSpec() == Qt::LocalTime;
+    m_clockZone = m_localClock ? QTimeZone() : now.timeZone();
     m_leftOut = 0;
+    m_importLeftOut = 0;
     m_hasTarget = false;
     StructureStream.clear();
     freeEntries();
@@ -380,7 +404,14 @@ TDEntry *TMyCDB::AddDirEntry(TDEntry *Parent, const TSearchRec &rec)
     dir->FirstChild = nullptr;
     node->Attr = rec.Attr;
     node->DirEntry = dir;
-    node->FileDate = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
+    if (rec.Time < 0) {
+        const QDateTime now = Now();
+        node->FileDate = dateTimeFromLocal(now);
+        node->FileZone = now.offsetFromUtc();
+    } else {
+        node->FileDate = rec.Time;
+        node->FileZone = rec.Zone;
+    }
     linkAtEnd(Parent, node);
     Parent->ByName.insert(name.toUpper(), node);
     dir->DirPath = (Parent == RootDir ? QString() : Parent->DirPath) + '\\' + name.toUpper();
@@ -397,7 +428,9 @@ TDEntry *TMyCDB::AddDirByName(TDEntry *Parent, const QString &Name, int Attr)
         n.chop(1);
     TSearchRec rec;
     rec.Name = n;
-    rec.Time = dateTimeFromLocal(Now());
+    const QDateTime now = Now();
+    rec.Time = dateTimeFromLocal(now);
+    rec.Zone = now.offsetFromUtc();
     rec.Attr = Attr;
     return AddDirEntry(Parent, rec);
 }
@@ -455,7 +488,14 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
         if (ownName)
             Dir->ShortNames.insert(same->IsoName);
     }
-    TDateTime date = rec.Time < 0 ? dateTimeFromLocal(Now()) : rec.Time;
+    TDateTime date = rec.Time;
+    int zone = rec.Zone;
+    if (rec.Time < 0) {
+        const QDateTime now = Now();
+        date = dateTimeFromLocal(now);
+        zone = now.offsetFromUtc();
+    }
+    const TDateTime listedDate = date;
     const bool tooLong = longName.size() > MaxNameUnits;
     bool skip = tooLong;
     // A handler that is asked decides, and says why itself; without one the
@@ -487,7 +527,12 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     TFEntry *e = nullptr;
     if (same) {
         if (!ReplaceFile) {
-            LeaveOut(QStringLiteral("DUPLICATE NAME"), FullPath);
+            // An entry of an earlier session has no source path: it is
+            // named by its place in the image.
+            if (FullPath.empty())
+                importSkip(QStringLiteral("DUPLICATE NAME ") + pathInImage(Dir, longName));
+            else
+                LeaveOut(QStringLiteral("DUPLICATE NAME"), FullPath);
             return false;
         }
         e = same;
@@ -504,6 +549,8 @@ bool TMyCDB::InsertFileEntry(TDEntry *Dir, const TSearchRec &rec, bool ArchiveMa
     e->IsoSize = e->JolietSize = rec.Size;
     e->Attr = rec.Attr;
     e->FileDate = date;
+    // A date the handler changed is a local one of its own.
+    e->FileZone = date == listedDate ? zone : UnknownZone;
     e->SourcePath = FullPath;
     e->ArchiveMark = ArchiveMark;
     e->Executable = rec.Executable;
@@ -616,6 +663,7 @@ int TMyCDB::AddFile(const QString &DestPath, const std::string &FileName, bool D
     if (renamed)
         ShowMessage(QStringLiteral("--- RENAMING; INVALID CHARACTERS ") + displayPath(FileName), 3);
     rec.Time = e.time;
+    rec.Zone = e.zone;
     rec.Attr = 0x20;
     rec.Size = e.size;
     rec.Executable = e.executable;
@@ -711,6 +759,7 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
             TSearchRec rec;
             rec.Name = l.name;
             rec.Time = l.entry.time;
+            rec.Zone = l.entry.zone;
             rec.Attr = 0x10;
             // Only the same name merges (from an earlier session, or a name
             // that became the same when its characters were replaced).
@@ -748,6 +797,7 @@ int TMyCDB::addFolderRec(TDEntry *Dir, const std::string &PathIn, const QString 
         TSearchRec rec;
         rec.Name = l.name;
         rec.Time = l.entry.time;
+        rec.Zone = l.entry.zone;
         rec.Attr = 0x20;
         rec.Size = l.entry.size;
         rec.Executable = l.entry.executable;

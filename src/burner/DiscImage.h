@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 
 #include <atomic>
 #include <cstdint>
@@ -54,6 +55,7 @@ struct TFEntry {
     std::string SourcePath;   // native path of the source file; empty for nodes
     bool FixedExtent = false; // the extent is an absolute sector of an earlier session
     double FileDate = 0;      // recording date (days since 30 Dec 1899, local)
+    int FileZone = UnknownZone; // FileDate's offset from UTC, seconds east
     int64_t IsoSize = 0;
     int64_t JolietSize = 0;
     int IsoExtent = 0;
@@ -75,6 +77,7 @@ struct TSearchRec {
     QString Name;       // long name
     QString ShortName;  // 8.3 alias; empty: made from the long name
     double Time = -1;   // local time; negative: not convertible
+    int Zone = UnknownZone; // Time's offset from UTC, seconds east
     int Attr = 0;
     int64_t Size = 0;
     bool Executable = false;
@@ -158,6 +161,9 @@ public:
     // Files and folders of the source left out of this image, each with its
     // "SKIPING" line. Cleared by NewImage.
     int LeftOut() const { return m_leftOut; }
+    // Of those, the entries of an earlier session that its import left
+    // out, each with its "ERROR IMPORTING SESSION" line.
+    int ImportLeftOut() const { return m_importLeftOut; }
     // The file an ISO save writes: when it already lies in the folder being
     // added (an earlier save into the CD root), it is left out of its own
     // image. Set after NewImage, which forgets it.
@@ -205,6 +211,11 @@ public:
     int MaxFiles() const { return m_maxFiles; }
     int MaxDirs() const { return m_maxDirs; }
     int TimeZoneOffset() const { return m_zone; } // 15-minute units east of UTC
+    // The offset from UTC, in seconds east, of a local date of the image:
+    // known where the date was read (a listing, an earlier session), else
+    // the one the zone of the image's clock has at that date, so that a
+    // date of summer keeps its summer time in a winter image.
+    int ZoneOfDate(TDateTime local, int known = UnknownZone) const;
 
     // The plan of the session (the DiscPlan this burner is), made from the
     // entry tree; then the structures written from tree and plan into
@@ -274,7 +285,12 @@ private:
     // The Rock Ridge mode and name of one ISO record r of length len; false
     // when it has no PX entry.
     bool readPosix(const std::uint8_t *r, std::uint32_t len, PosixInfo &out);
-    void importSkip(const QString &name);
+    // An entry (or folder) of the earlier session left out: its line, and
+    // the count.
+    void importSkip(const QString &what);
+    void importLeaveOut(const QString &line);
+    // The path of an entry of dir by the long names, "\Docs\name".
+    QString pathInImage(const TDEntry *dir, const QString &name) const;
     ImportState m_import;
     SectorReader m_importReader;
     void freeEntries();
@@ -293,7 +309,14 @@ private:
     int m_cacheSize = 4194304;
     int m_maxFiles = 0, m_maxDirs = 0;
     int m_zone = 0;
+    // The zone of the image's clock: the system's, or the clock's own
+    // (a fixed offset) where it has one.
+    bool m_localClock = true;
+    QTimeZone m_clockZone;
+    // A moment in the zone of the image's clock.
+    QDateTime inClockZone(const QDateTime &moment) const;
     std::atomic<int> m_leftOut{0};
+    std::atomic<int> m_importLeftOut{0};
     bool m_hasTarget = false;
     uint64_t m_targetDevice = 0, m_targetInode = 0;
     // Whether a listed file is the image being saved (logged, left out).

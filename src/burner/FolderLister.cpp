@@ -12,12 +12,15 @@
 
 namespace {
 
-double localDays(const struct timespec &ts)
+// The local time of ts, and the offset from UTC the zone had then (in
+// summer and in winter a zone has two).
+double localDays(const struct timespec &ts, int *zone)
 {
     struct tm tmv {};
     const time_t secs = ts.tv_sec;
     if (!localtime_r(&secs, &tmv))
         return -1;
+    *zone = int(tmv.tm_gmtoff);
     const QDate d(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday);
     if (!d.isValid())
         return -1;
@@ -33,7 +36,7 @@ void fillFrom(const struct stat &st, ListedEntry &out)
                : S_ISDIR(st.st_mode) ? ListedEntry::Directory
                                      : ListedEntry::Other;
     out.size = int64_t(st.st_size);
-    out.time = localDays(st.st_mtim);
+    out.time = localDays(st.st_mtim, &out.zone);
     out.executable = (st.st_mode & 0111) != 0;
     out.device = uint64_t(st.st_dev);
     out.inode = uint64_t(st.st_ino);
@@ -64,7 +67,7 @@ bool fillAt(int dfd, const std::string &base, ListedEntry &out, bool maybeLink)
         out.size = 0;
         struct stat lst {};
         out.time = ::fstatat(dfd, out.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0
-                       ? localDays(lst.st_mtim)
+                       ? localDays(lst.st_mtim, &out.zone)
                        : -1;
         return true;
     }
@@ -89,14 +92,14 @@ bool fill(const std::string &path, ListedEntry &out)
             return false;
         out.kind = ListedEntry::Other;
         out.size = 0;
-        out.time = localDays(st.st_mtim);
+        out.time = localDays(st.st_mtim, &out.zone);
         return true;
     }
     out.kind = S_ISREG(st.st_mode) ? ListedEntry::Regular
                : S_ISDIR(st.st_mode) ? ListedEntry::Directory
                                      : ListedEntry::Other;
     out.size = int64_t(st.st_size);
-    out.time = localDays(st.st_mtim);
+    out.time = localDays(st.st_mtim, &out.zone);
     out.executable = (st.st_mode & 0111) != 0;
     out.device = uint64_t(st.st_dev);
     out.inode = uint64_t(st.st_ino);

@@ -3,9 +3,14 @@
 // install a fake.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// An offset from UTC that is not known: the image's clock gives the one
+// its zone had at that local time.
+constexpr int UnknownZone = INT_MIN;
 
 struct ListedEntry {
     enum Kind { Regular, Directory, Other };
@@ -13,6 +18,7 @@ struct ListedEntry {
     Kind kind = Other;    // after following links
     int64_t size = 0;
     double time = -1;     // local modification time, days since 30 Dec 1899
+    int zone = UnknownZone; // that time's offset from UTC, seconds east
     uint64_t device = 0;  // identity of a folder, for link loops
     uint64_t inode = 0;
     bool executable = false; // some execute permission bit is set

@@ -174,6 +174,13 @@ QByteArray ucs2(const QString &text)
     return b;
 }
 
+// An offset from UTC in seconds as the records carry it: 15-minute units,
+// from 12 hours west to 13 east.
+int zoneUnits(int seconds)
+{
+    return std::clamp(seconds / 60 / 15, -48, 52);
+}
+
 // 8.4.26.1: the date and time of a volume descriptor, 16 digits and the
 // offset from Greenwich in 15-minute units, as in the directory records:
 // a reader turns the local digits back into the same moment.
@@ -185,7 +192,7 @@ QByteArray volumeDate(int y, int mo, int d, int h, int mi, int s, int cs, int zo
                        .arg(mi, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'))
                        .arg(cs, 2, 10, QChar('0'))
                        .toLatin1();
-    b.append(char(int8_t(std::clamp(zone, -48, 52))));
+    b.append(char(int8_t(zone)));
     return b;
 }
 
@@ -194,15 +201,15 @@ QByteArray volumeDate(const QDateTime &t)
 {
     return volumeDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
                       t.time().minute(), t.time().second(), t.time().msec() / 10,
-                      t.offsetFromUtc() / 60 / 15);
+                      zoneUnits(t.offsetFromUtc()));
 }
 
-// A local date of the image, with the image's offset.
-QByteArray volumeDate(TDateTime t, int zone)
+// A local date of the image, with the offset of its own date.
+QByteArray volumeDate(const TMyCDB &image, TDateTime t)
 {
     int y, mo, d, h, mi, s, cs;
     decodeDateTime(t, y, mo, d, h, mi, s, cs);
-    return volumeDate(y, mo, d, h, mi, s, cs, zone);
+    return volumeDate(y, mo, d, h, mi, s, cs, zoneUnits(image.ZoneOfDate(t)));
 }
 
 // 8.4.26.1: a date not specified.
@@ -336,8 +343,8 @@ void writeVolumeDescriptor(Out &o, const StructureInput &in, Tree tree)
     if (joliet) {
         // Dates that were not given are the session's, as in the primary
         // descriptor.
-        o.bytes(img.DateCreation != 0 ? volumeDate(img.DateCreation, in.zone) : volumeDate(in.built)); // BP 814-830 8.4.26
-        o.bytes(img.DateModification != 0 ? volumeDate(img.DateModification, in.zone) : volumeDate(in.built)); // BP 831-847 8.4.27
+        o.bytes(img.DateCreation != 0 ? volumeDate(img, img.DateCreation) : volumeDate(in.built)); // BP 814-830 8.4.26
+        o.bytes(img.DateModification != 0 ? volumeDate(img, img.DateModification) : volumeDate(in.built)); // BP 831-847 8.4.27
     } else {
         o.bytes(volumeDate(in.built));          // BP 814-830  8.4.26 volume creation date and time
         o.bytes(volumeDate(in.built));          // BP 831-847  8.4.27 volume modification date and time
@@ -413,9 +420,13 @@ void writeDirectories(Out &o, const StructureInput &in, Tree tree, QByteArray *c
     const bool rr = !joliet && in.image.RockRidge;
     const DiscPlan &plan = in.plan;
     const int64_t area = joliet ? plan.JolietDirArea : plan.IsoDirArea;
+    // Every record carries the offset of its own date: the moment of
+    // building for "." and "..", each entry's own for the rest (a file
+    // last changed in summer keeps its summer offset in a winter image).
     const RecDate builtDate = recDate(in.built);
+    const int builtZone = zoneUnits(in.built.offsetFromUtc());
     uint8_t builtStamp[7];
-    stampOf(builtDate, in.zone, builtStamp);
+    stampOf(builtDate, builtZone, builtStamp);
     rockridge::ContinuationPlacer placer;
     if (rr && continuation)
         continuation->fill('\0', qsizetype(plan.ContinuationSectors * SectorSize));
@@ -439,15 +450,16 @@ void writeDirectories(Out &o, const StructureInput &in, Tree tree, QByteArray *c
         const qsizetype start = o.size();
         auto self = [&](const TDEntry *x) { return uint32_t(area + (joliet ? x->JolietStart : x->IsoStart)); };
         auto size = [&](const TDEntry *x) { return uint32_t(joliet ? x->JolietSize : x->IsoSize); };
-        directoryRecord(o, self(d), size(d), builtDate, in.zone, 2, QByteArray(1, '\0'), false,
+        directoryRecord(o, self(d), size(d), builtDate, builtZone, 2, QByteArray(1, '\0'), false,
                         systemUse(d, IsoRecordKind::Self, nullptr, builtStamp));
-        directoryRecord(o, self(d->Parent), size(d->Parent), builtDate, in.zone, 2, QByteArray(1, '\1'), false,
+        directoryRecord(o, self(d->Parent), size(d->Parent), builtDate, builtZone, 2, QByteArray(1, '\1'), false,
                         systemUse(d, IsoRecordKind::Parent, nullptr, builtStamp));
         for (const TFEntry *e = d->FirstChild; e; e = e->Next) {
             const QByteArray ident = joliet ? ucs2(jolietIdentifier(e)) : isoIdentifier(e);
             const RecDate date = recDate(e->FileDate);
+            const int zone = zoneUnits(in.image.ZoneOfDate(e->FileDate, e->FileZone));
             uint8_t stamp[7];
-            stampOf(date, in.zone, stamp);
+            stampOf(date, zone, stamp);
             const QByteArray su = systemUse(d, IsoRecordKind::Entry, e, stamp);
             const int len = 33 + int(ident.size()) + ((joliet || ident.size() % 2 == 0) ? 1 : 0)
                             + int(su.size());
@@ -466,7 +478,7 @@ void writeDirectories(Out &o, const StructureInput &in, Tree tree, QByteArray *c
             int flags = e->DirEntry ? 2 : 0;
             if (e->Attr & 0x02)
                 flags |= 1;
-            directoryRecord(o, extent, uint32_t(joliet ? e->JolietSize : e->IsoSize), date, in.zone,
+            directoryRecord(o, extent, uint32_t(joliet ? e->JolietSize : e->IsoSize), date, zone,
                             flags, ident, joliet, su);
         }
         o.padToSector();

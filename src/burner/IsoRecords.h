@@ -57,13 +57,11 @@ public:
 };
 
 // What every writer reads: the entry tree with the volume's settings, its
-// plan, and the time the structures are built (with its zone in 15-minute
-// units).
+// plan, and the time the structures are built (with its offset from UTC).
 struct StructureInput {
     const TMyCDB &image;
     const DiscPlan &plan;
     QDateTime built;
-    int zone = 0;
 };
 
 enum class Tree { Iso, Joliet };

@@ -15,7 +15,7 @@ bool TMyCDB::BuildStructures(bool ForIsoFile)
                           - BootImageSectors * SectorSize;
     StructureStream.reserve(qsizetype(std::max<int64_t>(total, 0)));
     Out o(StructureStream);
-    const StructureInput in{*this, plan(), Now(), TimeZoneOffset()};
+    const StructureInput in{*this, plan(), Now()};
 
     writeSystemArea(o);
     writeVolumeDescriptor(o, in, Tree::Iso);

@@ -28,21 +28,39 @@ bool usableName(const QString &name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/');
 }
 
-// The recording date of a record; an impossible one is 1 January 1900.
-TDateTime recordDate(const std::uint8_t *r)
+// The moment a record's recording date names: its digits are the time of
+// the zone whose offset its seventh byte gives (15-minute units; a value
+// out of range counts as UTC). Invalid for an impossible date.
+QDateTime recordMoment(const std::uint8_t *r)
 {
     const QDate date(1900 + r[18], r[19], r[20]);
     const QTime time(r[21], r[22], r[23]);
     if (!date.isValid() || !time.isValid())
-        return dateTimeFromLocal(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-    return dateTimeFromLocal(QDateTime(date, time));
+        return QDateTime();
+    const int zone = std::int8_t(r[24]);
+    return QDateTime(date, time, QTimeZone(zone >= -48 && zone <= 52 ? zone * 15 * 60 : 0));
 }
 
 } // namespace
 
-void TMyCDB::importSkip(const QString &name)
+void TMyCDB::importSkip(const QString &what)
 {
-    ShowMessage(QStringLiteral("--- ERROR IMPORTING SESSION, SKIPPING ") + escapeControls(name), 4);
+    importLeaveOut(QStringLiteral("--- ERROR IMPORTING SESSION, SKIPPING ") + escapeControls(what));
+}
+
+void TMyCDB::importLeaveOut(const QString &line)
+{
+    ++m_leftOut;
+    ++m_importLeftOut;
+    ShowMessage(line, 4);
+}
+
+QString TMyCDB::pathInImage(const TDEntry *dir, const QString &name) const
+{
+    QString path = name;
+    for (const TDEntry *d = dir; d && d != RootDir && d->Parent != d; d = d->Parent)
+        path = d->JolietName + '\\' + path;
+    return '\\' + path;
 }
 
 bool TMyCDB::ImportSession(std::uint8_t SessionNo, TDEntry *Dir)
@@ -246,7 +264,7 @@ bool TMyCDB::ImportIsoDir(int Extent, int Size, TDEntry *Dir)
 bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, bool joliet)
 {
     ImportState &st = m_import;
-    const QString where = Dir ? Dir->DirPath : QString();
+    const QString where = Dir == RootDir || !Dir ? QStringLiteral("\\") : pathInImage(Dir->Parent, Dir->JolietName);
     if (size > MaxDirectoryBytes || std::uint64_t(extent) + SectorsOf(size) > st.volumeEnd
         || st.visited.contains(extent) || st.depth >= MaxDepth) {
         importSkip(where);
@@ -288,42 +306,30 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
             }
             if (!joliet && idLen == 1 && (id[0] == 0 || id[0] == 1))
                 continue;
-            if (idLen >= (joliet ? 215u : 240u)) {
-                // The name as text: a Joliet one by its two-byte characters
-                // (a byte left over, or half a pair, is dropped, so that the
-                // line ends between characters).
-                QString shown;
-                if (joliet) {
-                    for (std::uint32_t k = 0; k + 1 < idLen; k += 2)
-                        shown += QChar(char16_t((id[k] << 8) | id[k + 1]));
-                    if (!shown.isEmpty() && shown.back().isHighSurrogate())
-                        shown.chop(1);
-                } else {
-                    shown = QString::fromLatin1(reinterpret_cast<const char *>(id), int(idLen));
-                }
-                ShowMessage(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS")
-                                + QStringLiteral("\n\r") + escapeControls(shown),
-                            4);
-                continue;
-            }
-            QString name;
+            // Every identifier that its record holds is read: a record of
+            // at most 255 bytes holds a Joliet name of 110 characters, more
+            // than the 64 the Joliet paper names and as many as this
+            // program and other writers put there. A Joliet identifier is
+            // read by its two-byte characters (a byte left over, or half a
+            // pair, is dropped, so that the text ends between characters).
+            QString identifier;
             if (joliet) {
                 for (std::uint32_t k = 0; k + 1 < idLen; k += 2)
-                    name += QChar(char16_t((id[k] << 8) | id[k + 1]));
-                const int semi = name.indexOf(';', 2);
-                if (semi >= 0)
-                    name.truncate(semi);
+                    identifier += QChar(char16_t((id[k] << 8) | id[k + 1]));
+                if (!identifier.isEmpty() && identifier.back().isHighSurrogate())
+                    identifier.chop(1);
             } else {
-                name = QString::fromLatin1(reinterpret_cast<const char *>(id), int(idLen));
-                const int semi = name.indexOf(';');
-                if (semi >= 0)
-                    name.truncate(semi);
+                identifier = QString::fromLatin1(reinterpret_cast<const char *>(id), int(idLen));
             }
+            QString name = identifier;
+            const int semi = name.indexOf(';', joliet ? 2 : 0);
+            if (semi >= 0)
+                name.truncate(semi);
             // A file in several extents cannot keep its sectors as one
             // entry: all of its records are passed over.
             if (flags & 0x80) {
                 if (skippingExtents != name)
-                    importSkip(name);
+                    importSkip(pathInImage(Dir, name));
                 skippingExtents = name;
                 continue;
             }
@@ -333,7 +339,7 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
             }
             skippingExtents.clear();
             if (name.isEmpty()) {
-                importSkip(name);
+                importSkip(pathInImage(Dir, name));
                 continue;
             }
 
@@ -358,15 +364,32 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                     hasPosix = true;
                 }
             }
+            // A name longer than the image gives any entry (a file without
+            // extension gets its "." first) cannot be taken over: it is left
+            // out, with its line, and counted.
+            const bool fromPosix = rec.Name != name;
+            if (rec.Name.size() + (!(flags & 0x02) && !rec.Name.contains('.') ? 1 : 0) > MaxNameUnits) {
+                importLeaveOut(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS")
+                               + QStringLiteral("\n\r") + escapeControls(fromPosix ? rec.Name : identifier));
+                continue;
+            }
             rec.Executable = hasPosix && posix.executable && !(flags & 0x02);
             rec.Size = dataLength;
-            rec.Time = recordDate(r);
             rec.Attr = (flags & 0x01 ? 0x02 : 0) | (flags & 0x02 ? 0x10 : 0);
+            // The date as the local time of the image's clock, with the
+            // offset it has there.
+            if (const QDateTime moment = recordMoment(r); moment.isValid()) {
+                const QDateTime local = inClockZone(moment);
+                rec.Time = dateTimeFromLocal(local);
+                rec.Zone = local.offsetFromUtc();
+            } else {
+                rec.Time = dateTimeFromLocal(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+            }
             if (flags & 0x02) {
                 if (dataLength > MaxDirectoryBytes
                     || std::uint64_t(ext) + SectorsOf(dataLength) > st.volumeEnd
                     || st.visited.contains(ext) || st.depth >= MaxDepth) {
-                    importSkip(name);
+                    importSkip(pathInImage(Dir, name));
                     continue;
                 }
                 TDEntry *sub = AddDirEntry(Dir, rec);
@@ -381,7 +404,7 @@ bool TMyCDB::importDir(std::uint32_t extent, std::uint32_t size, TDEntry *Dir, b
                 // (its extent is 0, or whatever the writer put there).
                 const bool empty = dataLength == 0;
                 if (!empty && (ext == 0 || std::uint64_t(ext) + SectorsOf(dataLength) > st.volumeEnd)) {
-                    importSkip(name);
+                    importSkip(pathInImage(Dir, name));
                     continue;
                 }
                 if (EntryCount() >= MaxFiles()) {

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,7 +57,7 @@ bool exchangePaths(const QString &a, const QString &b)
 #endif
 }
 
-bool checkNames(const QList<FolderFile> &files, QString *error)
+bool checkNames(const QList<FolderFile> &files, const QStringList &kept, QString *error)
 {
     QSet<QString> seen;
     for (const FolderFile &f : files) {
@@ -66,6 +68,118 @@ bool checkNames(const QList<FolderFile> &files, QString *error)
             return fail(error, QStringLiteral("Two files would be named \"%1\"").arg(f.name));
         seen.insert(key);
     }
+    for (const QString &name : kept) {
+        if (!isPlainName(name))
+            return fail(error, QStringLiteral("\"%1\" cannot be used as a file name").arg(name));
+        if (seen.contains(name.toCaseFolded()))
+            return fail(error, QStringLiteral("Two files would be named \"%1\"").arg(name));
+    }
+    return true;
+}
+
+bool failOn(QString *error, const char *what, const QByteArray &path)
+{
+    return fail(error, QStringLiteral("Cannot %1 \"%2\": %3")
+                           .arg(QLatin1String(what), QFile::decodeName(path), systemReason()));
+}
+
+// Copies the bytes of one file, with its mode and times.
+bool copyFileBytes(const QByteArray &from, const QByteArray &to, const struct stat &st, QString *error)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failOn(error, "read", from);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        failOn(error, "create", to);
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = failOn(error, "read", from);
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                if (w == 0)
+                    errno = ENOSPC;
+                ok = failOn(error, "write", to);
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (ok && (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0))
+        ok = failOn(error, "write", to);
+    if (::close(out) != 0 && ok)
+        ok = failOn(error, "write", to);
+    return ok;
+}
+
+// Copies one entry of the old folder into the new one as it is: a file by
+// a second hard link where it can (the same file, nothing copied), a link
+// as the same link, a folder with everything in it and its own mode and
+// times. Anything else (a pipe, a device) cannot come along.
+bool copyEntry(const QByteArray &from, const QByteArray &to, QString *error)
+{
+    struct stat st;
+    if (::lstat(from.constData(), &st) != 0)
+        return failOn(error, "read", from);
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(qsizetype(st.st_size > 0 ? st.st_size + 1 : 4096), '\0');
+        const ssize_t n = ::readlink(from.constData(), target.data(), size_t(target.size()));
+        if (n < 0 || n >= target.size())
+            return failOn(error, "read", from);
+        target.truncate(n);
+        if (::symlink(target.constData(), to.constData()) != 0)
+            return failOn(error, "create", to);
+    } else if (S_ISREG(st.st_mode)) {
+        if (::link(from.constData(), to.constData()) != 0 && !copyFileBytes(from, to, st, error))
+            return false;
+    } else if (S_ISDIR(st.st_mode)) {
+        if (::mkdir(to.constData(), 0700) != 0)
+            return failOn(error, "create", to);
+        DIR *dir = ::opendir(from.constData());
+        if (!dir)
+            return failOn(error, "read", from);
+        QList<QByteArray> names;
+        errno = 0;
+        while (const struct dirent *d = ::readdir(dir)) {
+            const QByteArray name(d->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        const bool listed = errno == 0;
+        ::closedir(dir);
+        if (!listed)
+            return failOn(error, "read", from);
+        for (const QByteArray &name : names)
+            if (!copyEntry(from + '/' + name, to + '/' + name, error))
+                return false;
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::chmod(to.constData(), st.st_mode & 07777) != 0
+            || ::utimensat(AT_FDCWD, to.constData(), times, 0) != 0)
+            return failOn(error, "write", to);
+    } else {
+        return fail(error, QStringLiteral("\"%1\" is no file, folder or link and cannot be copied")
+                               .arg(QFile::decodeName(from)));
+    }
+    saveStep("copied", QFile::decodeName(to));
     return true;
 }
 
@@ -173,9 +287,10 @@ bool FolderFileWriter::writeFile(const QString &path, const QByteArray &bytes, Q
     return true;
 }
 
-bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QString *error, FolderFileWriter *writer)
+bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QString *error, FolderFileWriter *writer,
+                   const QStringList &kept)
 {
-    if (!checkNames(files, error))
+    if (!checkNames(files, kept, error))
         return false;
     const QString target = QDir::cleanPath(folder);
     if (!restoreInterruptedSwap(target))
@@ -199,6 +314,12 @@ bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QStrin
             return false;
         }
         saveStep("wrote", dir.filePath(f.name));
+    }
+    for (const QString &name : kept) {
+        if (!copyEntry(QFile::encodeName(QDir(target).filePath(name)), QFile::encodeName(dir.filePath(name)), error)) {
+            removeTree(fresh);
+            return false;
+        }
     }
     if (!swapIn(fresh, target, error)) {
         removeTree(fresh);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct FolderFile {
     QString name; // a plain name (see isPlainName)
@@ -26,8 +27,12 @@ public:
 // swapped in (atomically where the file system can exchange two names),
 // then the old content is removed. On any failure `folder` is left exactly
 // as it was, the sibling is removed and `error` says what failed.
+// `kept` names entries of the old folder (sub-folders, links) that the new
+// one holds as they are beside `files`: copied into it before the swap, a
+// file hard-linked where the file system can (else copied with its mode and
+// times), a link as the same link, a folder with all it holds.
 bool replaceFolder(const QString &folder, const QList<FolderFile> &files, QString *error,
-                   FolderFileWriter *writer = nullptr);
+                   FolderFileWriter *writer = nullptr, const QStringList &kept = {});
 
 // Where a swap by two renames was cut off between them, `folder` is missing
 // and its old content sits alone in "<folder>.old": that is moved back.

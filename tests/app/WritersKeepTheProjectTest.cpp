@@ -118,8 +118,9 @@ TEST_F(WritersKeepTheProject, TheSampleToolKilledAtAnyStepLeavesTheOldProjectOrT
     }
 }
 
-// Converter mode compresses the designer's sample CD root; killed after
-// each step, that project folder is all plain or all compressed, and reads.
+// Converter mode compresses the designer's sample CD root, whose project
+// folder also holds a sub-folder; killed after each step, that project
+// folder is all plain or all compressed, with its sub-folder, and reads.
 TEST_F(WritersKeepTheProject, TheConverterKilledAtAnyStepLeavesTheOldProjectOrTheNew)
 {
     const QString designerFolder = dir.filePath(QStringLiteral("designer"));
@@ -139,6 +140,14 @@ TEST_F(WritersKeepTheProject, TheConverterKilledAtAnyStepLeavesTheOldProjectOrTh
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.write("1\r\n");
         marker.close();
+        // A sub-folder of the project folder, which comes along as it is.
+        const QDir source(QDir(cdrom).filePath(QStringLiteral("AutoRunSrc")));
+        ASSERT_TRUE(source.mkpath(QStringLiteral("media/deeper")));
+        for (const char *name : {"media/clip.txt", "media/deeper/notes"}) {
+            QFile f(source.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("object Clip: TMLabel\r\nend\r\n");
+        }
         const ConvertResult expanded = convertTemplates(designerFolder, ConvertDirection::ToText);
         ASSERT_TRUE(expanded.ok());
         ASSERT_GE(expanded.converted, 3);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <set>
@@ -110,6 +112,60 @@ inline QString dumpTree(const TMyCDB &cdb)
     out << QStringLiteral("order: ") + order.join(',');
     return out.join('\n');
 }
+
+// Gives the Joliet directory record whose identifier is `name` (its
+// version included, if any) the longer identifier `longer`, in place, as
+// other writers may: the record must be the last of its sector, with room
+// after it.
+inline bool lengthenJolietRecord(QByteArray &image, const QString &name, const QString &longer)
+{
+    auto ucs2 = [](const QString &text) {
+        QByteArray b;
+        for (QChar c : text)
+            b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return b;
+    };
+    const QByteArray old = ucs2(name), id = ucs2(longer);
+    const qsizetype r = image.indexOf(old) - 33;
+    const int length = 33 + int(id.size()) + 1;
+    if (r < 0 || uint8_t(image[r + 32]) != old.size() || length > 255 || r % 2048 + length > 2048)
+        return false;
+    const int oldLength = uint8_t(image[r]);
+    for (qsizetype i = r + oldLength; i < r + length; ++i)
+        if (image[i] != 0)
+            return false;
+    image[r] = char(length);
+    image[r + 32] = char(id.size());
+    image.replace(r + 33, id.size(), id);
+    image[r + 33 + id.size()] = 0;
+    return true;
+}
+
+// Switches this process's local zone for one test.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char *zone)
+    {
+        if (const char *old = std::getenv("TZ")) {
+            m_had = true;
+            m_old = old;
+        }
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneScope()
+    {
+        if (m_had)
+            ::setenv("TZ", m_old.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
 
 inline QDateTime frozenTime()
 {

@@ -1,5 +1,6 @@
 // Saved images read back by independent readers (isoinfo, xorriso, 7z):
-// the volume dates name the moment of the save in every time zone; names
+// the volume dates name the moment of the save in every time zone, and the
+// records the moments of the files in summer and in winter; names
 // that differ only in case all reach the disc; links back up the path are
 // not followed.
 #include "ImageTestSupport.h"
@@ -13,12 +14,16 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimeZone>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,32 +53,6 @@ QString run(const QString &program, const QStringList &args, int *code = nullptr
         *code = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-
-// Switches this process's local zone for one test.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char *zone)
-    {
-        if (const char *old = std::getenv("TZ")) {
-            m_had = true;
-            m_old = old;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            ::setenv("TZ", m_old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 // Saves folder cd as an image through the writer's own path, with the
 // burner's real clock; the end text, or "(no end)".
@@ -181,6 +160,90 @@ INSTANTIATE_TEST_SUITE_P(TwoZones, VolumeDates,
                                                     ? "Kolkata"
                                                     : "StJohns");
                          });
+
+// Sets the modification time of path to the UTC moment.
+void touch(const QString &path, const QDateTime &utc)
+{
+    const struct timespec times[2] = {{time_t(utc.toSecsSinceEpoch()), 0}, {time_t(utc.toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+// Files last changed in summer and in winter, imaged in winter where the
+// clocks go forward in summer: every record carries the offset of its own
+// date, so that a reader in UTC sees the moment each file was changed, in
+// the ISO tree, in Joliet and in Rock Ridge's TF entries; a date given to
+// the Joliet descriptor keeps its own offset too.
+TEST(FileDates, EachRecordCarriesTheOffsetOfItsOwnDate)
+{
+    if (!haveReaders())
+        GTEST_SKIP() << "isoinfo, xorriso or 7z not installed";
+    const ZoneScope zone("Europe/Berlin");
+    QTemporaryDir tmp;
+    const QString cd = tmp.filePath("cd");
+    const QDateTime july(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC);
+    const QDateTime december(QDate(2024, 12, 10), QTime(12, 0), Qt::UTC);
+    const std::map<QString, QDateTime> moments = {
+        {"summer.txt", july}, {"winter.txt", december}, {"Sub/inner.txt", december},
+        {"Sub/Deeper/last.txt", december}};
+    for (const auto &[name, moment] : moments) {
+        writeFile(cd + "/" + name, name.toUtf8());
+        touch(cd + "/" + name, moment);
+    }
+    touch(cd + "/Sub/Deeper", july); // after what it holds was written
+    TMyCDB cdb;
+    // Imaged in December, by the local clock.
+    cdb.Now = [] { return QDateTime(QDate(2024, 12, 17), QTime(10, 0)); };
+    cdb.DateModification = dateTimeFromLocal(QDateTime(QDate(2024, 7, 1), QTime(9, 30)));
+    const QString iso = tmp.filePath("dates.iso");
+    ASSERT_EQ(saveImage(cdb, cd, iso), "");
+
+    // Rock Ridge (xorriso's default), the Joliet tree and the ISO tree, each
+    // extracted by xorriso in UTC with the files' times.
+    for (const char *tree : {"any", "norock", "ecma119"}) {
+        SCOPED_TRACE(tree);
+        const QString out = tmp.filePath(QString::fromLatin1(tree));
+        int code = -1;
+        const QString said = run("xorriso", {"-read_fs", tree, "-osirrox", "on", "-indev", iso, "-extract", "/", out}, &code);
+        ASSERT_EQ(code, 0) << said.toStdString();
+        for (const auto &[name, moment] : moments) {
+            // The ISO tree names them in upper case.
+            QString path = out + "/" + name;
+            if (!QFileInfo::exists(path))
+                path = out + "/" + name.toUpper();
+            ASSERT_TRUE(QFileInfo::exists(path)) << name.toStdString();
+            EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), moment)
+                << name.toStdString() << " reads " << QFileInfo(path).lastModified().toUTC().toString(Qt::ISODate).toStdString();
+        }
+    }
+    // A folder's own date is in its record in the folder above (its "."
+    // record has the time of building, which readers take for it): 14:00
+    // local time in summer, UTC+2, in both trees.
+    for (int descriptor : {16, 17}) {
+        const bool joliet = descriptor == 17;
+        auto id = [&](const char *name) {
+            QByteArray b;
+            for (const char *c = name; *c; ++c)
+                b.append(joliet ? QByteArray(1, '\0') + *c : QByteArray(1, char(std::toupper(*c))));
+            return b;
+        };
+        // The record named name in the directory that dirRecord points to.
+        auto record = [&](const QByteArray &dirRecord, const char *name) {
+            const QByteArray dir = sectorOf(iso, int(qFromLittleEndian<quint32>(dirRecord.constData() + 2)));
+            const qsizetype at = dir.indexOf(id(name)) - 33;
+            return at > 0 ? dir.mid(at, uint8_t(dir[at])) : QByteArray();
+        };
+        const QByteArray root = sectorOf(iso, descriptor).mid(156, 34);
+        const QByteArray deeper = record(record(root, "Sub"), "Deeper");
+        ASSERT_FALSE(deeper.isEmpty()) << descriptor;
+        EXPECT_EQ(deeper.mid(18, 7), QByteArray("\x7C\x07\x0F\x0E\x00\x00\x08", 7)) << descriptor;
+    }
+    // The descriptors: built in winter (UTC+1), the Joliet modification
+    // date given in summer (UTC+2).
+    EXPECT_EQ(sectorOf(iso, 16).mid(813, 17), QByteArray("2024121710000000\x04", 17));
+    EXPECT_EQ(sectorOf(iso, 17).mid(813, 17), QByteArray("2024121710000000\x04", 17));
+    EXPECT_EQ(sectorOf(iso, 17).mid(830, 17), QByteArray("2024070109300000\x08", 17));
+    EXPECT_EQ(momentOf(sectorOf(iso, 17).mid(830, 17)), QDateTime(QDate(2024, 7, 1), QTime(7, 30), Qt::UTC));
+}
 
 // Relative path -> content of every file below root.
 std::map<QString, QByteArray> treeOf(const QString &root)

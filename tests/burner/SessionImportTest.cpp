@@ -13,6 +13,10 @@
 #include <QtEndian>
 
 #include <functional>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace burner {
 namespace {
@@ -142,31 +146,36 @@ TEST_F(Import, NewestSessionIsTakenOverWithLongNamesAndKeepsItsSectors)
     EXPECT_EQ(oldData.left(3000), pattern(3000, 4));
 }
 
-// A Joliet name too long to take over is named in its log line as the
-// characters it is, not as its bytes.
-TEST(ImportNames, ALongJolietNameIsLoggedAsItsCharacters)
+// The disc's sectors up to the end of its newest session, as an image file.
+QString dumpDisc(const SimulatedDrive &drive, std::uint32_t end, const QString &path)
 {
-    QTemporaryDir tmp;
-    const QString name = QString(104, QChar(0x0416)) + ".txt"; // 108 characters, 220 bytes with ";1"
-    writeFile(tmp.filePath("cd/") + name, "x");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    for (std::uint32_t lba = 0; lba < end; ++lba)
+        f.write(drive.sector(lba));
+    return path;
+}
+
+// The image of a folder as this program saves it.
+QByteArray savedImage(const QString &folder, const QString &iso)
+{
     TMyCDB maker;
     maker.Now = frozenTime;
     maker.NewImage(100, 10);
-    addFolderItems(maker, tmp.filePath("cd").toStdString());
-    ASSERT_EQ(maker.EntryCount(), 1);
+    addFolderItems(maker, folder.toStdString());
     bool done = false;
     maker.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
-    SaveIsoImage(&maker, tmp.filePath("long.iso"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-    QFile f(tmp.filePath("long.iso"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray image = f.readAll();
+    SaveIsoImage(&maker, iso);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    QFile f(iso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
-    TMyCDB reader;
-    QStringList lines;
-    QObject::connect(&reader, &TMyCDB::OnShowMessage, [&](const QString &m, quint8) { lines << m; });
-    reader.NewImage(100, 10);
-    reader.ImportVolume(
+// Imports the session of an image into reader.
+bool importImage(TMyCDB &reader, const QByteArray &image)
+{
+    return reader.ImportVolume(
         [&](std::uint32_t lba, std::uint8_t *buffer) {
             if ((qint64(lba) + 1) * 2048 > image.size())
                 return false;
@@ -174,10 +183,173 @@ TEST(ImportNames, ALongJolietNameIsLoggedAsItsCharacters)
             return true;
         },
         0, nullptr);
+}
+
+// The long names this program gives files and folders (up to 109
+// characters, the extension-less file's "." included) fill Joliet records
+// of up to 252 bytes; the import of the next session reads each of them
+// back, in whichever characters.
+TEST(ImportNames, EveryNameLengthThisProgramWritesIsReadBack)
+{
+    QTemporaryDir tmp;
+    const QString cyrillic(QChar(0x0416));
+    const QStringList files = {
+        cyrillic.repeated(101) + ".txt",    // 105 characters, 214 bytes with ";1"
+        QString(102, 'b') + ".txt",         // 106: 216 bytes
+        QString(103, 'c') + ".txt",         // 107, the longest the writer window takes
+        cyrillic.repeated(104) + ".txt",    // 108: 220 bytes
+        QString(105, 'e') + ".txt",         // 109, written without ";1"
+        QString(108, 'f'),                  // 109 with the "." it is given
+    };
+    const QString folder = QString(109, 'D');
+    for (const QString &name : files)
+        writeFile(tmp.filePath("cd/") + name, name.toUtf8());
+    writeFile(tmp.filePath("cd/") + folder + "/" + cyrillic.repeated(105) + ".txt", "inner");
+    const QByteArray image = savedImage(tmp.filePath("cd"), tmp.filePath("long.iso"));
+
+    TMyCDB reader;
+    LogRecorder log;
+    log.attach(reader);
+    reader.NewImage(100, 10);
+    ASSERT_TRUE(importImage(reader, image));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(lines.contains(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS\n\r")
-                               + name + ";1"))
-        << lines.join('\n').toStdString();
+    for (const QString &name : files)
+        EXPECT_NE(reader.FindEntry(reader.RootDir, name.contains('.') ? name : name + '.'), nullptr)
+            << name.size() << "\n" << dumpTree(reader).toStdString();
+    TDEntry *dir = reader.FindDir("\\" + folder);
+    ASSERT_NE(dir, nullptr) << dumpTree(reader).toStdString();
+    EXPECT_NE(reader.FindEntry(dir, cyrillic.repeated(105) + ".txt"), nullptr) << dumpTree(reader).toStdString();
+    EXPECT_EQ(reader.LeftOut(), 0);
+    EXPECT_TRUE(log.lines.filter("ERROR IMPORTING").isEmpty()) << log.lines.join('\n').toStdString();
+}
+
+// A Joliet name longer than an entry of the image may be (another writer
+// put 110 characters into the record) is left out: its line names it as the
+// characters it is, not as its bytes, and it is counted.
+TEST(ImportNames, ANameLongerThanTheImageHoldsIsLoggedAsItsCharactersAndCounted)
+{
+    QTemporaryDir tmp;
+    const QString cyrillic(QChar(0x0416));
+    const QString name = cyrillic.repeated(105) + ".txt"; // 109 characters, no ";1"
+    writeFile(tmp.filePath("cd/") + name, "x");
+    writeFile(tmp.filePath("cd/Sub/kept.txt"), "y");
+    QByteArray image = savedImage(tmp.filePath("cd"), tmp.filePath("long.iso"));
+    const QString longer = cyrillic.repeated(106) + ".txt"; // 110 characters
+    ASSERT_TRUE(lengthenJolietRecord(image, name, longer));
+
+    TMyCDB reader;
+    LogRecorder log;
+    log.attach(reader);
+    reader.NewImage(100, 10);
+    ASSERT_TRUE(importImage(reader, image));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS\n\r")
+                                   + longer))
+        << log.lines.join('\n').toStdString();
+    EXPECT_EQ(reader.LeftOut(), 1);
+    EXPECT_EQ(reader.ImportLeftOut(), 1);
+    EXPECT_NE(reader.FindEntry(reader.FindDir("\\SUB"), "kept.txt"), nullptr);
+}
+
+// Over two sessions on a disc: every long name of the first is in the
+// second, as the next import and xorriso read its Joliet tree.
+TEST_F(Import, LongNamesOfTheEarlierSessionAreInTheNextOne)
+{
+    const QString xorriso = QStandardPaths::findExecutable("xorriso");
+    start(SimMedium::CdR);
+    const QStringList names = {QString(103, 'c') + ".txt", QString(104, QChar(0x0416)) + ".txt"};
+    const QString folder = QString(109, 'D');
+    for (const QString &name : names)
+        writeFile(tmp.filePath("one/") + name, pattern(100, 3));
+    writeFile(tmp.filePath("one/") + folder + "/inner.txt", pattern(10, 4));
+    firstSession();
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    EXPECT_EQ(cdb->LeftOut(), 0) << lines.join('\n').toStdString();
+    writeFile(tmp.filePath("two/new.txt"), pattern(4000, 7));
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    ASSERT_TRUE(burn());
+    EXPECT_EQ(endText, "");
+    EXPECT_EQ(cdb->LeftOut(), 0);
+
+    const QString tree = treeOnDisc();
+    for (const QString &name : names + QStringList{folder, "inner.txt", "new.txt", "Old Document.txt"})
+        EXPECT_TRUE(tree.contains(name)) << name.toStdString() << "\n" << tree.toStdString();
+    if (xorriso.isEmpty())
+        GTEST_SKIP() << "xorriso is needed to list the Joliet tree";
+    const std::uint32_t start = std::uint32_t(cdb->SessionStart);
+    const QString img = dumpDisc(*drive, start + std::uint32_t(cdb->SectorsToWrite()), tmp.filePath("disc.img"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    // The Joliet tree of the newest session (without the Rock Ridge names).
+    p.start(xorriso, {"-read_fs", "norock", "-load", "sbsector", QString::number(start), "-indev", img, "-find", "/"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString listed = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &path : {"/" + names[0], "/" + names[1], "/" + folder + "/inner.txt", QStringLiteral("/new.txt")})
+        EXPECT_TRUE(listed.contains("'" + path + "'\n")) << path.toStdString() << "\n" << listed.toStdString();
+}
+
+// An earlier session whose writer ran where the clocks are 5:30 ahead of
+// UTC, taken over in winter where they are 1 hour ahead (2 in summer): its
+// records' dates name the moments of the files, which the next session's
+// records name again, in summer as in winter.
+TEST_F(Import, DatesOfTheEarlierSessionKeepTheirMoments)
+{
+    const QString xorriso = QStandardPaths::findExecutable("xorriso");
+    if (xorriso.isEmpty())
+        GTEST_SKIP() << "xorriso is needed to write the earlier session and read the dates back";
+    start(SimMedium::CdR);
+    const ZoneScope zone("Europe/Berlin");
+    cdb->Now = [] { return QDateTime(QDate(2024, 12, 17), QTime(10, 0)); };
+    cdb->NewImage(60000, 2000);
+    const QDateTime july(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC);
+    const QDateTime december(QDate(2024, 12, 10), QTime(12, 0), Qt::UTC);
+    const std::map<QString, QDateTime> moments = {{"summer.txt", july}, {"winter.txt", december}};
+    const QString folder = tmp.filePath("tool");
+    for (const auto &[name, moment] : moments) {
+        writeFile(folder + "/" + name, name.toUtf8());
+        const struct timespec times[2] = {{time_t(moment.toSecsSinceEpoch()), 0}, {time_t(moment.toSecsSinceEpoch()), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder + "/" + name).constData(), times, 0), 0);
+    }
+    const QString iso = tmp.filePath("kolkata.iso");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TZ", "Asia/Kolkata");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(xorriso, {"-as", "mkisofs", "-J", "-quiet", "-o", iso, folder});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    ASSERT_TRUE(drive->loadIsoAsClosedSession(iso, SimMedium::CdR));
+    ASSERT_TRUE(cdb->ImportSession(255, nullptr));
+    for (const auto &[name, moment] : moments) {
+        const TFEntry *e = cdb->FindEntry(cdb->RootDir, name);
+        ASSERT_NE(e, nullptr) << dumpTree(*cdb).toStdString();
+        int y, mo, d, h, mi, s, cs;
+        decodeDateTime(e->FileDate, y, mo, d, h, mi, s, cs);
+        EXPECT_EQ(QDateTime(QDate(y, mo, d), QTime(h, mi, s)).toUTC(), moment) << name.toStdString();
+    }
+    writeFile(tmp.filePath("two/new.txt"), "new");
+    addFolderItems(*cdb, tmp.filePath("two").toStdString());
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(endText, "");
+    const std::uint32_t start = std::uint32_t(cdb->SessionStart);
+    const QString img = dumpDisc(*drive, start + std::uint32_t(cdb->SectorsToWrite()), tmp.filePath("disc.img"));
+    // The Joliet tree and the ISO tree of the new session, extracted in UTC.
+    env.insert("TZ", "UTC");
+    p.setProcessEnvironment(env);
+    for (const char *tree : {"norock", "ecma119"}) {
+        const QString out = tmp.filePath(QString::fromLatin1(tree));
+        p.start(xorriso, {"-read_fs", tree, "-load", "sbsector", QString::number(start), "-osirrox", "on", "-indev",
+                          img, "-extract", "/", out});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        for (const auto &[name, moment] : moments) {
+            const QString path = QFileInfo::exists(out + "/" + name) ? out + "/" + name : out + "/" + name.toUpper();
+            EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), moment) << tree << " " << name.toStdString();
+        }
+    }
 }
 
 TEST_F(Import, EmptyFilesOfTheEarlierSessionAreTakenOverAsEmptyFiles)
@@ -221,17 +393,6 @@ TEST_F(Import, ReplaceFileDecidesWhetherANewFileTakesTheImportedPlace)
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->FixedExtent, !replace) << replace;
     }
-}
-
-// The disc's sectors up to the end of its newest session, as an image file.
-QString dumpDisc(const SimulatedDrive &drive, std::uint32_t end, const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    for (std::uint32_t lba = 0; lba < end; ++lba)
-        f.write(drive.sector(lba));
-    return path;
 }
 
 TEST_F(Import, RockRidgeModesOfTheEarlierSessionAreKept)

@@ -21,6 +21,10 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -308,6 +312,76 @@ TEST_F(Converter, ToTextThenTextToTempReadsAsBeforeButForEventLines)
     for (const char *path : {"Option/Pages/Main Page/ICONS/001", "Option/Objects/Labels/ICONS/Label001",
                              "CDROM/AutoRunSrc/autorun.pro", "CDROM/AutoRunSrc/Empty"})
         EXPECT_EQ(file(path), untouched[path]) << path;
+}
+
+// A project folder that also holds sub-folders: its own files are
+// converted, the folder still taking them in one step; each sub-folder,
+// with everything in it, its modes and times, and a link stay as they are.
+TEST_F(Converter, AProjectFolderWithSubFoldersHasItsFilesConvertedAndKeepsTheSubFolders)
+{
+    const QDir d(dir.path());
+    const QString source = d.filePath(QStringLiteral("CDROM/AutoRunSrc"));
+    // Plain text in the sub-folders: only files directly in the project
+    // folder are converted.
+    writeFile(source + "/media/clip.txt", objectText("Clip"));
+    writeFile(source + "/media/deeper/notes", "object Deep: TMLabel\r\nend\r\n");
+    writeFile(d.filePath(QStringLiteral("Sample - Slide Show/AutoRunSrc/pictures/one.bmp")), "BM not converted");
+    ASSERT_EQ(::symlink("media", QFile::encodeName(source + "/shortcut").constData()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source + "/media/deeper").constData(), 0750), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source + "/media/clip.txt").constData(), 0640), 0);
+    const struct timespec old[2] = {{978307200, 0}, {978307200, 0}}; // 1 January 2001
+    for (const char *path : {"/media/clip.txt", "/media/deeper/notes", "/media/deeper", "/media"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source + path).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+    auto below = [&](const QString &folder) {
+        std::map<std::string, std::string> entries; // path: mode, time and bytes
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat st;
+            EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            const QFileInfo info(path);
+            entries[QDir(folder).relativeFilePath(path).toStdString()] =
+                std::to_string(st.st_mode) + " " + std::to_string(st.st_mtim.tv_sec) + " "
+                + (info.isSymLink() ? "-> " + info.symLinkTarget().toStdString()
+                                    : info.isDir() ? std::string() : readAll(path).toStdString());
+        }
+        return entries;
+    };
+    const auto media = below(source + "/media");
+    ASSERT_EQ(media.size(), 3u);
+
+    const ConvertResult result = convertTemplates(dir.path(), ConvertDirection::ToCompressed);
+    EXPECT_TRUE(result.ok()) << result.failed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.converted, int(plain.size()));
+    for (const char *path : {"CDROM/AutoRunSrc/autorun.bin", "CDROM/AutoRunSrc/MainPage",
+                             "Sample - Slide Show/AutoRunSrc/SubPage1"})
+        EXPECT_TRUE(file(path).startsWith("\x78\x01")) << path;
+    EXPECT_EQ(file("CDROM/AutoRunSrc/autorun.pro"), QByteArray("object autorun project\r\n"));
+    EXPECT_EQ(below(source + "/media"), media);
+    char target[16] = {};
+    EXPECT_EQ(::readlink(QFile::encodeName(source + "/shortcut").constData(), target, sizeof target - 1), 5);
+    EXPECT_STREQ(target, "media");
+    EXPECT_EQ(file("Sample - Slide Show/AutoRunSrc/pictures/one.bmp"), QByteArray("BM not converted"));
+    EXPECT_FALSE(QFileInfo::exists(source + ".new"));
+    EXPECT_FALSE(QFileInfo::exists(source + ".old"));
+}
+
+// What cannot come along (here a pipe) leaves the whole folder as it was;
+// the walk names it and goes on.
+TEST_F(Converter, AProjectFolderWithAnEntryThatCannotBeCopiedStaysAsItWas)
+{
+    const QString source = QDir(dir.path()).filePath(QStringLiteral("Sample - MediaPlayer/AutoRunSrc"));
+    writeFile(source + "/media/clip.txt", "clip");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source + "/pipe").constData(), 0600), 0);
+    const ConvertResult result = convertTemplates(dir.path(), ConvertDirection::ToCompressed);
+    ASSERT_EQ(result.failed.size(), 1);
+    EXPECT_TRUE(result.failed[0].contains(QStringLiteral("pipe"))) << result.failed[0].toStdString();
+    EXPECT_EQ(result.converted, int(plain.size()) - 1);
+    EXPECT_EQ(file("Sample - MediaPlayer/AutoRunSrc/MainPage"), objectText("Label3"));
+    EXPECT_EQ(file("Sample - MediaPlayer/AutoRunSrc/media/clip.txt"), QByteArray("clip"));
+    EXPECT_FALSE(QFileInfo::exists(source + ".new"));
+    EXPECT_TRUE(file("CDROM/AutoRunSrc/MainPage").startsWith("\x78\x01"));
 }
 
 TEST_F(Converter, AFileThatCannotBeWrittenIsNamedAndTheWalkGoesOn)

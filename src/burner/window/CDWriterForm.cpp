@@ -865,16 +865,22 @@ void TCDWriterForm::CDWriteDone(const QString &Error)
     pcd->setRange(0, int(std::min<long long>(m_sectors, INT_MAX)));
     pcd->setValue(int(std::min<long long>(CD->BytesWritten.load() / 2048, m_sectors)));
     if (Error.isEmpty()) {
-        // A disc without some of the folder's files is no plain success.
+        // A disc without some of the folder's files, or of the earlier
+        // session's, is no plain success; the end says where they are named.
         const int leftOut = CD->LeftOut();
+        const int imported = CD->ImportLeftOut();
+        const QString lines = imported == 0          ? QStringLiteral("\"SKIPING\"")
+                              : imported == leftOut ? QStringLiteral("\"ERROR IMPORTING SESSION\"")
+                                                    : QStringLiteral("\"SKIPING\" AND \"ERROR IMPORTING SESSION\"");
         if (leftOut == 0)
             log(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"));
+        else if (leftOut == 1)
+            log(QStringLiteral("--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT (SEE THE %1 LINE ABOVE)")
+                    .arg(lines));
         else
-            log(leftOut == 1 ? QStringLiteral("--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT "
-                                              "(SEE THE \"SKIPING\" LINE ABOVE)")
-                             : QStringLiteral("--- WRITE/BURNCD PROCESS DONE; %1 FILES OR FOLDERS WERE LEFT OUT "
-                                              "(SEE THE \"SKIPING\" LINES ABOVE)")
-                                   .arg(leftOut));
+            log(QStringLiteral("--- WRITE/BURNCD PROCESS DONE; %1 FILES OR FOLDERS WERE LEFT OUT (SEE THE %2 LINES ABOVE)")
+                    .arg(leftOut)
+                    .arg(lines));
         if (EjectAfterWrite)
             runJob([this] { CD->LoadEject(true); });
     } else {

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 const QStringList &compressedSampleFolders()
@@ -169,7 +168,8 @@ struct Walk {
 
     // A project folder is one whole: its files are converted in memory and
     // the folder takes them in one step, so that it holds the project as it
-    // was or as converted, never half of each. A file that cannot be read
+    // was or as converted, never half of each. What else it holds (a
+    // sub-folder, a link) comes along as it is. A file that cannot be read
     // or written leaves the whole folder as it was.
     bool sourceSection(const QString &title, const QString &folder)
     {
@@ -206,15 +206,11 @@ struct Walk {
         }
         if (!readable || changed == 0)
             return true;
-        // Only a folder of plain files is replaced whole; anything else in
-        // it would not come along.
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        if (entries.size() != whole.size()) {
-            result.failed << QStringLiteral("%1: holds more than its project's files")
-                                 .arg(QDir::toNativeSeparators(folder));
-            return true;
-        }
+        // The entries that are not the files converted stay as they are.
+        QStringList kept =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const FolderFile &file : whole)
+            kept.removeOne(file.name);
         struct Through : FolderFileWriter {
             const ConvertWriter &write;
             explicit Through(const ConvertWriter &w) : write(w) {}
@@ -224,7 +220,7 @@ struct Walk {
             }
         } through(write);
         QString error;
-        if (!replaceFolder(folder, whole, &error, customWriter ? &through : nullptr)) {
+        if (!replaceFolder(folder, whole, &error, customWriter ? &through : nullptr, kept)) {
             result.failed << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), error);
             return true;
         }

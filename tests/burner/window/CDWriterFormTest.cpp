@@ -683,6 +683,117 @@ TEST_F(Writer, ASecondBurnWithImportSessionListsOldAndNewFiles)
     EXPECT_EQ(names, (QStringList{"first.txt", "second.txt"}));
 }
 
+// Names as long as the window writes them (107 characters for a file, 109
+// for a folder) fill Joliet records of 218 bytes; the next burn takes them
+// over into its session and ends in plain success.
+TEST_F(Writer, TheLongestNamesTheWindowWritesAreInTheNextSessionToo)
+{
+    SimulatedDrive &drive = addDrive();
+    writeOptions("[Options]\r\nImportSession=1\r\nSessionNo=255\r\nCloseDisc=0\r\n");
+    const QString file = QString(103, QLatin1Char('n')) + QStringLiteral(".txt");
+    const QString sub = QString(109, QChar(0x0416));
+    writeFile(folder() + "/" + file, pattern(100, 1));
+    writeFile(folder() + "/" + sub + "/inner.txt", pattern(100, 2));
+    open();
+    fakes.boxes.answers = {seams::Answer::Yes, seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"))) << form->Memo1->toPlainText().toStdString();
+    ASSERT_TRUE(QFile::remove(folder() + "/" + file));
+    ASSERT_TRUE(QDir(folder() + "/" + sub).removeRecursively());
+    writeFile(folder() + "/second.txt", pattern(200, 3));
+    form->Memo1->clear();
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS"))) << form->Memo1->toPlainText().toStdString();
+    EXPECT_FALSE(form->Memo1->toPlainText().contains(QLatin1String("ERROR IMPORTING")));
+
+    const QString xorriso = QStandardPaths::findExecutable(QStringLiteral("xorriso"));
+    if (xorriso.isEmpty())
+        GTEST_SKIP() << "xorriso is needed to read the disc back";
+    SimTrack last;
+    for (const SimSession &session : drive.sessions())
+        for (const SimTrack &track : session.tracks)
+            if (track.written > 0)
+                last = track;
+    const QString img = tmp.filePath(QStringLiteral("disc.img"));
+    {
+        QFile f(img);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sectors(drive, last.start + last.written));
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    // The Joliet tree of the newest session.
+    p.start(xorriso, {"-read_fs", "norock", "-load", "sbsector", QString::number(last.start), "-indev", img,
+                      "-find", "/"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString listed = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &path : {"/" + file, "/" + sub + "/inner.txt", QStringLiteral("/second.txt")})
+        EXPECT_TRUE(listed.contains("'" + path + "'\n")) << path.toStdString() << "\n" << listed.toStdString();
+}
+
+// What the import of the earlier session leaves out (here a name of 110
+// characters that another writer put there) is counted like the folder's
+// files left out, and the end line says where each kind is named.
+TEST_F(Writer, WhatAnImportLeavesOutIsCountedAndTheEndLineSaysWhere)
+{
+    struct Case {
+        bool doc; // a ".doc" of the folder is left out too
+        const char *end;
+    };
+    for (const Case c : {Case{false, "--- WRITE/BURNCD PROCESS DONE; 1 FILE OR FOLDER WAS LEFT OUT "
+                                     "(SEE THE \"ERROR IMPORTING SESSION\" LINE ABOVE)"},
+                         Case{true, "--- WRITE/BURNCD PROCESS DONE; 2 FILES OR FOLDERS WERE LEFT OUT "
+                                    "(SEE THE \"SKIPING\" AND \"ERROR IMPORTING SESSION\" LINES ABOVE)"}}) {
+        form.reset();
+        drives.clear();
+        rig = std::make_shared<SimulatedRig>();
+        QDir(folder()).removeRecursively();
+        SimulatedDrive &drive = addDrive({}, SimMedium::None);
+        const QString name = QString(105, QChar(0x0416)) + QStringLiteral(".txt");
+        const QString longer = QString(106, QChar(0x0416)) + QStringLiteral(".txt");
+        {
+            const QString old = tmp.filePath(QStringLiteral("old"));
+            QDir(old).removeRecursively();
+            writeFile(old + "/kept.txt", pattern(100, 4));
+            writeFile(old + "/" + name, pattern(100, 5));
+            TMyCDB maker;
+            maker.Now = frozenTime;
+            maker.NewImage(1000, 100);
+            addFolderItems(maker, old.toStdString());
+            bool done = false;
+            maker.OnWriteCd = [&](TMyCDB *, const QString &) { done = true; };
+            SaveIsoImage(&maker, tmp.filePath(QStringLiteral("old.iso")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+            QFile f(tmp.filePath(QStringLiteral("old.iso")));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray image = f.readAll();
+            ASSERT_TRUE(lengthenJolietRecord(image, name, longer));
+            f.seek(0);
+            f.write(image);
+            f.close();
+            ASSERT_TRUE(drive.loadIsoAsClosedSession(tmp.filePath(QStringLiteral("old.iso")), SimMedium::CdR));
+        }
+        writeOptions("[Options]\r\nImportSession=1\r\nSessionNo=255\r\n");
+        writeFile(folder() + "/new.txt", pattern(10, 6));
+        if (c.doc)
+            writeFile(folder() + "/report.doc", "doc");
+        open();
+        fakes.boxes.answers = {seams::Answer::Yes};
+        click(form->Button1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString::fromLatin1(c.end)); }, 20000))
+            << form->Memo1->toPlainText().toStdString();
+        ASSERT_TRUE(idle());
+        const QString text = form->Memo1->toPlainText();
+        EXPECT_FALSE(lines().contains(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+        const qsizetype named = text.indexOf(QStringLiteral("ERROR IMPORTING SESSION, FILE NAME LENGTH EXCEEDS 120 CHARS"));
+        EXPECT_GE(named, 0) << text.toStdString();
+        EXPECT_GT(text.indexOf(longer, named), named) << text.toStdString();
+        EXPECT_LT(named, text.indexOf(QString::fromLatin1(c.end)));
+    }
+}
+
 TEST_F(Writer, AnIsoSaveNeverImportsTheSessionOfTheDiscInTheDrive)
 {
     SimulatedDrive &drive = addDrive({}, SimMedium::None);
