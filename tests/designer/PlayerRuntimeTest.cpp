@@ -307,6 +307,22 @@ TEST(PlayerRuntime, AMissingPackOrPartFailsNamingItAndLeavesTheDiscAsItWas)
     }
 }
 
+TEST(PlayerRuntime, ARuntimeFolderThatIsALinkIsNeitherWrittenThroughNorMended)
+{
+    FakeBuild build("one");
+    QTemporaryDir cd, elsewhere;
+    writeFile(elsewhere.filePath("keep"), "mine");
+    writeFile(elsewhere.filePath("core-0000000000000000.pack.part"), "mine too");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), cd.filePath("AutoRunRuntime")));
+    writeFile(cd.filePath("autorun.exe"), build.starter);
+    QString error;
+    EXPECT_FALSE(lay(build, cd.path(), {}, &error));
+    EXPECT_TRUE(error.contains("AutoRunRuntime")) << error.toStdString();
+    EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+    EXPECT_EQ(snapshot(elsewhere.path()),
+              (Files{{"keep", "mine"}, {"core-0000000000000000.pack.part", "mine too"}}));
+}
+
 TEST(PlayerRuntime, ABuildWithoutPacksLaysThePlayerAloneAndLeavesTheRuntimeAsItIs)
 {
     QTemporaryDir designer, cd;

@@ -122,7 +122,8 @@ bool writeWholeFile(const QString &to, const QString &from, const QByteArray &by
             return fail(error, QStringLiteral("The player's runtime pack %1 cannot be read: %2")
                                    .arg(native(from), systemReason()));
     }
-    const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link of that name is never followed out of the disc.
+    const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         const bool r = failed(to);
         if (in >= 0)
