@@ -167,11 +167,11 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     QString error;
     bool settingsFailed = false;
     QString settingsError;
-    // The player program that becomes "autorun.exe". Without it the project
-    // is saved all the same, so the author's work is on disc, and the box
-    // names the player copy that failed; the old "autorun.exe" stays.
-    // The build's starter, which finds the player's runtime on the disc,
-    // or for a build without its runtime packs the player alone.
+    // The program that becomes "autorun.exe": the build's starter, which
+    // finds the player's runtime on the disc, or for a build without the
+    // runtime's packs the player alone. Without it the project is saved all
+    // the same, so the author's work is on disc, and the box names the
+    // player copy that failed; the old "autorun.exe" stays.
     const QString designerFolder = QFileInfo(playerProgram()).path();
     publish::PlayerCopy player;
     QString playerError;
