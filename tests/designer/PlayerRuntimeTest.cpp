@@ -1,34 +1,50 @@
-// The player's runtime beside "autorun.exe": the parts a project needs, the
-// files their lists name, and the folder put in place whole.
+// The player's runtime on the disc: the list of packs, the parts a project
+// needs, the starter and the packs laid in their order, saves cut off at
+// each step (killed) leaving a disc that plays, and the mending of what a
+// cut save left, at the next save and when the designer opens the CD root.
 #include "designer/saving/PlayerRuntime.h"
+#include "designer/saving/PublishSteps.h"
+
+#include "designer/document/ProjectCommands.h"
 
 #include "objects/MyHtml.h"
 #include "objects/MyLabel.h"
 #include "objects/MyMediaPlayer.h"
 #include "objects/ObjectClasses.h"
 #include "storage/PropertyTable.h"
+#include "storage/SafeFolder.h"
 
+#include "DesignerFixture.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions modes = {})
+using Files = QMap<QString, QByteArray>;
+
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(bytes);
-    f.close();
-    if (modes)
-        QFile::setPermissions(path, modes);
 }
 
 QByteArray readFile(const QString &path)
@@ -37,123 +53,292 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// Every file below `root`, relative to it, sorted.
-QStringList filesBelow(const QString &root)
+// Every file below `root` by its relative path, with its bytes; a folder
+// without files as "<name>/".
+Files snapshot(const QString &root)
 {
-    QStringList all;
-    const QDir dir(root);
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (info.isDir()) {
-            for (const QString &inner : filesBelow(info.filePath()))
-                all << info.fileName() + QLatin1Char('/') + inner;
+    Files files;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        if (QFileInfo(path).isDir()) {
+            if (QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                files.insert(name + QLatin1Char('/'), {});
         } else {
-            all << info.fileName();
+            files.insert(name, readFile(path));
         }
     }
-    all.sort();
-    return all;
+    return files;
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QString hex16(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 const auto kProgram = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                       QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
-// A designer folder whose runtime has a core, a media and a web part.
-struct DesignerFolder {
+// A designer's folder as a build with packs lays it: a small starter
+// carrying its mark and one small pack for each part, named by its bytes.
+// `tag` makes the bytes of one build differ from another's; `core` gives
+// the core pack's bytes, so that two builds can share it.
+struct FakeBuild {
     QTemporaryDir dir;
-    QString runtime() const { return QDir(dir.path()).filePath(QStringLiteral("AutoRunRuntime")); }
-    DesignerFolder()
+    QByteArray starter;
+    QMap<QString, QByteArray> packs;
+    QString build;
+
+    explicit FakeBuild(const QByteArray &tag, const QByteArray &core = {})
     {
-        const QDir r(runtime());
-        writeFile(r.filePath("core.list"), "lib/libcore.so.1\nfonts/fonts.conf\n");
-        writeFile(r.filePath("media.list"), "gstreamer/libgstplay.so\nlib/libcore.so.1\n");
-        writeFile(r.filePath("web.list"), "Helper\nresources/engine.pak\n");
-        writeFile(r.filePath("lib/libcore.so.1"), "core library");
-        writeFile(r.filePath("fonts/fonts.conf"), "<fontconfig/>");
-        writeFile(r.filePath("gstreamer/libgstplay.so"), "element");
-        writeFile(r.filePath("Helper"), "helper program", kProgram);
-        writeFile(r.filePath("resources/engine.pak"), "resources");
-        writeFile(r.filePath("lib/libunlisted.so"), "never copied");
+        starter = QByteArray("\x7f" "ELF", 4) + QByteArray(200, '\0') + publish::StarterMark + ' ' + tag;
+        writeFile(path("AutoRunPacks/starter"), starter);
+        QFile::setPermissions(path("AutoRunPacks/starter"), kProgram);
+        // What a build without packs uses; the same bytes as the starter,
+        // so an "autorun.exe" laid from either passes for the player.
+        writeFile(path("VeriDede.exe"), starter);
+        packs.insert("core", core.isEmpty() ? "core pack " + tag + QByteArray(3000, 'c') : core);
+        packs.insert("media", "media pack " + tag + QByteArray(5000, 'm'));
+        packs.insert("web", "web pack " + tag + QByteArray(7000, 'w'));
+        QByteArray list = "menuloom-packs 1\n";
+        QString ids;
+        for (const char *part : {"core", "media", "web"})
+            ids += hex16(packs[part]);
+        build = hex16(ids.toLatin1());
+        list += "build " + build.toLatin1() + '\n';
+        for (const char *part : {"core", "media", "web"}) {
+            writeFile(path("AutoRunPacks/" + file(part)), packs[part]);
+            list += QByteArray(part) + ' ' + file(part).toLatin1() + '\n';
+        }
+        writeFile(path("AutoRunPacks/packs.list"), list);
+    }
+    QString path(const QString &inside = {}) const { return inside.isEmpty() ? dir.path() : dir.filePath(inside); }
+    QString file(const QString &part) const { return part + '-' + hex16(packs[part]) + ".pack"; }
+    // The list a disc of `parts` gets.
+    QByteArray discList(const QStringList &parts) const
+    {
+        QByteArray list = "menuloom-packs 1\nbuild " + build.toLatin1() + '\n';
+        for (const QString &part : parts)
+            list += part.toLatin1() + ' ' + file(part).toLatin1() + '\n';
+        return list;
+    }
+    // What a disc of `parts` holds of the runtime: the starter and the
+    // runtime folder.
+    Files disc(const QStringList &parts) const
+    {
+        Files files{{"autorun.exe", starter}, {"AutoRunRuntime/packs.list", discList(parts)}};
+        for (const QString &part : parts)
+            files.insert("AutoRunRuntime/" + file(part), packs[part]);
+        return files;
     }
 };
 
-TEST(PlayerRuntime, TheListsOfThePartsAProjectNeedsNameItsFiles)
+bool lay(const FakeBuild &build, const QString &cd, publish::RuntimeParts parts, QString *error)
 {
-    DesignerFolder designer;
+    publish::PlayerCopy player;
+    return publish::readPlayer(publish::discPlayerProgram(build.path()), &player, error) &&
+           publish::writeDiscPlayer(player, build.path(), cd, parts, error);
+}
+
+// The runtime files of a CD root (the project folder left out).
+Files runtimeOf(const QString &cd)
+{
+    Files files = snapshot(cd);
+    for (auto it = files.begin(); it != files.end();)
+        it = it.key().startsWith(QLatin1String("AutoRunSrc")) ? files.erase(it) : std::next(it);
+    return files;
+}
+
+// ------------------------------------------------------------ the list
+
+TEST(PlayerRuntime, AListOfPacksReadsOnlyInTheFormTheBuildWrites)
+{
+    const QString a = QStringLiteral("0123456789abcdef");
+    const QByteArray head = "menuloom-packs 1\nbuild fedcba9876543210\n";
+    const QByteArray core = "core core-" + a.toLatin1() + ".pack\n";
+    const QByteArray web = "web web-" + a.toLatin1() + ".pack\n";
+    {
+        publish::PackList list;
+        QString error;
+        ASSERT_TRUE(publish::parsePackList(head + core + web, &list, &error)) << error.toStdString();
+        EXPECT_EQ(list.build, QStringLiteral("fedcba9876543210"));
+        EXPECT_EQ(list.files(), (QStringList{"core-" + a + ".pack", "web-" + a + ".pack"}));
+        EXPECT_EQ(list.fileOf("web"), "web-" + a + ".pack");
+        EXPECT_EQ(list.fileOf("media"), QString());
+        EXPECT_EQ(publish::packListBytes(list), head + core + web);
+    }
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } refused[] = {
+        {"another first line", "menuloom-packs 2\nbuild fedcba9876543210\n" + core},
+        {"no build", "menuloom-packs 1\n" + core},
+        {"a short build", "menuloom-packs 1\nbuild fedcba987654321\n" + core},
+        {"capital digits", head + "core core-0123456789ABCDEF.pack\n"},
+        {"no core", head + web},
+        {"a part twice", head + core + core},
+        {"parts out of order", head + "web web-" + a.toLatin1() + ".pack\n" + core},
+        {"another part's pack", head + "core web-" + a.toLatin1() + ".pack\n"},
+        {"a path", head + "core ../core-" + a.toLatin1() + ".pack\n"},
+        {"a folder", head + "core lib/core-" + a.toLatin1() + ".pack\n"},
+        {"a name that goes on", head + "core core-" + a.toLatin1() + ".pack/x\n"},
+        {"a third word", head + "core core-" + a.toLatin1() + ".pack x\n"},
+        {"an unknown part", head + core + "fonts fonts-" + a.toLatin1() + ".pack\n"},
+        {"nothing", ""},
+    };
+    for (const auto &c : refused) {
+        publish::PackList list;
+        QString error;
+        EXPECT_FALSE(publish::parsePackList(c.bytes, &list, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+// ------------------------------------------------------------ saving
+
+TEST(PlayerRuntime, SavingLaysTheStarterAndThePacksTheProjectNeeds)
+{
+    FakeBuild build("one");
     const struct {
         bool media, web;
-        QStringList files;
+        QStringList parts;
     } cases[] = {
-        {false, false, {"lib/libcore.so.1", "fonts/fonts.conf"}},
-        {true, false, {"lib/libcore.so.1", "fonts/fonts.conf", "gstreamer/libgstplay.so"}},
-        {false, true, {"lib/libcore.so.1", "fonts/fonts.conf", "Helper", "resources/engine.pak"}},
-        {true, true, {"lib/libcore.so.1", "fonts/fonts.conf", "gstreamer/libgstplay.so", "Helper", "resources/engine.pak"}},
+        {false, false, {"core"}},
+        {true, false, {"core", "media"}},
+        {false, true, {"core", "web"}},
+        {true, true, {"core", "media", "web"}},
     };
     for (const auto &c : cases) {
-        QStringList files;
+        SCOPED_TRACE(c.parts.join(' ').toStdString());
+        QTemporaryDir cd;
         QString error;
-        ASSERT_TRUE(publish::runtimeFiles(designer.runtime(), {c.media, c.web}, &files, &error)) << error.toStdString();
-        EXPECT_EQ(files, c.files) << c.media << c.web;
+        ASSERT_TRUE(lay(build, cd.path(), {c.media, c.web}, &error)) << error.toStdString();
+        EXPECT_EQ(snapshot(cd.path()), build.disc(c.parts));
+        EXPECT_TRUE(QFileInfo(cd.filePath("autorun.exe")).isExecutable());
+        EXPECT_TRUE(publish::isStarter(cd.filePath("autorun.exe")));
     }
 }
 
-TEST(PlayerRuntime, AListNamingAFileOutsideTheRuntimeIsRefused)
+TEST(PlayerRuntime, ALaterSaveKeepsTheSamePackAndRemovesWhatTheListNoLongerNames)
 {
-    for (const QByteArray &line : {QByteArray("../../etc/passwd"), QByteArray("/etc/passwd"), QByteArray("lib/../../x")}) {
-        DesignerFolder designer;
-        writeFile(QDir(designer.runtime()).filePath("core.list"), "lib/libcore.so.1\n" + line + "\n");
-        QStringList files;
-        QString error;
-        EXPECT_FALSE(publish::runtimeFiles(designer.runtime(), {}, &files, &error)) << line.constData();
-        EXPECT_TRUE(error.contains(QString::fromUtf8(line))) << error.toStdString();
-    }
-}
-
-TEST(PlayerRuntime, SavingLaysThePartsBesideThePlayerWithTheirModesAndDropsWhatIsNoLongerNeeded)
-{
-    DesignerFolder designer;
+    FakeBuild first("one");
+    FakeBuild later("two", first.packs["core"]); // the same core pack
+    ASSERT_EQ(first.file("core"), later.file("core"));
     QTemporaryDir cd;
-    const QString onDisc = QDir(cd.path()).filePath(QStringLiteral("AutoRunRuntime"));
     QString error;
-    ASSERT_TRUE(publish::writePlayerRuntime(designer.dir.path(), cd.path(), {false, true}, &error)) << error.toStdString();
-    EXPECT_EQ(filesBelow(onDisc), (QStringList{"Helper", "fonts/fonts.conf", "lib/libcore.so.1", "resources/engine.pak"}));
-    EXPECT_EQ(readFile(QDir(onDisc).filePath("Helper")), "helper program");
-    EXPECT_TRUE(QFileInfo(QDir(onDisc).filePath("Helper")).isExecutable());
-    EXPECT_FALSE(QFileInfo(QDir(onDisc).filePath("lib/libcore.so.1")).isExecutable());
-
-    // A later save of a project without a browser keeps the core file it
-    // already has (the same file, not written again) and drops the web part.
+    ASSERT_TRUE(lay(first, cd.path(), {true, false}, &error)) << error.toStdString();
+    // What an earlier layout and its cut swaps left beside it.
+    writeFile(cd.filePath("AutoRunRuntime/lib/libQt6Core.so.6"), "library");
+    writeFile(cd.filePath("AutoRunRuntime/core.list"), "lib/libQt6Core.so.6\n");
+    writeFile(cd.filePath("AutoRunRuntime.new/lib/libQt6Core.so.6"), "library");
+    writeFile(cd.filePath("AutoRunRuntime.old/lib/libQt6Core.so.6"), "library");
     struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(QDir(onDisc).filePath("lib/libcore.so.1")).constData(), &before), 0);
-    ASSERT_TRUE(publish::writePlayerRuntime(designer.dir.path(), cd.path(), {true, false}, &error)) << error.toStdString();
-    EXPECT_EQ(filesBelow(onDisc), (QStringList{"fonts/fonts.conf", "gstreamer/libgstplay.so", "lib/libcore.so.1"}));
+    ASSERT_EQ(::stat(QFile::encodeName(cd.filePath("AutoRunRuntime/" + first.file("core"))).constData(), &before), 0);
+
+    int steps = 0;
+    static int *counted = nullptr;
+    counted = &steps;
+    setSaveStepHook([](const char *, const QString &) { ++*counted; });
+    const bool laid = lay(later, cd.path(), {false, true}, &error);
+    setSaveStepHook(nullptr);
+    ASSERT_TRUE(laid) << error.toStdString();
+    EXPECT_EQ(snapshot(cd.path()), later.disc({"core", "web"}));
     struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(QDir(onDisc).filePath("lib/libcore.so.1")).constData(), &after), 0);
-    EXPECT_EQ(before.st_ino, after.st_ino);
-    EXPECT_EQ(filesBelow(cd.path()).filter(QStringLiteral(".new")), QStringList{});
-    EXPECT_EQ(filesBelow(cd.path()).filter(QStringLiteral(".old")), QStringList{});
+    ASSERT_EQ(::stat(QFile::encodeName(cd.filePath("AutoRunRuntime/" + later.file("core"))).constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the core pack was copied again";
+    EXPECT_GT(steps, 0);
+
+    // The same save once more writes nothing at all.
+    steps = 0;
+    setSaveStepHook([](const char *, const QString &) { ++*counted; });
+    ASSERT_TRUE(lay(later, cd.path(), {false, true}, &error)) << error.toStdString();
+    setSaveStepHook(nullptr);
+    EXPECT_EQ(steps, 0);
 }
 
-TEST(PlayerRuntime, AMissingFileFailsAndLeavesTheDiscsRuntimeAsItWas)
+TEST(PlayerRuntime, APackOfTheSameNameButAnotherSizeIsCopiedAgain)
 {
-    DesignerFolder designer;
+    FakeBuild build("one");
     QTemporaryDir cd;
+    writeFile(cd.filePath("AutoRunRuntime/" + build.file("core")), build.packs["core"].left(100));
+    writeFile(cd.filePath("AutoRunRuntime/" + build.file("core") + ".part"), "cut off");
     QString error;
-    ASSERT_TRUE(publish::writePlayerRuntime(designer.dir.path(), cd.path(), {}, &error));
-    QFile::remove(QDir(designer.runtime()).filePath("resources/engine.pak"));
-    EXPECT_FALSE(publish::writePlayerRuntime(designer.dir.path(), cd.path(), {false, true}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("engine.pak"))) << error.toStdString();
-    const QString onDisc = QDir(cd.path()).filePath(QStringLiteral("AutoRunRuntime"));
-    EXPECT_EQ(filesBelow(onDisc), (QStringList{"fonts/fonts.conf", "lib/libcore.so.1"}));
-    EXPECT_EQ(filesBelow(cd.path()), (QStringList{"AutoRunRuntime/fonts/fonts.conf", "AutoRunRuntime/lib/libcore.so.1"}));
+    ASSERT_TRUE(lay(build, cd.path(), {}, &error)) << error.toStdString();
+    EXPECT_EQ(snapshot(cd.path()), build.disc({"core"}));
 }
 
-TEST(PlayerRuntime, ADesignerFolderWithoutARuntimeLaysNone)
+TEST(PlayerRuntime, AMissingPackOrPartFailsNamingItAndLeavesTheDiscAsItWas)
+{
+    const struct {
+        const char *what;
+        std::function<void(FakeBuild &)> damage;
+        const char *named;
+    } cases[] = {
+        {"a pack missing", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/" + b.file("web"))); }, ".pack"},
+        {"a list without the part",
+         [](FakeBuild &b) {
+             writeFile(b.path("AutoRunPacks/packs.list"),
+                       "menuloom-packs 1\nbuild " + b.build.toLatin1() + "\ncore " + b.file("core").toLatin1() +
+                           "\nmedia " + b.file("media").toLatin1() + '\n');
+         },
+         "names no web pack"},
+        {"a damaged list", [](FakeBuild &b) { writeFile(b.path("AutoRunPacks/packs.list"), "menuloom-packs 1\n"); },
+         "packs.list"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBuild old("old");
+        FakeBuild build("new");
+        QTemporaryDir cd;
+        QString error;
+        ASSERT_TRUE(lay(old, cd.path(), {true, false}, &error)) << error.toStdString();
+        const Files before = snapshot(cd.path());
+        c.damage(build);
+        EXPECT_FALSE(lay(build, cd.path(), {true, true}, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.named))) << error.toStdString();
+        EXPECT_EQ(snapshot(cd.path()), before);
+    }
+}
+
+TEST(PlayerRuntime, ARuntimeFolderThatIsALinkIsNeitherWrittenThroughNorMended)
+{
+    FakeBuild build("one");
+    QTemporaryDir cd, elsewhere;
+    writeFile(elsewhere.filePath("keep"), "mine");
+    writeFile(elsewhere.filePath("core-0000000000000000.pack.part"), "mine too");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), cd.filePath("AutoRunRuntime")));
+    writeFile(cd.filePath("autorun.exe"), build.starter);
+    QString error;
+    EXPECT_FALSE(lay(build, cd.path(), {}, &error));
+    EXPECT_TRUE(error.contains("AutoRunRuntime")) << error.toStdString();
+    EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+    EXPECT_EQ(snapshot(elsewhere.path()),
+              (Files{{"keep", "mine"}, {"core-0000000000000000.pack.part", "mine too"}}));
+}
+
+TEST(PlayerRuntime, ABuildWithoutPacksLaysThePlayerAloneAndLeavesTheRuntimeAsItIs)
 {
     QTemporaryDir designer, cd;
+    const QByteArray player = QByteArray("\x7f" "ELF", 4) + "player alone";
+    writeFile(QDir(designer.path()).filePath("VeriDede.exe"), player);
+    // The runtime tree of the earlier layout beside it stays unused.
+    writeFile(QDir(designer.path()).filePath("AutoRunRuntime/core.list"), "lib/x\n");
+    writeFile(QDir(designer.path()).filePath("AutoRunRuntime/lib/x"), "x");
+    writeFile(cd.filePath("AutoRunRuntime/lib/y"), "y");
+    EXPECT_FALSE(publish::designerHasPacks(designer.path()));
+    EXPECT_EQ(publish::discPlayerProgram(designer.path()), QDir(designer.path()).filePath("VeriDede.exe"));
+    publish::PlayerCopy copy;
     QString error;
-    EXPECT_TRUE(publish::writePlayerRuntime(designer.path(), cd.path(), {true, true}, &error));
-    EXPECT_EQ(filesBelow(cd.path()), QStringList{});
+    ASSERT_TRUE(publish::readPlayer(publish::discPlayerProgram(designer.path()), &copy, &error));
+    ASSERT_TRUE(publish::writeDiscPlayer(copy, designer.path(), cd.path(), {true, true}, &error)) << error.toStdString();
+    EXPECT_EQ(snapshot(cd.path()), (Files{{"autorun.exe", player}, {"AutoRunRuntime/lib/y", "y"}}));
 }
 
 TEST(PlayerRuntime, ThePagesObjectsChooseTheParts)
@@ -188,6 +373,323 @@ TEST(PlayerRuntime, ThePagesObjectsChooseTheParts)
         EXPECT_EQ(parts.web, c.web) << c.what;
         delete c.form;
     }
+}
+
+// ------------------------------------------------------------ cut off
+
+// Whether the disc in `cd` plays: its "autorun.exe" is whole (one of
+// `players`; "<missing>" where there was none before), and a starter finds a list whose every pack is there whole
+// (the bytes of that name in one of `builds`), or the player of the
+// earlier layout finds its runtime tree (`tree`) whole.
+void expectPlays(const QString &cd, const QList<QByteArray> &players, const QList<const FakeBuild *> &builds,
+                 const Files &tree)
+{
+    const QByteArray exe = readFile(QDir(cd).filePath("autorun.exe"));
+    ASSERT_TRUE(players.contains(exe)) << "autorun.exe is not whole";
+    if (exe == "<missing>")
+        return; // a first save cut off before its player: there was no disc
+    if (!publish::isStarter(QDir(cd).filePath("autorun.exe"))) {
+        for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+            EXPECT_EQ(readFile(QDir(cd).filePath(it.key())), it.value()) << it.key().toStdString();
+        return;
+    }
+    publish::PackList list;
+    QString error;
+    ASSERT_TRUE(publish::parsePackList(readFile(QDir(cd).filePath("AutoRunRuntime/packs.list")), &list, &error))
+        << error.toStdString();
+    for (const publish::PackList::Entry &e : list.packs) {
+        const QByteArray bytes = readFile(QDir(cd).filePath("AutoRunRuntime/" + e.file));
+        bool whole = false;
+        for (const FakeBuild *b : builds)
+            whole = whole || (b->file(e.part) == e.file && b->packs[e.part] == bytes);
+        EXPECT_TRUE(whole) << e.file.toStdString();
+    }
+}
+
+int g_killAt = 0;
+int g_stepsSeen = 0;
+
+void killAtStep(const char *, const QString &)
+{
+    if (++g_stepsSeen == g_killAt)
+        ::raise(SIGKILL);
+}
+
+// Runs the save's laying of the disc in a child process that is killed at
+// its `killAt`th step; true when it was.
+bool layKilledAt(const FakeBuild &build, const QString &cd, publish::RuntimeParts parts, int killAt)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_killAt = killAt;
+        g_stepsSeen = 0;
+        setSaveStepHook(killAtStep);
+        QString error;
+        ::_exit(lay(build, cd, parts, &error) ? 0 : 1);
+    }
+    if (pid < 0)
+        return false;
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > 30000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the save did not end";
+            return false;
+        }
+        QThread::msleep(2);
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(PlayerRuntime, ASaveKilledAtAnyStepLeavesADiscThatPlaysAndTheNextOpenOrSaveMendsIt)
+{
+    FakeBuild earlier("earlier");
+    FakeBuild later("later");
+    const QByteArray oldPlayer = QByteArray("\x7f" "ELF", 4) + "player of the earlier layout";
+    const Files oldTree{{"AutoRunRuntime/core.list", "lib/libQt6Core.so.6\n"},
+                        {"AutoRunRuntime/lib/libQt6Core.so.6", "library"},
+                        {"AutoRunRuntime/plugins/platforms/libqxcb.so", "plugin"}};
+    const struct {
+        const char *what;
+        std::function<void(const QString &)> make;
+        publish::RuntimeParts parts;
+        bool hadPlayer;
+    } cases[] = {
+        {"a first save", [](const QString &) {}, {true, true}, false},
+        {"over the earlier layout",
+         [&](const QString &cd) {
+             writeFile(QDir(cd).filePath("autorun.exe"), oldPlayer);
+             for (auto it = oldTree.cbegin(); it != oldTree.cend(); ++it)
+                 writeFile(QDir(cd).filePath(it.key()), it.value());
+         },
+         {false, true},
+         true},
+        {"over another build's packs",
+         [&](const QString &cd) {
+             QString error;
+             ASSERT_TRUE(lay(earlier, cd, {true, false}, &error)) << error.toStdString();
+         },
+         {false, true},
+         true},
+    };
+    QTemporaryDir roots(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                            ? QStringLiteral("/dev/shm/menuloom-runtime-XXXXXX")
+                            : QDir::temp().filePath(QStringLiteral("menuloom-runtime-XXXXXX")));
+    ASSERT_TRUE(roots.isValid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The whole save once, to count its steps.
+        const QString whole = roots.filePath("whole");
+        QDir(whole).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(whole));
+        c.make(whole);
+        static int steps;
+        steps = 0;
+        setSaveStepHook([](const char *, const QString &) { ++steps; });
+        QString error;
+        const bool laid = lay(later, whole, c.parts, &error);
+        setSaveStepHook(nullptr);
+        ASSERT_TRUE(laid) << error.toStdString();
+        const Files wanted = snapshot(whole);
+        ASSERT_GE(steps, 5);
+        for (int k = 1; k <= steps; ++k) {
+            SCOPED_TRACE(k);
+            const QString cd = roots.filePath("cd");
+            QDir(cd).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(cd));
+            c.make(cd);
+            ASSERT_TRUE(layKilledAt(later, cd, c.parts, k));
+            QList<QByteArray> players{oldPlayer, earlier.starter, later.starter};
+            if (!c.hadPlayer)
+                players = {QByteArray("<missing>"), later.starter};
+            expectPlays(cd, players, {&earlier, &later}, oldTree);
+            // The designer opening the CD root leaves a disc that plays,
+            // with nothing left over once the starter is in place.
+            publish::mendDiscRuntime(cd, later.path());
+            expectPlays(cd, players, {&earlier, &later}, oldTree);
+            if (readFile(QDir(cd).filePath("autorun.exe")) == later.starter) {
+                EXPECT_EQ(snapshot(cd), wanted);
+            }
+            EXPECT_TRUE(namesIn(QDir(cd).filePath("AutoRunRuntime")).filter(".part").isEmpty());
+            // The next save makes it the new disc.
+            ASSERT_TRUE(lay(later, cd, c.parts, &error)) << error.toStdString();
+            EXPECT_EQ(snapshot(cd), wanted);
+        }
+    }
+}
+
+// ------------------------------------------------------------ mending
+
+TEST(PlayerRuntime, OpeningMendsWhatACutSaveLeftOfTheRuntime)
+{
+    FakeBuild build("one");
+    const QString core = "AutoRunRuntime/" + build.file("core");
+    const QString web = "AutoRunRuntime/" + build.file("web");
+    const Files project{{"AutoRunSrc/autorun.bin", "project"}, {"AutoRunSrc/MainPage", "page"}};
+    // Each case damages the disc that a whole save laid; the runtime that
+    // the designer's open leaves is the save's, or `after` when given.
+    const struct {
+        const char *what;
+        Files damage; // a file that is empty and a pack is removed, a folder "<name>/" too
+        Files after;
+    } cases[] = {
+        {"temporary files", {{core + ".part", "half"}, {"AutoRunRuntime/packs.list.part", "half"}}, {}},
+        {"a named pack missing", {{web, {}}}, {}},
+        {"a named pack cut short", {{web, build.packs["web"].left(10)}}, {}},
+        {"another build's pack and the earlier layout's files beside the starter",
+         {{"AutoRunRuntime/core-0000000000000000.pack", "old"},
+          {"AutoRunRuntime/lib/libQt6Core.so.6", "library"},
+          {"AutoRunRuntime/core.list", "lib/libQt6Core.so.6\n"}},
+         {}},
+        {"the earlier layout's folders beside the runtime",
+         {{"AutoRunRuntime.new/lib/a", "a"}, {"AutoRunRuntime.old/lib/a", "a"}},
+         {}},
+        {"the earlier layout cut off between its renames",
+         {{"autorun.exe", "old player"},
+          {"AutoRunRuntime/", {}},
+          {"AutoRunRuntime.old/lib/a", "a"},
+          {"AutoRunRuntime.new/lib/b", "b"}},
+         {{"autorun.exe", "old player"}, {"AutoRunRuntime/lib/a", "a"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir cd;
+        QString error;
+        ASSERT_TRUE(lay(build, cd.path(), {false, true}, &error)) << error.toStdString();
+        for (auto it = project.cbegin(); it != project.cend(); ++it)
+            writeFile(cd.filePath(it.key()), it.value());
+        for (auto it = c.damage.cbegin(); it != c.damage.cend(); ++it) {
+            if (it.key().endsWith('/'))
+                QDir(cd.filePath(it.key())).removeRecursively();
+            else if (it.key().endsWith(".pack") && it.value().isEmpty())
+                QFile::remove(cd.filePath(it.key()));
+            else
+                writeFile(cd.filePath(it.key()), it.value());
+        }
+        EXPECT_TRUE(publish::mendDiscRuntime(cd.path(), build.path()));
+        Files wanted = c.after.isEmpty() ? build.disc({"core", "web"}) : c.after;
+        for (auto it = project.cbegin(); it != project.cend(); ++it)
+            wanted.insert(it.key(), it.value());
+        EXPECT_EQ(snapshot(cd.path()), wanted);
+    }
+}
+
+TEST(PlayerRuntime, OpeningAWholeDiscWritesNothing)
+{
+    FakeBuild build("one");
+    FakeBuild other("other");
+    const struct {
+        const char *what;
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"a disc of this build",
+         [&](const QString &cd) {
+             QString error;
+             ASSERT_TRUE(lay(build, cd, {true, true}, &error)) << error.toStdString();
+         }},
+        {"a disc of another build", // whose packs this designer does not have
+         [&](const QString &cd) {
+             QString error;
+             ASSERT_TRUE(lay(other, cd, {true, false}, &error)) << error.toStdString();
+         }},
+        {"a disc of the earlier layout",
+         [](const QString &cd) {
+             writeFile(QDir(cd).filePath("autorun.exe"), "player");
+             writeFile(QDir(cd).filePath("AutoRunRuntime/lib/a"), "a");
+         }},
+        {"a disc without a runtime", [](const QString &cd) { writeFile(QDir(cd).filePath("autorun.exe"), "player"); }},
+        {"a save cut off before the starter took the earlier player's place",
+         [&](const QString &cd) {
+             QString error;
+             ASSERT_TRUE(lay(build, cd, {false, true}, &error)) << error.toStdString();
+             writeFile(QDir(cd).filePath("autorun.exe"), "player");
+             writeFile(QDir(cd).filePath("AutoRunRuntime/lib/a"), "a");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir cd;
+        c.make(cd.path());
+        const Files before = snapshot(cd.path());
+        struct stat folderBefore {};
+        ::stat(QFile::encodeName(cd.filePath("AutoRunRuntime")).constData(), &folderBefore);
+        static int steps;
+        steps = 0;
+        setSaveStepHook([](const char *, const QString &) { ++steps; });
+        EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+        setSaveStepHook(nullptr);
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(snapshot(cd.path()), before);
+        struct stat folderAfter {};
+        ::stat(QFile::encodeName(cd.filePath("AutoRunRuntime")).constData(), &folderAfter);
+        EXPECT_EQ(folderBefore.st_mtim.tv_nsec, folderAfter.st_mtim.tv_nsec);
+        EXPECT_EQ(folderBefore.st_mtim.tv_sec, folderAfter.st_mtim.tv_sec);
+    }
+}
+
+// The designer itself, in a folder with packs (which outlives its window).
+class DesignerWithPacks : public DesignerFixture {
+protected:
+    FakeBuild build{"one"};
+};
+
+TEST_F(DesignerWithPacks, EverySaveLaysTheStarterAndThePacksOfThePagesObjects)
+{
+    appState().DesignerFolder = build.path();
+    LoaderSample sample;
+    sample.addDefaultPages();
+    // A label that plays a sound takes the media part along.
+    TMLabel *sounding = LoaderSample::label(QStringLiteral("Label9"), QStringLiteral("Sound"));
+    ASSERT_TRUE(writePropertyText(sounding, "SoundDown", QStringLiteral("True")));
+    sample.windows.back()->addObject(sounding);
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    writeFile(QDir(build.path()).filePath("Menuloom.ini"), "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_EQ(appState().PageList.size(), size_t(2));
+    const Files wanted = build.disc({"core", "media"});
+    using Kind = ProjectCommands::SaveKind;
+    for (const Kind kind : {Kind::Normal, Kind::SingleExecutable, Kind::Normal}) {
+        SCOPED_TRACE(int(kind));
+        designer().editor.ProjectModified = true;
+        ASSERT_TRUE(form->project().SaveProject(kind));
+        EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+        Files laid = runtimeOf(cd);
+        laid.remove("autorun.inf");
+        laid.remove("autorun.ico");
+        const QByteArray exe = laid.take("autorun.exe");
+        EXPECT_TRUE(exe.startsWith(build.starter));
+        EXPECT_EQ(exe == build.starter, kind == Kind::Normal);
+        Files runtime = wanted;
+        runtime.remove("autorun.exe");
+        EXPECT_EQ(laid, runtime);
+    }
+}
+
+// The designer's own open path: its start-up opens the CD root of its
+// settings and mends the runtime there before it reads the project.
+TEST_F(DesignerWithPacks, TheDesignersStartMendsTheRuntimeAndReadsTheProject)
+{
+    // The designer's folder is the build's, with its packs.
+    appState().DesignerFolder = build.path();
+    LoaderSample sample;
+    sample.addDefaultPages();
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    ASSERT_TRUE(lay(build, cd, {true, false}, &error)) << error.toStdString();
+    const Files whole = snapshot(cd);
+    QFile::remove(QDir(cd).filePath("AutoRunRuntime/" + build.file("media")));
+    writeFile(QDir(cd).filePath("AutoRunRuntime/packs.list.part"), "half");
+    writeFile(QDir(cd).filePath("AutoRunRuntime.old/lib/a"), "a");
+    writeFile(QDir(build.path()).filePath("Menuloom.ini"), "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+    form = std::make_unique<TMainForm>();
+    form->show();
+    EXPECT_EQ(appState().PageList.size(), size_t(sample.pages.size()));
+    EXPECT_EQ(snapshot(cd), whole);
 }
 
 } // namespace

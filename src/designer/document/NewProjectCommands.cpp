@@ -8,6 +8,7 @@
 #include "designer/dialogs/FolderForms.h"
 #include "designer/document/CommandHosts.h"
 #include "designer/dialogs/NewProjectForm.h"
+#include "designer/saving/PlayerRuntime.h"
 #include "designer/saving/SavingForm.h"
 #include "designer/dialogs/SelectPageForm.h"
 #include "designer/document/StartMarker.h"
@@ -51,6 +52,9 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
 {
     // Mends a save cut off between its two renames before it looks.
     const CdRootProject found = locateCdRootProject(root);
+    // And the player's runtime that a save cut off left half made; a
+    // whole one is only read.
+    publish::mendDiscRuntime(root, QFileInfo(playerProgram()).path());
     bool read = false;
     bool refused = false;
     // The read runs on this thread and may take long: the busy window is

@@ -1,13 +1,20 @@
 #include "designer/saving/PlayerRuntime.h"
 
+#include "designer/saving/PublishSteps.h"
 #include "storage/PropertyTable.h"
 #include "storage/SafeFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace publish {
@@ -21,6 +28,9 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
 bool propertyIs(const QObject *object, const char *name, const char *value)
 {
     QString text;
@@ -33,25 +43,242 @@ bool holds(const QObject *object, const char *name, const char *part)
     return readPropertyText(object, QByteArrayView(name), &text) && text.contains(QLatin1String(part));
 }
 
-bool sameBytes(const QString &a, const QString &b)
+const char *const kParts[] = {"core", "media", "web"};
+
+bool isHex16(QStringView text)
 {
-    QFile fa(a), fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    if (text.size() != 16)
         return false;
-    while (!fa.atEnd()) {
-        const QByteArray x = fa.read(1 << 20);
-        if (x.isEmpty() || x != fb.read(x.size()))
+    for (QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
             return false;
-    }
-    return fb.atEnd();
+    return true;
 }
 
-bool copyWithModes(const QString &from, const QString &to, QString *error)
+// The suffix of a file being written in the runtime folder; it takes its
+// own name only when whole, and whatever still carries the suffix is left
+// of a save cut off.
+const QString kPartial = QStringLiteral(".part");
+
+// A regular file itself, not a link to one.
+bool isPlainFile(const QString &path)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to) || !QFile::setPermissions(to, QFile::permissions(from)))
-        return fail(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(to)));
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool isPlainFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool existsOrLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Removes a file, a link (never what it points to) or a folder with all it
+// holds.
+bool removeEntry(const QString &path)
+{
+    if (isPlainFolder(path))
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+// Makes the renames in `folder` last through a power cut.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Writes `to` whole: the bytes of the file `from`, or `bytes` when `from`
+// is empty, go to "<to>.part", reach the disk, and then take the name.
+// A failure removes the partial file and says which file failed.
+bool writeWholeFile(const QString &to, const QString &from, const QByteArray &bytes, QString *error)
+{
+    const QString partial = to + kPartial;
+    const QByteArray out = QFile::encodeName(partial);
+    auto failed = [&](const QString &which) {
+        const QString reason = systemReason();
+        ::unlink(out.constData());
+        return fail(error, QStringLiteral("Unable to write to %1: %2").arg(native(which), reason));
+    };
+    int in = -1;
+    if (!from.isEmpty()) {
+        in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return fail(error, QStringLiteral("The player's runtime pack %1 cannot be read: %2")
+                                   .arg(native(from), systemReason()));
+    }
+    // A link of that name is never followed out of the disc.
+    const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        const bool r = failed(to);
+        if (in >= 0)
+            ::close(in);
+        return r;
+    }
+    saveStep("created", partial);
+    bool ok = true;
+    QString readFailed;
+    auto writeAll = [&](const char *data, qsizetype left) {
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            data += n;
+            left -= n;
+        }
+        return true;
+    };
+    if (in < 0) {
+        ok = writeAll(bytes.constData(), bytes.size());
+    } else {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                readFailed = systemReason();
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!writeAll(buffer.constData(), n)) {
+                ok = false;
+                break;
+            }
+        }
+        ::close(in);
+    }
+    if (!readFailed.isEmpty()) {
+        ::close(fd);
+        ::unlink(out.constData());
+        return fail(error, QStringLiteral("The player's runtime pack %1 cannot be read: %2")
+                               .arg(native(from), readFailed));
+    }
+    if (!ok || ::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return failed(to);
+    }
+    if (::close(fd) != 0)
+        return failed(to);
+    saveStep("wrote", partial);
+    if (!renamePath(partial, to))
+        return failed(to);
+    saveStep("moved in", to);
     return true;
+}
+
+// Reads a list: on the disc only a file itself, in the designer's folder
+// a link to one too.
+QByteArray readSmallFile(const QString &path, bool *ok, bool followLinks = false)
+{
+    QFile f(path);
+    *ok = false;
+    if (!(followLinks ? QFileInfo(path).isFile() : isPlainFile(path)) || f.size() > (qint64(1) << 16) ||
+        !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    *ok = f.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+// The disc's list as it stands; false when there is none or it does not read.
+bool readDiscList(const QString &runtime, PackList *list)
+{
+    bool ok = false;
+    const QByteArray bytes = readSmallFile(QDir(runtime).filePath(QString::fromLatin1(PackListName)), &ok);
+    return ok && parsePackList(bytes, list, nullptr);
+}
+
+// Removes "<file>.part" files left in the runtime folder.
+bool removePartials(const QString &runtime)
+{
+    bool changed = false;
+    const QFileInfoList entries =
+        QDir(runtime).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        if (!e.fileName().endsWith(kPartial))
+            continue;
+        if (removeEntry(e.filePath())) {
+            saveStep("removed", e.filePath());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Removes from the runtime folder what `list` does not name: packs of
+// another build and the files of the earlier layout. False, with the
+// entry named, when one cannot be removed.
+bool removeUnnamed(const QString &runtime, const PackList &list, bool *changed, QString *error)
+{
+    QSet<QString> named;
+    for (const QString &file : list.files())
+        named.insert(file);
+    named.insert(QString::fromLatin1(PackListName));
+    const QFileInfoList entries =
+        QDir(runtime).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        if (named.contains(e.fileName()))
+            continue;
+        if (!removeEntry(e.filePath()))
+            return fail(error,
+                        QStringLiteral("The old runtime file %1 could not be removed").arg(native(e.filePath())));
+        saveStep("removed", e.filePath());
+        *changed = true;
+    }
+    return true;
+}
+
+// The earlier layout swapped a whole runtime folder in by two renames,
+// through "AutoRunRuntime.new" and "AutoRunRuntime.old". A lone ".old"
+// (cut off between the renames) is the runtime the disc's player was
+// saved with and goes back in place; what is left beside a runtime folder
+// is no part of the disc.
+bool mendSwappedFolders(const QString &runtime, bool *changed)
+{
+    const QString old = runtime + QStringLiteral(".old");
+    if (!existsOrLinks(runtime) && isPlainFolder(old)) {
+        if (!restoreInterruptedSwap(runtime))
+            return false;
+        saveStep("moved back", runtime);
+        *changed = true;
+    }
+    bool ok = true;
+    for (const QString &left : {runtime + QStringLiteral(".new"), old}) {
+        if (!existsOrLinks(left))
+            continue;
+        if (removeEntry(left)) {
+            saveStep("removed", left);
+            *changed = true;
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -84,89 +311,214 @@ RuntimeParts runtimePartsOf(const QList<const QObject *> &pageForms, const QStri
     return parts;
 }
 
-bool runtimeFiles(const QString &source, RuntimeParts parts, QStringList *files, QString *error)
+QString PackList::fileOf(const QString &part) const
 {
-    files->clear();
-    QStringList lists{QStringLiteral("core.list")};
-    if (parts.media)
-        lists << QStringLiteral("media.list");
-    if (parts.web)
-        lists << QStringLiteral("web.list");
-    const QDir dir(source);
-    if (!QFileInfo(dir.filePath(lists.first())).isFile())
-        return true;
-    for (const QString &list : lists) {
-        QFile f(dir.filePath(list));
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(error, QStringLiteral("The player's runtime list %1 cannot be read").arg(QDir::toNativeSeparators(f.fileName())));
-        for (const QByteArray &line : f.readAll().split('\n')) {
-            const QString name = QString::fromUtf8(line.trimmed());
-            if (name.isEmpty())
-                continue;
-            if (QDir::isAbsolutePath(name) || QDir::cleanPath(name).startsWith(QLatin1String("..")) ||
-                name.contains(QLatin1String("/../")))
-                return fail(error, QStringLiteral("The player's runtime list %1 names %2 outside its folder")
-                                       .arg(QDir::toNativeSeparators(f.fileName()), name));
-            *files << name;
-        }
+    for (const Entry &e : packs)
+        if (e.part == part)
+            return e.file;
+    return {};
+}
+
+QStringList PackList::files() const
+{
+    QStringList all;
+    for (const Entry &e : packs)
+        all << e.file;
+    return all;
+}
+
+bool parsePackList(const QByteArray &bytes, PackList *list, QString *error)
+{
+    *list = PackList();
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 3 || lines[0] != "menuloom-packs 1")
+        return fail(error, QStringLiteral("it is not a list of packs of this program"));
+    if (!lines[1].startsWith("build ") || !isHex16(QString::fromLatin1(lines[1].mid(6))))
+        return fail(error, QStringLiteral("its second line is not the build"));
+    list->build = QString::fromLatin1(lines[1].mid(6));
+    int next = 0; // the parts come in their order, each once
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QList<QByteArray> words = lines[i].split(' ');
+        int part = -1;
+        for (int p = next; words.size() == 2 && p < 3; ++p)
+            if (words[0] == kParts[p])
+                part = p;
+        const QString file = words.size() == 2 ? QString::fromLatin1(words[1]) : QString();
+        const QString prefix = QString::fromLatin1(kParts[qMax(part, 0)]) + QLatin1Char('-');
+        if (part < 0 || !file.startsWith(prefix) || !file.endsWith(QLatin1String(".pack")) ||
+            !isHex16(QStringView(file).sliced(prefix.size(), file.size() - prefix.size() - 5)))
+            return fail(error, QStringLiteral("line %1 does not name a pack").arg(i + 1));
+        list->packs.append({QString::fromLatin1(kParts[part]), file});
+        next = part + 1;
     }
-    files->removeDuplicates();
+    if (list->packs.first().part != QLatin1String("core"))
+        return fail(error, QStringLiteral("it names no core pack"));
     return true;
 }
 
-bool writePlayerRuntime(const QString &designerFolder, const QString &cdRoot, RuntimeParts parts, QString *error)
+QByteArray packListBytes(const PackList &list)
 {
-    const QString name = QString::fromLatin1(RuntimeFolderName);
-    const QString source = QDir(designerFolder).filePath(name);
-    QStringList files;
-    if (!runtimeFiles(source, parts, &files, error))
+    QByteArray bytes = "menuloom-packs 1\nbuild " + list.build.toLatin1() + '\n';
+    for (const PackList::Entry &e : list.packs)
+        bytes += e.part.toLatin1() + ' ' + e.file.toLatin1() + '\n';
+    return bytes;
+}
+
+bool designerHasPacks(const QString &designerFolder)
+{
+    return QFileInfo(QDir(designerFolder).filePath(QStringLiteral("%1/%2").arg(QLatin1String(PacksFolderName),
+                                                                                 QLatin1String(PackListName))))
+        .isFile();
+}
+
+QString discPlayerProgram(const QString &designerFolder)
+{
+    const QDir dir(designerFolder);
+    return designerHasPacks(designerFolder)
+               ? dir.filePath(QStringLiteral("%1/starter").arg(QLatin1String(PacksFolderName)))
+               : dir.filePath(QStringLiteral("VeriDede.exe"));
+}
+
+bool isStarter(const QString &path)
+{
+    QFile f(path);
+    if (!isPlainFile(path) || !f.open(QIODevice::ReadOnly))
         return false;
-    if (files.isEmpty())
-        return true;
-    const QString target = QDir(cdRoot).filePath(name);
-    const QString fresh = target + QStringLiteral(".new");
-    const QString old = target + QStringLiteral(".old");
-    // Left by a save cut off before: neither is part of the disc.
-    QDir(fresh).removeRecursively();
-    QDir(old).removeRecursively();
+    return f.read(qint64(64) << 10).contains(StarterMark);
+}
+
+bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, const QString &cdRoot,
+                     RuntimeParts parts, QString *error)
+{
+    if (!designerHasPacks(designerFolder))
+        return writePlayer(player, cdRoot, error);
+
+    // The designer's packs and the ones this disc carries.
+    const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
+    const QString designerList = QDir(packs).filePath(QString::fromLatin1(PackListName));
+    bool read = false;
+    PackList available;
+    QString why;
+    const QByteArray listBytes = readSmallFile(designerList, &read, true);
+    if (!read)
+        return fail(error, QStringLiteral("The player's runtime list %1 cannot be read").arg(native(designerList)));
+    if (!parsePackList(listBytes, &available, &why))
+        return fail(error,
+                    QStringLiteral("The player's runtime list %1 is damaged: %2").arg(native(designerList), why));
+    PackList carried;
+    carried.build = available.build;
+    for (const char *part : kParts) {
+        const QString name = QString::fromLatin1(part);
+        const bool needed = name == QLatin1String("core") || (parts.media && name == QLatin1String("media")) ||
+                            (parts.web && name == QLatin1String("web"));
+        if (!needed)
+            continue;
+        const QString file = available.fileOf(name);
+        if (file.isEmpty())
+            return fail(error, QStringLiteral("The player's runtime list %1 names no %2 pack, which this project needs")
+                                   .arg(native(designerList), name));
+        if (!QFileInfo(QDir(packs).filePath(file)).isFile())
+            return fail(error, QStringLiteral("The player's runtime pack %1 is missing")
+                                   .arg(native(QDir(packs).filePath(file))));
+        carried.packs.append({name, file});
+    }
+
+    // The disc's runtime folder, mended first where an earlier save was
+    // cut off: its player keeps what it plays with until it is replaced.
+    const QString runtime = QDir(cdRoot).filePath(QString::fromLatin1(RuntimeFolderName));
+    bool changed = false;
+    if (!existsOrLinks(runtime) && isPlainFolder(runtime + QStringLiteral(".old")) && restoreInterruptedSwap(runtime))
+        saveStep("moved back", runtime);
+    if (existsOrLinks(runtime) && !isPlainFolder(runtime))
+        return fail(error, QStringLiteral("Unable to write to %1: something other than a folder is in the way")
+                               .arg(native(runtime)));
+    if (!existsOrLinks(runtime)) {
+        if (!QDir().mkdir(runtime))
+            return fail(error, QStringLiteral("Unable to write to %1: %2").arg(native(runtime), systemReason()));
+        saveStep("created", runtime);
+    }
+    removePartials(runtime);
+
+    // Each pack whole under its name; one the disc holds with that name
+    // and size is the same pack, since the name is made from its bytes.
+    QStringList added;
     auto abandon = [&](const QString &why) {
-        QDir(fresh).removeRecursively();
+        for (const QString &file : added)
+            QFile::remove(QDir(runtime).filePath(file));
         return fail(error, why);
     };
-    for (const QString &file : files) {
-        const QString from = QDir(source).filePath(file);
-        const QString to = QDir(fresh).filePath(file);
-        if (!QDir().mkpath(QFileInfo(to).path()))
-            return abandon(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(QFileInfo(to).path())));
-        if (!QFileInfo(from).isFile())
-            return abandon(QStringLiteral("The player's runtime file %1 is missing").arg(QDir::toNativeSeparators(from)));
-        // A file the disc already holds as it is costs no writing.
-        const QString present = QDir(target).filePath(file);
-        if (QFileInfo(present).isFile() && QFile::permissions(present) == QFile::permissions(from) &&
-            sameBytes(from, present) && ::link(QFile::encodeName(present).constData(), QFile::encodeName(to).constData()) == 0)
+    for (const PackList::Entry &e : carried.packs) {
+        const QString from = QDir(packs).filePath(e.file);
+        const QString to = QDir(runtime).filePath(e.file);
+        if (isPlainFile(to) && QFileInfo(to).size() == QFileInfo(from).size())
             continue;
-        QString why;
-        if (!copyWithModes(from, to, &why))
+        const bool was = existsOrLinks(to);
+        if (was && !isPlainFile(to) && !removeEntry(to))
+            return abandon(QStringLiteral("Unable to write to %1: it cannot be removed").arg(native(to)));
+        if (!writeWholeFile(to, from, {}, &why))
+            return abandon(why);
+        if (!was)
+            added << e.file;
+    }
+    // Then the list that names them.
+    const QString discList = QDir(runtime).filePath(QString::fromLatin1(PackListName));
+    const QByteArray discBytes = packListBytes(carried);
+    bool present = false;
+    if (readSmallFile(discList, &present) != discBytes || !present) {
+        if (existsOrLinks(discList) && !isPlainFile(discList) && !removeEntry(discList))
+            return abandon(QStringLiteral("Unable to write to %1: it cannot be removed").arg(native(discList)));
+        if (!writeWholeFile(discList, {}, discBytes, &why))
             return abandon(why);
     }
-    // The new runtime takes the old one's place in two renames; a save cut
-    // off between them leaves the old one beside, which the next save
-    // removes.
-    const bool hadOld = QFileInfo(target).exists();
-    if (hadOld) {
-        saveStep("rename", target);
-        if (!QDir().rename(target, old))
-            return abandon(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(target)));
-    }
-    saveStep("rename", fresh);
-    if (!QDir().rename(fresh, target)) {
-        if (hadOld)
-            QDir().rename(old, target);
-        return abandon(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(target)));
-    }
-    if (hadOld)
-        QDir(old).removeRecursively();
+    syncFolder(runtime);
+    // Then the starter, which reads the list.
+    if (!writePlayer(player, cdRoot, error))
+        return false;
+    // Now nothing on the disc needs what the list does not name.
+    if (!removeUnnamed(runtime, carried, &changed, error))
+        return false;
+    mendSwappedFolders(runtime, &changed);
+    if (changed)
+        syncFolder(runtime);
     return true;
+}
+
+bool mendDiscRuntime(const QString &cdRoot, const QString &designerFolder)
+{
+    if (cdRoot.trimmed().isEmpty() || !isPlainFolder(cdRoot))
+        return false;
+    const QString runtime = QDir(cdRoot).filePath(QString::fromLatin1(RuntimeFolderName));
+    bool changed = false;
+    // Only what is cut off is written to; a whole disc (or a read-only
+    // one) is only read.
+    if (!mendSwappedFolders(runtime, &changed) || !isPlainFolder(runtime))
+        return changed;
+    if (removePartials(runtime))
+        changed = true;
+    PackList list;
+    if (!readDiscList(runtime, &list))
+        return changed;
+    // A pack named but missing or cut short is copied again from the
+    // designer's pack of that name, which has the same bytes.
+    const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
+    for (const QString &file : list.files()) {
+        const QString from = QDir(packs).filePath(file);
+        const QString to = QDir(runtime).filePath(file);
+        if (!QFileInfo(from).isFile() || (isPlainFile(to) && QFileInfo(to).size() == QFileInfo(from).size()))
+            continue;
+        if (existsOrLinks(to) && !isPlainFile(to) && !removeEntry(to))
+            continue;
+        if (writeWholeFile(to, from, {}, nullptr))
+            changed = true;
+    }
+    // Once the disc's player is a starter, the list is all it reads.
+    if (isStarter(QDir(cdRoot).filePath(QStringLiteral("autorun.exe"))))
+        removeUnnamed(runtime, list, &changed, nullptr);
+    if (changed)
+        syncFolder(runtime);
+    return changed;
 }
 
 } // namespace publish

@@ -1,10 +1,19 @@
 #pragma once
-// The player's runtime on the disc: the folder "AutoRunRuntime" beside
-// "autorun.exe", which holds the libraries, plugins, fonts and engine
-// files the player needs on a machine that has none of them. The build
-// lays it out beside "VeriDede.exe" in three parts, each named by a list
-// file of its own: "core" (every disc), "media" and "web"; a disc gets the
-// parts its pages need.
+// The player's runtime on the disc. The build lays beside the designer the
+// folder "AutoRunPacks": the starter program, one compressed pack for each
+// part of the runtime ("core" for every disc, "media" and "web" for the
+// pages that need them), each named by its content, and "packs.list",
+// which names them and the build. A save copies the starter as
+// "autorun.exe" and the packs the project needs into "AutoRunRuntime",
+// with a "packs.list" of its own naming only those.
+//
+// The order keeps every disc playable whatever step a save is cut off at:
+// each pack takes its name only when whole, then "packs.list" names them,
+// then "autorun.exe" becomes the starter, and only then is what the list
+// does not name removed (the packs of an earlier build, the tree of files
+// an earlier layout laid there).
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +21,13 @@ class QObject;
 
 namespace publish {
 
+struct PlayerCopy;
+
 inline constexpr char RuntimeFolderName[] = "AutoRunRuntime";
+inline constexpr char PacksFolderName[] = "AutoRunPacks";
+inline constexpr char PackListName[] = "packs.list";
+// The text by which a file is known as the starter, within its first 64 KiB.
+inline constexpr char StarterMark[] = "MENULOOM-AUTORUN-STARTER-1";
 
 struct RuntimeParts {
     bool media = false; // a media player, a clip or a sound
@@ -23,17 +38,50 @@ struct RuntimeParts {
 // need besides the core.
 RuntimeParts runtimePartsOf(const QList<const QObject *> &pageForms, const QStringList &startActions);
 
-// The files of the parts, relative to the runtime folder `source`, as its
-// list files name them; empty when `source` has no core list. A name that
-// is absolute or climbs out of the folder fails.
-bool runtimeFiles(const QString &source, RuntimeParts parts, QStringList *files, QString *error);
+// A "packs.list": its build and, in the order core, media, web, the pack
+// file of each part it names.
+struct PackList {
+    struct Entry {
+        QString part; // "core", "media" or "web"
+        QString file; // "<part>-<16 hex digits>.pack"
+    };
+    QString build; // 16 hex digits
+    QList<Entry> packs;
+    QString fileOf(const QString &part) const;
+    QStringList files() const;
+};
 
-// Puts the runtime of `parts` from the designer's folder beside
-// "autorun.exe" in the CD root: built as "AutoRunRuntime.new" (files that
-// the old runtime holds with the same bytes are linked from it, the others
-// copied with their modes), then put in the old one's place. A designer
-// folder without a runtime lays none and leaves the CD root's as it is. A
-// failure leaves the old runtime as it was and says which file failed.
-bool writePlayerRuntime(const QString &designerFolder, const QString &cdRoot, RuntimeParts parts, QString *error);
+// Reads a "packs.list". Anything but the form the build writes fails (a
+// file name that is not "<part>-<id>.pack" of its own part, a part twice or
+// out of order, no core), so a list read from a disc never names a path.
+bool parsePackList(const QByteArray &bytes, PackList *list, QString *error);
+QByteArray packListBytes(const PackList &list);
+
+// Whether the designer's folder holds the packs ("AutoRunPacks/packs.list").
+bool designerHasPacks(const QString &designerFolder);
+// The program that becomes "autorun.exe": the starter of the packs, or,
+// for a build made without them, the player alone ("VeriDede.exe").
+QString discPlayerProgram(const QString &designerFolder);
+// Whether `path` is a starter (a single executable made from one is too).
+bool isStarter(const QString &path);
+
+// Lays "autorun.exe" from `player` (opened from discPlayerProgram) and,
+// when the designer has packs, the runtime of `parts` around it in the
+// order above. A pack the disc already holds under its name and size is
+// not copied again. Without packs the CD root's runtime is left as it is.
+// A failure says which file failed; the disc plays as before.
+bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, const QString &cdRoot,
+                     RuntimeParts parts, QString *error);
+
+// Mends what a save cut off (or a copy of the disc gone wrong) left of the
+// runtime in `cdRoot`: temporary files, a pack that the list names but is
+// missing or of another size than the designer's of that name (copied
+// from the designer's packs when it has it), what the list does not name
+// once "autorun.exe" is a starter, and the folders "AutoRunRuntime.new"
+// and "AutoRunRuntime.old" that an earlier layout's save swapped (a lone
+// ".old" goes back in place). Only the runtime is touched, never the
+// project or "autorun.exe", and nothing is written when nothing is wrong.
+// True when something was changed.
+bool mendDiscRuntime(const QString &cdRoot, const QString &designerFolder);
 
 } // namespace publish

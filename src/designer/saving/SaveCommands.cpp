@@ -167,12 +167,15 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     QString error;
     bool settingsFailed = false;
     QString settingsError;
-    // The player program that becomes "autorun.exe". Without it the project
-    // is saved all the same, so the author's work is on disc, and the box
-    // names the player copy that failed; the old "autorun.exe" stays.
+    // The program that becomes "autorun.exe": the build's starter, which
+    // finds the player's runtime on the disc, or for a build without the
+    // runtime's packs the player alone. Without it the project is saved all
+    // the same, so the author's work is on disc, and the box names the
+    // player copy that failed; the old "autorun.exe" stays.
+    const QString designerFolder = QFileInfo(playerProgram()).path();
     publish::PlayerCopy player;
     QString playerError;
-    const bool havePlayer = publish::readPlayer(playerProgram(), &player, &playerError);
+    const bool havePlayer = publish::readPlayer(publish::discPlayerProgram(designerFolder), &player, &playerError);
     auto steps = [&]() -> bool {
         // A folder in the way of a file that follows the project stops the
         // save before anything is written.
@@ -212,18 +215,16 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         if (!havePlayer)
             return true;
         const QString exe = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
-        if (!publish::writePlayer(player, cdRoot, &error))
-            return false;
-        // What the player needs on a machine without our libraries, for
-        // the object kinds the pages hold.
+        // The player with what it needs on a machine without our
+        // libraries, for the object kinds the pages hold.
         QList<const QObject *> forms;
         QStringList startActions;
         for (const auto &page : appState().PageList) {
             forms << page->PageForm.data();
             startActions << page->StartAction;
         }
-        if (!publish::writePlayerRuntime(QFileInfo(playerProgram()).path(), cdRoot,
-                                         publish::runtimePartsOf(forms, startActions), &error))
+        if (!publish::writeDiscPlayer(player, designerFolder, cdRoot, publish::runtimePartsOf(forms, startActions),
+                                      &error))
             return false;
         const QString icon = d.settings.ExeFileIcon;
         if (!icon.isEmpty() && QFileInfo(icon).isFile())
