@@ -46,6 +46,9 @@ void useUnpackedRuntime(const QDir &runtime)
     // machine may lack; the player's own windows take theirs from the X
     // server.
     set("XKB_CONFIG_ROOT", path("web/xkb"));
+    // The runtime carries no OpenGL driver: the web views draw with Qt
+    // Quick's software renderer.
+    setRuntimeVariable("QT_QUICK_BACKEND", "software");
 }
 
 } // namespace

@@ -635,11 +635,11 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         stopPlayer(*two);
     }
     // One build folder, whole, and no temporary folder left.
-    const QStringList afterBoth = QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_EQ(afterBoth, builds);
-    EXPECT_EQ(QDir(build).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral(".used"), QStringLiteral("core"), QStringLiteral("gstreamer-registry.bin"),
-                           QStringLiteral("media"), QStringLiteral("web")}));
+    const auto names = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(names(cache), builds.join(QLatin1Char(' ')));
+    EXPECT_EQ(names(build), QStringLiteral(".used core gstreamer-registry.bin media web"));
     XCloseDisplay(display);
 
     // The extracted disc is as large as the image: it goes, the base

@@ -14,7 +14,7 @@ namespace {
 const char *const kVariables[] = {"FONTCONFIG_FILE", "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_PLUGIN_SCANNER_1_0",
                                   "GST_REGISTRY_1_0", "QTWEBENGINEPROCESS_PATH", "QTWEBENGINE_RESOURCES_PATH",
                                   "QTWEBENGINE_LOCALES_PATH", "LIBGL_DRIVERS_PATH", "XKB_CONFIG_ROOT",
-                                  "MENULOOM_RUNTIME"};
+                                  "MENULOOM_RUNTIME", "QT_QUICK_BACKEND"};
 
 // Keeps the process's variables and plugin paths as they were.
 struct KeptEnvironment {
@@ -99,6 +99,7 @@ TEST(RuntimeFolder, TheRuntimeTheStarterNamesServesItsPartsPluginsFontsElementsA
         {"QTWEBENGINE_LOCALES_PATH", "web/resources/qtwebengine_locales"},
         {"XKB_CONFIG_ROOT", "web/xkb"},
     };
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
     for (const auto &e : expected)
         EXPECT_EQ(qEnvironmentVariable(e.name), runtime.filePath(QString::fromLatin1(e.inside))) << e.name;
     // No OpenGL driver is carried.
