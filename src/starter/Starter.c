@@ -241,6 +241,20 @@ int main(int argc, char **argv)
     mlrc_touch_used(build);
     mlrc_clear_stale(candidates[chosen], packs.build, kUnusedDays, time(NULL));
 
+    /* The player's search path names the lib folders of the media and web
+     * parts, which it unpacks later; the dynamic loader never looks again
+     * in a folder that was missing when it first looked there, so each
+     * part not made yet has an empty one in its place until then. */
+    for (int i = 0; i < 2; ++i) {
+        const char *part = i == 0 ? "media" : "web";
+        const char *pack = mlrc_pack_of(&packs, part);
+        static char folder[MLRC_PATH_SIZE + 64];
+        snprintf(folder, sizeof folder, "%s/%s", build, part);
+        if (pack && !mlrc_part_is_whole(folder, pack)) {
+            snprintf(folder, sizeof folder, "%s/%s/lib", build, part);
+            mlrc_make_folders(folder, 0);
+        }
+    }
     static char player[MLRC_PATH_SIZE + 64];
     snprintf(player, sizeof player, "%s/core/player", build);
     setenv("MENULOOM_STARTED_AS", self, 1);

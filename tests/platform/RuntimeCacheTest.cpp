@@ -198,13 +198,17 @@ TEST(RuntimeCache, HostileOrDamagedArchivesAreRefusedAndLeaveNothing)
 
 TEST(RuntimeCache, APartThatLostAFileOrPartOfOneIsMadeAgain)
 {
-    for (const char *damage : {"removed", "shortened", "stamp cut"}) {
+    for (const char *damage : {"removed", "shortened", "stamp cut", "empty place holder"}) {
         SCOPED_TRACE(damage);
         Cache c;
         ASSERT_TRUE(writeFile(c.pack(), compress(goodArchive())));
         ASSERT_TRUE(c.ensure());
         const QString lib = c.part() + QStringLiteral("/lib/libone.so");
-        if (std::strcmp(damage, "removed") == 0) {
+        if (std::strcmp(damage, "empty place holder") == 0) {
+            // As the starter leaves a part not made yet: its lib folder alone.
+            ASSERT_TRUE(QDir(c.part()).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(c.part() + QStringLiteral("/lib")));
+        } else if (std::strcmp(damage, "removed") == 0) {
             ASSERT_TRUE(QFile::remove(lib));
         } else if (std::strcmp(damage, "shortened") == 0) {
             ASSERT_TRUE(QFile::resize(lib, 100));
