@@ -512,6 +512,10 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     const QString disc = QDir(root).filePath(QStringLiteral("media/disc"));
     run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), disc});
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
+    // So do the caches an earlier run unpacked (in the home, or in the
+    // temporary folder where a home could not be written).
+    for (const char *cache : {"tmp/menuloom-home", "tmp/menuloom-65534"})
+        run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(root).filePath(QString::fromLatin1(cache))});
     for (const char *library : {"libQt6Core.so.6", "libjpeg.so.62", "libX11.so.6"})
         ASSERT_TRUE(run(QStringLiteral("find"), {root, QStringLiteral("-name"), QString::fromLatin1(library)})
                         .all.trimmed()
