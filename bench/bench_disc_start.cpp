@@ -449,13 +449,19 @@ int main(int argc, char **argv)
     goal("plain menu: disc folder", plain.folderMb, "MB", 40, "<= 40 MB", packs_of(plain) + "the rest the project and the starter");
     goal("the every-object sample: disc folder", browser.folderMb, "MB", 250, "<= 250 MB",
          packs_of(browser) + "the rest the project and the starter");
+    // The packs read by then, of those the disc carries (each is read
+    // whole when its part is unpacked).
+    auto packsRead = [&packs_of](const Measured &m, const Moment &t) {
+        return "; the disc's packs: " + packs_of(m) + QStringLiteral("read by then %1 MB in all").arg(double(t.read) / 1e6, 0, 'f', 1).toStdString();
+    };
     goal("plain menu: first start, first paint on a disc", plain.firstPaint.discSeconds(), "s", 5, "<= 5 s",
-         timeParts(plain.firstPaint));
-    goal("media menu: first start", media.firstPaint.discSeconds(), "s", 6, "<= 6 s", timeParts(media.firstPaint));
+         timeParts(plain.firstPaint) + packsRead(plain, plain.firstPaint));
+    goal("media menu: first start", media.firstPaint.discSeconds(), "s", 6, "<= 6 s",
+         timeParts(media.firstPaint) + packsRead(media, media.firstPaint));
     goal("browser menu: first start, first paint", browser.firstPaint.discSeconds(), "s", 6, "<= 6 s",
-         timeParts(browser.firstPaint));
+         timeParts(browser.firstPaint) + packsRead(browser, browser.firstPaint));
     goal("browser menu: first start, browser's page shown", browser.firstBrowser.discSeconds(), "s", 30, "<= 30 s",
-         timeParts(browser.firstBrowser));
+         timeParts(browser.firstBrowser) + packsRead(browser, browser.firstBrowser));
     for (const auto &[name, m] : results) {
         const double limit = 1.2 * m.alonePaint.discSeconds();
         goal(name + " menu: second start, first paint", m.secondPaint.discSeconds(), "s", limit,
