@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -408,9 +409,25 @@ TEST(RuntimeCache, PacksListsAreCheckedLineByLine)
 
 // The player's own use: the media part comes from the disc's packs into
 // the runtime folder the starter named, once; a part the disc does not
-// carry is told.
+// carry is told. In a test program of its own, as the first answer is kept
+// for the program's life (and this one's other tests load the media
+// module on the machine's libraries).
 TEST(RuntimeCache, ThePlayerPreparesAPartOnceFromTheDiscsPacks)
 {
+    if (!qEnvironmentVariableIsSet("MENULOOM_TEST_PREPARE_ALONE")) {
+        QProcess alone;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MENULOOM_TEST_PREPARE_ALONE"), QStringLiteral("1"));
+        alone.setProcessEnvironment(env);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=RuntimeCache.ThePlayerPreparesAPartOnceFromTheDiscsPacks")});
+        ASSERT_TRUE(alone.waitForFinished(60000));
+        const QString out = QString::fromUtf8(alone.readAll());
+        EXPECT_EQ(alone.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        return;
+    }
     QTemporaryDir dir;
     const QString packs = dir.filePath(QStringLiteral("disc/AutoRunRuntime"));
     const QString runtime = dir.filePath(QStringLiteral("cache/0011223344556677"));
