@@ -4,7 +4,10 @@
 // leaves a disc that plays at the next start; where nothing can be
 // written it says why; and a starter counts as the player where a disc's
 // "autorun.exe" is judged.
+#include "AviSamples.h"
+
 #include "sample/SampleProject.h"
+#include "objects/MyMediaPlayer.h"
 #include "objects/ObjectClasses.h"
 #include "storage/CdRootProject.h"
 
@@ -32,7 +35,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 // A CD root with a one-page menu, laid out as saving lays it with the
 // core pack only: the starter as "autorun.exe", the pack and its list.
-void layDisc(const QString &cd)
+void layDisc(const QString &cd, bool media = false)
 {
     registerObjectClasses();
     ASSERT_TRUE(QDir().mkpath(cd));
@@ -41,6 +44,23 @@ void layDisc(const QString &cd)
     SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
                                        QStringLiteral("Starter Disc"), 300, 200);
     main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("Hello"), QRect(10, 10, 100, 20)));
+    if (media) {
+        // A film of one colour in a media player: the page needs the media
+        // part.
+        avisample::Clip clip;
+        clip.width = 16;
+        clip.height = 16;
+        clip.microseconds = 100000;
+        for (int i = 0; i < 20; ++i)
+            clip.frames << QByteArray(16 * 16 * 3, char(200));
+        ASSERT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("film.avi")), avisample::build(clip)));
+        auto *player = new TMMediaPlayer;
+        player->setObjectName(QStringLiteral("MediaPlayer1"));
+        player->common.CommentName = QStringLiteral("Film");
+        player->SetFiles(QStringLiteral("\\film.avi"));
+        player->setGeometry(QRect(10, 40, 160, 140));
+        main.addObject(player);
+    }
     QString error;
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
     QFile list(QDir(kPacks).filePath(QStringLiteral("packs.list")));
@@ -49,10 +69,11 @@ void layDisc(const QString &cd)
     ASSERT_TRUE(QDir().mkpath(runtime));
     QByteArray text;
     for (const QByteArray &line : list.readAll().split('\n')) {
-        if (line.startsWith("menuloom-packs") || line.startsWith("build") || line.startsWith("core "))
+        const bool part = line.startsWith("core ") || (media && line.startsWith("media "));
+        if (line.startsWith("menuloom-packs") || line.startsWith("build") || part)
             text += line + '\n';
-        if (line.startsWith("core ")) {
-            const QString name = QString::fromUtf8(line.mid(5));
+        if (part) {
+            const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
             ASSERT_TRUE(QFile::copy(QDir(kPacks).filePath(name), QDir(runtime).filePath(name)));
         }
     }
@@ -145,6 +166,36 @@ TEST(Starter, StartsThePlayerFromItsCacheAndAStartKilledAtAnyStepLeavesADiscThat
         EXPECT_FALSE(next.crashed);
         EXPECT_TRUE(next.out.contains(QStringLiteral("painted"))) << next.err.toStdString();
         // What the killed start left half-made is gone.
+        EXPECT_TRUE(leftovers(home).isEmpty()) << leftovers(home).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The player makes the media part the first time a page needs it, with the
+// starter's code: killed at each step of that, the next start plays.
+TEST(Starter, APlayerKilledAtAnyStepOfMakingAPartLeavesADiscThatPlays)
+{
+    QTemporaryDir dir;
+    const QString cd = dir.filePath(QStringLiteral("disc"));
+    ASSERT_NO_FATAL_FAILURE(layDisc(cd, true));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    const QMap<QString, QString> counting{{QStringLiteral("MENULOOM_TEST_PART_STEP"), QStringLiteral("0")}};
+    const Start first = start(cd, home, counting);
+    ASSERT_TRUE(first.out.contains(QStringLiteral("painted"))) << first.err.toStdString();
+    const int steps = int(first.err.count(QRegularExpression(QStringLiteral("part step: \\d+"))));
+    if (steps == 0)
+        GTEST_SKIP() << "this player makes its media part after its first paint";
+    ASSERT_GE(steps, 5) << first.err.toStdString();
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(k);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        const Start killed = start(cd, home, {{QStringLiteral("MENULOOM_TEST_PART_STEP"), QString::number(k)}});
+        EXPECT_TRUE(killed.crashed) << killed.err.toStdString();
+        const Start next = start(cd, home, counting);
+        EXPECT_TRUE(next.out.contains(QStringLiteral("painted"))) << next.err.toStdString();
+        // Made again unless the killed start had put it in place.
+        EXPECT_EQ(next.err.contains(QStringLiteral("part step: 1 ")), k < steps) << next.err.toStdString();
         EXPECT_TRUE(leftovers(home).isEmpty()) << leftovers(home).join(QLatin1Char(' ')).toStdString();
     }
 }
