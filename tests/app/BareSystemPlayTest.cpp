@@ -319,8 +319,8 @@ void writeMenu(const QString &cd)
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
 }
 
-// The designer (test build) beside the shipped player and the runtime
-// publishes the CD root as an ISO image.
+// The designer (test build) beside the shipped player and the runtime's
+// packs publishes the CD root as an ISO image.
 void publishImage(const QString &designerFolder, const QString &cd, const QString &iso)
 {
     const QString built = QStringLiteral(MENULOOM_TEST_BUILD_DIR "/Menuloom.exe");
@@ -329,8 +329,8 @@ void publishImage(const QString &designerFolder, const QString &cd, const QStrin
     QFile::setPermissions(designer, QFile::permissions(built));
     const QString shipped = QStringLiteral(MENULOOM_SHIPPED_DIR "/VeriDede.exe");
     ASSERT_TRUE(QFile::copy(shipped, QDir(designerFolder).filePath(QStringLiteral("VeriDede.exe"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunRuntime"),
-                            QDir(designerFolder).filePath(QStringLiteral("AutoRunRuntime"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks"),
+                            QDir(designerFolder).filePath(QStringLiteral("AutoRunPacks"))));
     ASSERT_TRUE(writeFile(QDir(designerFolder).filePath(QStringLiteral("Menuloom.ini")),
                           "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n"));
     const QString steps = QDir(designerFolder).filePath(QStringLiteral("steps.txt"));
