@@ -1,29 +1,31 @@
 // The player's start from a disc: for three sample projects (a plain menu,
-// one with a media player, one with a browser) laid out as saving lays them
-// (the player as "autorun.exe", the project, and beside them the parts of
-// the runtime the project needs), the runtime's size and the bytes read
-// from the disc folder before the player's first paint, with a cold page
-// cache. Each project is also played as it was before the disc carried its
-// runtime: the player alone, on this machine's libraries.
+// one with a media player, one with a browser and every other object) laid
+// out as saving lays them ("autorun.exe" the starter, the project, and
+// beside them "AutoRunRuntime" with the packs the project needs and their
+// list), the disc folder's size and the time to the player's first paint
+// (and, with a browser, to the browser's page) for a first start (a fresh
+// home, so an empty cache: the starter unpacks the core pack, the player
+// the media and web packs) and for a second start (the same home, the disc
+// cold again). Each project is also played as it was before the disc
+// carried its runtime: the player alone, on this machine's libraries, the
+// reference for the second start.
 //
 // How it is measured: each disc folder is made into a file system image
 // (ext2, with mke2fs -d), attached read-only to a loop device whose
 // read-ahead is set to an optical drive's usual 128 KiB, and mounted
 // read-only afresh before each run, so that the page cache holds none of
-// it. The player (the test build, whose benchmark hook ends it at its
-// first paint) is started from the mount; the bytes read are the device's
-// sectors read (/sys/block/loopN/stat) during the run, read-ahead
-// included, as a drive would read them, and the files read are those
-// mincore finds in the cache afterwards. Font configuration's caches of
-// the disc's font folders are removed before each run: every run is a
-// first start from the disc. An optical disc reads about
-// 7 MB/s and seeks in about 0.1 s: the time printed for the disc is
-// bytes / 7 MB/s + 0.1 s per file read. Needs root (loop devices).
+// it. The starter is the test build's (its player's benchmark hook prints
+// the first paint, and the browser's page, and ends it); the bytes read
+// are the device's sectors read (/sys/block/loopN/stat) up to that moment,
+// read-ahead included, as a drive would read them, and the files read are
+// those mincore finds in the cache then. An optical disc reads about
+// 7 MB/s and seeks in about 0.1 s: the time printed for a disc is the time
+// measured here plus bytes / 7 MB/s plus 0.1 s per file read. Needs root
+// (loop devices).
 //
 // Run it on an X server, by hand, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_disc_start [rounds]
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -46,6 +48,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <map>
 #include <vector>
 
 extern char **environ;
@@ -159,43 +162,40 @@ struct MountedDisc {
     }
 };
 
-struct Run {
-    double ms = 0;
+// What a run saw at one moment: the time since the start, and the bytes
+// and files read from the disc by then.
+struct Moment {
+    double ms = -1;
     qint64 read = 0;
     int filesRead = 0;
+    // The time on a real drive: that time, the bytes at 7 MB/s and a seek
+    // for each file.
+    double discSeconds() const { return ms / 1000.0 + double(read) / 7e6 + 0.1 * filesRead; }
+};
+
+struct Run {
+    Moment painted, browser;
     bool cold = true;
 };
 
-// Font configuration keeps what it learnt of a font folder in a cache file
-// named after the folder's path, in the machine's cache folder and the
-// user's: each run removes those of the disc's font folders, so that it
-// starts as the first start from a disc does.
-void forgetFontCaches(const QString &folder)
+// The disc's files in the page cache and the device's bytes read now.
+Moment now(const MountedDisc &disc, const QStringList &files, qint64 sectorsBefore, Clock::time_point start)
 {
-    QStringList fontFolders;
-    QDirIterator it(QDir(folder).filePath(QStringLiteral("AutoRunRuntime/fonts")), QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        fontFolders << it.next();
-    fontFolders << QDir(folder).filePath(QStringLiteral("AutoRunRuntime/fonts"));
-    const QString home = QDir::homePath();
-    const QString userCache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME")
-                                  ? home + QStringLiteral("/.cache")
-                                  : qEnvironmentVariable("XDG_CACHE_HOME");
-    for (const QString &fonts : fontFolders) {
-        const QString key = QString::fromLatin1(
-            QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(fonts)), QCryptographicHash::Md5).toHex());
-        for (const QString &caches : {QStringLiteral("/var/cache/fontconfig"), userCache + QStringLiteral("/fontconfig")})
-            for (const QString &file : QDir(caches).entryList({key + QStringLiteral("-*")}, QDir::Files))
-                QFile::remove(QDir(caches).filePath(file));
-    }
+    Moment m;
+    m.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    m.read = (sectorsRead(disc.loop) - sectorsBefore) * 512;
+    for (const QString &f : files)
+        if (residentBytes(f) > 0)
+            ++m.filesRead;
+    return m;
 }
 
-Run runOnce(const QString &image, const QString &mount)
+// One start of "autorun.exe" from the image mounted afresh, with `home`
+// as the user's home; with `browser` it runs on to the browser's page.
+Run runOnce(const QString &image, const QString &mount, const QString &home, bool browser)
 {
     MountedDisc disc(image, mount);
     const QString folder = mount;
-    forgetFontCaches(folder);
     const QStringList files = filesBelow(folder);
     Run r;
     for (const QString &f : files)
@@ -204,9 +204,11 @@ Run runOnce(const QString &image, const QString &mount)
     const qint64 sectorsBefore = sectorsRead(disc.loop);
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, "MENULOOM_TEST_HOOK=", 19) != 0)
+        if (std::strncmp(*e, "MENULOOM_", 9) != 0 && std::strncmp(*e, "HOME=", 5) != 0 &&
+            std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0)
             env.emplace_back(*e);
-    env.emplace_back("MENULOOM_TEST_HOOK=painted");
+    env.emplace_back(browser ? "MENULOOM_TEST_HOOK=painted-then-browser" : "MENULOOM_TEST_HOOK=painted");
+    env.emplace_back("HOME=" + QFile::encodeName(home).toStdString());
     std::vector<char *> envp;
     for (auto &e : env)
         envp.push_back(e.data());
@@ -230,22 +232,24 @@ Run runOnce(const QString &image, const QString &mount)
     std::string text;
     char buffer[256];
     pollfd p{out[0], POLLIN, 0};
-    while (text.find("painted") == std::string::npos && ::poll(&p, 1, 120000) > 0) {
+    const char *last = browser ? "browser-shown" : "painted";
+    while (text.find(last) == std::string::npos && text.find("no-browser") == std::string::npos &&
+           ::poll(&p, 1, 120000) > 0) {
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
         if (n <= 0)
             break;
         text.append(buffer, size_t(n));
+        if (r.painted.ms < 0 && text.find("painted") != std::string::npos)
+            r.painted = now(disc, files, sectorsBefore, start);
+        if (r.browser.ms < 0 && text.find("browser-shown") != std::string::npos)
+            r.browser = now(disc, files, sectorsBefore, start);
     }
-    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     ::close(out[0]);
+    ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (text.find("painted") == std::string::npos)
-        die(QStringLiteral("%1 did not paint").arg(folder));
-    r.read = (sectorsRead(disc.loop) - sectorsBefore) * 512;
-    for (const QString &f : files)
-        if (residentBytes(f) > 0)
-            ++r.filesRead;
+    if (r.painted.ms < 0)
+        die(QStringLiteral("%1 did not paint: %2").arg(folder, QString::fromStdString(text)));
     return r;
 }
 
@@ -255,11 +259,69 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The median of each field over the runs.
+Moment medianOf(const std::vector<Moment> &moments)
+{
+    std::vector<double> ms, read, files;
+    for (const Moment &m : moments) {
+        ms.push_back(m.ms);
+        read.push_back(double(m.read));
+        files.push_back(m.filesRead);
+    }
+    Moment m;
+    m.ms = median(ms);
+    m.read = qint64(median(read));
+    m.filesRead = int(median(files));
+    return m;
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QString &f : filesBelow(folder))
+        bytes += QFileInfo(f).size();
+    return bytes;
+}
+
 struct Disc {
     const char *name;
     const char *sample;
     QStringList parts;
+    bool browser;
 };
+
+struct Measured {
+    double folderMb = 0;
+    Moment firstPaint, firstBrowser, secondPaint, secondBrowser, alonePaint, aloneBrowser;
+    bool cold = true;
+    // What the disc's packs weigh, by part.
+    QList<QPair<QString, double>> packsMb;
+};
+
+// The packs.list of the build with only `parts`.
+QByteArray listOf(const QString &packs, const QStringList &parts)
+{
+    QFile list(QDir(packs).filePath(QStringLiteral("packs.list")));
+    if (!list.open(QIODevice::ReadOnly))
+        die(QStringLiteral("no %1: build the menuloom_runtime target").arg(list.fileName()));
+    QByteArray out;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString key = QString::fromUtf8(line.split(' ').value(0));
+        if (line.isEmpty())
+            continue;
+        if (key == QStringLiteral("menuloom-packs") || key == QStringLiteral("build") || parts.contains(key))
+            out += line + '\n';
+    }
+    return out;
+}
+
+void writeFileOrDie(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        die(QStringLiteral("cannot write %1").arg(path));
+}
 
 } // namespace
 
@@ -269,68 +331,144 @@ int main(int argc, char **argv)
         die(QStringLiteral("needs root: the discs are mounted from loop devices"));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const QString designer = QStringLiteral(MENULOOM_DESIGNER_DIR);
-    const QString runtime = QDir(designer).filePath(QStringLiteral("AutoRunRuntime"));
+    const QString packs = QStringLiteral(MENULOOM_TEST_PACKS_DIR);
     const QString work = QDir(QStringLiteral(MENULOOM_BENCH_DIR)).filePath(QStringLiteral("disc-start"));
     QDir(work).removeRecursively();
     const Disc discs[] = {
-        {"plain", "Sample - CommentText GraphicComment", {"core"}},
-        {"media", "Sample - MediaPlayer", {"core", "media"}},
-        {"browser", "Sample - Browser Avi Flash And all object", {"core", "media", "web"}},
+        {"plain", "Sample - CommentText GraphicComment", {QStringLiteral("core")}, false},
+        {"media", "Sample - MediaPlayer", {QStringLiteral("core"), QStringLiteral("media")}, false},
+        {"browser", "Sample - Browser Avi Flash And all object",
+         {QStringLiteral("core"), QStringLiteral("media"), QStringLiteral("web")}, true},
     };
-    std::printf("%-8s %-12s %12s %14s %8s %12s %14s\n", "project", "layout", "runtime MB", "read MB", "files",
-                "paint ms", "on a disc s");
-    bool plainWithin = true;
+    std::map<std::string, Measured> results;
+    std::printf("%-8s %-13s %10s %9s %6s %9s %9s %9s %9s %9s\n", "project", "start", "folder MB", "read MB", "files",
+                "paint ms", "paint s", "page MB", "page ms", "page s");
+    auto row = [](const char *project, const char *start, double folderMb, const Moment &paint, const Moment &page,
+                  bool cold) {
+        std::printf("%-8s %-13s %10.1f %9.1f %6d %9.0f %9.2f", project, start, folderMb, double(paint.read) / 1e6,
+                    paint.filesRead, paint.ms, paint.discSeconds());
+        if (page.ms >= 0)
+            std::printf(" %9.1f %9.0f %9.2f", double(page.read) / 1e6, page.ms, page.discSeconds());
+        std::printf("%s\n", cold ? "" : "  (cache not cold)");
+        std::fflush(stdout);
+    };
     for (const Disc &d : discs) {
+        Measured &m = results[d.name];
         for (const bool withRuntime : {false, true}) {
             const QString folder = QDir(work).filePath(QString::fromLatin1(d.name) +
                                                        (withRuntime ? QStringLiteral("-disc") : QStringLiteral("-alone")));
             copyTree(QDir(designer).filePath(QString::fromLatin1(d.sample)), folder);
-            copyWithModes(QStringLiteral(MENULOOM_PROGRAM), QDir(folder).filePath(QStringLiteral("autorun.exe")));
-            qint64 runtimeBytes = 0;
             if (withRuntime) {
-                for (const QString &part : d.parts) {
-                    QFile list(QDir(runtime).filePath(part + QStringLiteral(".list")));
-                    if (!list.open(QIODevice::ReadOnly))
-                        die(QStringLiteral("no runtime list %1: build the menuloom_runtime target").arg(list.fileName()));
-                    for (const QByteArray &line : list.readAll().split('\n')) {
-                        const QString name = QString::fromUtf8(line.trimmed());
-                        if (name.isEmpty())
-                            continue;
-                        const QString target = QDir(folder).filePath(QStringLiteral("AutoRunRuntime/") + name);
-                        if (QFileInfo::exists(target))
-                            continue;
-                        copyWithModes(QDir(runtime).filePath(name), target);
-                        runtimeBytes += QFileInfo(target).size();
-                    }
+                // As saving lays a disc: the starter as "autorun.exe", the
+                // packs of the parts the project needs and their list.
+                copyWithModes(QDir(packs).filePath(QStringLiteral("starter")),
+                              QDir(folder).filePath(QStringLiteral("autorun.exe")));
+                const QByteArray list = listOf(packs, d.parts);
+                writeFileOrDie(QDir(folder).filePath(QStringLiteral("AutoRunRuntime/packs.list")), list);
+                for (const QByteArray &line : list.split('\n')) {
+                    const QList<QByteArray> words = line.split(' ');
+                    if (words.size() != 2 || !d.parts.contains(QString::fromUtf8(words[0])))
+                        continue;
+                    const QString name = QString::fromUtf8(words[1]);
+                    copyWithModes(QDir(packs).filePath(name),
+                                  QDir(folder).filePath(QStringLiteral("AutoRunRuntime/") + name));
+                    m.packsMb << qMakePair(QString::fromUtf8(words[0]), double(QFileInfo(QDir(packs).filePath(name)).size()) / 1e6);
                 }
+            } else {
+                copyWithModes(QStringLiteral(MENULOOM_PROGRAM), QDir(folder).filePath(QStringLiteral("autorun.exe")));
             }
-            // The image holds the folder with room to spare.
-            qint64 bytes = 0;
-            for (const QString &f : filesBelow(folder))
-                bytes += QFileInfo(f).size();
+            const qint64 bytes = folderBytes(folder);
+            if (withRuntime)
+                m.folderMb = double(bytes) / 1e6;
             const QString image = folder + QStringLiteral(".img");
             command(QStringLiteral("mke2fs"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ext2"),
                                                QStringLiteral("-d"), folder, image,
                                                QString::number(bytes / 1024 * 5 / 4 + 65536) + QStringLiteral("k")});
-            std::vector<double> ms, read, files;
-            bool cold = true;
+            std::vector<Moment> firstPaint, firstPage, secondPaint, secondPage;
             for (int i = 0; i < rounds; ++i) {
-                const Run r = runOnce(image, folder + QStringLiteral(".mnt"));
-                ms.push_back(r.ms);
-                read.push_back(double(r.read));
-                files.push_back(r.filesRead);
-                cold = cold && r.cold;
+                // A fresh home: the cache is empty.
+                const QString home = QDir(work).filePath(QStringLiteral("home-%1-%2").arg(QString::fromLatin1(d.name)).arg(i));
+                QDir(home).removeRecursively();
+                QDir().mkpath(home);
+                const Run first = runOnce(image, folder + QStringLiteral(".mnt"), home, d.browser);
+                firstPaint.push_back(first.painted);
+                firstPage.push_back(first.browser);
+                m.cold = m.cold && first.cold;
+                if (withRuntime) {
+                    const Run second = runOnce(image, folder + QStringLiteral(".mnt"), home, d.browser);
+                    secondPaint.push_back(second.painted);
+                    secondPage.push_back(second.browser);
+                    m.cold = m.cold && second.cold;
+                }
+                QDir(home).removeRecursively();
             }
-            const double readMb = median(read) / 1e6;
-            const double discSeconds = readMb / 7.0 + 0.1 * median(files);
-            std::printf("%-8s %-12s %12.1f %14.1f %8.0f %12.0f %14.1f%s\n", d.name,
-                        withRuntime ? "with runtime" : "player alone", double(runtimeBytes) / 1e6, readMb,
-                        median(files), median(ms), discSeconds, cold ? "" : "  (cache not cold)");
-            if (withRuntime && std::strcmp(d.name, "plain") == 0 && readMb > 15.0)
-                plainWithin = false;
+            if (withRuntime) {
+                m.firstPaint = medianOf(firstPaint);
+                m.firstBrowser = d.browser ? medianOf(firstPage) : Moment{};
+                m.secondPaint = medianOf(secondPaint);
+                m.secondBrowser = d.browser ? medianOf(secondPage) : Moment{};
+                row(d.name, "first start", m.folderMb, m.firstPaint, m.firstBrowser, m.cold);
+                row(d.name, "second start", m.folderMb, m.secondPaint, m.secondBrowser, m.cold);
+            } else {
+                m.alonePaint = medianOf(firstPaint);
+                m.aloneBrowser = d.browser ? medianOf(firstPage) : Moment{};
+                row(d.name, "player alone", double(bytes) / 1e6, m.alonePaint, m.aloneBrowser, m.cold);
+            }
+            QFile::remove(image);
         }
     }
-    std::printf("plain menu read before its first paint at most 15 MB: %s\n", plainWithin ? "yes" : "NO");
+
+    // The goals.
+    std::printf("\n%-48s %10s %12s  %s\n", "", "figure", "goal", "");
+    int missed = 0;
+    auto goal = [&missed](const std::string &what, double figure, const char *unit, double limit,
+                          const std::string &goalText, const std::string &where) {
+        const bool met = figure >= 0 && figure <= limit;
+        std::printf("%-48s %8.1f %-3s %12s  %s\n", what.c_str(), figure, unit, goalText.c_str(), met ? "met" : "NOT MET");
+        if (!met) {
+            ++missed;
+            std::printf("    where it goes: %s\n", where.c_str());
+        }
+    };
+    auto packs_of = [](const Measured &m) {
+        std::string text;
+        for (const auto &p : m.packsMb)
+            text += QStringLiteral("%1 pack %2 MB, ").arg(p.first).arg(p.second, 0, 'f', 1).toStdString();
+        return text;
+    };
+    auto timeParts = [](const Moment &t) {
+        return QStringLiteral("%1 s measured here, %2 MB read at 7 MB/s (%3 s), %4 files opened (%5 s)")
+            .arg(t.ms / 1000.0, 0, 'f', 2)
+            .arg(double(t.read) / 1e6, 0, 'f', 1)
+            .arg(double(t.read) / 7e6, 0, 'f', 2)
+            .arg(t.filesRead)
+            .arg(0.1 * t.filesRead, 0, 'f', 1)
+            .toStdString();
+    };
+    const Measured &plain = results["plain"], &media = results["media"], &browser = results["browser"];
+    goal("plain menu: disc folder", plain.folderMb, "MB", 40, "<= 40 MB", packs_of(plain) + "the rest the project and the starter");
+    goal("the every-object sample: disc folder", browser.folderMb, "MB", 250, "<= 250 MB",
+         packs_of(browser) + "the rest the project and the starter");
+    // The packs read by then, of those the disc carries (each is read
+    // whole when its part is unpacked).
+    auto packsRead = [&packs_of](const Measured &m, const Moment &t) {
+        return "; the disc's packs: " + packs_of(m) + QStringLiteral("read by then %1 MB in all").arg(double(t.read) / 1e6, 0, 'f', 1).toStdString();
+    };
+    goal("plain menu: first start, first paint on a disc", plain.firstPaint.discSeconds(), "s", 5, "<= 5 s",
+         timeParts(plain.firstPaint) + packsRead(plain, plain.firstPaint));
+    goal("media menu: first start", media.firstPaint.discSeconds(), "s", 6, "<= 6 s",
+         timeParts(media.firstPaint) + packsRead(media, media.firstPaint));
+    goal("browser menu: first start, first paint", browser.firstPaint.discSeconds(), "s", 6, "<= 6 s",
+         timeParts(browser.firstPaint) + packsRead(browser, browser.firstPaint));
+    goal("browser menu: first start, browser's page shown", browser.firstBrowser.discSeconds(), "s", 30, "<= 30 s",
+         timeParts(browser.firstBrowser) + packsRead(browser, browser.firstBrowser));
+    for (const auto &[name, m] : results) {
+        const double limit = 1.2 * m.alonePaint.discSeconds();
+        goal(name + " menu: second start, first paint", m.secondPaint.discSeconds(), "s", limit,
+             QStringLiteral("<= %1 s").arg(limit, 0, 'f', 2).toStdString(),
+             timeParts(m.secondPaint) + "; the player alone: " + timeParts(m.alonePaint));
+    }
+    std::printf("goals not met: %d\n", missed);
     QDir(work).removeRecursively();
-    return plainWithin ? 0 : 1;
+    return missed == 0 ? 0 : 1;
 }

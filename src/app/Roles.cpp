@@ -15,6 +15,7 @@
 #include "platform/BuiltInSounds.h"
 #include "platform/Fonts.h"
 #include "platform/MediaPlayback.h"
+#include "platform/RuntimeParts.h"
 #include "platform/Seams.h"
 #include "player/Actions.h"
 #include "player/AutoRunForm.h"
@@ -44,6 +45,9 @@
 
 QString runningFolder(const QString &program)
 {
+    // A disc's starter names itself: its folder is the disc's.
+    if (const QString starter = startedAsProgram(); starter != QStringLiteral("/proc/self/exe"))
+        return QFileInfo(starter).absolutePath();
     if (program.contains(QLatin1Char('/')))
         return QFileInfo(program).absolutePath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2);
@@ -97,7 +101,9 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     const CdRootProject found = locateCdRootProject(folder);
     // A folder with nothing to play is told in a box, not shown as a bare
     // window; so is a project without pages.
-    const QString self = QStringLiteral("/proc/self/exe");
+    // The program the player was started as: the disc's starter, which
+    // may carry the packed project, or the player itself.
+    const QString self = startedAsProgram();
     QString unplayable = unplayableReason(folder, found, self);
     bool loaded = false;
     if (!unplayable.isEmpty()) {
@@ -106,8 +112,9 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
         loaded = playerLoader().LoadPlayerProjectFolder(*mainWindow, found.path, folder);
         read = true;
     } else if (found.kind == CdRootProject::Kind::Executable) {
-        // The packed data is read from the running file itself, whatever
-        // path it was started by.
+        // The packed data is read from the file the player was started as
+        // (the disc's starter, or the running program), whatever path it
+        // was started by.
         loaded = playerLoader().LoadPlayerProjectExecutable(*mainWindow, self, folder);
         read = true;
     }

@@ -2,6 +2,7 @@
 
 #include "designer/saving/PlayerRuntime.h"
 #include "platform/Fonts.h"
+#include "platform/RuntimeParts.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -10,13 +11,60 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+
+void set(const char *name, const QString &path)
+{
+    setRuntimeVariable(name, QFile::encodeName(path));
+}
+
+// The runtime that a disc's starter unpacked into the user's cache: the
+// core part is there; the media and web parts come when a page first needs
+// them, and their paths are set now for then.
+void useUnpackedRuntime(const QDir &runtime)
+{
+    auto path = [&runtime](const char *relative) { return runtime.filePath(QString::fromLatin1(relative)); };
+    // Only the runtime's plugins: those of another Qt on the machine would
+    // not load into this one. The parts' own plugins are added as each is
+    // made ready.
+    QStringList plugins{path("core/plugins")};
+    for (const char *part : {"media/plugins", "web/plugins"})
+        if (QFileInfo(path(part)).isDir())
+            plugins << path(part);
+    QCoreApplication::setLibraryPaths(plugins);
+    set("FONTCONFIG_FILE", path("core/fonts/fonts.conf"));
+    useRuntimeFonts(path("core/fonts"));
+    set("GST_PLUGIN_SYSTEM_PATH_1_0", path("media/gstreamer"));
+    set("GST_PLUGIN_SCANNER_1_0", path("media/gstreamer/gst-plugin-scanner"));
+    // What GStreamer learns of the elements is kept beside them: the
+    // folder is this build's alone.
+    set("GST_REGISTRY_1_0", path("gstreamer-registry.bin"));
+    set("QTWEBENGINEPROCESS_PATH", path("web/QtWebEngineProcess"));
+    set("QTWEBENGINE_RESOURCES_PATH", path("web/resources"));
+    set("QTWEBENGINE_LOCALES_PATH", path("web/resources/qtwebengine_locales"));
+    // The web engine makes its keyboard map from these files, which a
+    // machine may lack; the player's own windows take theirs from the X
+    // server.
+    set("XKB_CONFIG_ROOT", path("web/xkb"));
+    // The runtime carries no OpenGL driver: the web views draw with Qt
+    // Quick's software renderer.
+    setRuntimeVariable("QT_QUICK_BACKEND", "software");
+}
+
+} // namespace
+
 bool useRuntimeFolder(const QString &programFolder)
 {
+    const QString unpacked = runtimeFolder();
+    if (!unpacked.isEmpty()) {
+        useUnpackedRuntime(QDir(unpacked));
+        return true;
+    }
     const QDir runtime(QDir(programFolder).filePath(QString::fromLatin1(publish::RuntimeFolderName)));
     if (!QFileInfo(runtime.filePath(QStringLiteral("lib"))).isDir())
         return false;
-    auto set = [&runtime](const char *name, const char *relative) {
-        qputenv(name, QFile::encodeName(runtime.filePath(QString::fromLatin1(relative))));
+    auto setRelative = [&runtime](const char *name, const char *relative) {
+        set(name, runtime.filePath(QString::fromLatin1(relative)));
     };
     // Only the runtime's plugins: those of another Qt on the machine would
     // not load into this one.
@@ -24,10 +72,10 @@ bool useRuntimeFolder(const QString &programFolder)
     // Font configuration scans only the face that draws the stored
     // sans-serif faces and stands in for any other; the rest are taken in
     // when a text asks for them.
-    set("FONTCONFIG_FILE", "fonts/fonts.conf");
+    setRelative("FONTCONFIG_FILE", "fonts/fonts.conf");
     useRuntimeFonts(runtime.filePath(QStringLiteral("fonts")));
-    set("GST_PLUGIN_SYSTEM_PATH_1_0", "gstreamer");
-    set("GST_PLUGIN_SCANNER_1_0", "gstreamer/gst-plugin-scanner");
+    setRelative("GST_PLUGIN_SYSTEM_PATH_1_0", "gstreamer");
+    setRelative("GST_PLUGIN_SCANNER_1_0", "gstreamer/gst-plugin-scanner");
     // GStreamer keeps what it learnt of its elements in a registry file in
     // the user's cache. Each disc's elements get one of their own, named
     // after the folder and its time, so that the registry of another disc
@@ -41,13 +89,12 @@ bool useRuntimeFolder(const QString &programFolder)
             QCryptographicHash::Sha1).toHex().left(16);
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         if (!cache.isEmpty())
-            qputenv("GST_REGISTRY_1_0", QFile::encodeName(QDir(cache).filePath(
-                                            QStringLiteral("AutoRun/gstreamer/registry-%1.bin")
-                                                .arg(QString::fromLatin1(key)))));
+            set("GST_REGISTRY_1_0", QDir(cache).filePath(QStringLiteral("AutoRun/gstreamer/registry-%1.bin")
+                                                            .arg(QString::fromLatin1(key))));
     }
-    set("QTWEBENGINEPROCESS_PATH", "QtWebEngineProcess");
-    set("QTWEBENGINE_RESOURCES_PATH", "resources");
-    set("QTWEBENGINE_LOCALES_PATH", "resources/qtwebengine_locales");
-    set("LIBGL_DRIVERS_PATH", "dri");
+    setRelative("QTWEBENGINEPROCESS_PATH", "QtWebEngineProcess");
+    setRelative("QTWEBENGINE_RESOURCES_PATH", "resources");
+    setRelative("QTWEBENGINE_LOCALES_PATH", "resources/qtwebengine_locales");
+    setRelative("LIBGL_DRIVERS_PATH", "dri");
     return true;
 }

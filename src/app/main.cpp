@@ -4,12 +4,18 @@
 #include "app/MainStack.h"
 #include "app/Roles.h"
 
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const StartupPlan plan = planStartup(QString::fromLocal8Bit(argv[0]), arguments);
+    // Started by a disc's starter, the player takes its name from the
+    // starter's file.
+    const char *starter = std::getenv("MENULOOM_STARTED_AS");
+    const StartupPlan plan =
+        planStartup(QString::fromLocal8Bit(starter && starter[0] == '/' ? starter : argv[0]), arguments);
     if (plan.role == AppRole::None)
         return 0;
     // Before anything is made: this may start the program again in place.

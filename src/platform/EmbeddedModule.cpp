@@ -1,5 +1,8 @@
 #include "platform/EmbeddedModule.h"
 
+#include "platform/RuntimeParts.h"
+
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +13,17 @@ void *loadEmbeddedModule(const char *name, const unsigned char *begin, const uns
     if (begin >= end) {
         error = "the program carries no module";
         return nullptr;
+    }
+    // The libraries the media and web engine modules link come with their
+    // part of the runtime, which a player started from a disc unpacks the
+    // first time; it is ready at once when it was made before.
+    const bool media = std::strcmp(name, "menuloom-media") == 0;
+    if (media || std::strcmp(name, "menuloom-web-engine") == 0) {
+        QString why;
+        if (!prepareRuntimePart(media ? RuntimePart::Media : RuntimePart::Web, &why)) {
+            error = why.toStdString();
+            return nullptr;
+        }
     }
     const int fd = memfd_create(name, MFD_CLOEXEC);
     if (fd < 0) {

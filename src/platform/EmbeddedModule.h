@@ -6,6 +6,9 @@
 #include <string>
 
 // Loads the module whose bytes lie in [begin, end); `name` names the
-// in-memory file. Null with the reason in `error` when it cannot be loaded.
+// in-memory file. The media module ("menuloom-media") and the web engine
+// module ("menuloom-web-engine") are loaded once their part of the
+// runtime is ready (prepareRuntimePart). Null with the reason in `error`
+// when it cannot be loaded.
 void *loadEmbeddedModule(const char *name, const unsigned char *begin, const unsigned char *end,
                          std::string &error);

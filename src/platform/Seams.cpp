@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationTitle.h"
 #include "platform/EmbeddedMedia.h"
+#include "platform/RuntimeParts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -172,6 +173,8 @@ bool openWithDesktop(const QString &target, const QUrl &url, const QString &show
     auto *process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    // The machine's programs run on their own libraries, not the runtime's.
+    process->setProcessEnvironment(machineEnvironment());
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(process, &QProcess::finished, process,
@@ -209,6 +212,7 @@ public:
         process.setProgram(program);
         process.setArguments(arguments);
         process.setWorkingDirectory(workingFolder);
+        process.setProcessEnvironment(machineEnvironment());
         if (process.startDetached())
             return true;
         tellShellFailure(shelltext::NotStarted, QDir::toNativeSeparators(program), process.errorString());
@@ -226,6 +230,7 @@ public:
         auto *process = new QProcess;
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setStandardInputFile(QProcess::nullDevice());
+        process->setProcessEnvironment(machineEnvironment());
         QObject::connect(process, &QProcess::finished, process,
                          [process, path](int code, QProcess::ExitStatus status) {
                              if (status != QProcess::NormalExit || code != 0) {

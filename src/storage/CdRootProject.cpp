@@ -109,6 +109,13 @@ bool holdsAppendedFiles(QFile &file)
     return end < quint64(file.size());
 }
 
+// Whether `file` is a disc's starter, which starts the player from the
+// user's cache: its first bytes hold its mark.
+bool isStarter(QFile &file)
+{
+    return file.seek(0) && file.read(qint64(64) << 10).contains(QByteArrayLiteral("MENULOOM-AUTORUN-STARTER-1"));
+}
+
 bool sameBytes(QFile &a, QFile &b)
 {
     if (a.size() != b.size() || !a.seek(0) || !b.seek(0))
@@ -135,7 +142,7 @@ QString damagedExecutableReason(const QString &exe, const QString &player)
     // least the project's files behind the program.
     if (holdsIndexEntry(file, qint64(8) << 20) || holdsAppendedFiles(file))
         return QStringLiteral("it holds the files of a packed project, but the end that lists them is missing");
-    if (player.isEmpty())
+    if (player.isEmpty() || isStarter(file))
         return {};
     QFile program(player);
     if (!program.open(QIODevice::ReadOnly) || sameBytes(file, program))

@@ -32,7 +32,8 @@ bool cdRootHoldsProject(const QString &root);
 // Why `exe`, an "autorun.exe" without the pack's trailer, is a damaged
 // single executable rather than a bare player: it holds the first entry of
 // the pack's index or files appended behind the program, or it differs from
-// `player` (the player program, when one is given). Empty when it is none
+// `player` (the player program, when one is given) and is no disc's starter
+// either (which starts that player from the user's cache). Empty when it is none
 // of these, when it carries the trailer (its reader judges it) and when it
 // cannot be read.
 QString damagedExecutableReason(const QString &exe, const QString &player = QString());

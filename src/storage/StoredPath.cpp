@@ -129,7 +129,10 @@ QString ExeFolder()
 {
     if (!QCoreApplication::instance())
         return QString();
-    const QString exe = QCoreApplication::applicationFilePath();
+    // A player started by a disc's starter runs from the user's cache: its
+    // folder is the starter's, on the disc.
+    const QString starter = qEnvironmentVariable("MENULOOM_STARTED_AS");
+    const QString exe = starter.startsWith(QLatin1Char('/')) ? starter : QCoreApplication::applicationFilePath();
     const qsizetype slash = exe.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : exe.left(slash);
 }

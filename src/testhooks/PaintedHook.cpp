@@ -2,6 +2,7 @@
 
 #include "objects/MyFlash.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -95,6 +96,67 @@ private:
     bool m_painted = false;
 };
 
+// Ends the program when a web view has loaded its page.
+class BrowserShown : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public slots:
+    void loaded(bool ok)
+    {
+        if (!ok)
+            return;
+        std::printf("browser-shown\n");
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+};
+
+// The main window's first paint, then the first page a browser shows:
+// "painted" at the one, "browser-shown" when a web view has loaded its
+// page, and the program ends.
+class PaintedThenBrowser : public QObject {
+public:
+    explicit PaintedThenBrowser(QWidget *mainWindow) : QObject(mainWindow)
+    {
+        auto *look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, [this] { watchViews(); });
+        look->start(20);
+        QTimer::singleShot(120000, this, [] {
+            std::printf("no-browser\n");
+            std::fflush(stdout);
+            ::_exit(1);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, [] {
+                std::printf("painted %ld\n", peakKiB());
+                std::fflush(stdout);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watchViews()
+    {
+        for (QWidget *w : QApplication::allWidgets()) {
+            if (!w->inherits("QWebEngineView") || m_watched.contains(w))
+                continue;
+            m_watched << w;
+            connect(w, SIGNAL(loadFinished(bool)), &m_shown, SLOT(loaded(bool)));
+        }
+    }
+    bool m_painted = false;
+    QList<QObject *> m_watched;
+    BrowserShown m_shown;
+};
+
 } // namespace
 
 void installPaintedHook(QWidget *mainWindow)
@@ -102,6 +164,10 @@ void installPaintedHook(QWidget *mainWindow)
     const QByteArray hook = qgetenv("MENULOOM_TEST_HOOK");
     if (hook == "painted")
         mainWindow->installEventFilter(new FirstPaint(mainWindow));
+    else if (hook == "painted-then-browser")
+        mainWindow->installEventFilter(new PaintedThenBrowser(mainWindow));
     else if (hook == "flash-frame")
         mainWindow->installEventFilter(new FirstFlashFrame(mainWindow));
 }
+
+#include "PaintedHook.moc"

@@ -4,8 +4,11 @@
 // into a bare Debian base system (made once per run with debootstrap from
 // the registry the package script uses) and its "autorun.exe" is started
 // there as a user other than root, on a read-only disc, on this test's X
-// server. The pages, the video's frames and the browser's page are looked
-// for in the windows' pixels.
+// server: a first start (a fresh home: the starter and the player unpack
+// their packs), a second start with the same home (nothing unpacked
+// again), and two players of the disc started at once on a fresh home of
+// a machine without the X keyboard descriptions. The pages, the video's
+// frames and the browser's page are looked for in the windows' pixels.
 #include "AviSamples.h"
 
 #include "sample/SampleProject.h"
@@ -17,6 +20,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +38,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -177,16 +185,22 @@ void windowsBelow(Display *display, Window window, QList<QPair<Window, QString>>
         XFree(children);
 }
 
-Window windowTitled(Display *display, const QString &title)
+QList<Window> windowsTitled(Display *display, const QString &title)
 {
     QList<QPair<Window, QString>> all;
     windowsBelow(display, DefaultRootWindow(display), &all);
+    QList<Window> found;
     for (const auto &w : all) {
         XWindowAttributes a{};
         if (w.second == title && XGetWindowAttributes(display, w.first, &a) && a.map_state == IsViewable)
-            return w.first;
+            found << w.first;
     }
-    return 0;
+    return found;
+}
+
+Window windowTitled(Display *display, const QString &title)
+{
+    return windowsTitled(display, title).value(0);
 }
 
 QImage grab(Display *display, Window window)
@@ -305,8 +319,8 @@ void writeMenu(const QString &cd)
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
 }
 
-// The designer (test build) beside the shipped player and the runtime
-// publishes the CD root as an ISO image.
+// The designer (test build) beside the shipped player and the runtime's
+// packs publishes the CD root as an ISO image.
 void publishImage(const QString &designerFolder, const QString &cd, const QString &iso)
 {
     const QString built = QStringLiteral(MENULOOM_TEST_BUILD_DIR "/Menuloom.exe");
@@ -315,8 +329,8 @@ void publishImage(const QString &designerFolder, const QString &cd, const QStrin
     QFile::setPermissions(designer, QFile::permissions(built));
     const QString shipped = QStringLiteral(MENULOOM_SHIPPED_DIR "/VeriDede.exe");
     ASSERT_TRUE(QFile::copy(shipped, QDir(designerFolder).filePath(QStringLiteral("VeriDede.exe"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunRuntime"),
-                            QDir(designerFolder).filePath(QStringLiteral("AutoRunRuntime"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks"),
+                            QDir(designerFolder).filePath(QStringLiteral("AutoRunPacks"))));
     ASSERT_TRUE(writeFile(QDir(designerFolder).filePath(QStringLiteral("Menuloom.ini")),
                           "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n"));
     const QString steps = QDir(designerFolder).filePath(QStringLiteral("steps.txt"));
@@ -343,6 +357,149 @@ void publishImage(const QString &designerFolder, const QString &cd, const QStrin
     ASSERT_GT(QFileInfo(iso).size(), 0) << out.toStdString();
 }
 
+// The disc as saving lays it: "autorun.exe" the starter and the packs in
+// "AutoRunRuntime". A designer whose saving laid the whole runtime as a
+// folder (and the player as "autorun.exe") publishes a disc without the
+// packs: they are laid here from the designer's packs as saving lays
+// them, so that what is tested is the player's start from packs.
+void layPacks(const QString &disc)
+{
+    const QString runtime = QDir(disc).filePath(QStringLiteral("AutoRunRuntime"));
+    if (QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("packs.list"))))
+        return;
+    std::fprintf(stderr, "the published disc holds no packs: laying them as saving does\n");
+    const QString packs = QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks");
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), runtime});
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile list(QDir(packs).filePath(QStringLiteral("packs.list")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << list.fileName().toStdString();
+    const QByteArray text = list.readAll();
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2 && words[1].endsWith(".pack")) {
+            ASSERT_TRUE(QFile::copy(QDir(packs).filePath(QString::fromUtf8(words[1])),
+                                    QDir(runtime).filePath(QString::fromUtf8(words[1]))));
+        }
+    }
+    ASSERT_TRUE(writeFile(QDir(runtime).filePath(QStringLiteral("packs.list")), text));
+    const QString exe = QDir(disc).filePath(QStringLiteral("autorun.exe"));
+    QFile::remove(exe);
+    ASSERT_TRUE(QFile::copy(QDir(packs).filePath(QStringLiteral("starter")), exe));
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                   QFileDevice::ExeOther);
+}
+
+// The player started from the disc in the base system, as "nobody" with
+// `home` as its home, in a mount namespace of its own, so that /proc and
+// /dev/shm of the base system go when it ends; with nothing of this
+// machine's environment but the display. The base system has no sound
+// server, and the player must not reach one of this machine's (the network
+// is shared): the sound server it is told of is none. With `keyboard`, the
+// X server's keyboard descriptions, which most machines with an X server
+// have and the web engine reads from their fixed place, come with the
+// display; without, the base system has none.
+std::unique_ptr<QProcess> startPlayer(const QString &root, const QString &home, bool keyboard)
+{
+    const QString xkb = QStringLiteral("usr/share/X11/xkb");
+    QString script = QStringLiteral("mount -t proc proc \"$0/proc\" && mount -t tmpfs -o mode=1777 tmpfs \"$0/dev/shm\" && ");
+    if (keyboard) {
+        QDir().mkpath(QDir(root).filePath(xkb));
+        script += QStringLiteral("mount --bind /usr/share/X11/xkb \"$0/usr/share/X11/xkb\" && "
+                                 "mount -o remount,bind,ro \"$0/usr/share/X11/xkb\" && ");
+    }
+    script += QStringLiteral(
+        "exec chroot --userspec=65534:65534 \"$0\" /usr/bin/env -i DISPLAY=\"$1\" XAUTHORITY=/tmp/menuloom-xauthority "
+        "HOME=\"$2\" PATH=/usr/bin:/bin PULSE_SERVER=unix:/tmp/menuloom-home/no-sound-server "
+        "/media/disc/autorun.exe");
+    auto player = std::make_unique<QProcess>();
+    player->setProcessChannelMode(QProcess::MergedChannels);
+    player->start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
+                                              QStringLiteral("-c"), script, root, qEnvironmentVariable("DISPLAY"),
+                                              QStringLiteral("/") + QDir(root).relativeFilePath(home)});
+    return player;
+}
+
+void stopPlayer(QProcess &player)
+{
+    player.terminate();
+    if (!player.waitForFinished(10000)) {
+        player.kill();
+        player.waitForFinished();
+    }
+}
+
+// A fresh home of its own, as a user who plays the disc for the first
+// time has: no caches of an earlier run.
+void freshHome(const QString &home)
+{
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), home});
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(run(QStringLiteral("chown"), {QStringLiteral("65534:65534"), home}).exitCode, 0);
+}
+
+struct MainPageCounts {
+    int label = 0, picture = 0, video = 0, browser = 0;
+    bool shown(const QImage &shot) const
+    {
+        return count(shot, QRect(390, 290, 8, 8), kPageColour) > 0 && picture > 64 * 64 / 2 && video > 200 &&
+               browser > 180 * 150 / 2 && label > 20;
+    }
+    std::string said() const
+    {
+        return "label's text " + std::to_string(label) + ", picture " + std::to_string(picture) + ", video " +
+               std::to_string(video) + ", browser " + std::to_string(browser);
+    }
+};
+
+MainPageCounts countsOf(const QImage &shot)
+{
+    return {count(shot, kLabelPlace, qRgb(0, 0, 0)), count(shot, kPicturePlace, kPicture),
+            count(shot, kPlayerPlace, kVideo), count(shot, kBrowserPlace, kBrowser)};
+}
+
+// Waits until `wanted` main windows each show the whole main page (its
+// colour, the label's text in the runtime's faces, the base system having
+// no fonts, the picture, the video's frames and the browser's page); each
+// window is raised before it is looked at, so that another one's pixels
+// are never taken for its own. The windows found, and the last shot of
+// each, in `shots`.
+QList<Window> waitForMainPages(Display *display, const std::vector<QProcess *> &players, int wanted, QString *said,
+                               QList<QImage> *shots, std::string *why)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<Window> shown;
+    while (clock.elapsed() < 120000) {
+        bool running = true;
+        for (QProcess *p : players) {
+            p->waitForReadyRead(10);
+            *said += QString::fromUtf8(p->readAll());
+            running = running && p->state() == QProcess::Running;
+        }
+        if (!running)
+            break;
+        const QList<Window> windows = windowsTitled(display, QStringLiteral("Bare Disc"));
+        shots->clear();
+        shown.clear();
+        *why = "windows: " + std::to_string(windows.size());
+        for (Window w : windows) {
+            XRaiseWindow(display, w);
+            XSync(display, False);
+            QThread::msleep(windows.size() > 1 ? 300 : 0);
+            const QImage shot = grab(display, w);
+            shots->append(shot);
+            const MainPageCounts counts = countsOf(shot);
+            *why += "; " + counts.said();
+            if (!shot.isNull() && counts.shown(shot))
+                shown << w;
+        }
+        if (shown.size() >= wanted)
+            return shown;
+        QThread::msleep(300);
+    }
+    return shown;
+}
+
 void playInBaseSystem(const QString &suite, const QString &iso)
 {
     QString skip, error;
@@ -353,19 +510,26 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     // The disc of an earlier run goes; then none of our libraries is in
     // the base system.
     const QString disc = QDir(root).filePath(QStringLiteral("media/disc"));
+    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), disc});
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
+    // So do the caches an earlier run unpacked (in the home, or in the
+    // temporary folder where a home could not be written).
+    for (const char *cache : {"tmp/menuloom-home", "tmp/menuloom-65534"})
+        run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(root).filePath(QString::fromLatin1(cache))});
     for (const char *library : {"libQt6Core.so.6", "libjpeg.so.62", "libX11.so.6"})
         ASSERT_TRUE(run(QStringLiteral("find"), {root, QStringLiteral("-name"), QString::fromLatin1(library)})
                         .all.trimmed()
                         .isEmpty())
             << library;
+    // The base system has no keyboard descriptions of its own.
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(root).filePath(QStringLiteral("usr/share/X11/xkb"))});
 
     // The disc, extracted with its modes, read-only for everyone.
     const Run x = run(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
                                                   iso, QStringLiteral("-extract"), QStringLiteral("/"), disc});
     ASSERT_EQ(x.exitCode, 0) << x.all.toStdString();
-    ASSERT_TRUE(QFileInfo(QDir(disc).filePath(QStringLiteral("AutoRunRuntime/web.list"))).exists() ||
-                QFileInfo(QDir(disc).filePath(QStringLiteral("AutoRunRuntime/lib"))).isDir());
+    ASSERT_NO_FATAL_FAILURE(layPacks(disc));
+    ASSERT_TRUE(QFileInfo(QDir(disc).filePath(QStringLiteral("AutoRunRuntime/packs.list"))).isFile());
     ASSERT_EQ(run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), disc}).exitCode, 0);
     QDir().mkpath(QDir(root).filePath(QStringLiteral("dev/shm")));
     // The X server's cookie, for the other user.
@@ -377,108 +541,117 @@ void playInBaseSystem(const QString &suite, const QString &iso)
         QFile::setPermissions(cookie, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
-    // A home of its own for each run, as a user who plays the disc for the
-    // first time has: no caches of an earlier run.
-    const QString home = QDir(root).filePath(QStringLiteral("tmp/menuloom-home"));
-    run(QStringLiteral("rm"), {QStringLiteral("-rf"), home});
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(run(QStringLiteral("chown"), {QStringLiteral("65534:65534"), home}).exitCode, 0);
-
-    // In a mount namespace of its own, so that /proc and /dev/shm of the
-    // base system go when it ends; the player as "nobody", with nothing of
-    // this machine's environment but the display. The base system has no
-    // sound server, and the player must not reach one of this machine's
-    // (the network is shared): the sound server it is told of is none. The
-    // X server's keyboard descriptions, which every machine with an X
-    // server has and the web engine reads from their fixed place, come with
-    // the display.
-    QDir().mkpath(QDir(root).filePath(QStringLiteral("usr/share/X11/xkb")));
-    const QString script = QStringLiteral(
-        "mount -t proc proc \"$0/proc\" && mount -t tmpfs -o mode=1777 tmpfs \"$0/dev/shm\" && "
-        "mount --bind /usr/share/X11/xkb \"$0/usr/share/X11/xkb\" && "
-        "mount -o remount,bind,ro \"$0/usr/share/X11/xkb\" && "
-        "exec chroot --userspec=65534:65534 \"$0\" /usr/bin/env -i DISPLAY=\"$1\" XAUTHORITY=/tmp/menuloom-xauthority "
-        "HOME=/tmp/menuloom-home PATH=/usr/bin:/bin PULSE_SERVER=unix:/tmp/menuloom-home/no-sound-server "
-        "/media/disc/autorun.exe");
-    QProcess player;
-    player.setProcessChannelMode(QProcess::MergedChannels);
-    player.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
-                                             QStringLiteral("-c"), script, root, qEnvironmentVariable("DISPLAY")});
-    ASSERT_TRUE(player.waitForStarted(10000));
-    auto output = [&player] {
-        player.waitForReadyRead(10);
-        return QString::fromUtf8(player.readAll());
-    };
-    QString said;
-
     Display *display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system");
     QDir().mkpath(shots);
+    const QString home = QDir(root).filePath(QStringLiteral("tmp/menuloom-home"));
+    ASSERT_NO_FATAL_FAILURE(freshHome(home));
 
-    // The main page: its colour, the label's text (in the runtime's faces:
-    // the base system has no fonts), the picture, the video's frames and
-    // the browser's page.
-    QImage mainShot;
-    bool mainShown = false;
-    QElapsedTimer clock;
-    clock.start();
-    Window mainWindow = 0;
-    while (clock.elapsed() < 120000 && player.state() == QProcess::Running) {
-        said += output();
-        mainWindow = windowTitled(display, QStringLiteral("Bare Disc"));
-        mainShot = grab(display, mainWindow);
-        if (!mainShot.isNull() && count(mainShot, QRect(390, 290, 8, 8), kPageColour) > 0 &&
-            count(mainShot, kPicturePlace, kPicture) > 64 * 64 / 2 &&
-            count(mainShot, kPlayerPlace, kVideo) > 200 &&
-            count(mainShot, kBrowserPlace, kBrowser) > 180 * 150 / 2 &&
-            count(mainShot, kLabelPlace, qRgb(0, 0, 0)) > 20) {
-            mainShown = true;
-            break;
-        }
-        QThread::msleep(300);
-    }
-    said += output();
-    if (!mainShot.isNull())
-        mainShot.save(QDir(shots).filePath(suite + QStringLiteral("-main.png")));
-    EXPECT_TRUE(mainShown) << "main page: label's text " << count(mainShot, kLabelPlace, qRgb(0, 0, 0))
-                           << ", picture " << count(mainShot, kPicturePlace, kPicture) << ", video "
-                           << count(mainShot, kPlayerPlace, kVideo) << ", browser "
-                           << count(mainShot, kBrowserPlace, kBrowser) << "\n"
-                           << said.toStdString();
-
-    // The label's click shows the sub page.
-    bool subShown = false;
-    QImage subShot;
-    if (mainWindow && click(display, mainWindow, kLabelPlace.center())) {
-        clock.restart();
-        while (clock.elapsed() < 30000 && player.state() == QProcess::Running) {
-            subShot = grab(display, windowTitled(display, QStringLiteral("Bare Sub Page")));
-            if (!subShot.isNull() && count(subShot, QRect(250, 150, 40, 40), kSubPage) > 1000 &&
-                count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) > 20) {
-                subShown = true;
-                break;
+    // The first start: the main page, then the label's click shows the
+    // sub page.
+    {
+        std::unique_ptr<QProcess> player = startPlayer(root, home, true);
+        ASSERT_TRUE(player->waitForStarted(10000));
+        QString said;
+        QList<QImage> mainShots;
+        std::string why;
+        const QList<Window> shown = waitForMainPages(display, {player.get()}, 1, &said, &mainShots, &why);
+        if (!mainShots.isEmpty())
+            mainShots[0].save(QDir(shots).filePath(suite + QStringLiteral("-main.png")));
+        EXPECT_EQ(shown.size(), 1) << "first start, main page: " << why << "\n" << said.toStdString();
+        bool subShown = false;
+        QImage subShot;
+        if (!shown.isEmpty() && click(display, shown[0], kLabelPlace.center())) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 30000 && player->state() == QProcess::Running) {
+                subShot = grab(display, windowTitled(display, QStringLiteral("Bare Sub Page")));
+                if (!subShot.isNull() && count(subShot, QRect(250, 150, 40, 40), kSubPage) > 1000 &&
+                    count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) > 20) {
+                    subShown = true;
+                    break;
+                }
+                QThread::msleep(200);
             }
-            QThread::msleep(200);
         }
+        said += QString::fromUtf8(player->readAll());
+        if (!subShot.isNull())
+            subShot.save(QDir(shots).filePath(suite + QStringLiteral("-sub.png")));
+        EXPECT_TRUE(subShown) << "sub page: label's text " << count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) << "\n"
+                              << said.toStdString();
+        stopPlayer(*player);
     }
-    said += output();
-    if (!subShot.isNull())
-        subShot.save(QDir(shots).filePath(suite + QStringLiteral("-sub.png")));
-    EXPECT_TRUE(subShown) << "sub page: label's text " << count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) << "\n"
-                          << said.toStdString();
+
+    // What the first start unpacked: the three parts of one build, in the
+    // home's cache.
+    const QString cache = QDir(home).filePath(QStringLiteral(".cache/menuloom/runtime"));
+    const QStringList builds = QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(builds.size(), 1) << builds.join(QLatin1Char(' ')).toStdString();
+    const QString build = QDir(cache).filePath(builds[0]);
+    QStringList stamps;
+    for (const char *part : {"core", "media", "web"}) {
+        const QString stamp = QDir(build).filePath(QString::fromLatin1(part) + QStringLiteral("/.menuloom-part"));
+        EXPECT_TRUE(QFileInfo(stamp).isFile()) << stamp.toStdString();
+        stamps << stamp;
+    }
+    auto stampTimes = [&stamps] {
+        QList<qint64> times;
+        for (const QString &stamp : stamps)
+            times << QFileInfo(stamp).lastModified().toMSecsSinceEpoch();
+        return times;
+    };
+    const QList<qint64> before = stampTimes();
+
+    // The second start with the same home: the main page again, from the
+    // cache; nothing is unpacked again.
+    {
+        std::unique_ptr<QProcess> player = startPlayer(root, home, true);
+        ASSERT_TRUE(player->waitForStarted(10000));
+        QString said;
+        QList<QImage> mainShots;
+        std::string why;
+        const QList<Window> shown = waitForMainPages(display, {player.get()}, 1, &said, &mainShots, &why);
+        EXPECT_EQ(shown.size(), 1) << "second start, main page: " << why << "\n" << said.toStdString();
+        stopPlayer(*player);
+    }
+    EXPECT_EQ(stampTimes(), before);
+
+    // Two players of the disc at once on a fresh home, on a machine
+    // without keyboard descriptions: both make their cache at the same
+    // time and both show their page, browser included.
+    ASSERT_NO_FATAL_FAILURE(freshHome(home));
+    {
+        std::unique_ptr<QProcess> one = startPlayer(root, home, false);
+        std::unique_ptr<QProcess> two = startPlayer(root, home, false);
+        ASSERT_TRUE(one->waitForStarted(10000));
+        ASSERT_TRUE(two->waitForStarted(10000));
+        QString said;
+        QList<QImage> mainShots;
+        std::string why;
+        const QList<Window> shown = waitForMainPages(display, {one.get(), two.get()}, 2, &said, &mainShots, &why);
+        for (int i = 0; i < mainShots.size(); ++i)
+            mainShots[i].save(QDir(shots).filePath(suite + QStringLiteral("-at-once-%1.png").arg(i + 1)));
+        EXPECT_EQ(shown.size(), 2) << "two at once, without keyboard descriptions: " << why << "\n"
+                                   << said.toStdString();
+        stopPlayer(*one);
+        stopPlayer(*two);
+    }
+    // One build folder, whole, and no temporary folder left.
+    const auto names = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(names(cache), builds.join(QLatin1Char(' ')));
+    EXPECT_EQ(names(build), QStringLiteral(".used core gstreamer-registry.bin media web"));
     XCloseDisplay(display);
 
-    player.terminate();
-    if (!player.waitForFinished(10000)) {
-        player.kill();
-        player.waitForFinished();
-    }
     // The extracted disc is as large as the image: it goes, the base
     // system stays for the next run.
     QThread::msleep(500);
+    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), disc});
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), home});
 }
 
 class BareSystem : public ::testing::TestWithParam<const char *> {};
