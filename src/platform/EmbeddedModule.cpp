@@ -2,6 +2,8 @@
 
 #include "platform/RuntimeParts.h"
 
+#include <QByteArray>
+
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -24,6 +26,23 @@ void *loadEmbeddedModule(const char *name, const unsigned char *begin, const uns
             error = why.toStdString();
             return nullptr;
         }
+    }
+    // A player unpacked from a disc's packs carries its web engine module
+    // as zeros (the core part, which every disc reads, stays small) and
+    // finds the module in the web part beside it.
+    if (end - begin < 4 || std::memcmp(begin, "\x7f" "ELF", 4) != 0) {
+        const QByteArray runtime = qgetenv("MENULOOM_RUNTIME");
+        if (runtime.isEmpty()) {
+            error = "the program carries no module";
+            return nullptr;
+        }
+        const std::string path = runtime.toStdString() + (media ? "/media" : "/web") + "/modules/" + name + ".so";
+        void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char *why = dlerror();
+            error = why ? why : "the module cannot be loaded";
+        }
+        return module;
     }
     const int fd = memfd_create(name, MFD_CLOEXEC);
     if (fd < 0) {

@@ -357,36 +357,23 @@ void publishImage(const QString &designerFolder, const QString &cd, const QStrin
     ASSERT_GT(QFileInfo(iso).size(), 0) << out.toStdString();
 }
 
-// The disc as saving lays it: "autorun.exe" the starter and the packs in
-// "AutoRunRuntime". A designer whose saving laid the whole runtime as a
-// folder (and the player as "autorun.exe") publishes a disc without the
-// packs: they are laid here from the designer's packs as saving lays
-// them, so that what is tested is the player's start from packs.
-void layPacks(const QString &disc)
+// The disc as saving lays it: "autorun.exe" the starter and the packs the
+// pages need in "AutoRunRuntime", named by its "packs.list".
+void expectPacks(const QString &disc)
 {
     const QString runtime = QDir(disc).filePath(QStringLiteral("AutoRunRuntime"));
-    if (QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("packs.list"))))
-        return;
-    std::fprintf(stderr, "the published disc holds no packs: laying them as saving does\n");
-    const QString packs = QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks");
-    run(QStringLiteral("rm"), {QStringLiteral("-rf"), runtime});
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile list(QDir(packs).filePath(QStringLiteral("packs.list")));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << list.fileName().toStdString();
-    const QByteArray text = list.readAll();
-    for (const QByteArray &line : text.split('\n')) {
+    QFile list(QDir(runtime).filePath(QStringLiteral("packs.list")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the published disc holds no packs.list";
+    for (const QByteArray &line : list.readAll().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 2 && words[1].endsWith(".pack")) {
-            ASSERT_TRUE(QFile::copy(QDir(packs).filePath(QString::fromUtf8(words[1])),
-                                    QDir(runtime).filePath(QString::fromUtf8(words[1]))));
+            EXPECT_TRUE(QFileInfo(QDir(runtime).filePath(QString::fromUtf8(words[1]))).isFile())
+                << words[1].toStdString();
         }
     }
-    ASSERT_TRUE(writeFile(QDir(runtime).filePath(QStringLiteral("packs.list")), text));
-    const QString exe = QDir(disc).filePath(QStringLiteral("autorun.exe"));
-    QFile::remove(exe);
-    ASSERT_TRUE(QFile::copy(QDir(packs).filePath(QStringLiteral("starter")), exe));
-    QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                   QFileDevice::ExeOther);
+    QFile exe(QDir(disc).filePath(QStringLiteral("autorun.exe")));
+    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exe.read(65536).contains("MENULOOM-AUTORUN-STARTER-1")) << "autorun.exe is not the starter";
 }
 
 // The player started from the disc in the base system, as "nobody" with
@@ -528,7 +515,7 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     const Run x = run(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
                                                   iso, QStringLiteral("-extract"), QStringLiteral("/"), disc});
     ASSERT_EQ(x.exitCode, 0) << x.all.toStdString();
-    ASSERT_NO_FATAL_FAILURE(layPacks(disc));
+    ASSERT_NO_FATAL_FAILURE(expectPacks(disc));
     ASSERT_TRUE(QFileInfo(QDir(disc).filePath(QStringLiteral("AutoRunRuntime/packs.list"))).isFile());
     ASSERT_EQ(run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), disc}).exitCode, 0);
     QDir().mkpath(QDir(root).filePath(QStringLiteral("dev/shm")));
