@@ -24,7 +24,7 @@ MENULOOM_PACKAGES=(
   xvfb xauth x11-utils libx11-dev libxfixes-dev libxtst6 openbox xcompmgr
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
-  patchelf debootstrap
+  patchelf debootstrap icu-devtools
   nodejs
 )
 
