@@ -346,10 +346,6 @@ std::unique_ptr<FlashView> makeEmbeddedFlashView(QWidget *parent)
 void prepareEmbeddedWebEngine()
 {
     setEngineFlags();
-    // The engine's views draw on Qt Quick's software scene graph: no OpenGL
-    // context is made, and no OpenGL driver is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
 }
 
 void installEmbeddedWebEngineBrowsers()
