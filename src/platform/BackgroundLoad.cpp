@@ -72,6 +72,12 @@ void BackgroundLoad::start()
     });
 }
 
+bool BackgroundLoad::started() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->started;
+}
+
 bool BackgroundLoad::done() const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);

@@ -18,6 +18,8 @@ public:
 
     // Starts the work on its thread; later calls do nothing.
     void start();
+    // True once the work has been started.
+    bool started() const;
     // True once the work has ended; what it made may be read from then on.
     bool done() const;
     // Runs `then` on the main thread after the work has ended (starting it

@@ -5,6 +5,8 @@
 #include "objects/MyButton.h"
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
+#include "platform/BackgroundLoad.h"
+#include "platform/EmbeddedMedia.h"
 #include "platform/MediaPlayback.h"
 #include "objects/PageSurface.h"
 #include "platform/Seams.h"
@@ -96,9 +98,11 @@ bool parseScript(const QByteArray &bytes, QList<Step> &steps, QString &error)
 }
 
 // Whether every live browser and Flash movie of `page` has its engine
-// running.
+// running, and the media module, once asked for, is there.
 bool liveEnginesRun(QWidget &page)
 {
+    if (embeddedMediaLoad().started() && !embeddedMediaLoad().done())
+        return false;
     for (const TMyHtmlG *browser : page.findChildren<TMyHtmlG *>())
         if (browser->view() && !browser->view()->engineReady())
             return false;
