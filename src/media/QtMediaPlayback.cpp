@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMediaPlayer>
+#include <QMutex>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <QUrl>
@@ -21,67 +23,223 @@
 
 namespace {
 
-// Paints the frames of a video sink, stretched over the whole widget
-// (black until the first frame). Video is drawn by this plain widget rather than a
-// window-backed video widget so that the mouse goes through it to the
-// display it lies on (a click runs the object's action, a double click
-// switches full screen) and so that the display can leave its control for
-// the whole screen and come back without a native window in between.
+// The planes of a planar or semi-planar YUV frame with chroma halved both
+// ways, as H.264 and most films carry it.
+struct YuvPlanes {
+    const uchar *y = nullptr;
+    const uchar *u = nullptr;
+    const uchar *v = nullptr;
+    int yStride = 0;
+    int uvStride = 0;
+    int uvStep = 1; // 2 where U and V alternate in one plane
+};
+
+// The frame as a picture, converted on the processor. Qt's own conversion
+// (QVideoFrame::toImage) goes through an OpenGL context wherever one can be
+// made, which on a machine without a graphics card is the software
+// rasteriser: many times slower than this loop, and on all cores at once.
+// Null for a format that is not handled here.
+QImage convertedFrame(const QVideoFrame &source)
+{
+    QVideoFrame frame(source);
+    if (!frame.isValid() || !frame.map(QVideoFrame::ReadOnly))
+        return {};
+    const int width = frame.width();
+    const int height = frame.height();
+    const QVideoFrameFormat::PixelFormat format = frame.pixelFormat();
+    QImage picture;
+    const QImage::Format direct = QVideoFrameFormat::imageFormatFromPixelFormat(format);
+    if (direct != QImage::Format_Invalid) {
+        picture = QImage(frame.bits(0), width, height, frame.bytesPerLine(0), direct)
+                      .convertToFormat(QImage::Format_RGB32);
+        frame.unmap();
+        return picture;
+    }
+    YuvPlanes p;
+    p.y = frame.bits(0);
+    p.yStride = frame.bytesPerLine(0);
+    switch (format) {
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YV12: {
+        const bool swapped = format == QVideoFrameFormat::Format_YV12;
+        p.u = frame.bits(swapped ? 2 : 1);
+        p.v = frame.bits(swapped ? 1 : 2);
+        p.uvStride = frame.bytesPerLine(1);
+        break;
+    }
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21: {
+        const uchar *uv = frame.bits(1);
+        const bool swapped = format == QVideoFrameFormat::Format_NV21;
+        p.u = swapped ? uv + 1 : uv;
+        p.v = swapped ? uv : uv + 1;
+        p.uvStride = frame.bytesPerLine(1);
+        p.uvStep = 2;
+        break;
+    }
+    default:
+        frame.unmap();
+        return {};
+    }
+    if (!p.y || !p.u || !p.v) {
+        frame.unmap();
+        return {};
+    }
+    // The matrix of the frame's colour space, in eighths of 256; films of
+    // a high definition default to BT.709, others to BT.601.
+    const QVideoFrameFormat surface = frame.surfaceFormat();
+    const bool bt709 = surface.colorSpace() == QVideoFrameFormat::ColorSpace_BT709 ||
+                       (surface.colorSpace() == QVideoFrameFormat::ColorSpace_Undefined && height >= 720);
+    const bool full = surface.colorRange() == QVideoFrameFormat::ColorRange_Full;
+    const int ky = full ? 256 : 298, y0 = full ? 0 : 16;
+    const int rv = bt709 ? (full ? 403 : 459) : (full ? 359 : 409);
+    const int gu = bt709 ? (full ? 48 : 55) : (full ? 88 : 100);
+    const int gv = bt709 ? (full ? 120 : 136) : (full ? 183 : 208);
+    const int bu = bt709 ? (full ? 475 : 541) : (full ? 454 : 516);
+    picture = QImage(width, height, QImage::Format_RGB32);
+    auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+    for (int row = 0; row < height; ++row) {
+        const uchar *ys = p.y + row * p.yStride;
+        const uchar *us = p.u + (row / 2) * p.uvStride;
+        const uchar *vs = p.v + (row / 2) * p.uvStride;
+        auto *out = reinterpret_cast<QRgb *>(picture.scanLine(row));
+        for (int x = 0; x < width; ++x) {
+            const int c = ky * (ys[x] - y0);
+            const int d = us[(x / 2) * p.uvStep] - 128;
+            const int e = vs[(x / 2) * p.uvStep] - 128;
+            out[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
+                          clamp((c + bu * d + 128) >> 8));
+        }
+    }
+    frame.unmap();
+    return picture;
+}
+
+// Turns each frame of a sink into the picture that shows it, on the
+// backend's streaming thread as the frame arrives, at the size it is shown
+// at: the main thread only draws the newest picture. A frame of a format
+// not converted here is kept for the main thread to convert as it draws.
+class FrameConverter : public QObject {
+public:
+    explicit FrameConverter(QVideoSink *sink)
+    {
+        // Direct: on the thread that hands the frame over. The backend
+        // waits for this with a time limit (300 ms) and takes a handler
+        // still running at that limit for a frame that could not be shown,
+        // which ends the stream with an error; a conversion of the
+        // processor's takes a few milliseconds.
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) { take(frame); },
+                Qt::DirectConnection);
+    }
+
+    // Told on the main thread whenever a new picture or frame is there.
+    std::function<void()> changed;
+
+    void setShownSize(const QSize &size)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_shownSize = size;
+    }
+    // The newest picture, or the newest frame when it was not converted.
+    void latest(QImage *picture, QVideoFrame *frame)
+    {
+        QMutexLocker lock(&m_mutex);
+        *picture = m_picture;
+        *frame = m_frame;
+        m_frame = QVideoFrame(); // the backend's buffer goes back to it once drawn
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_picture = QImage();
+        m_frame = QVideoFrame();
+    }
+
+private:
+    void take(const QVideoFrame &frame)
+    {
+        QImage picture = frame.isValid() ? convertedFrame(frame) : QImage();
+        QSize shown;
+        {
+            QMutexLocker lock(&m_mutex);
+            shown = m_shownSize;
+        }
+        if (!picture.isNull() && shown.isValid() && !shown.isEmpty() && picture.size() != shown)
+            picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_picture = picture;
+            m_frame = picture.isNull() ? frame : QVideoFrame();
+        }
+        QMetaObject::invokeMethod(this, [this] {
+            if (changed)
+                changed();
+        }, Qt::QueuedConnection);
+    }
+
+    QMutex m_mutex;
+    QSize m_shownSize;
+    QImage m_picture;
+    QVideoFrame m_frame;
+};
+
+// Paints the pictures of a sink's frames, stretched over the whole widget
+// (black until the first frame). Video is drawn by this plain widget
+// rather than a window-backed video widget so that the mouse goes through
+// it to the display it lies on (a click runs the object's action, a double
+// click switches full screen) and so that the display can leave its
+// control for the whole screen and come back without a native window in
+// between.
 class VideoSurface : public QWidget {
 public:
-    // The sink stays with the playback; the surface only shows its frames,
-    // and may go with its display at any time.
-    VideoSurface(QWidget *parent, QVideoSink *sink) : QWidget(parent)
+    // The converter stays with the playback; the surface only shows its
+    // pictures, and may go with its display at any time.
+    VideoSurface(QWidget *parent, FrameConverter *frames) : QWidget(parent), m_frames(frames)
     {
         setObjectName(QStringLiteral("VideoSurface"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        // The frame is only kept here and turned into a picture when it is
-        // painted. The backend's streaming thread waits for this handler
-        // with a time limit (300 ms) and takes a handler that is still
-        // running at that limit for a frame that could not be shown: the
-        // stream then stops with an error. Converting here (the first
-        // conversion sets up the converter, which takes long on a busy or
-        // software-drawn desktop) made the first frames of a film end it
-        // now and then.
-        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            m_frame = frame;
-            m_converted = false;
-            update();
-        });
     }
     void clear()
     {
-        m_frame = QVideoFrame();
+        m_frames->clear();
         m_picture = QImage();
-        m_converted = true;
         update();
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_frames->setShownSize(size());
+    }
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_converted) {
-            m_picture = m_frame.isValid() ? m_frame.toImage() : QImage();
-            // The picture is what is shown from now on; the frame holds the
-            // backend's buffer, which goes back to it.
-            m_frame = QVideoFrame();
-            m_converted = true;
-        }
+        QImage picture;
+        QVideoFrame frame;
+        m_frames->latest(&picture, &frame);
+        if (!picture.isNull())
+            m_picture = picture;
+        else if (frame.isValid())
+            m_picture = frame.toImage();
         QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (m_picture.isNull())
+        if (m_picture.isNull()) {
+            p.fillRect(rect(), Qt::black);
             return;
+        }
         // The frame fills the video rectangle, stretched to it whatever its
         // aspect, in the control as over the whole screen.
+        if (m_picture.size() == size()) {
+            p.drawImage(0, 0, m_picture);
+            return;
+        }
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), m_picture);
     }
 
 private:
-    QVideoFrame m_frame; // the newest frame, until it is painted
-    QImage m_picture;    // what is shown
-    bool m_converted = true;
+    FrameConverter *m_frames;
+    QImage m_picture; // what is shown
 };
 
 // GStreamer's WAVE parser ends the stream at once, with nothing played and
@@ -438,7 +596,11 @@ public:
             return;
         }
         if (!m_surface) {
-            m_surface = new VideoSurface(display, &m_sink);
+            m_surface = new VideoSurface(display, &m_frames);
+            m_frames.changed = [this] {
+                if (m_surface)
+                    m_surface->update();
+            };
         } else if (m_surface->parentWidget() != display) {
             m_surface->setParent(display);
         }
@@ -531,6 +693,7 @@ private:
     }
 
     QVideoSink m_sink;                      // goes after the players that draw into it
+    FrameConverter m_frames{&m_sink};       // and after the converter of its frames
     std::unique_ptr<QMediaPlayer> m_player; // with its audio output as its child
     QPointer<VideoSurface> m_surface;
     std::unique_ptr<QTemporaryFile> m_copy; // what plays in place of the file, if anything

@@ -47,11 +47,17 @@ const PropertyTable &TMyPFlash::properties()
 TMyShockwaveFlash::TMyShockwaveFlash(QWidget *parent) : QWidget(parent), PageObject(this, ObjectLayer::Windowed)
 {
     resize(192, 192);
-    // The placeholder's white until the movie's first frame.
-    setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
+}
+
+void TMyShockwaveFlash::fillWhite()
+{
+    // The placeholder's white from the engine's start until the movie's
+    // first frame; before it the page shows through.
+    setAutoFillBackground(true);
+    update();
 }
 
 TMyShockwaveFlash::~TMyShockwaveFlash() = default;
@@ -87,6 +93,9 @@ bool TMyShockwaveFlash::CreateControl()
                      m_storedMovie.toLocal8Bit().constData(), reason.toLocal8Bit().constData());
         emit playFailed(reason);
     };
+    m_view->ready = [this] { fillWhite(); };
+    if (m_view->engineReady())
+        fillWhite();
     m_view->open(movieForPlaying(movie, m_loop));
     return true;
 }

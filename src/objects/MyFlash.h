@@ -57,6 +57,13 @@ public:
     virtual void stop() = 0;
     std::function<void()> firstFrame;
     std::function<void(const QString &why)> failed;
+    // Whether the emulator behind the view runs. A view made while its
+    // engine still loads shows nothing of its own (the page shows through
+    // its place), keeps what it is asked meanwhile and does it once the
+    // engine runs, telling `ready` first; an engine that cannot run is told
+    // through `failed`.
+    virtual bool engineReady() const { return true; }
+    std::function<void()> ready;
 };
 
 // Makes the emulator's view inside `parent`, or null when none can run.
@@ -104,6 +111,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fillWhite();
+
     std::unique_ptr<FlashView> m_view;
     QString m_movie;
     QString m_storedMovie;

@@ -72,6 +72,7 @@ bool TMyHtmlG::CreateEngine()
     };
     m_view->refused = [this](const QUrl &address, const QString &why) { ShowRefusal(address.toString(), why); };
     m_view->loading = [this] { hideRefusal(); };
+    m_view->ready = [this] { emit engineStarted(); };
     return true;
 }
 

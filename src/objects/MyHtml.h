@@ -46,6 +46,13 @@ public:
     // Told when a page the engine let through starts to load as the page
     // shown.
     std::function<void()> loading;
+    // Whether the engine behind the view runs. A view made while it still
+    // loads shows nothing of its own (the page shows through its place),
+    // keeps what it is asked meanwhile and does it once the engine runs,
+    // telling `ready` first; an engine that cannot run is told through
+    // `refused`, with the address asked for.
+    virtual bool engineReady() const { return true; }
+    std::function<void()> ready;
 };
 
 // Makes the engine's view inside `parent`, or null when no engine can run.
@@ -133,6 +140,9 @@ public:
 signals:
     // A refusal is shown in place of the page.
     void refusalShown(const QString &text);
+    // The engine behind a view made while it loaded runs now; the view's
+    // widget holds the engine's, and what was asked of it follows.
+    void engineStarted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

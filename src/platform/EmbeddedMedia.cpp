@@ -1,6 +1,11 @@
 #include "platform/EmbeddedMedia.h"
 
+#include "platform/BackgroundLoad.h"
 #include "platform/EmbeddedModule.h"
+#include "platform/MediaBackend.h"
+#include "platform/RuntimeParts.h"
+
+#include <QString>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -24,14 +29,59 @@ LoadedMediaModule loadMediaModule(const unsigned char *begin, const unsigned cha
     return loaded;
 }
 
+namespace {
+
+// What the loading made; written by its thread before it is done, read
+// after.
+struct CarriedModule {
+    LoadedMediaModule module;
+    QString failure;
+};
+
+CarriedModule &carried()
+{
+    static CarriedModule result;
+    return result;
+}
+
+void loadCarriedModule()
+{
+    CarriedModule &result = carried();
+    QString why;
+    if (!prepareRuntimePart(RuntimePart::Media, &why)) {
+        result.failure = why.isEmpty() ? QStringLiteral("the media part of the runtime cannot be made ready") : why;
+        std::fprintf(stderr, "The media libraries cannot be loaded: %s\n", result.failure.toLocal8Bit().constData());
+        return;
+    }
+    std::string error;
+    result.module = loadMediaModule(menuloom_media_module_start, menuloom_media_module_end, error);
+    if (!result.module.loaded()) {
+        result.failure = QString::fromStdString(error);
+        std::fprintf(stderr, "The media libraries cannot be loaded: %s\n", error.c_str());
+        return;
+    }
+    // Both are kept once asked: GStreamer's start (its plugin registry) and
+    // opening a sound device take long on a first start.
+    if (mediaBackendUsable())
+        soundDeviceUsable();
+}
+
+} // namespace
+
+BackgroundLoad &embeddedMediaLoad()
+{
+    // What it makes is there before the load and outlives it.
+    static BackgroundLoad load((carried(), loadCarriedModule));
+    return load;
+}
+
 const LoadedMediaModule &embeddedMediaModule()
 {
-    static const LoadedMediaModule module = [] {
-        std::string error;
-        LoadedMediaModule loaded = loadMediaModule(menuloom_media_module_start, menuloom_media_module_end, error);
-        if (!loaded.loaded())
-            std::fprintf(stderr, "The media libraries cannot be loaded: %s\n", error.c_str());
-        return loaded;
-    }();
-    return module;
+    embeddedMediaLoad().wait();
+    return carried().module;
+}
+
+QString embeddedMediaFailure()
+{
+    return embeddedMediaLoad().done() ? carried().failure : QString();
 }

@@ -6,6 +6,8 @@
 // left out.
 #include "platform/MediaModule.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -19,8 +21,20 @@ struct LoadedMediaModule {
 // is loaded and `error` says why.
 LoadedMediaModule loadMediaModule(const unsigned char *begin, const unsigned char *end, std::string &error);
 
-// The module the program carries, loaded on the first call, once.
+// The module the program carries, loaded on the first call, once; a call
+// while the loading below runs waits for its end.
 const LoadedMediaModule &embeddedMediaModule();
+
+class BackgroundLoad;
+// The loading of the carried module, off the main thread: the runtime's
+// media part made ready (prepareRuntimePart), the module loaded and the
+// backend's and the sound device's checks made (MediaBackend.h), each of
+// which may take seconds. Once it is done, embeddedMediaModule() answers at
+// once.
+BackgroundLoad &embeddedMediaLoad();
+// Why the carried module cannot be played with, once its loading is done;
+// empty while it loads and when it loaded.
+QString embeddedMediaFailure();
 
 namespace seams {
 

@@ -60,11 +60,14 @@ void *loadEmbeddedModule(const char *name, const unsigned char *begin, const uns
     }
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    // The loaded module keeps its own mapping of the file.
-    close(fd);
     if (!module) {
+        close(fd);
         const char *why = dlerror();
         error = why ? why : "the module cannot be loaded";
+        return nullptr;
     }
+    // The file stays open with the module: the loader knows a module by its
+    // path, and a second module written into a file that took the same
+    // number would be taken for the first one.
     return module;
 }

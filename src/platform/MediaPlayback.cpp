@@ -1,5 +1,6 @@
 #include "platform/MediaPlayback.h"
 
+#include "platform/BackgroundLoad.h"
 #include "platform/EmbeddedMedia.h"
 #include "platform/MediaBackend.h"
 
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
 #include <QtEndian>
 
 namespace seams {
@@ -75,11 +79,189 @@ bool isTopDownRgbAvi(const QByteArray &head)
     return false;
 }
 
+// A playback made while the media module still loads (embeddedMediaLoad):
+// what is asked of it meanwhile (the file, play, pause, stop, the position,
+// where the video goes) is kept and carried out on the module's playback
+// once the module is there, so a page shows at once and its player plays
+// as soon as it can. The checks that need the backend (whether it can be
+// made, whether a sound device opens) are made by the loading and applied
+// then. When the module cannot be loaded for a reason worth telling, the
+// video's place says it.
+class PendingPlayback : public MediaPlayback {
+public:
+    PendingPlayback() : m_guard(std::make_unique<QObject>())
+    {
+        embeddedMediaLoad().whenDone(m_guard.get(), [this] { takeModule(); });
+    }
+    ~PendingPlayback() override { delete m_failure.data(); }
+
+    // True once the module's playback plays, or it is known that none will.
+    bool settled() const { return m_real || m_failed; }
+
+    bool open(const QString &path) override
+    {
+        if (m_real)
+            return m_real->open(path);
+        if (m_failed)
+            return false;
+        m_path = path;
+        m_open = true;
+        m_state = MediaState::Stopped;
+        m_position = 0;
+        return true;
+    }
+    void close() override
+    {
+        if (m_real) {
+            m_real->close();
+            return;
+        }
+        m_open = false;
+        m_state = MediaState::NotReady;
+        m_position = 0;
+    }
+    bool isOpen() const override { return m_real ? m_real->isOpen() : m_open; }
+    void play() override
+    {
+        if (m_real)
+            m_real->play();
+        else if (m_open)
+            m_state = MediaState::Playing;
+    }
+    void pause() override
+    {
+        if (m_real)
+            m_real->pause();
+        else if (m_open)
+            m_state = MediaState::Paused;
+    }
+    void stop() override
+    {
+        if (m_real) {
+            m_real->stop();
+        } else if (m_open) {
+            m_state = MediaState::Stopped;
+            m_position = 0;
+        }
+    }
+    qint64 position() const override { return m_real ? m_real->position() : m_position; }
+    void setPosition(qint64 ms) override
+    {
+        if (m_real)
+            m_real->setPosition(ms);
+        else if (m_open)
+            m_position = ms;
+    }
+    qint64 duration() const override { return m_real ? m_real->duration() : 0; }
+    MediaState state() const override
+    {
+        if (m_real)
+            return m_real->state();
+        return m_open ? m_state : MediaState::NotReady;
+    }
+    void setVideoOutput(QWidget *display, const QRect &rect) override
+    {
+        if (m_real) {
+            m_real->setVideoOutput(display, rect);
+            return;
+        }
+        m_display = display;
+        m_rect = rect;
+        placeFailure();
+    }
+    void setSoundOutput(bool on) override
+    {
+        if (m_real)
+            m_real->setSoundOutput(on);
+    }
+    bool canPlayFiles() const override { return m_real ? m_real->canPlayFiles() : !m_failed; }
+
+private:
+    // On the main thread, once the loading is done.
+    void takeModule()
+    {
+        const LoadedMediaModule &module = embeddedMediaModule();
+        if (!module.loaded() || !mediaBackendUsable()) {
+            m_failed = true;
+            m_open = false;
+            m_state = MediaState::NotReady;
+            m_why = embeddedMediaFailure();
+            placeFailure();
+            return;
+        }
+        m_real.reset(module.makePlayback());
+        m_real->onError = [this](const QString &message) {
+            if (onError)
+                onError(message);
+        };
+        m_real->onDuration = [this](qint64 length) {
+            if (onDuration)
+                onDuration(length);
+        };
+        m_real->setSoundOutput(soundDeviceUsable());
+        if (m_display)
+            m_real->setVideoOutput(m_display, m_rect);
+        if (!m_open)
+            return;
+        if (!m_real->open(m_path)) {
+            // Refused now as it would have been at once: the file is no
+            // sound or video file this backend plays.
+            if (onError)
+                onError(QString());
+            return;
+        }
+        if (m_position > 0)
+            m_real->setPosition(m_position);
+        if (m_state == MediaState::Playing)
+            m_real->play();
+        else if (m_state == MediaState::Paused)
+            m_real->pause();
+    }
+
+    // The reason the module is missing, in the video's place.
+    void placeFailure()
+    {
+        if (m_why.isEmpty() || !m_display)
+            return;
+        if (!m_failure) {
+            m_failure = new QLabel(m_display);
+            m_failure->setObjectName(QStringLiteral("MediaUnavailable"));
+            m_failure->setWordWrap(true);
+            m_failure->setTextFormat(Qt::PlainText);
+            m_failure->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            m_failure->setMargin(4);
+            QPalette look = m_failure->palette();
+            look.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+            m_failure->setPalette(look);
+            m_failure->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_failure->setText(unplayableFileText(m_path, m_why));
+        } else if (m_failure->parentWidget() != m_display) {
+            m_failure->setParent(m_display);
+        }
+        m_failure->setGeometry(m_rect);
+        m_failure->show();
+        m_failure->raise();
+    }
+
+    std::unique_ptr<QObject> m_guard; // the loading's answer goes with the playback
+    std::unique_ptr<MediaPlayback> m_real;
+    QString m_path;
+    bool m_open = false;
+    MediaState m_state = MediaState::NotReady;
+    qint64 m_position = 0;
+    QPointer<QWidget> m_display;
+    QRect m_rect;
+    bool m_failed = false;
+    QString m_why;
+    QPointer<QLabel> m_failure;
+};
+
 // The program's side of a playback: the file is checked here, the module's
 // playback plays it. Without a module nothing opens.
 class CheckedPlayback : public MediaPlayback {
 public:
-    explicit CheckedPlayback(std::unique_ptr<MediaPlayback> inner) : m_inner(std::move(inner))
+    explicit CheckedPlayback(std::unique_ptr<MediaPlayback> inner, PendingPlayback *pending = nullptr)
+        : m_inner(std::move(inner)), m_pending(pending)
     {
         if (!m_inner)
             return;
@@ -105,6 +287,9 @@ public:
         const QByteArray head = file.read(kAviHeadSize);
         if (!looksLikeMedia(head.left(kHeadSize)) || isTopDownRgbAvi(head))
             return false;
+        // While the module loads, the backend's checks are the loading's.
+        if (m_pending && !m_pending->settled())
+            return m_inner->open(info.absoluteFilePath());
         // A backend that cannot be made would take the program down with
         // it: the file is refused instead.
         if (!mediaBackendUsable() || !m_inner)
@@ -142,7 +327,12 @@ public:
     }
     qint64 duration() const override { return m_inner ? m_inner->duration() : 0; }
     MediaState state() const override { return m_inner ? m_inner->state() : MediaState::NotReady; }
-    bool canPlayFiles() const override { return m_inner && mediaBackendUsable(); }
+    bool canPlayFiles() const override
+    {
+        if (m_pending && !m_pending->settled())
+            return m_inner->canPlayFiles();
+        return m_inner && m_inner->canPlayFiles() && mediaBackendUsable();
+    }
     void setVideoOutput(QWidget *display, const QRect &rect) override
     {
         if (m_inner)
@@ -151,15 +341,23 @@ public:
 
 private:
     std::unique_ptr<MediaPlayback> m_inner;
+    PendingPlayback *m_pending; // m_inner while it waits for the module, else null
 };
 
-// Players on the media module, which the first of them loads.
+// Players on the media module, which the first of them starts loading; a
+// player made before it is there takes what it is asked meanwhile.
 class QtMedia : public Media {
 public:
     std::unique_ptr<MediaPlayback> create() override
     {
-        const LoadedMediaModule &module = embeddedMediaModule();
-        return makeCheckedPlayback(module.loaded() ? std::unique_ptr<MediaPlayback>(module.makePlayback()) : nullptr);
+        if (embeddedMediaLoad().done()) {
+            const LoadedMediaModule &module = embeddedMediaModule();
+            return makeCheckedPlayback(module.loaded() ? std::unique_ptr<MediaPlayback>(module.makePlayback())
+                                                       : nullptr);
+        }
+        auto pending = std::make_unique<PendingPlayback>();
+        PendingPlayback *waiting = pending.get();
+        return std::make_unique<CheckedPlayback>(std::move(pending), waiting);
     }
 };
 

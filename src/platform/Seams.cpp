@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include "platform/ApplicationTitle.h"
+#include "platform/BackgroundLoad.h"
 #include "platform/EmbeddedMedia.h"
 #include "platform/RuntimeParts.h"
 
@@ -254,7 +255,8 @@ public:
 };
 
 // The built-in clips play on the media module, which the first of them
-// loads. Without the module they are left out.
+// starts loading off the main thread; the clip asked for last while it
+// loads plays once it is there. Without the module they are left out.
 class QtSound : public Sound {
 public:
     bool playBuiltIn(const QString &name) override
@@ -262,12 +264,26 @@ public:
         const QString path = QStringLiteral(":/sounds/%1.wav").arg(name.toUpper());
         if (!QFile::exists(path))
             return false;
+        const QString source = QStringLiteral("qrc") + path;
+        if (!embeddedMediaLoad().done()) {
+            const bool asked = !m_waiting.isEmpty();
+            m_waiting = source;
+            if (!asked)
+                embeddedMediaLoad().whenDone(qApp, [this] {
+                    const QString waiting = m_waiting;
+                    m_waiting.clear();
+                    if (ClipPlayer *clips = clipPlayer(); clips && !waiting.isEmpty())
+                        clips->play(waiting);
+                });
+            return true;
+        }
         if (ClipPlayer *clips = clipPlayer())
-            clips->play(QStringLiteral("qrc") + path);
+            clips->play(source);
         return true;
     }
     void stop() override
     {
+        m_waiting.clear();
         if (m_clips)
             m_clips->stop();
     }
@@ -287,6 +303,7 @@ private:
 
     std::unique_ptr<ClipPlayer> m_clips;
     bool m_tried = false;
+    QString m_waiting; // the clip to play once the module is there
 };
 
 class ProcProcessList : public ProcessList {

@@ -143,21 +143,40 @@ void installShotHook(QWidget *mainWindow)
     const QString file = qEnvironmentVariable("MENULOOM_TEST_SHOT");
     QPointer<QWidget> main(mainWindow);
     auto pending = std::make_shared<int>(0);
-    const auto widgets = mainWindow->findChildren<QWidget *>();
-    for (QWidget *view : widgets) {
-        if (!view->inherits("QWebEngineView"))
+    // Each browser counts until its page has loaded or it shows why it
+    // shows none. A browser made while the engine loaded gets the engine's
+    // view later, before it is asked to load anything.
+    auto watch = [pending](TMyHtmlG *browser, QWidget *view, LoadCounter *counter) {
+        QObject::connect(view, SIGNAL(loadFinished(bool)), counter, SLOT(finished(bool)));
+        QObject::connect(view, SIGNAL(titleChanged(QString)), new TitleTeller(browser->objectName(), view),
+                         SLOT(changed(QString)));
+    };
+    for (TMyHtmlG *browser : mainWindow->findChildren<TMyHtmlG *>()) {
+        if (!browser->hasEngine())
             continue;
-        // A browser that shows why it shows no page is done too.
-        auto *browser = qobject_cast<TMyHtmlG *>(view->parentWidget());
-        if (!browser || browser->RefusalText().isEmpty()) {
+        LoadCounter *counter = nullptr;
+        if (browser->RefusalText().isEmpty()) {
             ++*pending;
-            auto *counter = new LoadCounter(pending, view);
-            QObject::connect(view, SIGNAL(loadFinished(bool)), counter, SLOT(finished(bool)));
-            if (browser)
-                QObject::connect(browser, &TMyHtmlG::refusalShown, counter, [counter] { counter->finished(false); });
+            counter = new LoadCounter(pending, browser);
+            QObject::connect(browser, &TMyHtmlG::refusalShown, counter, [counter] { counter->finished(false); });
+        } else {
+            counter = new LoadCounter(std::make_shared<int>(0), browser);
         }
-        const QString name = view->parentWidget() ? view->parentWidget()->objectName() : QString();
-        QObject::connect(view, SIGNAL(titleChanged(QString)), new TitleTeller(name, view), SLOT(changed(QString)));
+        auto findView = [browser]() -> QWidget * {
+            for (QWidget *child : browser->findChildren<QWidget *>())
+                if (child->inherits("QWebEngineView"))
+                    return child;
+            return nullptr;
+        };
+        if (browser->view()->engineReady()) {
+            if (QWidget *view = findView())
+                watch(browser, view, counter);
+        } else {
+            QObject::connect(browser, &TMyHtmlG::engineStarted, counter, [browser, counter, findView, watch] {
+                if (QWidget *view = findView())
+                    watch(browser, view, counter);
+            });
+        }
     }
     // A Flash movie counts until its first frame is shown or it fails.
     for (TMyShockwaveFlash *movie : mainWindow->findChildren<TMyShockwaveFlash *>()) {

@@ -3,6 +3,10 @@
 #include "player/SoundFilePlayer.h"
 
 #include "objects/MyButton.h"
+#include "objects/MyFlash.h"
+#include "objects/MyHtml.h"
+#include "platform/BackgroundLoad.h"
+#include "platform/EmbeddedMedia.h"
 #include "platform/MediaPlayback.h"
 #include "objects/PageSurface.h"
 #include "platform/Seams.h"
@@ -90,6 +94,21 @@ bool parseScript(const QByteArray &bytes, QList<Step> &steps, QString &error)
         }
         steps << step;
     }
+    return true;
+}
+
+// Whether every live browser and Flash movie of `page` has its engine
+// running, and the media module, once asked for, is there.
+bool liveEnginesRun(QWidget &page)
+{
+    if (embeddedMediaLoad().started() && !embeddedMediaLoad().done())
+        return false;
+    for (const TMyHtmlG *browser : page.findChildren<TMyHtmlG *>())
+        if (browser->view() && !browser->view()->engineReady())
+            return false;
+    for (const TMyShockwaveFlash *movie : page.findChildren<TMyShockwaveFlash *>())
+        if (movie->view() && !movie->view()->engineReady())
+            return false;
     return true;
 }
 
@@ -320,11 +339,29 @@ private:
             takeStep();
             page.close();
         } else if (step->kind == Step::Mapped) {
-            // Said and done on the same page: the next step follows.
+            // Said and done on the same page once its live objects' engines,
+            // which load off the main thread, run (at most 30 s): the next
+            // step follows.
             const QString library = takeStep().target;
-            const QString answer = isMapped(library) ? QStringLiteral("yes") : QStringLiteral("no");
-            say(QStringLiteral("mapped %1: %2").arg(library, answer));
-            runPageStep(page);
+            QPointer<TAutoRunForm> guard(&page);
+            auto clock = std::make_shared<QElapsedTimer>();
+            clock->start();
+            // The waiting timer holds the answer; the answer only sees itself.
+            auto answer = std::make_shared<std::function<void()>>();
+            std::weak_ptr<std::function<void()>> self = answer;
+            *answer = [this, guard, library, clock, self] {
+                if (!guard)
+                    return;
+                if (!liveEnginesRun(*guard) && clock->elapsed() < 30000) {
+                    if (auto again = self.lock())
+                        QTimer::singleShot(20, guard, [again] { (*again)(); });
+                    return;
+                }
+                say(QStringLiteral("mapped %1: %2").arg(library, isMapped(library) ? QStringLiteral("yes")
+                                                                                   : QStringLiteral("no")));
+                runPageStep(*guard);
+            };
+            (*answer)();
         } else if (step->kind == Step::Shot) {
             // Once the fades have run: the whole screen, as the window
             // system shows it.

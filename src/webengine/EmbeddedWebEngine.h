@@ -8,15 +8,19 @@
 // one file; nothing is written beside it or anywhere on disc.
 
 // Sets up the engine's process before the application object exists, as
-// prepareWebEngine does, but for the contexts: sharing OpenGL contexts from
-// the start would make the application build an OpenGL context at once,
-// which costs more than the rest of the start-up. The shared context is
-// made when the module is loaded, before the engine starts.
+// prepareWebEngine does, but without the shared OpenGL contexts, which
+// would make the application build an OpenGL context at once: the engine
+// draws in software, its views on Qt Quick's software scene graph, and no
+// OpenGL context or driver is used at all.
 void prepareEmbeddedWebEngine();
 
 // Makes the embedded engine the factory of browser views and of Flash
 // views (the Flash emulator runs on the same engine and is carried inside
-// the same module). A module that cannot be loaded leaves every browser and
-// Flash movie without its engine (the factories give null, as without an
-// engine) and says why once on the error output.
+// the same module). The first view starts loading the engine off the main
+// thread (the runtime's web part made ready, then the module's libraries)
+// and stands in for the engine's view meanwhile: the page is shown at once,
+// the view's place shows the page through it, and what it is asked is done
+// once the engine runs. An engine that cannot be loaded is said once on the
+// error output and in each view's place: a browser shows why as it shows a
+// refused address, a movie's place says it on white.
 void installEmbeddedWebEngineBrowsers();

@@ -4,12 +4,19 @@
 #include "webengine/EngineView.h"
 #include "webengine/FlashEngineView.h"
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #define MENULOOM_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
 
-// Called once, right after loading and before any view is made: the engine
-// takes our scheme only before it starts.
+// Called once, on the main thread, right after loading and before any view
+// is made: the engine takes our scheme only before it starts, and the views
+// draw on Qt Quick's software scene graph (the engine's GPU is off), so no
+// OpenGL context is made and no OpenGL driver is needed. Set here rather
+// than in the environment, which the programs a menu starts would inherit.
 MENULOOM_MODULE_ENTRY void menuloom_engine_start()
 {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     registerFlashScheme();
 }
 

@@ -109,9 +109,15 @@ TEST_F(SoundProcess, PlaySoundPlaysAWaveFileThroughTheRealBackendAndTheProgramSt
 }
 
 // GStreamer that finds none of its plugins stands for a machine without
-// them: the sound is left out and the menu goes on.
+// them: the sound is left out, without a box, and the menu goes on. The
+// backend is looked at off the main thread as the media module loads: the
+// script waits for that before the page closes.
 TEST_F(SoundProcess, WithoutTheBackendsPluginsTheSoundIsLeftOut)
 {
+    QFile script(scriptDir.filePath(QStringLiteral("script.txt")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("click Label1\nmapped libQt6Multimedia\nclose\n");
+    script.close();
     QTemporaryDir none;
     QProcessEnvironment env;
     env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), none.path());
@@ -120,7 +126,9 @@ TEST_F(SoundProcess, WithoutTheBackendsPluginsTheSoundIsLeftOut)
     const Played run = play(env);
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("sound: skipped chime.wav\n"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("mapped libQt6Multimedia: yes\n"))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("box: "))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("exit: 0\n"))) << run.output.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // before the module's playback sees it, and without a module nothing opens
 // and nothing breaks.
 #include "platform/EmbeddedMedia.h"
+#include "platform/EmbeddedModule.h"
 
 #include "FakeSeams.h"
 #include "MediaSamples.h"
@@ -29,6 +30,23 @@ TEST(EmbeddedMedia, TheCarriedModuleLoadsWithBothPlayers)
     EXPECT_EQ(playback->state(), seams::MediaState::NotReady);
     // Loaded once: the second call answers the same entries.
     EXPECT_EQ(embeddedMediaModule().makePlayback, module.makePlayback);
+}
+
+// The bytes of the module the platform library carries.
+extern "C" const unsigned char menuloom_media_module_start[];
+extern "C" const unsigned char menuloom_media_module_end[];
+
+// The loader knows a module by the path it was loaded from: a module
+// loaded after another is a module of its own, not the first one again
+// (each is loaded from a file of its own, which stays open with it).
+TEST(EmbeddedMedia, EachModuleLoadedIsAModuleOfItsOwn)
+{
+    std::string error;
+    void *first = loadEmbeddedModule("first", menuloom_media_module_start, menuloom_media_module_end, error);
+    ASSERT_TRUE(first) << error;
+    void *second = loadEmbeddedModule("second", menuloom_media_module_start, menuloom_media_module_end, error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_NE(first, second) << "the second module was taken for the first";
 }
 
 TEST(EmbeddedMedia, BytesThatAreNoModuleLoadNothing)
