@@ -229,6 +229,23 @@ void syncParent(const QString &folder)
 
 } // namespace
 
+bool writeWholly(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 void setSaveStepHook(SaveStepHook hook) { g_saveStepHook = hook; }
 
 void saveStep(const char *step, const QString &path)
@@ -261,21 +278,10 @@ bool FolderFileWriter::writeFile(const QString &path, const QByteArray &bytes, Q
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(error, QStringLiteral("Cannot create \"%1\": %2").arg(path, systemReason()));
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            const QString reason = systemReason();
-            ::close(fd);
-            return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, reason));
-        }
-        data += n;
-        left -= n;
+    if (!writeWholly(fd, bytes.constData(), bytes.size())) {
+        const QString reason = systemReason();
+        ::close(fd);
+        return fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, reason));
     }
     if (::fsync(fd) != 0) {
         const QString reason = systemReason();

@@ -44,6 +44,10 @@ bool restoreInterruptedSwap(const QString &folder);
 // disk (a file written, a name swapped, a folder removed). Tests of saves
 // cut off at any point set a hook that counts them; without one nothing
 // happens.
+// Writes all `size` bytes to `fd`, again after an interruption; false with
+// errno set when it cannot (ENOSPC where the device takes no more).
+bool writeWholly(int fd, const char *data, qsizetype size);
+
 using SaveStepHook = void (*)(const char *step, const QString &path);
 void setSaveStepHook(SaveStepHook hook);
 void saveStep(const char *step, const QString &path);

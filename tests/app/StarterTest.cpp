@@ -179,21 +179,33 @@ TEST(Starter, APlayerKilledAtAnyStepOfMakingAPartLeavesADiscThatPlays)
     ASSERT_NO_FATAL_FAILURE(layDisc(cd, true));
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
-    const QMap<QString, QString> counting{{QStringLiteral("MENULOOM_TEST_PART_STEP"), QStringLiteral("0")}};
+    // The page is shown before the media part is made: each start waits
+    // for the media libraries to be loaded, then closes.
+    const QString script = dir.filePath(QStringLiteral("wait-for-media.txt"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mapped libQt6Multimedia\nclose\n");
+    }
+    const QString played = QStringLiteral("mapped libQt6Multimedia: yes");
+    auto withStep = [&](const QString &step) {
+        return QMap<QString, QString>{{QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script")},
+                                      {QStringLiteral("MENULOOM_TEST_SCRIPT"), script},
+                                      {QStringLiteral("MENULOOM_TEST_PART_STEP"), step}};
+    };
+    const QMap<QString, QString> counting = withStep(QStringLiteral("0"));
     const Start first = start(cd, home, counting);
-    ASSERT_TRUE(first.out.contains(QStringLiteral("painted"))) << first.err.toStdString();
+    ASSERT_TRUE(first.out.contains(played)) << first.out.toStdString() << first.err.toStdString();
     const int steps = int(first.err.count(QRegularExpression(QStringLiteral("part step: \\d+"))));
-    if (steps == 0)
-        GTEST_SKIP() << "this player makes its media part after its first paint";
     ASSERT_GE(steps, 5) << first.err.toStdString();
     for (int k = 1; k <= steps; ++k) {
         SCOPED_TRACE(k);
         QDir(home).removeRecursively();
         QDir().mkpath(home);
-        const Start killed = start(cd, home, {{QStringLiteral("MENULOOM_TEST_PART_STEP"), QString::number(k)}});
+        const Start killed = start(cd, home, withStep(QString::number(k)));
         EXPECT_TRUE(killed.crashed) << killed.err.toStdString();
         const Start next = start(cd, home, counting);
-        EXPECT_TRUE(next.out.contains(QStringLiteral("painted"))) << next.err.toStdString();
+        EXPECT_TRUE(next.out.contains(played)) << next.out.toStdString() << next.err.toStdString();
         // Made again unless the killed start had put it in place.
         EXPECT_EQ(next.err.contains(QStringLiteral("part step: 1 ")), k < steps) << next.err.toStdString();
         EXPECT_TRUE(leftovers(home).isEmpty()) << leftovers(home).join(QLatin1Char(' ')).toStdString();

@@ -133,21 +133,7 @@ bool writeWholeFile(const QString &to, const QString &from, const QByteArray &by
     saveStep("created", partial);
     bool ok = true;
     QString readFailed;
-    auto writeAll = [&](const char *data, qsizetype left) {
-        while (left > 0) {
-            const ssize_t n = ::write(fd, data, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = ENOSPC;
-                return false;
-            }
-            data += n;
-            left -= n;
-        }
-        return true;
-    };
+    auto writeAll = [&](const char *data, qsizetype left) { return writeWholly(fd, data, left); };
     if (in < 0) {
         ok = writeAll(bytes.constData(), bytes.size());
     } else {
