@@ -5,6 +5,7 @@
 // Single Executable" on a large project leaves exactly the old project or
 // exactly the new one.
 #include "../designer/DiscSnapshot.h"
+#include "../designer/FakeBuild.h"
 #include "ProjectFiles.h"
 #include "../player/LoaderSample.h"
 
@@ -58,7 +59,10 @@ protected:
         designer = dir.filePath(QStringLiteral("Menuloom.exe"));
         ASSERT_TRUE(QFile::copy(builtProgram(), designer));
         QFile::setPermissions(designer, QFile::permissions(builtProgram()));
-        // The player that saves copy; a small stand-in does, it never runs.
+        // The starter and packs that saves lay, and the player a disc's
+        // "autorun.exe" is judged against; small stand-ins do, they never
+        // run.
+        FakeBuild(kPacksTag, {}, dir.path());
         writeAll(dir.filePath(QStringLiteral("VeriDede.exe")), playerBytes);
         cd = dir.filePath(QStringLiteral("cd"));
     }
@@ -108,6 +112,7 @@ protected:
         if (::link(QFile::encodeName(designer).constData(), QFile::encodeName(slot.designer).constData()) != 0) {
             EXPECT_TRUE(QFile::copy(designer, slot.designer));
         }
+        FakeBuild(kPacksTag, {}, slot.folder);
         writeAll(QDir(slot.folder).filePath(QStringLiteral("VeriDede.exe")), playerBytes);
         slot.cd = QDir(roots).filePath(QStringLiteral("cd%1").arg(i));
         writeAll(QDir(slot.folder).filePath(QStringLiteral("Menuloom.ini")),
@@ -133,6 +138,7 @@ protected:
     QString designer;
     QString cd;
     const QByteArray playerBytes = QByteArray("\x7f" "ELF stand-in player", 19);
+    static constexpr char kPacksTag[] = "keeps";
 };
 
 // ------------------------------------------------------------ unreadable

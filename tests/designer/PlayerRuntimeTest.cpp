@@ -15,6 +15,7 @@
 #include "storage/SafeFolder.h"
 
 #include "DesignerFixture.h"
+#include "FakeBuild.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -76,69 +77,6 @@ QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
-
-QString hex16(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
-}
-
-const auto kProgram = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
-                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-
-// A designer's folder as a build with packs lays it: a small starter
-// carrying its mark and one small pack for each part, named by its bytes.
-// `tag` makes the bytes of one build differ from another's; `core` gives
-// the core pack's bytes, so that two builds can share it.
-struct FakeBuild {
-    QTemporaryDir dir;
-    QByteArray starter;
-    QMap<QString, QByteArray> packs;
-    QString build;
-
-    explicit FakeBuild(const QByteArray &tag, const QByteArray &core = {})
-    {
-        starter = QByteArray("\x7f" "ELF", 4) + QByteArray(200, '\0') + publish::StarterMark + ' ' + tag;
-        writeFile(path("AutoRunPacks/starter"), starter);
-        QFile::setPermissions(path("AutoRunPacks/starter"), kProgram);
-        // What a build without packs uses; the same bytes as the starter,
-        // so an "autorun.exe" laid from either passes for the player.
-        writeFile(path("VeriDede.exe"), starter);
-        packs.insert("core", core.isEmpty() ? "core pack " + tag + QByteArray(3000, 'c') : core);
-        packs.insert("media", "media pack " + tag + QByteArray(5000, 'm'));
-        packs.insert("web", "web pack " + tag + QByteArray(7000, 'w'));
-        QByteArray list = "menuloom-packs 1\n";
-        QString ids;
-        for (const char *part : {"core", "media", "web"})
-            ids += hex16(packs[part]);
-        build = hex16(ids.toLatin1());
-        list += "build " + build.toLatin1() + '\n';
-        for (const char *part : {"core", "media", "web"}) {
-            writeFile(path("AutoRunPacks/" + file(part)), packs[part]);
-            list += QByteArray(part) + ' ' + file(part).toLatin1() + '\n';
-        }
-        writeFile(path("AutoRunPacks/packs.list"), list);
-    }
-    QString path(const QString &inside = {}) const { return inside.isEmpty() ? dir.path() : dir.filePath(inside); }
-    QString file(const QString &part) const { return part + '-' + hex16(packs[part]) + ".pack"; }
-    // The list a disc of `parts` gets.
-    QByteArray discList(const QStringList &parts) const
-    {
-        QByteArray list = "menuloom-packs 1\nbuild " + build.toLatin1() + '\n';
-        for (const QString &part : parts)
-            list += part.toLatin1() + ' ' + file(part).toLatin1() + '\n';
-        return list;
-    }
-    // What a disc of `parts` holds of the runtime: the starter and the
-    // runtime folder.
-    Files disc(const QStringList &parts) const
-    {
-        Files files{{"autorun.exe", starter}, {"AutoRunRuntime/packs.list", discList(parts)}};
-        for (const QString &part : parts)
-            files.insert("AutoRunRuntime/" + file(part), packs[part]);
-        return files;
-    }
-};
 
 bool lay(const FakeBuild &build, const QString &cd, publish::RuntimeParts parts, QString *error)
 {
@@ -323,22 +261,50 @@ TEST(PlayerRuntime, ARuntimeFolderThatIsALinkIsNeitherWrittenThroughNorMended)
               (Files{{"keep", "mine"}, {"core-0000000000000000.pack.part", "mine too"}}));
 }
 
-TEST(PlayerRuntime, ABuildWithoutPacksLaysThePlayerAloneAndLeavesTheRuntimeAsItIs)
+// A designer's folder without the whole runtime a disc needs (as a build
+// that made no packs leaves it, with the plain player alone) lays nothing,
+// and what is missing is named.
+TEST(PlayerRuntime, ADesignerWithoutItsPacksLaysNothingAndNamesWhatIsMissing)
 {
-    QTemporaryDir designer, cd;
-    const QByteArray player = QByteArray("\x7f" "ELF", 4) + "player alone";
-    writeFile(QDir(designer.path()).filePath("VeriDede.exe"), player);
-    // The runtime tree of the earlier layout beside it stays unused.
-    writeFile(QDir(designer.path()).filePath("AutoRunRuntime/core.list"), "lib/x\n");
-    writeFile(QDir(designer.path()).filePath("AutoRunRuntime/lib/x"), "x");
-    writeFile(cd.filePath("AutoRunRuntime/lib/y"), "y");
-    EXPECT_FALSE(publish::designerHasPacks(designer.path()));
-    EXPECT_EQ(publish::discPlayerProgram(designer.path()), QDir(designer.path()).filePath("VeriDede.exe"));
-    publish::PlayerCopy copy;
-    QString error;
-    ASSERT_TRUE(publish::readPlayer(publish::discPlayerProgram(designer.path()), &copy, &error));
-    ASSERT_TRUE(publish::writeDiscPlayer(copy, designer.path(), cd.path(), {true, true}, &error)) << error.toStdString();
-    EXPECT_EQ(snapshot(cd.path()), (Files{{"autorun.exe", player}, {"AutoRunRuntime/lib/y", "y"}}));
+    const struct {
+        const char *what;
+        std::function<void(FakeBuild &)> damage;
+        publish::RuntimeParts parts;
+        const char *named;
+    } cases[] = {
+        {"no packs at all", [](FakeBuild &b) { QDir(b.path("AutoRunPacks")).removeRecursively(); }, {},
+         "has no folder \"AutoRunPacks\""},
+        {"no list", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/packs.list")); }, {}, "packs.list"},
+        {"a damaged list", [](FakeBuild &b) { writeFile(b.path("AutoRunPacks/packs.list"), "menuloom-packs 1\n"); },
+         {}, "is damaged"},
+        {"no starter", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/starter")); }, {}, "starter"},
+        {"the core pack missing", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/" + b.file("core"))); }, {},
+         "core-"},
+        {"the media pack the pages need missing",
+         [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/" + b.file("media"))); }, {true, false}, "media-"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBuild build("one");
+        ASSERT_TRUE(publish::designerRuntimeMissing(build.path(), c.parts).isEmpty());
+        c.damage(build);
+        const QString missing = publish::designerRuntimeMissing(build.path(), c.parts);
+        EXPECT_TRUE(missing.contains(QLatin1String(c.named))) << missing.toStdString();
+        QTemporaryDir cd;
+        writeFile(cd.filePath("autorun.exe"), "old player");
+        const Files before = snapshot(cd.path());
+        // Laid with the plain player in the starter's place, still nothing.
+        publish::PlayerCopy copy;
+        QString error;
+        ASSERT_TRUE(publish::readPlayer(build.path("VeriDede.exe"), &copy, &error));
+        EXPECT_FALSE(publish::writeDiscPlayer(copy, build.path(), cd.path(), c.parts, &error));
+        EXPECT_EQ(error, missing);
+        EXPECT_EQ(snapshot(cd.path()), before);
+    }
+    // A pack the pages do not need may be missing.
+    FakeBuild build("one");
+    QFile::remove(build.path("AutoRunPacks/" + build.file("web")));
+    EXPECT_TRUE(publish::designerRuntimeMissing(build.path(), {true, false}).isEmpty());
 }
 
 TEST(PlayerRuntime, ThePagesObjectsChooseTheParts)

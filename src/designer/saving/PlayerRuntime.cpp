@@ -267,6 +267,55 @@ bool mendSwappedFolders(const QString &runtime, bool *changed)
     return ok;
 }
 
+// The designer's runtime for a disc of `parts`: its packs folder and the
+// entries of its list that such a disc carries. False, saying what is
+// missing, when the list does not read or a file is not there.
+bool designerPacks(const QString &designerFolder, RuntimeParts parts, QString *packsFolder, PackList *carried,
+                   QString *error)
+{
+    const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
+    const QString designerList = QDir(packs).filePath(QString::fromLatin1(PackListName));
+    if (!QFileInfo(packs).isDir())
+        return fail(error, QStringLiteral("The player's runtime packs are missing: the designer's folder %1 has no "
+                                          "folder \"%2\".")
+                               .arg(native(designerFolder), QLatin1String(PacksFolderName)));
+    bool read = false;
+    const QByteArray listBytes = readSmallFile(designerList, &read, true);
+    if (!read)
+        return fail(error, QStringLiteral("The player's runtime list %1 cannot be read.").arg(native(designerList)));
+    PackList available;
+    QString why;
+    if (!parsePackList(listBytes, &available, &why))
+        return fail(error,
+                    QStringLiteral("The player's runtime list %1 is damaged: %2.").arg(native(designerList), why));
+    const QString starter = QDir(packs).filePath(QStringLiteral("starter"));
+    if (!QFileInfo(starter).isFile())
+        return fail(error, QStringLiteral("The player's starter %1 is missing.").arg(native(starter)));
+    *carried = PackList();
+    carried->build = available.build;
+    for (const char *part : kParts) {
+        const QString name = QString::fromLatin1(part);
+        const bool needed = name == QLatin1String("core") || (parts.media && name == QLatin1String("media")) ||
+                            (parts.web && name == QLatin1String("web"));
+        if (!needed)
+            continue;
+        const PackList::Entry *entry = nullptr;
+        for (const PackList::Entry &e : available.packs)
+            if (e.part == name)
+                entry = &e;
+        if (!entry)
+            return fail(error,
+                        QStringLiteral("The player's runtime list %1 names no %2 pack, which this project needs.")
+                            .arg(native(designerList), name));
+        if (!QFileInfo(QDir(packs).filePath(entry->file)).isFile())
+            return fail(error, QStringLiteral("The player's runtime pack %1, which this project needs, is missing.")
+                                   .arg(native(QDir(packs).filePath(entry->file))));
+        carried->packs.append(*entry);
+    }
+    *packsFolder = packs;
+    return true;
+}
+
 } // namespace
 
 RuntimeParts runtimePartsOf(const QList<const QObject *> &pageForms, const QStringList &startActions)
@@ -352,19 +401,16 @@ QByteArray packListBytes(const PackList &list)
     return bytes;
 }
 
-bool designerHasPacks(const QString &designerFolder)
-{
-    return QFileInfo(QDir(designerFolder).filePath(QStringLiteral("%1/%2").arg(QLatin1String(PacksFolderName),
-                                                                                 QLatin1String(PackListName))))
-        .isFile();
-}
-
 QString discPlayerProgram(const QString &designerFolder)
 {
-    const QDir dir(designerFolder);
-    return designerHasPacks(designerFolder)
-               ? dir.filePath(QStringLiteral("%1/starter").arg(QLatin1String(PacksFolderName)))
-               : dir.filePath(QStringLiteral("VeriDede.exe"));
+    return QDir(designerFolder).filePath(QStringLiteral("%1/starter").arg(QLatin1String(PacksFolderName)));
+}
+
+QString designerRuntimeMissing(const QString &designerFolder, RuntimeParts parts)
+{
+    QString packs, error;
+    PackList carried;
+    return designerPacks(designerFolder, parts, &packs, &carried, &error) ? QString() : error;
 }
 
 bool isStarter(const QString &path)
@@ -378,38 +424,12 @@ bool isStarter(const QString &path)
 bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, const QString &cdRoot,
                      RuntimeParts parts, QString *error)
 {
-    if (!designerHasPacks(designerFolder))
-        return writePlayer(player, cdRoot, error);
-
     // The designer's packs and the ones this disc carries.
-    const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
-    const QString designerList = QDir(packs).filePath(QString::fromLatin1(PackListName));
-    bool read = false;
-    PackList available;
-    QString why;
-    const QByteArray listBytes = readSmallFile(designerList, &read, true);
-    if (!read)
-        return fail(error, QStringLiteral("The player's runtime list %1 cannot be read").arg(native(designerList)));
-    if (!parsePackList(listBytes, &available, &why))
-        return fail(error,
-                    QStringLiteral("The player's runtime list %1 is damaged: %2").arg(native(designerList), why));
+    QString packs;
     PackList carried;
-    carried.build = available.build;
-    for (const char *part : kParts) {
-        const QString name = QString::fromLatin1(part);
-        const bool needed = name == QLatin1String("core") || (parts.media && name == QLatin1String("media")) ||
-                            (parts.web && name == QLatin1String("web"));
-        if (!needed)
-            continue;
-        const QString file = available.fileOf(name);
-        if (file.isEmpty())
-            return fail(error, QStringLiteral("The player's runtime list %1 names no %2 pack, which this project needs")
-                                   .arg(native(designerList), name));
-        if (!QFileInfo(QDir(packs).filePath(file)).isFile())
-            return fail(error, QStringLiteral("The player's runtime pack %1 is missing")
-                                   .arg(native(QDir(packs).filePath(file))));
-        carried.packs.append({name, file});
-    }
+    if (!designerPacks(designerFolder, parts, &packs, &carried, error))
+        return false;
+    QString why;
 
     // The disc's runtime folder, mended first where an earlier save was
     // cut off: its player keeps what it plays with until it is replaced.
