@@ -4,7 +4,8 @@
 // made with the tool, "Save Single Executable and Run...", and the
 // published player on screen with the test-run caption; a second save
 // while it runs is refused, and the published disc plays from a copy
-// elsewhere.
+// elsewhere. A disc's player that its starter started is seen by every
+// save that must not write while it runs, for its own CD root alone.
 #include "DiscPlayers.h"
 #include "ProcessLines.h"
 #include "../player/LoaderSample.h"
@@ -198,6 +199,103 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
     EXPECT_TRUE(shownLines.contains(QStringLiteral("window: Sample menu [Running]"))) << shown.toStdString();
     EXPECT_EQ(shownLines.filter(QStringLiteral("object: Label")).size(), 2) << shown.toStdString();
     EXPECT_TRUE(shownLines.filter(QStringLiteral("box:")).isEmpty()) << shown.toStdString();
+}
+
+// A disc's player started through its starter runs from the user's cache,
+// as the same file for every disc of the build: while the test run of
+// "Save Normal and Run..." is on screen, every save that must not write
+// under a running player refuses with its box, by command and by key, and
+// no second test run starts; the designer of another CD root saves its
+// single executable all the same.
+TEST(PublishProcess, WindowSystemAPlayerStartedThroughItsStarterStopsTheGuardedSavesOfItsCdRootAlone)
+{
+    if (qEnvironmentVariableIsEmpty("MENULOOM_X11") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString designer = dir.filePath(QStringLiteral("designer"));
+    const QString other = dir.filePath(QStringLiteral("other designer"));
+    const QString cd = dir.filePath(QStringLiteral("My Disc"));
+    const QString otherCd = dir.filePath(QStringLiteral("Other Disc"));
+    ASSERT_NO_FATAL_FAILURE(layDesigner(designer, cd));
+    ASSERT_NO_FATAL_FAILURE(layDesigner(other, otherCd));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QString published = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    const QString otherExe = QDir(otherCd).filePath(QStringLiteral("autorun.exe"));
+    waitUntilNoPlayerRuns();
+
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(startDesigner(p, designer,
+                                          "command SaveRun\n"
+                                          "wait-player\n"
+                                          "pause\n"
+                                          "command SaveRun\n"
+                                          "command SaveExecutable1\n"
+                                          "command SaveSingleExecutableandRun1\n"
+                                          "key Ctrl+T\n"
+                                          "key Ctrl+M\n"
+                                          "pause\n",
+                                          cache));
+    QString tree;
+    QList<qint64> firstPlayers, laterPlayers;
+    QByteArray starterBytes;
+    QString otherOutput;
+    int pauses = 0;
+    QString output = readLinesUntilEnd(p, 240000, [&](const QString &line) {
+        if (line != QLatin1String("pause\n"))
+            return;
+        if (++pauses == 1) {
+            QElapsedTimer look;
+            look.start();
+            while (look.elapsed() < 60000 &&
+                   !(tree = windowTree()).contains(QStringLiteral("Sample menu [Running]")))
+                QThread::msleep(200);
+            firstPlayers = discplayers::playersOf(published);
+            QFile starter(published);
+            if (starter.open(QIODevice::ReadOnly))
+                starterBytes = starter.readAll();
+        } else {
+            laterPlayers = discplayers::playersOf(published);
+            // The designer of the other CD root, meanwhile.
+            QProcess second;
+            startDesigner(second, other, "command SaveExecutable1\n", cache);
+            otherOutput = readLinesUntilEnd(second, 120000, [](const QString &) {});
+            otherOutput += QString::fromUtf8(second.readAllStandardOutput());
+        }
+        p.write("\n");
+    });
+    output += QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    discplayers::endPlayersOf(published);
+    discplayers::endPlayersOf(otherExe);
+
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("player: running"))) << output.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("\"Sample menu [Running]\""))) << tree.toStdString();
+    // The test run went through the starter: its player names it.
+    ASSERT_EQ(firstPlayers.size(), 1) << output.toStdString();
+    QFile buildStarter(QDir(discplayers::testBuildPacks()).filePath(QStringLiteral("starter")));
+    ASSERT_TRUE(buildStarter.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(starterBytes == buildStarter.readAll()) << "autorun.exe is not the build's starter";
+    // Each guarded save refused; the player is the first one alone.
+    EXPECT_EQ(boxesOf(output), QStringList(5, QStringLiteral("box: Information: Saving Or Running ...")))
+        << output.toStdString();
+    EXPECT_EQ(laterPlayers, firstPlayers) << output.toStdString();
+    // Nothing of the disc was written over: the project folder is there and
+    // "autorun.exe" is still the starter, not a single executable.
+    EXPECT_TRUE(QFileInfo(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))).isFile());
+    {
+        QFile exe(published);
+        ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(exe.readAll() == starterBytes);
+    }
+    // The other CD root's designer was not stopped by this disc's player.
+    EXPECT_TRUE(boxesOf(otherOutput).isEmpty()) << otherOutput.toStdString();
+    EXPECT_TRUE(otherOutput.contains(QStringLiteral("done: SaveExecutable1"))) << otherOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(otherCd).filePath(QStringLiteral("AutoRunSrc"))));
+    QFile packed(otherExe);
+    ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(packed.readAll().endsWith("warar"));
 }
 
 } // namespace
