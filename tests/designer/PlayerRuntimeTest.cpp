@@ -32,6 +32,7 @@
 
 #include <csignal>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -305,6 +306,73 @@ TEST(PlayerRuntime, ADesignerWithoutItsPacksLaysNothingAndNamesWhatIsMissing)
     FakeBuild build("one");
     QFile::remove(build.path("AutoRunPacks/" + build.file("web")));
     EXPECT_TRUE(publish::designerRuntimeMissing(build.path(), {true, false}).isEmpty());
+}
+
+// Flips one byte of `path` in place: the same name, the same size.
+void damageOneByte(const QString &path, qint64 at)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    char c = 0;
+    ASSERT_EQ(f.read(&c, 1), 1);
+    c = char(c ^ 0x5a);
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(&c, 1), 1);
+}
+
+// A pack of the right name and size whose bytes are not the designer's is
+// damaged: saving lays a good copy over it, and so does the designer's
+// open, also when its modification time was set back and when the same
+// disc was judged whole earlier in the same run of the program.
+TEST(PlayerRuntime, ASameSizeDamagedPackIsLaidAgainBySavingAndByOpening)
+{
+    FakeBuild build("one");
+    QTemporaryDir cd;
+    QString error;
+    ASSERT_TRUE(lay(build, cd.path(), {true, false}, &error)) << error.toStdString();
+    const Files whole = snapshot(cd.path());
+    const QString core = cd.filePath("AutoRunRuntime/" + build.file("core"));
+    const QString media = cd.filePath("AutoRunRuntime/" + build.file("media"));
+    // Judged whole once, so that what follows is no first look.
+    EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+
+    // Saving.
+    damageOneByte(core, 1000);
+    ASSERT_NE(snapshot(cd.path()), whole);
+    ASSERT_TRUE(lay(build, cd.path(), {true, false}, &error)) << error.toStdString();
+    EXPECT_EQ(snapshot(cd.path()), whole);
+
+    // Opening, with the pack's times put back as they were.
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(media).constData(), &before), 0);
+    damageOneByte(media, 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(media).constData(), times, 0), 0);
+    EXPECT_TRUE(publish::mendDiscRuntime(cd.path(), build.path()));
+    EXPECT_EQ(snapshot(cd.path()), whole);
+    // And a whole disc again is only read.
+    EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+}
+
+// The designer's own pack damaged: it is laid on no disc, and a disc's
+// good pack of that name is not mended with it.
+TEST(PlayerRuntime, ADamagedDesignersPackIsLaidOnNoDisc)
+{
+    FakeBuild build("one");
+    QTemporaryDir good, fresh;
+    QString error;
+    ASSERT_TRUE(lay(build, good.path(), {}, &error)) << error.toStdString();
+    const Files whole = snapshot(good.path());
+    damageOneByte(build.path("AutoRunPacks/" + build.file("core")), 10);
+    EXPECT_FALSE(publish::mendDiscRuntime(good.path(), build.path()));
+    EXPECT_EQ(snapshot(good.path()), whole);
+    EXPECT_FALSE(lay(build, fresh.path(), {}, &error));
+    EXPECT_TRUE(error.contains(build.file("core")) && error.contains(QLatin1String("damaged"))) << error.toStdString();
+    EXPECT_TRUE(QDir(fresh.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ||
+                namesIn(fresh.path()) == QStringList{"AutoRunRuntime"})
+        << namesIn(fresh.path()).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fresh.filePath("autorun.exe")));
 }
 
 TEST(PlayerRuntime, ThePagesObjectsChooseTheParts)

@@ -70,17 +70,19 @@ bool isStarter(const QString &path);
 
 // Lays "autorun.exe" from `player` (opened from discPlayerProgram) and the
 // runtime of `parts` around it in the order above. A pack the disc already
-// holds under its name and size is not copied again. A designer without
-// all of that runtime lays nothing. A failure says which file failed; the
-// disc plays as before.
+// holds under its name is kept only when it holds the designer's bytes
+// (compared once for each state of the two files in a run of the
+// program); any other is laid again, so a save mends a damaged pack. A
+// designer's pack whose bytes are not the ones its name was made from is
+// not laid. A failure says which file failed; the disc plays as before.
 bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, const QString &cdRoot,
                      RuntimeParts parts, QString *error);
 
 // Mends what a save cut off (or a copy of the disc gone wrong) left of the
 // runtime in `cdRoot`: temporary files, a pack that the list names but is
-// missing or of another size than the designer's of that name (copied
-// from the designer's packs when it has it), what the list does not name
-// once "autorun.exe" is a starter, and the folders
+// missing or does not hold the bytes of the designer's pack of that name
+// (copied from the designer's packs when it has it), what the list does
+// not name once "autorun.exe" is a starter, and the folders
 // "AutoRunRuntime.new" and "AutoRunRuntime.old" that an earlier layout's
 // save swapped (a lone ".old" goes back in place). Only the runtime is
 // touched, never the project or "autorun.exe", and nothing is written when
