@@ -381,6 +381,49 @@ TEST_F(SaveCommandsTest, WithoutItsPacksTheDesignerKeepsTheWorkOpenAndBurnsNothi
     designer().editor.ProjectModified = false;
 }
 
+// A page whose TabName a single executable cannot name whole (its index
+// holds 50 characters a name) would open empty from it: the single
+// executable saves refuse before anything is written, in a box that names
+// the page, and the project folder stays. A name of 50 packs and reads back.
+TEST_F(SaveCommandsTest, APageNameTooLongForASingleExecutableIsRefusedBeforeAnythingIsWritten)
+{
+    const QString longName = QStringLiteral("Sub") + QString(57, QLatin1Char('x'));
+    const QString fitting = QStringLiteral("Sub") + QString(47, QLatin1Char('y'));
+    ASSERT_EQ(longName.size(), 60);
+    LoaderSample sample;
+    sample.addDefaultPages();
+    SamplePage &sub = sample.addPage(QStringLiteral("Long"), longName, QStringLiteral("Long"), 300, 200);
+    sub.addObject(LoaderSample::label(QStringLiteral("Label7"), QStringLiteral("Here")));
+    start(&sample);
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    const auto before = snapshot(cd);
+    ASSERT_TRUE(before.contains(QStringLiteral("AutoRunSrc/") + longName));
+    for (Kind kind : {Kind::SingleExecutable, Kind::SingleExecutableAndRun}) {
+        SCOPED_TRACE(int(kind));
+        designer().editor.ProjectModified = true;
+        fakes.boxes.shown.clear();
+        EXPECT_FALSE(form->project().SaveProject(kind));
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(QStringLiteral("The page \"Long\" cannot go into a single "
+                                                                        "executable: its TabName \"") +
+                                                         longName + QStringLiteral("\" has 60 characters")))
+            << fakes.boxes.shown[0].text.toStdString();
+        EXPECT_EQ(snapshot(cd), before);
+        EXPECT_TRUE(designer().editor.ProjectModified);
+    }
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
+
+    // Fifty characters fit: the page comes back from the single executable.
+    appState().pageByTabName(longName)->TabName = fitting;
+    fakes.boxes.shown.clear();
+    ASSERT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    form->CloseProject();
+    ASSERT_TRUE(form->LoadProjectExecutable(inCd(QStringLiteral("autorun.exe"))));
+    ASSERT_TRUE(appState().pageByTabName(fitting));
+}
+
 // A player already in the CD root with the same bytes is left as it is
 // (the same file, not written again); any other is replaced.
 TEST_F(SaveCommandsTest, SaveNormalRewritesTheCdRootsPlayerOnlyWhenItDiffers)

@@ -24,6 +24,7 @@
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/SafeFolder.h"
+#include "storage/SingleExecutable.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -116,6 +117,26 @@ bool writeProjectFolder(const QString &cdRoot, char marker, QString *error, Fold
     return replaceFolder(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc")), files, error, writer);
 }
 
+// Why the pages cannot go into a single executable, naming the first page
+// whose file name the packed index cannot hold whole: the player would
+// look for the page under its whole name and find nothing. Empty when
+// they all fit.
+QString singleExecutableRefusal()
+{
+    for (const auto &page : appState().PageList) {
+        if (page->TabName.size() <= pack::NameMax)
+            continue;
+        return QStringLiteral("The page \"%1\" cannot go into a single executable: its TabName \"%2\" has %3 "
+                              "characters, and a single executable names each page in at most %4. Nothing was "
+                              "saved. Give the page a shorter TabName, or save the project as a folder with "
+                              "Save Normal.")
+            .arg(page->PageName, page->TabName)
+            .arg(page->TabName.size())
+            .arg(pack::NameMax);
+    }
+    return {};
+}
+
 } // namespace
 
 bool ProjectCommands::SaveProject(SaveKind kind)
@@ -136,6 +157,15 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, m_w.window());
         return false;
+    }
+    // A page that a single executable cannot name whole would be lost from
+    // it: nothing is written.
+    if (single) {
+        if (const QString why = singleExecutableRefusal(); !why.isEmpty()) {
+            seams::messageBoxes().show(why, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok,
+                                       m_w.window());
+            return false;
+        }
     }
     // The program that becomes "autorun.exe" is the build's starter, which
     // plays the disc with the runtime's packs that lie beside the designer.
