@@ -3,7 +3,8 @@
 // was by every save command, pressed by its key and picked from its menu;
 // and a designer killed (SIGKILL) at each step of "Save Normal" and "Save
 // Single Executable" on a large project leaves exactly the old project or
-// exactly the new one.
+// exactly the new one, and what it left beside them goes when the designer
+// next opens the CD root.
 #include "../designer/DiscSnapshot.h"
 #include "../designer/FakeBuild.h"
 #include "ProjectFiles.h"
@@ -329,6 +330,23 @@ TEST_F(DesignerOnX, WindowSystemAKilledSaveLeavesTheOldProjectOrTheNewOne)
                 }
             }
         }
+        // Cut where the project folders swap places, the save leaves the
+        // other one beside the project; the designer's next open, with no
+        // save, removes it.
+        const qsizetype swap =
+            steps.indexOf(QRegularExpression(QStringLiteral("^step: \\d+ (exchanged|moved in) AutoRunSrc$")));
+        ASSERT_GE(swap, 0) << steps.join('\n').toStdString();
+        QDir(cd).removeRecursively();
+        ASSERT_TRUE(copyTree(old, cd));
+        ASSERT_TRUE(run(script, int(swap) + 1).killed);
+        ASSERT_TRUE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc.new"))) ||
+                    QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc.old"))))
+            << snapshot(cd).keys().join(' ').toStdString();
+        const Files project = projectOf(cd);
+        ASSERT_FALSE(run("", 0).killed);
+        EXPECT_EQ(projectOf(cd), project);
+        for (const char *left : {"AutoRunSrc.new", "AutoRunSrc.old", "autoruntemp.exe"})
+            EXPECT_FALSE(QFileInfo::exists(QDir(cd).filePath(QString::fromLatin1(left)))) << left;
         // A save after a cut one makes the CD root whole again.
         QDir(cd).removeRecursively();
         ASSERT_TRUE(copyTree(old, cd));

@@ -726,4 +726,50 @@ TEST_F(DesignerWithPacks, TheDesignersStartMendsTheRuntimeAndReadsTheProject)
     EXPECT_EQ(snapshot(cd), whole);
 }
 
+// What a killed save left beside the project goes when the designer next
+// opens the CD root: the project folder set aside or half written, the old
+// one whose removal was cut off, a packed file that never took its place.
+// A lone old folder is the project saved before, and is read.
+TEST_F(DesignerWithPacks, TheDesignersOpenClearsWhatAKilledSaveLeft)
+{
+    appState().DesignerFolder = build.path();
+    LoaderSample sample;
+    sample.addDefaultPages();
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    ASSERT_TRUE(lay(build, cd, {}, &error)) << error.toStdString();
+    const Files whole = snapshot(cd);
+    const struct {
+        const char *what;
+        Files left;
+        bool lone; // the project folder itself moved aside as ".old"
+    } cases[] = {
+        {"a project folder half written", {{"AutoRunSrc.new/autorun.bin", "half"}}, false},
+        {"a project folder set aside by a single executable",
+         {{"AutoRunSrc.new/autorun.bin", "old"}, {"AutoRunSrc.new/MainPage", "old"}, {"autoruntemp.exe", "packed"}},
+         false},
+        {"an old project folder whose removal was cut off", {{"AutoRunSrc.old/autorun.bin", "old"}}, false},
+        {"the project folder alone, set aside between two renames", {}, true},
+    };
+    writeFile(QDir(build.path()).filePath("Menuloom.ini"), "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto it = c.left.cbegin(); it != c.left.cend(); ++it)
+            writeFile(QDir(cd).filePath(it.key()), it.value());
+        if (c.lone) {
+            ASSERT_TRUE(QDir().rename(QDir(cd).filePath("AutoRunSrc"), QDir(cd).filePath("AutoRunSrc.old")));
+        }
+        ASSERT_NE(snapshot(cd), whole);
+        form = std::make_unique<TMainForm>();
+        form->show();
+        EXPECT_EQ(appState().PageList.size(), size_t(sample.pages.size()));
+        EXPECT_EQ(snapshot(cd), whole);
+        form.reset();
+        resetDesigner();
+        resetAppState();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = build.path();
+    }
+}
+
 } // namespace
