@@ -160,6 +160,13 @@ TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
         const QByteArray exeBytes = readAll(exe.filePath());
         EXPECT_TRUE(exeBytes.startsWith(playerBytes));
         EXPECT_EQ(exeBytes.endsWith("warar"), c.packed);
+        // The single executable's save says what it needs beside it.
+        if (c.packed) {
+            EXPECT_EQ(form->StatusBar1->currentMessage(),
+                      QStringLiteral("Saved as a single executable: autorun.exe plays only with the folder "
+                                     "AutoRunRuntime beside it, so copy both."));
+            EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunRuntime/packs.list"))).isFile());
+        }
         if (!c.packed) {
             EXPECT_EQ(exeBytes, playerBytes);
         }

@@ -277,9 +277,16 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     }
     // The project is saved: the author's work is kept.
     m_doc.setModified(false);
+    QString said;
     if (settingsFailed)
-        m_w.showStatusMessage(
-            QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
+        said = QStringLiteral("The designer's settings were not saved: %1").arg(settingsError);
+    // A single executable plays with the runtime beside it.
+    if (single)
+        said += QStringLiteral("%1Saved as a single executable: autorun.exe plays only with the folder %2 beside it, "
+                               "so copy both.")
+                    .arg(said.isEmpty() ? QString() : QStringLiteral(". "), QLatin1String(publish::RuntimeFolderName));
+    if (!said.isEmpty())
+        m_w.showStatusMessage(said);
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
