@@ -15,6 +15,11 @@
 // 2,000) are opened at start, and the designer's processor time over 5 s
 // with the 5,000 labels open and nothing happening is taken.
 //
+// The designer lies beside the test build's packs, as a built designer
+// does, so its saves lay the disc's starter and runtime: from the first
+// save on, the player played is the disc's starter, which starts the
+// player from its cache (a cache of the bench's own).
+//
 // The designer's start is the time from its start to its main page painted
 // with all its objects and frames, less the time its splash was up (the
 // splash fades by its own clock).
@@ -156,6 +161,10 @@ Setup makeSetup(const QString &work, const QString &name, const std::vector<int>
     const QString veri = QFileInfo(QStringLiteral(MENULOOM_PROGRAM)).dir().filePath(QStringLiteral("VeriDede.exe"));
     copyProgram(QFileInfo(veri).isFile() ? veri : QStringLiteral(MENULOOM_PROGRAM),
                 QDir(designerDir).filePath(QStringLiteral("VeriDede.exe")));
+    // The starter and packs that its saves lay, as the build lays them
+    // beside the designer.
+    if (!QFile::link(QStringLiteral(MENULOOM_PACKS_DIR), QDir(designerDir).filePath(QStringLiteral("AutoRunPacks"))))
+        die(QStringLiteral("cannot lay the packs beside the designer of ") + name);
     if (!writeFile(QDir(designerDir).filePath(QStringLiteral("Menuloom.ini")),
                    "[Start]\r\nDefaultPath=" + s.cd.toLocal8Bit() + "\r\n"))
         die(QStringLiteral("cannot write the settings of ") + name);
@@ -371,16 +380,22 @@ int main(int argc, char **argv)
         f["open"].push_back(run.number("measured: open Open2 ") / 1000);
         f["designer peak"].push_back(run.number("peak: ") / 1024);
     };
-    auto onePlayerRun = [](Scenario &s) {
-        const Run run = runProgram(s.setup.player, {"MENULOOM_TEST_HOOK=painted"}, "painted ");
+    // After the designer's first save the CD root's "autorun.exe" is the
+    // disc's starter, which starts the player from its cache here.
+    const std::string cache = "XDG_CACHE_HOME=" + QDir(work).filePath(QStringLiteral("cache")).toStdString();
+    auto onePlayerRun = [&cache](Scenario &s) {
+        const Run run = runProgram(s.setup.player, {"MENULOOM_TEST_HOOK=painted", cache}, "painted ");
         s.figures["player"].push_back(run.at("painted "));
         s.figures["player peak"].push_back(run.number("painted ") / 1024);
     };
 
     // One run of each first, unmeasured: the files reach the page cache.
+    // The player again once the save has laid the starter: its first start
+    // unpacks the runtime into the cache.
     for (Scenario &s : scenarios) {
         onePlayerRun(s);
         oneDesignerRun(s);
+        onePlayerRun(s);
         s.figures.clear();
     }
     // The project writer alone: the same projects built in this program

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace seams {
 
@@ -306,6 +308,33 @@ private:
     QString m_waiting; // the clip to play once the module is there
 };
 
+// The path a player started through a disc's starter says it was started
+// from: the starter's MENULOOM_STARTED_AS in the environment the process
+// was started with. Empty when it has none or it cannot be read.
+QString startedAsOf(const QString &procEntry)
+{
+    QFile file(procEntry + QStringLiteral("/environ"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    // An environment block is small; one past any sane size is not read on.
+    constexpr qint64 kMost = qint64(4) << 20;
+    const QByteArray block = file.read(kMost);
+    static const QByteArray name = QByteArrayLiteral("MENULOOM_STARTED_AS=");
+    for (const QByteArray &entry : block.split('\0'))
+        if (entry.startsWith(name)) {
+            const QString path = QFile::decodeName(entry.mid(name.size()));
+            return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : QString();
+        }
+    return {};
+}
+
+// `path` with its links resolved where it still exists.
+QString resolvedIfThere(const QString &path)
+{
+    const QString whole = QFileInfo(path).canonicalFilePath();
+    return whole.isEmpty() ? path : whole;
+}
+
 class ProcProcessList : public ProcessList {
 public:
     QStringList runningPrograms() override
@@ -313,19 +342,35 @@ public:
         QStringList programs;
         const QDir proc(QStringLiteral("/proc"));
         const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const uint self = ::geteuid();
+        auto add = [&](const QString &path) {
+            if (!path.isEmpty() && !programs.contains(path))
+                programs << path;
+        };
         for (const QString &pid : entries) {
             bool numeric = false;
             pid.toLongLong(&numeric);
             if (!numeric)
                 continue;
-            QString target = QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
+            const QString entry = proc.filePath(pid);
+            // Only this user's own processes: another user's player holds
+            // files of its own, and root could read them all.
+            struct stat owner {};
+            if (::stat(QFile::encodeName(entry).constData(), &owner) != 0 || owner.st_uid != self)
+                continue;
+            QString target = QFileInfo(entry + QStringLiteral("/exe")).symLinkTarget();
             // A program whose file was replaced while it runs still counts
             // as started from that path.
             static const QString deleted = QStringLiteral(" (deleted)");
             if (target.endsWith(deleted))
                 target.chop(deleted.size());
-            if (!target.isEmpty() && !programs.contains(target))
-                programs << target;
+            add(target);
+            // A disc's player runs from the user's cache, started by the
+            // disc's starter, whose path it carries: it counts as started
+            // from that file too, whether the starter still runs or not.
+            const QString startedAs = startedAsOf(entry);
+            if (!startedAs.isEmpty())
+                add(resolvedIfThere(startedAs));
         }
         return programs;
     }

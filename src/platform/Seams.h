@@ -96,9 +96,11 @@ public:
 class ProcessList {
 public:
     virtual ~ProcessList() = default;
-    // The files the running processes were started from, as resolved
-    // absolute paths; a process whose executable cannot be read (another
-    // user's) is left out.
+    // The files the running processes of this user were started from, as
+    // resolved absolute paths: each one's executable and, for a player
+    // that a disc's starter started, that starter (MENULOOM_STARTED_AS in
+    // the environment it was started with). Other users' processes, and
+    // what cannot be read of a process, are left out.
     virtual QStringList runningPrograms() = 0;
 };
 

@@ -3,8 +3,10 @@
 // was by every save command, pressed by its key and picked from its menu;
 // and a designer killed (SIGKILL) at each step of "Save Normal" and "Save
 // Single Executable" on a large project leaves exactly the old project or
-// exactly the new one.
+// exactly the new one, and what it left beside them goes when the designer
+// next opens the CD root.
 #include "../designer/DiscSnapshot.h"
+#include "../designer/FakeBuild.h"
 #include "ProjectFiles.h"
 #include "../player/LoaderSample.h"
 
@@ -58,7 +60,10 @@ protected:
         designer = dir.filePath(QStringLiteral("Menuloom.exe"));
         ASSERT_TRUE(QFile::copy(builtProgram(), designer));
         QFile::setPermissions(designer, QFile::permissions(builtProgram()));
-        // The player that saves copy; a small stand-in does, it never runs.
+        // The starter and packs that saves lay, and the player a disc's
+        // "autorun.exe" is judged against; small stand-ins do, they never
+        // run.
+        FakeBuild(kPacksTag, {}, dir.path());
         writeAll(dir.filePath(QStringLiteral("VeriDede.exe")), playerBytes);
         cd = dir.filePath(QStringLiteral("cd"));
     }
@@ -108,6 +113,7 @@ protected:
         if (::link(QFile::encodeName(designer).constData(), QFile::encodeName(slot.designer).constData()) != 0) {
             EXPECT_TRUE(QFile::copy(designer, slot.designer));
         }
+        FakeBuild(kPacksTag, {}, slot.folder);
         writeAll(QDir(slot.folder).filePath(QStringLiteral("VeriDede.exe")), playerBytes);
         slot.cd = QDir(roots).filePath(QStringLiteral("cd%1").arg(i));
         writeAll(QDir(slot.folder).filePath(QStringLiteral("Menuloom.ini")),
@@ -133,6 +139,7 @@ protected:
     QString designer;
     QString cd;
     const QByteArray playerBytes = QByteArray("\x7f" "ELF stand-in player", 19);
+    static constexpr char kPacksTag[] = "keeps";
 };
 
 // ------------------------------------------------------------ unreadable
@@ -323,6 +330,23 @@ TEST_F(DesignerOnX, WindowSystemAKilledSaveLeavesTheOldProjectOrTheNewOne)
                 }
             }
         }
+        // Cut where the project folders swap places, the save leaves the
+        // other one beside the project; the designer's next open, with no
+        // save, removes it.
+        const qsizetype swap =
+            steps.indexOf(QRegularExpression(QStringLiteral("^step: \\d+ (exchanged|moved in) AutoRunSrc$")));
+        ASSERT_GE(swap, 0) << steps.join('\n').toStdString();
+        QDir(cd).removeRecursively();
+        ASSERT_TRUE(copyTree(old, cd));
+        ASSERT_TRUE(run(script, int(swap) + 1).killed);
+        ASSERT_TRUE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc.new"))) ||
+                    QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc.old"))))
+            << snapshot(cd).keys().join(' ').toStdString();
+        const Files project = projectOf(cd);
+        ASSERT_FALSE(run("", 0).killed);
+        EXPECT_EQ(projectOf(cd), project);
+        for (const char *left : {"AutoRunSrc.new", "AutoRunSrc.old", "autoruntemp.exe"})
+            EXPECT_FALSE(QFileInfo::exists(QDir(cd).filePath(QString::fromLatin1(left)))) << left;
         // A save after a cut one makes the CD root whole again.
         QDir(cd).removeRecursively();
         ASSERT_TRUE(copyTree(old, cd));

@@ -9,6 +9,7 @@
 // then extracted with its modes, the folder made read-only, and the disc
 // played as another user (when the tests may switch users): its program
 // button runs the program. Screenshots of each stage go to the build folder.
+#include "DiscPlayers.h"
 #include "ProcessLines.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -211,6 +212,7 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
     const QString designer = dir.filePath(QStringLiteral("Menuloom.exe"));
     ASSERT_TRUE(copyProgram(designer));
     ASSERT_TRUE(copyProgram(dir.filePath(QStringLiteral("VeriDede.exe"))));
+    ASSERT_TRUE(discplayers::givePacks(dir.path()));
     const QString cd = dir.filePath(QStringLiteral("My First Disc"));
     ASSERT_TRUE(QDir().mkpath(cd));
 
@@ -557,11 +559,12 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
                          QStringLiteral("--clear-groups"), player};
             player = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         }
-        const ProgramRun played = run(player, arguments, extracted,
-                                      {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
-                                       {QStringLiteral("HOME"), outside.path()},
-                                       {QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script")},
-                                       {QStringLiteral("MENULOOM_TEST_SCRIPT"), play}});
+        QMap<QString, QString> playing =
+            discplayers::offscreenDiscVariables(QDir(outside.path()).filePath(QStringLiteral(".cache")));
+        playing.insert(QStringLiteral("HOME"), outside.path());
+        playing.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script"));
+        playing.insert(QStringLiteral("MENULOOM_TEST_SCRIPT"), play);
+        const ProgramRun played = run(player, arguments, extracted, playing);
         EXPECT_EQ(played.exitCode, 0) << played.all.toStdString();
         EXPECT_EQ(played.lines.filter(QRegularExpression(QStringLiteral("^(page|shown|script|box): "))),
                   (QStringList{QStringLiteral("page: SplashPage"), QStringLiteral("shown: MainPage"),

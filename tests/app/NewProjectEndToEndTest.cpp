@@ -1,7 +1,10 @@
 // A new user's first menu, end to end: the designer started in an empty
-// folder beside its player "VeriDede.exe", the wizard answered with a new CD
-// root, blank main and splash pages and a title, "Save Normal", then the
-// published "autorun.exe" played, and the CD root read back by the designer.
+// folder beside its player "VeriDede.exe" and the packs its saves lay, the
+// wizard answered with a new CD root, blank main and splash pages and a
+// title, "Save Normal", then the published "autorun.exe" (the starter)
+// played, and the CD root read back by the designer.
+#include "DiscPlayers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -63,6 +66,7 @@ TEST(NewProjectEndToEnd, WizardSaveNormalPlaysAndReadsBack)
     const QString designer = dir.filePath(QStringLiteral("Menuloom.exe"));
     ASSERT_TRUE(copyProgram(designer));
     ASSERT_TRUE(copyProgram(dir.filePath(QStringLiteral("VeriDede.exe"))));
+    ASSERT_TRUE(discplayers::givePacks(dir.path()));
     const QString cd = dir.filePath(QStringLiteral("My New Disc"));
     ASSERT_TRUE(QDir().mkpath(cd));
     QTemporaryDir scripts; // outside the designer's and the disc's folders
@@ -102,9 +106,10 @@ TEST(NewProjectEndToEnd, WizardSaveNormalPlaysAndReadsBack)
     // The published player shows the splash page, then the main page.
     const QString play = scripts.filePath(QStringLiteral("play.txt"));
     ASSERT_TRUE(writeFile(play, "SplashPage=close\nclose\n"));
-    const ProgramRun played = runProgram(QDir(cd).filePath(QStringLiteral("autorun.exe")), cd,
-                                  {{QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script")},
-                                   {QStringLiteral("MENULOOM_TEST_SCRIPT"), play}});
+    QMap<QString, QString> playing = discplayers::offscreenDiscVariables(scripts.filePath(QStringLiteral("cache")));
+    playing.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("script"));
+    playing.insert(QStringLiteral("MENULOOM_TEST_SCRIPT"), play);
+    const ProgramRun played = runProgram(QDir(cd).filePath(QStringLiteral("autorun.exe")), cd, playing);
     EXPECT_EQ(played.exitCode, 0) << played.all.toStdString();
     const QStringList trace = played.lines.filter(QRegularExpression(QStringLiteral("^(page|shown|script|box): ")));
     EXPECT_EQ(trace, (QStringList{QStringLiteral("page: SplashPage"), QStringLiteral("shown: MainPage")}))

@@ -1,8 +1,12 @@
 // Publishing as a new user does it, under a real X server: the built
-// program as "Menuloom.exe" beside its player "VeriDede.exe", a label made
-// with the tool, "Save Single Executable and Run...", and the published
-// player on screen with the test-run caption; a second save while it runs
-// is refused, and the published disc plays from a copy elsewhere.
+// program as "Menuloom.exe" beside its player "VeriDede.exe" and the
+// starter and packs ("AutoRunPacks") that its saves lay on a disc, a label
+// made with the tool, "Save Single Executable and Run...", and the
+// published player on screen with the test-run caption; a second save
+// while it runs is refused, and the published disc plays from a copy
+// elsewhere. A disc's player that its starter started is seen by every
+// save that must not write while it runs, for its own CD root alone.
+#include "DiscPlayers.h"
 #include "ProcessLines.h"
 #include "../player/LoaderSample.h"
 
@@ -10,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -30,28 +36,13 @@ bool copyProgram(const QString &to)
     return QFile::copy(builtProgram(), to) && QFile::setPermissions(to, QFile::permissions(builtProgram()));
 }
 
-// The ids of the processes started as `program`.
-QList<qint64> processesOf(const QString &program)
-{
-    QList<qint64> pids;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
-        if (cmdline.open(QIODevice::ReadOnly) &&
-            QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0)) == program)
-            pids << pid;
-    }
-    return pids;
-}
-
-// Whether a process named "autorun.exe" runs anywhere on the machine: the
-// designer refuses a test run while one does, whoever started it.
+// Whether a player of a disc runs anywhere on the machine, started as
+// "autorun.exe" or by a disc's starter: other tests' players share the X
+// server and the window tree that these tests look at.
 bool anyPlayerRunning()
 {
+    if (!discplayers::playersOf(QString()).isEmpty())
+        return true;
     const QDir proc(QStringLiteral("/proc"));
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
@@ -59,6 +50,58 @@ bool anyPlayerRunning()
             return true;
     }
     return false;
+}
+
+void waitUntilNoPlayerRuns()
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    while (anyPlayerRunning() && quiet.elapsed() < 60000)
+        QThread::msleep(200);
+}
+
+// A designer in `folder` as the build lays it out: the program, its player
+// and the packs, with the settings naming the CD root `cd`, which holds
+// the sample project.
+void layDesigner(const QString &folder, const QString &cd)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(copyProgram(QDir(folder).filePath(QStringLiteral("Menuloom.exe"))));
+    ASSERT_TRUE(copyProgram(QDir(folder).filePath(QStringLiteral("VeriDede.exe"))));
+    ASSERT_TRUE(discplayers::givePacks(folder));
+    ASSERT_TRUE(QDir().mkpath(cd));
+    LoaderSample sample;
+    sample.addDefaultPages();
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    QFile ini(QDir(folder).filePath(QStringLiteral("Menuloom.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+}
+
+// The designer of `folder` with the test script `steps`, on the X server;
+// the players its test runs start unpack into `cache`.
+void startDesigner(QProcess &p, const QString &folder, const QByteArray &steps, const QString &cache)
+{
+    const QString script = QDir(folder).filePath(QStringLiteral("steps.txt"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(steps);
+    f.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
+    env.insert(QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT"), script);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QDir(folder).filePath(QStringLiteral("Menuloom.exe")), {});
+    ASSERT_TRUE(p.waitForStarted());
+}
+
+QStringList boxesOf(const QString &output)
+{
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^box: ")));
 }
 
 QString windowTree()
@@ -75,46 +118,24 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
         GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString designer = dir.filePath(QStringLiteral("Menuloom.exe"));
-    ASSERT_TRUE(copyProgram(designer));
-    ASSERT_TRUE(copyProgram(dir.filePath(QStringLiteral("VeriDede.exe"))));
     const QString cd = dir.filePath(QStringLiteral("My Disc"));
-    ASSERT_TRUE(QDir().mkpath(cd));
-    {
-        LoaderSample sample;
-        sample.addDefaultPages();
-        QString error;
-        ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
-        QFile ini(dir.filePath(QStringLiteral("Menuloom.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
-        QFile script(dir.filePath(QStringLiteral("steps.txt")));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("tool ToolButton_Label\n"
-                     "click 200 150\n"
-                     "list\n"
-                     "command SaveSingleExecutableandRun1\n"
-                     "wait-player\n"
-                     "pause\n"
-                     "command SaveSingleExecutableandRun1\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(layDesigner(dir.path(), cd));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
 
     // Another program's player would make the first test run refused and
     // the second one taken: start only once none runs.
-    QElapsedTimer quiet;
-    quiet.start();
-    while (anyPlayerRunning() && quiet.elapsed() < 60000)
-        QThread::msleep(200);
+    waitUntilNoPlayerRuns();
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("designer"));
-    env.insert(QStringLiteral("MENULOOM_TEST_DESIGNER_SCRIPT"), dir.filePath(QStringLiteral("steps.txt")));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(designer, {});
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startDesigner(p, dir.path(),
+                                          "tool ToolButton_Label\n"
+                                          "click 200 150\n"
+                                          "list\n"
+                                          "command SaveSingleExecutableandRun1\n"
+                                          "wait-player\n"
+                                          "pause\n"
+                                          "command SaveSingleExecutableandRun1\n",
+                                          cache));
     // While the designer waits, the player of the test run is on screen
     // with its caption.
     const QString published = QDir(cd).filePath(QStringLiteral("autorun.exe"));
@@ -127,14 +148,13 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
             while (look.elapsed() < 60000 &&
                    !(tree = windowTree()).contains(QStringLiteral("Sample menu [Running]")))
                 QThread::msleep(200);
-            players = processesOf(published);
+            players = discplayers::playersOf(published);
             p.write("\n");
         }
     });
     output += QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
-    for (qint64 pid : processesOf(published))
-        ::kill(pid_t(pid), SIGTERM);
+    discplayers::endPlayersOf(published);
 
     const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_TRUE(lines.contains(QStringLiteral("design: MainPage"))) << output.toStdString();
@@ -151,17 +171,24 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
     EXPECT_FALSE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("AutoRunSrc"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(cd).filePath(QStringLiteral("autoruntemp.exe"))));
 
-    // The disc copied elsewhere plays with the new label on its main page.
+    // The disc copied elsewhere, the single executable with the runtime
+    // beside it, plays with the new label on its main page.
     const QString elsewhere = dir.filePath(QStringLiteral("copy/of the disc"));
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
-    for (const char *name : {"autorun.exe", "autorun.inf", "autorun.ico"})
-        ASSERT_TRUE(QFile::copy(QDir(cd).filePath(QString::fromLatin1(name)),
-                                QDir(elsewhere).filePath(QString::fromLatin1(name))))
-            << name;
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/AutoRunRuntime")));
+    QStringList names{QStringLiteral("autorun.exe"), QStringLiteral("autorun.inf"), QStringLiteral("autorun.ico")};
+    for (const QString &pack : QDir(QDir(cd).filePath(QStringLiteral("AutoRunRuntime"))).entryList(QDir::Files))
+        names << QStringLiteral("AutoRunRuntime/") + pack;
+    for (const QString &name : names)
+        ASSERT_TRUE(QFile::copy(QDir(cd).filePath(name), QDir(elsewhere).filePath(name))) << name.toStdString();
     QFile::setPermissions(QDir(elsewhere).filePath(QStringLiteral("autorun.exe")), QFile::permissions(published));
     QProcess player;
     QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
     penv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The runtime carries the X platform alone: the offscreen one comes
+    // from this machine's Qt, the same as the runtime's.
+    penv.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"),
+                QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    penv.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
     penv.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("windows"));
     player.setProcessEnvironment(penv);
     player.setWorkingDirectory(dir.path());
@@ -172,6 +199,103 @@ TEST(PublishProcess, WindowSystemShowsTheTestRunOfAPublishedSingleExecutable)
     EXPECT_TRUE(shownLines.contains(QStringLiteral("window: Sample menu [Running]"))) << shown.toStdString();
     EXPECT_EQ(shownLines.filter(QStringLiteral("object: Label")).size(), 2) << shown.toStdString();
     EXPECT_TRUE(shownLines.filter(QStringLiteral("box:")).isEmpty()) << shown.toStdString();
+}
+
+// A disc's player started through its starter runs from the user's cache,
+// as the same file for every disc of the build: while the test run of
+// "Save Normal and Run..." is on screen, every save that must not write
+// under a running player refuses with its box, by command and by key, and
+// no second test run starts; the designer of another CD root saves its
+// single executable all the same.
+TEST(PublishProcess, WindowSystemAPlayerStartedThroughItsStarterStopsTheGuardedSavesOfItsCdRootAlone)
+{
+    if (qEnvironmentVariableIsEmpty("MENULOOM_X11") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: run through the X11 entry of CTest";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString designer = dir.filePath(QStringLiteral("designer"));
+    const QString other = dir.filePath(QStringLiteral("other designer"));
+    const QString cd = dir.filePath(QStringLiteral("My Disc"));
+    const QString otherCd = dir.filePath(QStringLiteral("Other Disc"));
+    ASSERT_NO_FATAL_FAILURE(layDesigner(designer, cd));
+    ASSERT_NO_FATAL_FAILURE(layDesigner(other, otherCd));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QString published = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    const QString otherExe = QDir(otherCd).filePath(QStringLiteral("autorun.exe"));
+    waitUntilNoPlayerRuns();
+
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(startDesigner(p, designer,
+                                          "command SaveRun\n"
+                                          "wait-player\n"
+                                          "pause\n"
+                                          "command SaveRun\n"
+                                          "command SaveExecutable1\n"
+                                          "command SaveSingleExecutableandRun1\n"
+                                          "key Ctrl+T\n"
+                                          "key Ctrl+M\n"
+                                          "pause\n",
+                                          cache));
+    QString tree;
+    QList<qint64> firstPlayers, laterPlayers;
+    QByteArray starterBytes;
+    QString otherOutput;
+    int pauses = 0;
+    QString output = readLinesUntilEnd(p, 240000, [&](const QString &line) {
+        if (line != QLatin1String("pause\n"))
+            return;
+        if (++pauses == 1) {
+            QElapsedTimer look;
+            look.start();
+            while (look.elapsed() < 60000 &&
+                   !(tree = windowTree()).contains(QStringLiteral("Sample menu [Running]")))
+                QThread::msleep(200);
+            firstPlayers = discplayers::playersOf(published);
+            QFile starter(published);
+            if (starter.open(QIODevice::ReadOnly))
+                starterBytes = starter.readAll();
+        } else {
+            laterPlayers = discplayers::playersOf(published);
+            // The designer of the other CD root, meanwhile.
+            QProcess second;
+            startDesigner(second, other, "command SaveExecutable1\n", cache);
+            otherOutput = readLinesUntilEnd(second, 120000, [](const QString &) {});
+            otherOutput += QString::fromUtf8(second.readAllStandardOutput());
+        }
+        p.write("\n");
+    });
+    output += QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    discplayers::endPlayersOf(published);
+    discplayers::endPlayersOf(otherExe);
+
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("player: running"))) << output.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("\"Sample menu [Running]\""))) << tree.toStdString();
+    // The test run went through the starter: its player names it.
+    ASSERT_EQ(firstPlayers.size(), 1) << output.toStdString();
+    QFile buildStarter(QDir(discplayers::testBuildPacks()).filePath(QStringLiteral("starter")));
+    ASSERT_TRUE(buildStarter.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(starterBytes == buildStarter.readAll()) << "autorun.exe is not the build's starter";
+    // Each guarded save refused; the player is the first one alone.
+    EXPECT_EQ(boxesOf(output), QStringList(5, QStringLiteral("box: Information: Saving Or Running ...")))
+        << output.toStdString();
+    EXPECT_EQ(laterPlayers, firstPlayers) << output.toStdString();
+    // Nothing of the disc was written over: the project folder is there and
+    // "autorun.exe" is still the starter, not a single executable.
+    EXPECT_TRUE(QFileInfo(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin"))).isFile());
+    {
+        QFile exe(published);
+        ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(exe.readAll() == starterBytes);
+    }
+    // The other CD root's designer was not stopped by this disc's player.
+    EXPECT_TRUE(boxesOf(otherOutput).isEmpty()) << otherOutput.toStdString();
+    EXPECT_TRUE(otherOutput.contains(QStringLiteral("done: SaveExecutable1"))) << otherOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(otherCd).filePath(QStringLiteral("AutoRunSrc"))));
+    QFile packed(otherExe);
+    ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(packed.readAll().endsWith("warar"));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The player that goes onto a disc: the "VeriDede.exe" built beside the
 // designer and the modules the program carries have no debugging sections,
-// and a project saved by a designer of a debug build gets that player as
-// its "autorun.exe", which still plays.
+// and a project saved by a designer of a debug build gets the starter of
+// its packs, without them too, as its "autorun.exe", which still plays.
+#include "DiscPlayers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,12 +78,14 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const QString &program, const QString &folder, const QString &hook, const QString &scriptVar,
-               const QString &script)
+               const QString &script, const QMap<QString, QString> &more = {})
 {
     ProgramRun run;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto it = more.begin(); it != more.end(); ++it)
+        env.insert(it.key(), it.value());
     env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), hook);
     env.insert(scriptVar, script);
     p.setProcessEnvironment(env);
@@ -123,6 +127,7 @@ TEST(PublishedPlayer, SaveNormalWritesThePlayerWithoutDebugSectionsAndItPlays)
     ASSERT_TRUE(copyWithMode(built, designer));
     ASSERT_TRUE(copyWithMode(QDir(binDir()).filePath(QStringLiteral("VeriDede.exe")),
                              dir.filePath(QStringLiteral("VeriDede.exe"))));
+    ASSERT_TRUE(discplayers::givePacks(dir.path()));
     const QString cd = dir.filePath(QStringLiteral("Disc"));
     ASSERT_TRUE(QDir().mkpath(cd));
     QTemporaryDir scripts;
@@ -150,7 +155,8 @@ TEST(PublishedPlayer, SaveNormalWritesThePlayerWithoutDebugSectionsAndItPlays)
     const QString play = scripts.filePath(QStringLiteral("play.txt"));
     ASSERT_TRUE(writeFile(play, "SplashPage=close\nclose\n"));
     const ProgramRun played =
-        runProgram(published, cd, QStringLiteral("script"), QStringLiteral("MENULOOM_TEST_SCRIPT"), play);
+        runProgram(published, cd, QStringLiteral("script"), QStringLiteral("MENULOOM_TEST_SCRIPT"), play,
+                   discplayers::offscreenDiscVariables(scripts.filePath(QStringLiteral("cache"))));
     EXPECT_EQ(played.exitCode, 0) << played.all.toStdString();
     EXPECT_TRUE(played.lines.contains(QStringLiteral("shown: MainPage"))) << played.all.toStdString();
 }

@@ -28,6 +28,7 @@
 
 #include "../player/LoaderSample.h"
 #include "DesignerFixture.h"
+#include "FakeBuild.h"
 #include "FakeSeams.h"
 
 #include <QDir>
@@ -532,10 +533,7 @@ TEST_F(PageTemplateForm, TheWizardsMainPageAndANewSubPageFromATemplateSaveAndRea
     fillPage();
     const auto original = objectTexts(*page());
     addCurrent();
-    QFile player(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
-    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-    player.write("player");
-    player.close();
+    const FakeBuild packs("templates", QByteArray(), folder.path());
 
     // The wizard: a new CD root, its main page from the template 001.
     const QString newCd = QDir(folder.path()).filePath(QStringLiteral("new disc"));

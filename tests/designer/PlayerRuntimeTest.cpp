@@ -15,6 +15,7 @@
 #include "storage/SafeFolder.h"
 
 #include "DesignerFixture.h"
+#include "FakeBuild.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,6 +32,7 @@
 
 #include <csignal>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,69 +78,6 @@ QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
-
-QString hex16(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
-}
-
-const auto kProgram = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
-                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-
-// A designer's folder as a build with packs lays it: a small starter
-// carrying its mark and one small pack for each part, named by its bytes.
-// `tag` makes the bytes of one build differ from another's; `core` gives
-// the core pack's bytes, so that two builds can share it.
-struct FakeBuild {
-    QTemporaryDir dir;
-    QByteArray starter;
-    QMap<QString, QByteArray> packs;
-    QString build;
-
-    explicit FakeBuild(const QByteArray &tag, const QByteArray &core = {})
-    {
-        starter = QByteArray("\x7f" "ELF", 4) + QByteArray(200, '\0') + publish::StarterMark + ' ' + tag;
-        writeFile(path("AutoRunPacks/starter"), starter);
-        QFile::setPermissions(path("AutoRunPacks/starter"), kProgram);
-        // What a build without packs uses; the same bytes as the starter,
-        // so an "autorun.exe" laid from either passes for the player.
-        writeFile(path("VeriDede.exe"), starter);
-        packs.insert("core", core.isEmpty() ? "core pack " + tag + QByteArray(3000, 'c') : core);
-        packs.insert("media", "media pack " + tag + QByteArray(5000, 'm'));
-        packs.insert("web", "web pack " + tag + QByteArray(7000, 'w'));
-        QByteArray list = "menuloom-packs 1\n";
-        QString ids;
-        for (const char *part : {"core", "media", "web"})
-            ids += hex16(packs[part]);
-        build = hex16(ids.toLatin1());
-        list += "build " + build.toLatin1() + '\n';
-        for (const char *part : {"core", "media", "web"}) {
-            writeFile(path("AutoRunPacks/" + file(part)), packs[part]);
-            list += QByteArray(part) + ' ' + file(part).toLatin1() + '\n';
-        }
-        writeFile(path("AutoRunPacks/packs.list"), list);
-    }
-    QString path(const QString &inside = {}) const { return inside.isEmpty() ? dir.path() : dir.filePath(inside); }
-    QString file(const QString &part) const { return part + '-' + hex16(packs[part]) + ".pack"; }
-    // The list a disc of `parts` gets.
-    QByteArray discList(const QStringList &parts) const
-    {
-        QByteArray list = "menuloom-packs 1\nbuild " + build.toLatin1() + '\n';
-        for (const QString &part : parts)
-            list += part.toLatin1() + ' ' + file(part).toLatin1() + '\n';
-        return list;
-    }
-    // What a disc of `parts` holds of the runtime: the starter and the
-    // runtime folder.
-    Files disc(const QStringList &parts) const
-    {
-        Files files{{"autorun.exe", starter}, {"AutoRunRuntime/packs.list", discList(parts)}};
-        for (const QString &part : parts)
-            files.insert("AutoRunRuntime/" + file(part), packs[part]);
-        return files;
-    }
-};
 
 bool lay(const FakeBuild &build, const QString &cd, publish::RuntimeParts parts, QString *error)
 {
@@ -323,22 +262,117 @@ TEST(PlayerRuntime, ARuntimeFolderThatIsALinkIsNeitherWrittenThroughNorMended)
               (Files{{"keep", "mine"}, {"core-0000000000000000.pack.part", "mine too"}}));
 }
 
-TEST(PlayerRuntime, ABuildWithoutPacksLaysThePlayerAloneAndLeavesTheRuntimeAsItIs)
+// A designer's folder without the whole runtime a disc needs (as a build
+// that made no packs leaves it, with the plain player alone) lays nothing,
+// and what is missing is named.
+TEST(PlayerRuntime, ADesignerWithoutItsPacksLaysNothingAndNamesWhatIsMissing)
 {
-    QTemporaryDir designer, cd;
-    const QByteArray player = QByteArray("\x7f" "ELF", 4) + "player alone";
-    writeFile(QDir(designer.path()).filePath("VeriDede.exe"), player);
-    // The runtime tree of the earlier layout beside it stays unused.
-    writeFile(QDir(designer.path()).filePath("AutoRunRuntime/core.list"), "lib/x\n");
-    writeFile(QDir(designer.path()).filePath("AutoRunRuntime/lib/x"), "x");
-    writeFile(cd.filePath("AutoRunRuntime/lib/y"), "y");
-    EXPECT_FALSE(publish::designerHasPacks(designer.path()));
-    EXPECT_EQ(publish::discPlayerProgram(designer.path()), QDir(designer.path()).filePath("VeriDede.exe"));
-    publish::PlayerCopy copy;
+    const struct {
+        const char *what;
+        std::function<void(FakeBuild &)> damage;
+        publish::RuntimeParts parts;
+        const char *named;
+    } cases[] = {
+        {"no packs at all", [](FakeBuild &b) { QDir(b.path("AutoRunPacks")).removeRecursively(); }, {},
+         "has no folder \"AutoRunPacks\""},
+        {"no list", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/packs.list")); }, {}, "packs.list"},
+        {"a damaged list", [](FakeBuild &b) { writeFile(b.path("AutoRunPacks/packs.list"), "menuloom-packs 1\n"); },
+         {}, "is damaged"},
+        {"no starter", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/starter")); }, {}, "starter"},
+        {"the core pack missing", [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/" + b.file("core"))); }, {},
+         "core-"},
+        {"the media pack the pages need missing",
+         [](FakeBuild &b) { QFile::remove(b.path("AutoRunPacks/" + b.file("media"))); }, {true, false}, "media-"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBuild build("one");
+        ASSERT_TRUE(publish::designerRuntimeMissing(build.path(), c.parts).isEmpty());
+        c.damage(build);
+        const QString missing = publish::designerRuntimeMissing(build.path(), c.parts);
+        EXPECT_TRUE(missing.contains(QLatin1String(c.named))) << missing.toStdString();
+        QTemporaryDir cd;
+        writeFile(cd.filePath("autorun.exe"), "old player");
+        const Files before = snapshot(cd.path());
+        // Laid with the plain player in the starter's place, still nothing.
+        publish::PlayerCopy copy;
+        QString error;
+        ASSERT_TRUE(publish::readPlayer(build.path("VeriDede.exe"), &copy, &error));
+        EXPECT_FALSE(publish::writeDiscPlayer(copy, build.path(), cd.path(), c.parts, &error));
+        EXPECT_EQ(error, missing);
+        EXPECT_EQ(snapshot(cd.path()), before);
+    }
+    // A pack the pages do not need may be missing.
+    FakeBuild build("one");
+    QFile::remove(build.path("AutoRunPacks/" + build.file("web")));
+    EXPECT_TRUE(publish::designerRuntimeMissing(build.path(), {true, false}).isEmpty());
+}
+
+// Flips one byte of `path` in place: the same name, the same size.
+void damageOneByte(const QString &path, qint64 at)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    char c = 0;
+    ASSERT_EQ(f.read(&c, 1), 1);
+    c = char(c ^ 0x5a);
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(&c, 1), 1);
+}
+
+// A pack of the right name and size whose bytes are not the designer's is
+// damaged: saving lays a good copy over it, and so does the designer's
+// open, also when its modification time was set back and when the same
+// disc was judged whole earlier in the same run of the program.
+TEST(PlayerRuntime, ASameSizeDamagedPackIsLaidAgainBySavingAndByOpening)
+{
+    FakeBuild build("one");
+    QTemporaryDir cd;
     QString error;
-    ASSERT_TRUE(publish::readPlayer(publish::discPlayerProgram(designer.path()), &copy, &error));
-    ASSERT_TRUE(publish::writeDiscPlayer(copy, designer.path(), cd.path(), {true, true}, &error)) << error.toStdString();
-    EXPECT_EQ(snapshot(cd.path()), (Files{{"autorun.exe", player}, {"AutoRunRuntime/lib/y", "y"}}));
+    ASSERT_TRUE(lay(build, cd.path(), {true, false}, &error)) << error.toStdString();
+    const Files whole = snapshot(cd.path());
+    const QString core = cd.filePath("AutoRunRuntime/" + build.file("core"));
+    const QString media = cd.filePath("AutoRunRuntime/" + build.file("media"));
+    // Judged whole once, so that what follows is no first look.
+    EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+
+    // Saving.
+    damageOneByte(core, 1000);
+    ASSERT_NE(snapshot(cd.path()), whole);
+    ASSERT_TRUE(lay(build, cd.path(), {true, false}, &error)) << error.toStdString();
+    EXPECT_EQ(snapshot(cd.path()), whole);
+
+    // Opening, with the pack's times put back as they were.
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(media).constData(), &before), 0);
+    damageOneByte(media, 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(media).constData(), times, 0), 0);
+    EXPECT_TRUE(publish::mendDiscRuntime(cd.path(), build.path()));
+    EXPECT_EQ(snapshot(cd.path()), whole);
+    // And a whole disc again is only read.
+    EXPECT_FALSE(publish::mendDiscRuntime(cd.path(), build.path()));
+}
+
+// The designer's own pack damaged: it is laid on no disc, and a disc's
+// good pack of that name is not mended with it.
+TEST(PlayerRuntime, ADamagedDesignersPackIsLaidOnNoDisc)
+{
+    FakeBuild build("one");
+    QTemporaryDir good, fresh;
+    QString error;
+    ASSERT_TRUE(lay(build, good.path(), {}, &error)) << error.toStdString();
+    const Files whole = snapshot(good.path());
+    damageOneByte(build.path("AutoRunPacks/" + build.file("core")), 10);
+    EXPECT_FALSE(publish::mendDiscRuntime(good.path(), build.path()));
+    EXPECT_EQ(snapshot(good.path()), whole);
+    EXPECT_FALSE(lay(build, fresh.path(), {}, &error));
+    EXPECT_TRUE(error.contains(build.file("core")) && error.contains(QLatin1String("damaged"))) << error.toStdString();
+    EXPECT_TRUE(QDir(fresh.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ||
+                namesIn(fresh.path()) == QStringList{"AutoRunRuntime"})
+        << namesIn(fresh.path()).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fresh.filePath("autorun.exe")));
 }
 
 TEST(PlayerRuntime, ThePagesObjectsChooseTheParts)
@@ -690,6 +724,52 @@ TEST_F(DesignerWithPacks, TheDesignersStartMendsTheRuntimeAndReadsTheProject)
     form->show();
     EXPECT_EQ(appState().PageList.size(), size_t(sample.pages.size()));
     EXPECT_EQ(snapshot(cd), whole);
+}
+
+// What a killed save left beside the project goes when the designer next
+// opens the CD root: the project folder set aside or half written, the old
+// one whose removal was cut off, a packed file that never took its place.
+// A lone old folder is the project saved before, and is read.
+TEST_F(DesignerWithPacks, TheDesignersOpenClearsWhatAKilledSaveLeft)
+{
+    appState().DesignerFolder = build.path();
+    LoaderSample sample;
+    sample.addDefaultPages();
+    QString error;
+    ASSERT_TRUE(sample.write(cd, &error)) << error.toStdString();
+    ASSERT_TRUE(lay(build, cd, {}, &error)) << error.toStdString();
+    const Files whole = snapshot(cd);
+    const struct {
+        const char *what;
+        Files left;
+        bool lone; // the project folder itself moved aside as ".old"
+    } cases[] = {
+        {"a project folder half written", {{"AutoRunSrc.new/autorun.bin", "half"}}, false},
+        {"a project folder set aside by a single executable",
+         {{"AutoRunSrc.new/autorun.bin", "old"}, {"AutoRunSrc.new/MainPage", "old"}, {"autoruntemp.exe", "packed"}},
+         false},
+        {"an old project folder whose removal was cut off", {{"AutoRunSrc.old/autorun.bin", "old"}}, false},
+        {"the project folder alone, set aside between two renames", {}, true},
+    };
+    writeFile(QDir(build.path()).filePath("Menuloom.ini"), "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto it = c.left.cbegin(); it != c.left.cend(); ++it)
+            writeFile(QDir(cd).filePath(it.key()), it.value());
+        if (c.lone) {
+            ASSERT_TRUE(QDir().rename(QDir(cd).filePath("AutoRunSrc"), QDir(cd).filePath("AutoRunSrc.old")));
+        }
+        ASSERT_NE(snapshot(cd), whole);
+        form = std::make_unique<TMainForm>();
+        form->show();
+        EXPECT_EQ(appState().PageList.size(), size_t(sample.pages.size()));
+        EXPECT_EQ(snapshot(cd), whole);
+        form.reset();
+        resetDesigner();
+        resetAppState();
+        appState().Role = AppRole::Designer;
+        appState().DesignerFolder = build.path();
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The save commands in a temporary CD root with a stand-in player: which
-// files each leaves, the bytes of "autorun.inf", the running check, the
+// The save commands in a temporary CD root with a stand-in starter and
+// packs beside the designer: which files each leaves, the bytes of "autorun.inf", the running check, the
 // single executable, failures that must keep the old project, the
 // save-changes prompt and the page preview.
 #include "designer/document/DesignerContext.h"
@@ -26,6 +26,7 @@
 #include "../player/LoaderSample.h"
 #include "../storage/FailingWriter.h"
 #include "DesignerFixture.h"
+#include "FakeBuild.h"
 #include "FakeSeams.h"
 
 #include <QAction>
@@ -83,7 +84,8 @@ protected:
         DesignerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        writeFile(player(), playerBytes);
+        packs = std::make_unique<FakeBuild>("save", QByteArray(), folder.path());
+        playerBytes = packs->starter;
     }
     void TearDown() override
     {
@@ -91,7 +93,7 @@ protected:
         resetSequenceEnvironment();
     }
 
-    QString player() const { return QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")); }
+    QString packsFolder() const { return QDir(folder.path()).filePath(QStringLiteral("AutoRunPacks")); }
     QString inCd(const QString &name) const { return QDir(cd).filePath(name); }
 
     // Writes the sample project (or `sample`) into the CD root and opens
@@ -116,7 +118,10 @@ protected:
     // The CD root's player as the process list names a program it runs.
     QString cdPlayer() const { return QDir(QFileInfo(cd).canonicalFilePath()).filePath(QStringLiteral("autorun.exe")); }
 
-    const QByteArray playerBytes = QByteArray("\x7f" "ELF", 4) + QByteArray("stand-in player");
+    // The designer's runtime: the starter that becomes "autorun.exe" and
+    // the packs.
+    std::unique_ptr<FakeBuild> packs;
+    QByteArray playerBytes;
 };
 
 TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
@@ -155,6 +160,13 @@ TEST_F(SaveCommandsTest, EachCommandLeavesItsFilesInTheCdRoot)
         const QByteArray exeBytes = readAll(exe.filePath());
         EXPECT_TRUE(exeBytes.startsWith(playerBytes));
         EXPECT_EQ(exeBytes.endsWith("warar"), c.packed);
+        // The single executable's save says what it needs beside it.
+        if (c.packed) {
+            EXPECT_EQ(form->StatusBar1->currentMessage(),
+                      QStringLiteral("Saved as a single executable: autorun.exe plays only with the folder "
+                                     "AutoRunRuntime beside it, so copy both."));
+            EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunRuntime/packs.list"))).isFile());
+        }
         if (!c.packed) {
             EXPECT_EQ(exeBytes, playerBytes);
         }
@@ -286,63 +298,62 @@ TEST_F(SaveCommandsTest, AFailedPageWriteKeepsTheOldProjectAndTheModifiedFlag)
     EXPECT_FALSE(form->dialogs().saving()->isVisible());
 }
 
-// Without the player program every save still writes the project (a
-// normal project folder: nothing is packed), keeps the old "autorun.exe",
-// runs no test and names the player copy that failed in one box that says
-// what was saved. The keys are pressed on the main window.
-TEST_F(SaveCommandsTest, AMissingPlayerSavesTheProjectAndNamesThePlayerCopyThatFailed)
+// Without the runtime's packs beside the designer (a designer folder with
+// the plain player alone) no save lays a disc that would play only where
+// our libraries are installed: each save, pressed by its key on the main
+// window, writes nothing, names what is missing in one box, keeps the
+// modified flag and runs no test.
+TEST_F(SaveCommandsTest, WithoutItsPacksTheDesignerSavesNothingAndNamesWhatIsMissing)
 {
     start();
     writeFile(inCd(QStringLiteral("autorun.exe")), "old player");
-    ASSERT_TRUE(QFile::remove(player()));
-    const QString source = inCd(QStringLiteral("AutoRunSrc"));
     const struct {
-        Qt::Key key;
-        const char *end; // how the box ends
-    } saves[] = {
-        {Qt::Key_S, "\"autorun.exe\" was not written."},
-        {Qt::Key_T, "\"autorun.exe\" was not written."},
-        {Qt::Key_M, "No single executable was made: the project stays in its folder."},
+        const char *what;
+        std::function<void()> damage;
+        const char *named;
+    } cases[] = {
+        {"no packs", [&] { ASSERT_TRUE(QDir(packsFolder()).removeRecursively()); },
+         "has no folder \"AutoRunPacks\""},
+        {"no starter", [&] { ASSERT_TRUE(QFile::remove(QDir(packsFolder()).filePath(QStringLiteral("starter")))); },
+         "starter"},
+        {"no core pack",
+         [&] { ASSERT_TRUE(QFile::remove(QDir(packsFolder()).filePath(packs->file(QStringLiteral("core"))))); },
+         "core-"},
     };
-    for (const auto &save : saves) {
-        SCOPED_TRACE(save.end);
-        SCOPED_TRACE(int(save.key));
-        ASSERT_TRUE(QDir(source).removeRecursively());
-        designer().editor.ProjectModified = true;
-        fakes.boxes.shown.clear();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->ComboBox1->setFocus();
-        QTest::keyClick(form.get(), save.key, Qt::ControlModifier);
-        ASSERT_EQ(fakes.boxes.shown.size(), 1);
-        const QString text = fakes.boxes.shown[0].text;
-        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("The project was saved in ") + QDir::toNativeSeparators(source) +
-                                    QStringLiteral(". The player program ") + QDir::toNativeSeparators(player()) +
-                                    QStringLiteral(" cannot be read (")))
-            << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QString::fromLatin1(save.end))) << text.toStdString();
-        // The project is on disc and reads back; the player is the old one.
-        EXPECT_TRUE(QFileInfo(QDir(source).filePath(QStringLiteral("autorun.bin"))).isFile());
-        EXPECT_EQ(readAll(QDir(source).filePath(QStringLiteral("autorun.pro"))),
-                  save.key == Qt::Key_T ? QByteArray() : QByteArray("1\r\n"));
-        EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("autorun.inf"))).isFile());
-        EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.exe"))), QByteArray("old player"));
-        EXPECT_FALSE(QFileInfo::exists(inCd(QStringLiteral("autoruntemp.exe"))));
-        EXPECT_FALSE(designer().editor.ProjectModified);
-        form->CloseProject();
-        ASSERT_TRUE(form->LoadProjectFolder(QDir(source).filePath(QStringLiteral("autorun.bin"))));
-        EXPECT_EQ(appState().PageList.size(), size_t(2));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        packs = std::make_unique<FakeBuild>("save", QByteArray(), folder.path());
+        c.damage();
+        const auto before = snapshot(cd);
+        for (Qt::Key key : {Qt::Key_S, Qt::Key_T, Qt::Key_M}) {
+            SCOPED_TRACE(int(key));
+            designer().editor.ProjectModified = true;
+            fakes.boxes.shown.clear();
+            QApplication::setActiveWindow(form.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            form->ComboBox1->setFocus();
+            QTest::keyClick(form.get(), key, Qt::ControlModifier);
+            ASSERT_EQ(fakes.boxes.shown.size(), 1);
+            const QString text = fakes.boxes.shown[0].text;
+            EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+            EXPECT_TRUE(text.contains(QLatin1String(c.named))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("nothing was saved; the CD root is left as it is.")))
+                << text.toStdString();
+            EXPECT_EQ(snapshot(cd), before);
+            EXPECT_TRUE(designer().editor.ProjectModified);
+            EXPECT_FALSE(form->dialogs().saving()->isVisible());
+        }
     }
-    EXPECT_TRUE(fakes.shell.calls.isEmpty()); // no test run of an old player
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
 }
 
-// The save-changes prompt with a missing player: the project is saved, so
-// closing goes on; a publish opens no writer on a disc without its player.
-TEST_F(SaveCommandsTest, AMissingPlayerKeepsTheWorkAndBurnsNothing)
+// The save-changes prompt and a publish without the packs: the save says
+// what is missing and writes nothing, so a publish opens no writer and
+// closing keeps the window, with the author's work, open.
+TEST_F(SaveCommandsTest, WithoutItsPacksTheDesignerKeepsTheWorkOpenAndBurnsNothing)
 {
     start();
-    ASSERT_TRUE(QFile::remove(player()));
+    ASSERT_TRUE(QDir(packsFolder()).removeRecursively());
     designer().editor.ProjectModified = true;
     bool writerOpened = false;
     fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
@@ -361,17 +372,63 @@ TEST_F(SaveCommandsTest, AMissingPlayerKeepsTheWorkAndBurnsNothing)
         publish->Button1->click();
         return publish->result();
     };
+    const auto before = snapshot(cd);
     form->action(QStringLiteral("Publish1"))->trigger();
     EXPECT_EQ(fakes.boxes.shown.size(), 1);
     EXPECT_FALSE(writerOpened);
-    // Closing with changes: the prompt's save keeps the project, so the
-    // window closes.
-    designer().editor.ProjectModified = true;
+    // Closing with changes: the prompt's save keeps nothing, so the window
+    // stays open with the project.
     fakes.boxes.shown.clear();
     form->close();
     EXPECT_TRUE(fakes.dialogs.ran.contains(QStringLiteral("SaveChangeForm")));
     EXPECT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(designer().editor.ProjectModified);
+    EXPECT_EQ(snapshot(cd), before);
+    designer().editor.ProjectModified = false;
+}
+
+// A page whose TabName a single executable cannot name whole (its index
+// holds 50 characters a name) would open empty from it: the single
+// executable saves refuse before anything is written, in a box that names
+// the page, and the project folder stays. A name of 50 packs and reads back.
+TEST_F(SaveCommandsTest, APageNameTooLongForASingleExecutableIsRefusedBeforeAnythingIsWritten)
+{
+    const QString longName = QStringLiteral("Sub") + QString(57, QLatin1Char('x'));
+    const QString fitting = QStringLiteral("Sub") + QString(47, QLatin1Char('y'));
+    ASSERT_EQ(longName.size(), 60);
+    LoaderSample sample;
+    sample.addDefaultPages();
+    SamplePage &sub = sample.addPage(QStringLiteral("Long"), longName, QStringLiteral("Long"), 300, 200);
+    sub.addObject(LoaderSample::label(QStringLiteral("Label7"), QStringLiteral("Here")));
+    start(&sample);
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    const auto before = snapshot(cd);
+    ASSERT_TRUE(before.contains(QStringLiteral("AutoRunSrc/") + longName));
+    for (Kind kind : {Kind::SingleExecutable, Kind::SingleExecutableAndRun}) {
+        SCOPED_TRACE(int(kind));
+        designer().editor.ProjectModified = true;
+        fakes.boxes.shown.clear();
+        EXPECT_FALSE(form->project().SaveProject(kind));
+        ASSERT_EQ(fakes.boxes.shown.size(), 1);
+        EXPECT_EQ(fakes.boxes.shown[0].icon, seams::Icon::Error);
+        EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(QStringLiteral("The page \"Long\" cannot go into a single "
+                                                                        "executable: its TabName \"") +
+                                                         longName + QStringLiteral("\" has 60 characters")))
+            << fakes.boxes.shown[0].text.toStdString();
+        EXPECT_EQ(snapshot(cd), before);
+        EXPECT_TRUE(designer().editor.ProjectModified);
+    }
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
+
+    // Fifty characters fit: the page comes back from the single executable.
+    appState().pageByTabName(longName)->TabName = fitting;
+    fakes.boxes.shown.clear();
+    ASSERT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    form->CloseProject();
+    ASSERT_TRUE(form->LoadProjectExecutable(inCd(QStringLiteral("autorun.exe"))));
+    ASSERT_TRUE(appState().pageByTabName(fitting));
 }
 
 // A player already in the CD root with the same bytes is left as it is

@@ -7,6 +7,7 @@
 #include "storage/ProjectModel.h"
 
 #include "DesignerFixture.h"
+#include "FakeBuild.h"
 #include "DiscSnapshot.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ public:
         DesignerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        writeAll(player(), QByteArray("\x7f" "ELF stand-in player", 19));
+        packs = std::make_unique<FakeBuild>("failure", QByteArray(), folder.path());
         LoaderSample sample;
         sample.addDefaultPages();
         startDesigner(sample);
@@ -61,7 +62,7 @@ public:
         ASSERT_TRUE(fakes.boxes.shown.isEmpty()) << fakes.boxes.shown[0].text.toStdString();
         designer().document.setModified(true);
     }
-    QString player() const { return QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")); }
+    std::unique_ptr<FakeBuild> packs; // the starter and packs a save lays
     QString inCd(const QString &name) const { return QDir(cd).filePath(name); }
 
     void pressSave(int key)

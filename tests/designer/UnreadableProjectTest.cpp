@@ -14,6 +14,7 @@
 #include "storage/TextBytes.h"
 
 #include "DesignerFixture.h"
+#include "FakeBuild.h"
 #include "DiscSnapshot.h"
 
 #include <QAction>
@@ -46,8 +47,11 @@ public:
         DesignerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The player that a save would copy: with it every save would go
-        // through, so only the refusal keeps the CD root as it is.
+        // The starter and packs that a save would lay: with them every save
+        // would go through, so only the refusal keeps the CD root as it is.
+        packs = std::make_unique<FakeBuild>("unreadable", QByteArray(), folder.path());
+        // The plain player beside the designer, which a disc's
+        // "autorun.exe" is judged against.
         writeAll(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")), QByteArray("\x7f" "ELF player", 10));
         outside = QDir(folder.path()).filePath(QStringLiteral("outside"));
         QDir().mkpath(outside);
@@ -56,6 +60,7 @@ public:
         fakes.shell.calls.clear();
     }
     QString inCd(const QString &name) const { return QDir(cd).filePath(name); }
+    std::unique_ptr<FakeBuild> packs;
 
     // The two-page sample as a project folder.
     void writeFolderProject()
@@ -573,7 +578,7 @@ TEST_F(WizardKeepsTheProject, ADamagedSingleExecutableIsNamedAndOnlyAYesWritesOv
         QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(fakes.boxes.shown.size(), 1);
         EXPECT_TRUE(QFileInfo(inCd(QStringLiteral("AutoRunSrc/autorun.pro"))).isFile());
-        EXPECT_EQ(readAll(exe), QByteArray("\x7f" "ELF player", 10));
+        EXPECT_EQ(readAll(exe), packs->starter);
         // Then nothing is asked any more.
         fakes.boxes.shown.clear();
         activate();

@@ -9,6 +9,7 @@
 #include "designer/document/CommandHosts.h"
 #include "designer/dialogs/NewProjectForm.h"
 #include "designer/saving/PlayerRuntime.h"
+#include "designer/saving/PublishSteps.h"
 #include "designer/saving/SavingForm.h"
 #include "designer/dialogs/SelectPageForm.h"
 #include "designer/document/StartMarker.h"
@@ -52,8 +53,9 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
 {
     // Mends a save cut off between its two renames before it looks.
     const CdRootProject found = locateCdRootProject(root);
-    // And the player's runtime that a save cut off left half made; a
-    // whole one is only read.
+    // What else a save cut off left beside the disc goes, and the player's
+    // runtime it left half made is mended; a whole disc is only read.
+    publish::clearCutSaveLeftovers(root);
     publish::mendDiscRuntime(root, QFileInfo(playerProgram()).path());
     bool read = false;
     bool refused = false;

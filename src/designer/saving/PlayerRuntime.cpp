@@ -4,17 +4,24 @@
 #include "storage/PropertyTable.h"
 #include "storage/SafeFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace publish {
@@ -267,6 +274,253 @@ bool mendSwappedFolders(const QString &runtime, bool *changed)
     return ok;
 }
 
+// What identifies a file's bytes while it is not written to: its device
+// and inode, its size and its modification and change times. A write sets
+// the change time to its own time, which no program can set back.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0; // nanoseconds
+    long long changed = 0;
+    auto key() const { return std::tie(device, inode, size, modified, changed); }
+    bool operator<(const FileStamp &o) const { return key() < o.key(); }
+    bool operator==(const FileStamp &o) const { return key() == o.key(); }
+};
+
+// Whether the stamp of a file still tells its bytes: the file systems keep
+// their times in ticks (of some milliseconds, two seconds on some), so a
+// file written a moment ago may be written again within the same tick
+// without its times moving. Only a stamp older than that is remembered.
+bool settled(const FileStamp &stamp)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long at = now.tv_sec * 1000000000LL + now.tv_nsec;
+    constexpr long long kTicks = 3000000000LL; // three seconds
+    return at - std::max(stamp.modified, stamp.changed) > kTicks;
+}
+
+bool stampOf(const QString &path, FileStamp *stamp)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp->device = st.st_dev;
+    stamp->inode = st.st_ino;
+    stamp->size = st.st_size;
+    stamp->modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp->changed = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+    return true;
+}
+
+// What this run of the program has found of the packs, so that a save of
+// an unchanged disc reads none of them: the pairs of files found to hold
+// the same bytes, and the digests of the files hashed.
+struct PackMemory {
+    std::mutex lock;
+    std::set<std::pair<FileStamp, FileStamp>> same;
+    std::map<FileStamp, QByteArray> digests;
+};
+
+PackMemory &packMemory()
+{
+    static PackMemory memory;
+    return memory;
+}
+
+void rememberSame(const FileStamp &a, const FileStamp &b)
+{
+    if (!settled(a) || !settled(b))
+        return;
+    PackMemory &m = packMemory();
+    std::lock_guard<std::mutex> guard(m.lock);
+    m.same.insert({a, b});
+}
+
+// Whether the files `a` and `b` hold the same bytes, read side by side.
+bool compareBytes(const QString &a, const QString &b)
+{
+    const int fa = ::open(QFile::encodeName(a).constData(), O_RDONLY | O_CLOEXEC);
+    if (fa < 0)
+        return false;
+    const int fb = ::open(QFile::encodeName(b).constData(), O_RDONLY | O_CLOEXEC);
+    if (fb < 0) {
+        ::close(fa);
+        return false;
+    }
+    ::posix_fadvise(fa, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(fb, 0, 0, POSIX_FADV_SEQUENTIAL);
+    constexpr size_t piece = size_t(1) << 20;
+    QByteArray left(qsizetype(piece), Qt::Uninitialized), right(qsizetype(piece), Qt::Uninitialized);
+    // Fills `buffer` from `fd` as far as the file goes; -1 on an error.
+    auto fill = [](int fd, char *buffer, size_t size) -> ssize_t {
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, buffer + got, size - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            got += size_t(n);
+        }
+        return ssize_t(got);
+    };
+    bool same = false;
+    for (;;) {
+        const ssize_t n = fill(fa, left.data(), piece);
+        const ssize_t m = fill(fb, right.data(), piece);
+        if (n < 0 || n != m || std::memcmp(left.constData(), right.constData(), size_t(n)) != 0)
+            break;
+        if (n == 0) {
+            same = true;
+            break;
+        }
+    }
+    ::close(fa);
+    ::close(fb);
+    return same;
+}
+
+// Whether the disc's file `disc` holds the bytes of the designer's pack
+// `designer`. Their name and size say nothing of that: a pack damaged in
+// one byte keeps both. The bytes are compared when the sizes agree, once
+// for each state of the two files in this run of the program.
+bool sameContent(const QString &disc, const QString &designer)
+{
+    FileStamp a, b;
+    if (!stampOf(disc, &a) || !stampOf(designer, &b) || a.size != b.size)
+        return false;
+    {
+        PackMemory &m = packMemory();
+        std::lock_guard<std::mutex> guard(m.lock);
+        if (m.same.count({a, b}))
+            return true;
+    }
+    if (!compareBytes(disc, designer))
+        return false;
+    // Only when neither changed while it was read.
+    FileStamp a2, b2;
+    if (stampOf(disc, &a2) && stampOf(designer, &b2) && a2 == a && b2 == b)
+        rememberSame(a, b);
+    return true;
+}
+
+// Whether the pack `path` holds the bytes its name `file`
+// ("<part>-<16 hex digits>.pack") was made from: the name carries the
+// first 16 hex digits of their SHA-256. Each state of a file is hashed
+// once in this run of the program.
+bool matchesItsName(const QString &path, const QString &file)
+{
+    const qsizetype dash = file.indexOf(QLatin1Char('-'));
+    const QString id = dash < 0 ? QString() : file.mid(dash + 1, 16);
+    FileStamp stamp;
+    if (id.size() != 16 || !stampOf(path, &stamp))
+        return false;
+    PackMemory &m = packMemory();
+    {
+        std::lock_guard<std::mutex> guard(m.lock);
+        const auto known = m.digests.find(stamp);
+        if (known != m.digests.end())
+            return known->second.startsWith(id.toLatin1());
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return false;
+    const QByteArray digest = hash.result().toHex();
+    FileStamp after;
+    if (stampOf(path, &after) && after == stamp && settled(stamp)) {
+        std::lock_guard<std::mutex> guard(m.lock);
+        m.digests[stamp] = digest;
+    }
+    return digest.startsWith(id.toLatin1());
+}
+
+QString damagedPack(const QString &path)
+{
+    return QStringLiteral("The player's runtime pack %1 is damaged: its bytes are not the ones its name was made "
+                          "from. Build the designer's packs again")
+        .arg(native(path));
+}
+
+// Lays the designer's pack `from` on the disc as `to`, whole, unless the
+// disc holds its bytes there already. A damaged designer's pack is not
+// laid. `*written` tells whether anything was written.
+bool layPack(const QString &to, const QString &from, bool *written, QString *error)
+{
+    *written = false;
+    if (isPlainFile(to) && sameContent(to, from))
+        return true;
+    if (!matchesItsName(from, QFileInfo(from).fileName()))
+        return fail(error, damagedPack(from));
+    if (existsOrLinks(to) && !isPlainFile(to) && !removeEntry(to))
+        return fail(error, QStringLiteral("Unable to write to %1: it cannot be removed").arg(native(to)));
+    FileStamp before, after, laid;
+    const bool stamped = stampOf(from, &before);
+    if (!writeWholeFile(to, from, {}, error))
+        return false;
+    *written = true;
+    // What was just copied is the designer's pack, unless that changed
+    // meanwhile.
+    if (stamped && stampOf(from, &after) && after == before && stampOf(to, &laid))
+        rememberSame(laid, before);
+    return true;
+}
+
+// The designer's runtime for a disc of `parts`: its packs folder and the
+// entries of its list that such a disc carries. False, saying what is
+// missing, when the list does not read or a file is not there.
+bool designerPacks(const QString &designerFolder, RuntimeParts parts, QString *packsFolder, PackList *carried,
+                   QString *error)
+{
+    const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
+    const QString designerList = QDir(packs).filePath(QString::fromLatin1(PackListName));
+    if (!QFileInfo(packs).isDir())
+        return fail(error, QStringLiteral("The player's runtime packs are missing: the designer's folder %1 has no "
+                                          "folder \"%2\".")
+                               .arg(native(designerFolder), QLatin1String(PacksFolderName)));
+    bool read = false;
+    const QByteArray listBytes = readSmallFile(designerList, &read, true);
+    if (!read)
+        return fail(error, QStringLiteral("The player's runtime list %1 cannot be read.").arg(native(designerList)));
+    PackList available;
+    QString why;
+    if (!parsePackList(listBytes, &available, &why))
+        return fail(error,
+                    QStringLiteral("The player's runtime list %1 is damaged: %2.").arg(native(designerList), why));
+    const QString starter = QDir(packs).filePath(QStringLiteral("starter"));
+    if (!QFileInfo(starter).isFile())
+        return fail(error, QStringLiteral("The player's starter %1 is missing.").arg(native(starter)));
+    *carried = PackList();
+    carried->build = available.build;
+    for (const char *part : kParts) {
+        const QString name = QString::fromLatin1(part);
+        const bool needed = name == QLatin1String("core") || (parts.media && name == QLatin1String("media")) ||
+                            (parts.web && name == QLatin1String("web"));
+        if (!needed)
+            continue;
+        const PackList::Entry *entry = nullptr;
+        for (const PackList::Entry &e : available.packs)
+            if (e.part == name)
+                entry = &e;
+        if (!entry)
+            return fail(error,
+                        QStringLiteral("The player's runtime list %1 names no %2 pack, which this project needs.")
+                            .arg(native(designerList), name));
+        if (!QFileInfo(QDir(packs).filePath(entry->file)).isFile())
+            return fail(error, QStringLiteral("The player's runtime pack %1, which this project needs, is missing.")
+                                   .arg(native(QDir(packs).filePath(entry->file))));
+        carried->packs.append(*entry);
+    }
+    *packsFolder = packs;
+    return true;
+}
+
 } // namespace
 
 RuntimeParts runtimePartsOf(const QList<const QObject *> &pageForms, const QStringList &startActions)
@@ -352,19 +606,16 @@ QByteArray packListBytes(const PackList &list)
     return bytes;
 }
 
-bool designerHasPacks(const QString &designerFolder)
-{
-    return QFileInfo(QDir(designerFolder).filePath(QStringLiteral("%1/%2").arg(QLatin1String(PacksFolderName),
-                                                                                 QLatin1String(PackListName))))
-        .isFile();
-}
-
 QString discPlayerProgram(const QString &designerFolder)
 {
-    const QDir dir(designerFolder);
-    return designerHasPacks(designerFolder)
-               ? dir.filePath(QStringLiteral("%1/starter").arg(QLatin1String(PacksFolderName)))
-               : dir.filePath(QStringLiteral("VeriDede.exe"));
+    return QDir(designerFolder).filePath(QStringLiteral("%1/starter").arg(QLatin1String(PacksFolderName)));
+}
+
+QString designerRuntimeMissing(const QString &designerFolder, RuntimeParts parts)
+{
+    QString packs, error;
+    PackList carried;
+    return designerPacks(designerFolder, parts, &packs, &carried, &error) ? QString() : error;
 }
 
 bool isStarter(const QString &path)
@@ -378,38 +629,12 @@ bool isStarter(const QString &path)
 bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, const QString &cdRoot,
                      RuntimeParts parts, QString *error)
 {
-    if (!designerHasPacks(designerFolder))
-        return writePlayer(player, cdRoot, error);
-
     // The designer's packs and the ones this disc carries.
-    const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
-    const QString designerList = QDir(packs).filePath(QString::fromLatin1(PackListName));
-    bool read = false;
-    PackList available;
-    QString why;
-    const QByteArray listBytes = readSmallFile(designerList, &read, true);
-    if (!read)
-        return fail(error, QStringLiteral("The player's runtime list %1 cannot be read").arg(native(designerList)));
-    if (!parsePackList(listBytes, &available, &why))
-        return fail(error,
-                    QStringLiteral("The player's runtime list %1 is damaged: %2").arg(native(designerList), why));
+    QString packs;
     PackList carried;
-    carried.build = available.build;
-    for (const char *part : kParts) {
-        const QString name = QString::fromLatin1(part);
-        const bool needed = name == QLatin1String("core") || (parts.media && name == QLatin1String("media")) ||
-                            (parts.web && name == QLatin1String("web"));
-        if (!needed)
-            continue;
-        const QString file = available.fileOf(name);
-        if (file.isEmpty())
-            return fail(error, QStringLiteral("The player's runtime list %1 names no %2 pack, which this project needs")
-                                   .arg(native(designerList), name));
-        if (!QFileInfo(QDir(packs).filePath(file)).isFile())
-            return fail(error, QStringLiteral("The player's runtime pack %1 is missing")
-                                   .arg(native(QDir(packs).filePath(file))));
-        carried.packs.append({name, file});
-    }
+    if (!designerPacks(designerFolder, parts, &packs, &carried, error))
+        return false;
+    QString why;
 
     // The disc's runtime folder, mended first where an earlier save was
     // cut off: its player keeps what it plays with until it is replaced.
@@ -427,8 +652,9 @@ bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, co
     }
     removePartials(runtime);
 
-    // Each pack whole under its name; one the disc holds with that name
-    // and size is the same pack, since the name is made from its bytes.
+    // Each pack whole under its name; one the disc holds with the same
+    // bytes stays, any other (a pack of that name damaged or cut short)
+    // is laid again.
     QStringList added;
     auto abandon = [&](const QString &why) {
         for (const QString &file : added)
@@ -438,14 +664,11 @@ bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, co
     for (const PackList::Entry &e : carried.packs) {
         const QString from = QDir(packs).filePath(e.file);
         const QString to = QDir(runtime).filePath(e.file);
-        if (isPlainFile(to) && QFileInfo(to).size() == QFileInfo(from).size())
-            continue;
         const bool was = existsOrLinks(to);
-        if (was && !isPlainFile(to) && !removeEntry(to))
-            return abandon(QStringLiteral("Unable to write to %1: it cannot be removed").arg(native(to)));
-        if (!writeWholeFile(to, from, {}, &why))
+        bool written = false;
+        if (!layPack(to, from, &written, &why))
             return abandon(why);
-        if (!was)
+        if (written && !was)
             added << e.file;
     }
     // Then the list that names them.
@@ -486,17 +709,18 @@ bool mendDiscRuntime(const QString &cdRoot, const QString &designerFolder)
     PackList list;
     if (!readDiscList(runtime, &list))
         return changed;
-    // A pack named but missing or cut short is copied again from the
-    // designer's pack of that name, which has the same bytes.
+    // A pack named but missing, cut short or damaged is copied again from
+    // the designer's pack of that name, which holds the bytes the name was
+    // made from. A disc whose packs are whole is only read.
     const QString packs = QDir(designerFolder).filePath(QString::fromLatin1(PacksFolderName));
     for (const QString &file : list.files()) {
         const QString from = QDir(packs).filePath(file);
         const QString to = QDir(runtime).filePath(file);
-        if (!QFileInfo(from).isFile() || (isPlainFile(to) && QFileInfo(to).size() == QFileInfo(from).size()))
+        if (!QFileInfo(from).isFile())
             continue;
-        if (existsOrLinks(to) && !isPlainFile(to) && !removeEntry(to))
-            continue;
-        if (writeWholeFile(to, from, {}, nullptr))
+        bool written = false;
+        layPack(to, from, &written, nullptr);
+        if (written)
             changed = true;
     }
     // Once the disc's player is a starter, the list is all it reads.

@@ -57,31 +57,36 @@ struct PackList {
 bool parsePackList(const QByteArray &bytes, PackList *list, QString *error);
 QByteArray packListBytes(const PackList &list);
 
-// Whether the designer's folder holds the packs ("AutoRunPacks/packs.list").
-bool designerHasPacks(const QString &designerFolder);
-// The program that becomes "autorun.exe": the starter of the packs, or,
-// for a build made without them, the player alone ("VeriDede.exe").
+// The program that becomes "autorun.exe": the starter of the packs.
 QString discPlayerProgram(const QString &designerFolder);
+// What of the runtime a disc of `parts` needs is missing beside the
+// designer (its packs folder, their list, the starter or a pack), as a
+// sentence that names it; empty when all is there. A disc is laid only
+// with all of it: without it the disc would play only on a computer that
+// has our libraries.
+QString designerRuntimeMissing(const QString &designerFolder, RuntimeParts parts);
 // Whether `path` is a starter (a single executable made from one is too).
 bool isStarter(const QString &path);
 
-// Lays "autorun.exe" from `player` (opened from discPlayerProgram) and,
-// when the designer has packs, the runtime of `parts` around it in the
-// order above. A pack the disc already holds under its name and size is
-// not copied again. Without packs the CD root's runtime is left as it is.
-// A failure says which file failed; the disc plays as before.
+// Lays "autorun.exe" from `player` (opened from discPlayerProgram) and the
+// runtime of `parts` around it in the order above. A pack the disc already
+// holds under its name is kept only when it holds the designer's bytes
+// (compared once for each state of the two files in a run of the
+// program); any other is laid again, so a save mends a damaged pack. A
+// designer's pack whose bytes are not the ones its name was made from is
+// not laid. A failure says which file failed; the disc plays as before.
 bool writeDiscPlayer(const PlayerCopy &player, const QString &designerFolder, const QString &cdRoot,
                      RuntimeParts parts, QString *error);
 
 // Mends what a save cut off (or a copy of the disc gone wrong) left of the
 // runtime in `cdRoot`: temporary files, a pack that the list names but is
-// missing or of another size than the designer's of that name (copied
-// from the designer's packs when it has it), what the list does not name
-// once "autorun.exe" is a starter, and the folders "AutoRunRuntime.new"
-// and "AutoRunRuntime.old" that an earlier layout's save swapped (a lone
-// ".old" goes back in place). Only the runtime is touched, never the
-// project or "autorun.exe", and nothing is written when nothing is wrong.
-// True when something was changed.
+// missing or does not hold the bytes of the designer's pack of that name
+// (copied from the designer's packs when it has it), what the list does
+// not name once "autorun.exe" is a starter, and the folders
+// "AutoRunRuntime.new" and "AutoRunRuntime.old" that an earlier layout's
+// save swapped (a lone ".old" goes back in place). Only the runtime is
+// touched, never the project or "autorun.exe", and nothing is written when
+// nothing is wrong. True when something was changed.
 bool mendDiscRuntime(const QString &cdRoot, const QString &designerFolder);
 
 } // namespace publish

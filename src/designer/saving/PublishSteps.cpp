@@ -331,6 +331,30 @@ bool packSingleExecutable(const QString &cdRoot, QString *error)
     return true;
 }
 
+bool clearCutSaveLeftovers(const QString &cdRoot)
+{
+    if (cdRoot.trimmed().isEmpty() || !QFileInfo(cdRoot).isDir())
+        return false;
+    bool changed = false;
+    auto removeLeft = [&](const QString &path) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return;
+        const bool folder = info.isDir() && !info.isSymLink();
+        if (folder ? removeTree(path) && QDir().rmdir(path) : QFile::remove(path)) {
+            saveStep("removed", path);
+            changed = true;
+        }
+    };
+    const QString source = inRoot(cdRoot, "AutoRunSrc");
+    removeLeft(source + QStringLiteral(".new"));
+    const QFileInfo sourceInfo(source);
+    if (sourceInfo.isDir() && !sourceInfo.isSymLink())
+        removeLeft(source + QStringLiteral(".old"));
+    removeLeft(inRoot(cdRoot, "autoruntemp.exe"));
+    return changed;
+}
+
 bool deleteSourceFolder(const QString &folder)
 {
     if (!QDir::isAbsolutePath(folder))

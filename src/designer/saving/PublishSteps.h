@@ -51,6 +51,14 @@ bool writeMarker(const QString &cdRoot, char marker, QString *error);
 // "AutoRunSrc" (moved aside in one step, then deleted). A failure before the swap leaves "autorun.exe" and
 // "AutoRunSrc" as they were and removes the temporary file.
 bool packSingleExecutable(const QString &cdRoot, QString *error);
+// Removes what a save cut off (the designer killed, the power gone) left
+// in the CD root beside the disc: the project folder set aside or half
+// written ("AutoRunSrc.new"), the old one whose removal was cut off
+// ("AutoRunSrc.old" beside "AutoRunSrc"; a lone one is the project and is
+// moved back by whoever looks for it first) and a packed file that never
+// took its place ("autoruntemp.exe"). Links are removed, never followed.
+// A CD root without them is only read. True when something was removed.
+bool clearCutSaveLeftovers(const QString &cdRoot);
 // Deletes `folder` with everything in it, without following links; only a
 // folder named "AutoRunSrc" directly in an absolute, existing CD root other
 // than "/" is deleted. True when it is gone.

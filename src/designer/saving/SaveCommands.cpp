@@ -24,6 +24,7 @@
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/SafeFolder.h"
+#include "storage/SingleExecutable.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -116,6 +117,26 @@ bool writeProjectFolder(const QString &cdRoot, char marker, QString *error, Fold
     return replaceFolder(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc")), files, error, writer);
 }
 
+// Why the pages cannot go into a single executable, naming the first page
+// whose file name the packed index cannot hold whole: the player would
+// look for the page under its whole name and find nothing. Empty when
+// they all fit.
+QString singleExecutableRefusal()
+{
+    for (const auto &page : appState().PageList) {
+        if (page->TabName.size() <= pack::NameMax)
+            continue;
+        return QStringLiteral("The page \"%1\" cannot go into a single executable: its TabName \"%2\" has %3 "
+                              "characters, and a single executable names each page in at most %4. Nothing was "
+                              "saved. Give the page a shorter TabName, or save the project as a folder with "
+                              "Save Normal.")
+            .arg(page->PageName, page->TabName)
+            .arg(page->TabName.size())
+            .arg(pack::NameMax);
+    }
+    return {};
+}
+
 } // namespace
 
 bool ProjectCommands::SaveProject(SaveKind kind)
@@ -135,6 +156,39 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     if (kind != SaveKind::Normal && IsPlayerRunning(cdPlayer)) {
         seams::messageBoxes().show(QStringLiteral("Saving Or Running ..."), QStringLiteral("Information"),
                                    seams::Icon::Information, seams::Buttons::Ok, m_w.window());
+        return false;
+    }
+    // A page that a single executable cannot name whole would be lost from
+    // it: nothing is written.
+    if (single) {
+        if (const QString why = singleExecutableRefusal(); !why.isEmpty()) {
+            seams::messageBoxes().show(why, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok,
+                                       m_w.window());
+            return false;
+        }
+    }
+    // The program that becomes "autorun.exe" is the build's starter, which
+    // plays the disc with the runtime's packs that lie beside the designer.
+    // Without them a disc would play only on a computer that has our
+    // libraries, and nothing is written.
+    QList<const QObject *> forms;
+    QStringList startActions;
+    for (const auto &page : appState().PageList) {
+        forms << page->PageForm.data();
+        startActions << page->StartAction;
+    }
+    const publish::RuntimeParts parts = publish::runtimePartsOf(forms, startActions);
+    const QString designerFolder = QFileInfo(playerProgram()).path();
+    publish::PlayerCopy player;
+    QString missing = publish::designerRuntimeMissing(designerFolder, parts);
+    if (missing.isEmpty())
+        publish::readPlayer(publish::discPlayerProgram(designerFolder), &player, &missing);
+    if (!missing.isEmpty()) {
+        seams::messageBoxes().show(
+            QStringLiteral("%1 A disc without the player's runtime would play only on a computer that has our "
+                           "libraries, so nothing was saved; the CD root is left as it is.")
+                .arg(missing),
+            QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
         return false;
     }
     // A damaged single executable may hold the author's pages still: it is
@@ -167,15 +221,6 @@ bool ProjectCommands::SaveProject(SaveKind kind)
     QString error;
     bool settingsFailed = false;
     QString settingsError;
-    // The program that becomes "autorun.exe": the build's starter, which
-    // finds the player's runtime on the disc, or for a build without the
-    // runtime's packs the player alone. Without it the project is saved all
-    // the same, so the author's work is on disc, and the box names the
-    // player copy that failed; the old "autorun.exe" stays.
-    const QString designerFolder = QFileInfo(playerProgram()).path();
-    publish::PlayerCopy player;
-    QString playerError;
-    const bool havePlayer = publish::readPlayer(publish::discPlayerProgram(designerFolder), &player, &playerError);
     auto steps = [&]() -> bool {
         // A folder in the way of a file that follows the project stops the
         // save before anything is written.
@@ -187,9 +232,8 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         // The project folder with its marker, which the test run of a
         // project folder goes without. It takes its place in one step: a
         // save cut off before leaves the old project, one cut off after
-        // the new one. Without a player nothing is packed, so the folder
-        // stays as a normal save leaves it.
-        const char marker = kind == SaveKind::NormalAndRun ? '\0' : (single && havePlayer ? '2' : '1');
+        // the new one.
+        const char marker = kind == SaveKind::NormalAndRun ? '\0' : (single ? '2' : '1');
         if (!writeProjectFolder(cdRoot, marker, &error, projectFileWriter))
             return false;
         // The settings. A failed write stops nothing: the disc is made
@@ -212,19 +256,9 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         // only when it is whole.
         if (!publish::writeAutorunInf(cdRoot, &error))
             return false;
-        if (!havePlayer)
-            return true;
+        // The starter with the packs the pages need.
         const QString exe = QDir(cdRoot).filePath(QStringLiteral("autorun.exe"));
-        // The player with what it needs on a machine without our
-        // libraries, for the object kinds the pages hold.
-        QList<const QObject *> forms;
-        QStringList startActions;
-        for (const auto &page : appState().PageList) {
-            forms << page->PageForm.data();
-            startActions << page->StartAction;
-        }
-        if (!publish::writeDiscPlayer(player, designerFolder, cdRoot, publish::runtimePartsOf(forms, startActions),
-                                      &error))
+        if (!publish::writeDiscPlayer(player, designerFolder, cdRoot, parts, &error))
             return false;
         const QString icon = d.settings.ExeFileIcon;
         if (!icon.isEmpty() && QFileInfo(icon).isFile())
@@ -241,21 +275,18 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         seams::messageBoxes().show(error, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
         return false;
     }
-    if (settingsFailed)
-        m_w.showStatusMessage(
-            QStringLiteral("The designer's settings were not saved: %1").arg(settingsError));
     // The project is saved: the author's work is kept.
     m_doc.setModified(false);
-    if (!havePlayer) {
-        // The disc is not whole: no test run, and the caller is told.
-        QString text = QStringLiteral("The project was saved in %1. %2")
-                           .arg(QDir::toNativeSeparators(QDir(cdRoot).filePath(QStringLiteral("AutoRunSrc"))),
-                                playerError);
-        if (single)
-            text += QStringLiteral(" No single executable was made: the project stays in its folder.");
-        seams::messageBoxes().show(text, QStringLiteral("ERROR"), seams::Icon::Error, seams::Buttons::Ok, m_w.window());
-        return false;
-    }
+    QString said;
+    if (settingsFailed)
+        said = QStringLiteral("The designer's settings were not saved: %1").arg(settingsError);
+    // A single executable plays with the runtime beside it.
+    if (single)
+        said += QStringLiteral("%1Saved as a single executable: autorun.exe plays only with the folder %2 beside it, "
+                               "so copy both.")
+                    .arg(said.isEmpty() ? QString() : QStringLiteral(". "), QLatin1String(publish::RuntimeFolderName));
+    if (!said.isEmpty())
+        m_w.showStatusMessage(said);
     // The test run.
     if (run)
         seams::shell().runProgram(QDir(cdRoot).filePath(QStringLiteral("autorun.exe")),
