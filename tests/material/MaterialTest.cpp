@@ -35,6 +35,7 @@
 #include "storage/StoredPath.h"
 #include "storage/TextBytes.h"
 #include "FakeSeams.h"
+#include "../designer/FakeBuild.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -650,12 +651,9 @@ protected:
         // A designer folder of its own, so that saving writes no settings
         // beside the built program.
         copyTree(QDir(built()).filePath(QStringLiteral("Option")), QDir(folder.path()).filePath(QStringLiteral("Option")));
-        // The player that saving copies into the CD root; these tests play
-        // the saved project in this process, so a stand-in does.
-        QFile player(QDir(folder.path()).filePath(QStringLiteral("VeriDede.exe")));
-        ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-        player.write("\x7f" "ELF stand-in of the player");
-        player.close();
+        // The starter and packs that saving lays into the CD root; these
+        // tests play the saved project in this process, so stand-ins do.
+        build = std::make_unique<FakeBuild>("material", QByteArray(), folder.path());
         appState().DesignerFolder = folder.path();
         cd = QDir(folder.path()).filePath(QStringLiteral("disc"));
         QDir().mkpath(cd);
@@ -691,6 +689,7 @@ protected:
 
     seams::FakeSeams fakes;
     QTemporaryDir folder;
+    std::unique_ptr<FakeBuild> build;
     QString cd;
     std::unique_ptr<TMainForm> form;
 };
