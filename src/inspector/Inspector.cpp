@@ -294,6 +294,16 @@ void TInspector::ShowPageProperties(A_CForm *page)
     watchShownBounds();
 }
 
+void TInspector::ShowNothing()
+{
+    // The cell being edited loses the focus while the rows go; its
+    // validation is ignored, as the flag is set.
+    m_state->InspectorFilling = true;
+    if (QWidget *sink = m_ws->Edit2())
+        sink->setFocus();
+    ShowPageProperties(nullptr);
+}
+
 void TInspector::watchShownBounds()
 {
     QWidget *shown = m_shownTarget.control;

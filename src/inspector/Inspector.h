@@ -39,6 +39,8 @@ public:
     // ---- Fills ----
     void ShowObjectProperties(QObject *frame);
     void ShowPageProperties(A_CForm *page);
+    // No rows at all: no project is open. A value being typed goes nowhere.
+    void ShowNothing();
     // Adds the action rows for these four texts.
     void ShowActionRows(const QString &action, const QString &target, const QString &parameter,
                         const QString &close);

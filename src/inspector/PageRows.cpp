@@ -176,7 +176,10 @@ RowList pageRowList(InspectorWorkspace *ws)
         ws->setStatusText(v + QStringLiteral(" Properties"));
         // A renamed sub page is offered under its new name.
         appState().rebuildSubPageNames();
-        return ApplyOutcome{};
+        // The object selector's page entry names it anew.
+        ApplyOutcome renamed;
+        renamed.refillSelector = true;
+        return renamed;
     };
     rows << name;
 

@@ -7,8 +7,10 @@
 #include "platform/Seams.h"
 #include "storage/PropertyTable.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QTimer>
@@ -400,11 +402,34 @@ bool TMyMediaPlayer::event(QEvent *e)
 
 bool TMyMediaPlayer::eventFilter(QObject *watched, QEvent *e)
 {
+    // What the playback lays onto the display (its video picture, its
+    // notice) is watched as it comes.
+    if (watched == DisplayPanel && e->type() == QEvent::ChildAdded)
+        static_cast<QChildEvent *>(e)->child()->installEventFilter(this);
+    else if (e->type() == QEvent::Paint && watched != CaptionLabel && watched->isWidgetType() &&
+             watched->parent() == DisplayPanel)
+        KeepCaptionInFront(static_cast<QWidget *>(watched), static_cast<QPaintEvent *>(e)->region());
     if (watched == TrackBar && e->type() == QEvent::FocusIn)
         TrackBarEnter();
     else if (watched == DisplayPanel && e->type() == QEvent::MouseButtonDblClick)
         QTimer::singleShot(0, this, &TMyMediaPlayer::ToggleFullScreen);
     return QFrame::eventFilter(watched, e);
+}
+
+void TMyMediaPlayer::KeepCaptionInFront(QWidget *beneath, const QRegion &painted)
+{
+    // The program has Qt paint an opaque widget that asks to be painted
+    // again on its own, without a look at the widgets above it (a page holds
+    // thousands of them): a video picture repainted by itself covers the
+    // caption that lies above it. While no file is open, nothing is shown
+    // there but black, and the caption is painted again after it; a painting
+    // that was only the caption's own place asks nothing more. A film that
+    // is open covers it.
+    if (!CaptionLabel || !CaptionLabel->isVisible() || m_playback->isOpen())
+        return;
+    const QRect caption = CaptionLabel->geometry().translated(-beneath->pos());
+    if (painted.intersects(caption) && !(painted - caption).isEmpty())
+        CaptionLabel->update();
 }
 
 // --------------------------------------------------------------- class

@@ -134,6 +134,9 @@ private:
     void TrackBarEnter();
     void MediaFailed(const QString &message);
     void SetEnabledButtons(int buttons);
+    // Paints the caption again after what the playback shows beneath it
+    // painted `painted` (in `beneath`'s coordinates) by itself.
+    void KeepCaptionInFront(QWidget *beneath, const QRegion &painted);
 
     std::unique_ptr<seams::MediaPlayback> m_playback;
     QString m_fileName;

@@ -181,26 +181,27 @@ TEST_F(InspectorFitOnScreen, PickListsOpenInsideTheScreenAsWideAsTheirLongestEnt
     }
 }
 
-TEST_F(InspectorFitOnScreen, AGreyedStaytimeStaysGreyedAsTheCurrentRowAfterReopening)
+TEST_F(InspectorFitOnScreen, AGreyedStaytimeStaysGreyedAsTheCurrentRowAfterARefill)
 {
     gridtest::clickRow(grid(), QStringLiteral("Staytime(s)"), form.get());
-    form->project().selectCdRoot = [this](const QString &, QString *chosen) {
-        *chosen = cd;
-        return true;
-    };
-    form->project().Open2Click();
-    ASSERT_EQ(grid()->key(grid()->row()), QStringLiteral("Staytime(s)"));
-    QTest::qWait(30);
-    // The cell shows the greyed bar, not the stored number.
     ASSERT_TRUE(grid()->cellCover());
+    EXPECT_TRUE(grid()->cellCover()->isVisible());
+    // On the splash page the same row is current, and typed into,
+    // uncovered.
+    form->PageControl1->setCurrentIndex(1);
+    QTest::qWait(30);
+    ASSERT_EQ(grid()->key(grid()->row()), QStringLiteral("Staytime(s)"));
+    EXPECT_FALSE(grid()->cellCover()->isVisible());
+    gridtest::clickRow(grid(), QStringLiteral("Staytime(s)"), form.get());
+    EXPECT_FALSE(grid()->cellCover()->isVisible());
+    // Back on the main page the fill keeps the row current: the cell shows
+    // the greyed bar, not the stored number.
+    form->PageControl1->setCurrentIndex(0);
+    QTest::qWait(30);
+    ASSERT_EQ(grid()->key(grid()->row()), QStringLiteral("Staytime(s)"));
     EXPECT_TRUE(grid()->cellCover()->isVisible());
     const QImage cell = grid()->cellCover()->grab().toImage();
     EXPECT_EQ(cell.pixelColor(cell.width() - 3, cell.height() / 2), toQColor(Colors::clBtnFace));
-    // On the splash page the same row is typed into, uncovered.
-    form->PageControl1->setCurrentIndex(1);
-    QTest::qWait(30);
-    gridtest::clickRow(grid(), QStringLiteral("Staytime(s)"), form.get());
-    EXPECT_FALSE(grid()->cellCover()->isVisible());
 }
 
 } // namespace

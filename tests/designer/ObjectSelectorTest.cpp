@@ -14,6 +14,7 @@
 
 #include "../player/LoaderSample.h"
 #include "DesignerFixture.h"
+#include "DesignerGridSupport.h"
 #include "FakeSeams.h"
 
 #include <QAbstractItemView>
@@ -231,6 +232,29 @@ TEST_F(ObjectSelector, ChangesNothingWhileTheWindowCloses)
     EXPECT_EQ(keys(), before);
     EXPECT_EQ(selectedFlags(), (QList<bool>{true, false, false, false}));
     EXPECT_EQ(designer().editor.SelectedItem, frame("Label1"));
+}
+
+// The page renamed in the inspector is listed under its new name at once,
+// as it is typed, and its entry stays the chosen one.
+TEST_F(ObjectSelector, ThePageRenamedInTheInspectorIsListedUnderItsNewName)
+{
+    choose(0);
+    ASSERT_EQ(form->ValueEdit->key(1), QStringLiteral("Page name"));
+    designertest::retype(form->ValueEdit, QStringLiteral("Page name"), QStringLiteral("Welcome"));
+    EXPECT_EQ(designer().editor.CurrentPage->PageName, QStringLiteral("Welcome"));
+    EXPECT_EQ(combo()->count(), 5);
+    EXPECT_TRUE(combo()->itemText(0).startsWith(QStringLiteral("Welcome[ Welcome ]"))) << combo()->itemText(0).toStdString();
+    EXPECT_EQ(objectItemParts(combo()->itemText(0)).name, QStringLiteral("Welcome"));
+    EXPECT_EQ(combo()->currentIndex(), 0);
+    EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->currentIndex()), QStringLiteral("Welcome"));
+    // The grid keeps the cell being typed into.
+    EXPECT_EQ(QApplication::focusWidget(), form->ValueEdit->cellEditor());
+    EXPECT_EQ(form->ValueEdit->value(1), QStringLiteral("Welcome"));
+    // Choosing the renamed page's entry shows its rows under the new name.
+    choose(itemOf(QStringLiteral("Label1")));
+    choose(0);
+    EXPECT_EQ(form->ValueEdit->value(1), QStringLiteral("Welcome"));
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Welcome Properties"));
 }
 
 // Columns of `image` holding a pixel of exactly `rgb`.

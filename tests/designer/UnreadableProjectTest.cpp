@@ -9,6 +9,8 @@
 #include "designer/window/MainForm.h"
 #include "designer/dialogs/NewProjectForm.h"
 #include "designer/document/ProjectCommands.h"
+#include "designer/saving/SaveChangeForm.h"
+#include "inspector/ValueListEditor.h"
 #include "storage/ProjectModel.h"
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
@@ -23,8 +25,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <functional>
 
@@ -345,6 +349,114 @@ TEST_F(UnreadableProject, AfterAFailedOpenTheTitleSaysNoProjectIsOpen)
     EXPECT_EQ(tabs(), 2);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Menuloom"));
     EXPECT_EQ(appState().ProjectOptions.Caption, QStringLiteral("Sample title"));
+}
+
+// What the inspector pane shows: the grid with its rows, the label
+// "Multi - Selected", the object selector's entries.
+struct InspectorPane {
+    bool gridShown = false;
+    int rows = -1;
+    bool multiShown = false;
+    int entries = -1;
+    int entry = -2;
+    QString status;
+};
+
+InspectorPane inspectorPane(const TMainForm &form)
+{
+    return {form.ValueEdit->isVisible(), form.ValueEdit->propertyCount(), form.Label1->isVisible(),
+            form.ComboBox1->count(), form.ComboBox1->currentIndex(), form.StatusPanel0->text()};
+}
+
+// An open that is refused closes the open project in every view: the
+// inspector shows an empty grid (neither the rows of what was selected nor
+// "Multi - Selected"), the object selector has no entry, and a value typed
+// into the grid goes nowhere. A project that reads fills them again.
+TEST_F(UnreadableProject, ARefusedOpenLeavesTheInspectorAndTheObjectSelectorEmpty)
+{
+    writeFolderProject();
+    start();
+    ASSERT_EQ(tabs(), 2);
+    const QString good = cd;
+    // Label1 selected with a click on its frame, and the project changed.
+    TEditForm *page = form->currentPageForm();
+    ASSERT_TRUE(page);
+    QWidget *label = page->findChild<QWidget *>(QStringLiteral("Label1"));
+    ASSERT_TRUE(label);
+    QTest::mouseClick(page->Resizer1->moverOf(label), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_GT(form->ValueEdit->propertyCount(), 0);
+    ASSERT_EQ(form->ValueEdit->value(1), QStringLiteral("Label1"));
+    designer().document.setModified(true);
+
+    // A damaged single executable in the CD root chosen next; "No Save".
+    cd = QDir(folder.path()).filePath(QStringLiteral("second"));
+    QDir().mkpath(cd);
+    writeAll(inCd(QStringLiteral("autorun.exe")), "\x7f" "ELF other program");
+    QString chosen = cd;
+    form->project().selectCdRoot = [&](const QString &, QString *answer) {
+        *answer = chosen;
+        return true;
+    };
+    fakes.dialogs.script = [](QWidget *dialog, const QString &) {
+        if (auto *ask = qobject_cast<TSaveChangeForm *>(dialog)) {
+            ask->Button3Click();
+            return 1;
+        }
+        return 0;
+    };
+    fakes.boxes.shown.clear();
+    activate();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(fakes.dialogs.ran.contains(QStringLiteral("SaveChangeForm")));
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains(QStringLiteral(" is damaged: ")))
+        << fakes.boxes.shown[0].text.toStdString();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Menuloom - No project is open"));
+    EXPECT_EQ(tabs(), 0);
+    InspectorPane pane = inspectorPane(*form);
+    EXPECT_TRUE(pane.gridShown);
+    EXPECT_EQ(pane.rows, 0);
+    EXPECT_FALSE(pane.multiShown);
+    EXPECT_EQ(pane.entries, 0);
+    EXPECT_EQ(pane.entry, -1);
+    EXPECT_TRUE(pane.status.isEmpty()) << pane.status.toStdString();
+    EXPECT_FALSE(designer().editor.SelectedItem);
+    EXPECT_FALSE(designer().editor.InspectedControl);
+    // A click into the grid and typing: nothing to type into.
+    QTableWidget *table = form->ValueEdit->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 10));
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), QStringLiteral("typed"));
+    EXPECT_EQ(form->ValueEdit->propertyCount(), 0);
+    EXPECT_FALSE(designer().document.isModified());
+
+    // The good project again: its page's rows and its objects' entries.
+    fakes.boxes.shown.clear();
+    chosen = good;
+    activate();
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(tabs(), 2);
+    pane = inspectorPane(*form);
+    EXPECT_TRUE(pane.gridShown);
+    EXPECT_GT(pane.rows, 0);
+    EXPECT_FALSE(pane.multiShown);
+    EXPECT_GT(pane.entries, 1);
+    EXPECT_EQ(pane.entry, 0);
+    EXPECT_EQ(form->ValueEdit->key(1), QStringLiteral("Page name"));
+}
+
+// A start on a CD root whose project does not read: the inspector is empty,
+// not "Multi - Selected".
+TEST_F(UnreadableProject, AStartOnAnUnreadableProjectShowsAnEmptyInspector)
+{
+    writeAll(inCd(QStringLiteral("autorun.exe")), "\x7f" "ELF other program");
+    start();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1);
+    EXPECT_EQ(tabs(), 0);
+    const InspectorPane pane = inspectorPane(*form);
+    EXPECT_TRUE(pane.gridShown);
+    EXPECT_EQ(pane.rows, 0);
+    EXPECT_FALSE(pane.multiShown);
+    EXPECT_EQ(pane.entries, 0);
 }
 
 // A save cut off between its two renames (a file system that cannot

@@ -257,12 +257,15 @@ void TCDWriterForm::build()
     Button6->setIcon(ejectGlyph());
     Button8 = button("Button8", QStringLiteral("&Abort"), QStringLiteral("Abort write operation"), bx, 110);
     Button9 = button("Button9", QStringLiteral("&Canel"), QStringLiteral("Abort write operation"), bx, 341);
-    // The red buttons keep the desktop's sans face, in red.
+    // The red buttons keep the desktop's sans face, in red while they can
+    // be pressed; disabled (while a burn or a save runs) they are greyed as
+    // every disabled button is.
     for (QPushButton *red : {Button8, Button9}) {
         QFont sans = QApplication::font();
         red->setFont(sans);
         QPalette pal = red->palette();
-        pal.setColor(QPalette::ButtonText, Qt::red);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::ButtonText, Qt::red);
         red->setPalette(pal);
     }
     Button8->hide();

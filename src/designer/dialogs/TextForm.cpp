@@ -106,6 +106,10 @@ bool TTextForm::EditLines(const QStringList &lines, int alignment)
 {
     Accepted = false;
     setLines(lines, alignment);
+    // The window is reused, and would open with the focus where the last
+    // opening left it: on "OK" once that was clicked, so that Enter closed
+    // it at once and typed keys went nowhere. The author types at once.
+    Memo1->setFocus();
     seams::dialogs().run(this, QStringLiteral("TextForm"));
     return Accepted;
 }
@@ -123,6 +127,7 @@ bool TTextForm::EditText(const QString &text)
         lines = t.split(QLatin1Char('\n'));
     }
     setLines(lines, 0);
+    Memo1->setFocus(); // the author types at once, as in EditLines
     seams::dialogs().run(this, QStringLiteral("TextForm"));
     return Accepted;
 }

@@ -92,6 +92,14 @@ void DesignerDocument::forgetSelection()
         noteSelection({});
 }
 
+void DesignerDocument::projectClosed()
+{
+    state.SelectedItem = nullptr;
+    state.InspectedControl = nullptr;
+    state.PreviousInspectedControl = nullptr;
+    noteSelection({SelectionShown::Nothing, true, false, true});
+}
+
 void DesignerDocument::notePageInspected()
 {
     A_CForm *page = state.CurrentPage;

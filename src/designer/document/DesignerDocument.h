@@ -35,6 +35,7 @@ enum class SelectionShown {
     Object,    // the one selected object (SelectedItem)
     Page,      // the current page: no object is selected
     Several,   // several objects: the grid gives way to "Multi - Selected"
+    Nothing,   // no project is open: the grid holds no row, the object selector no entry
 };
 
 struct SelectionNote {
@@ -89,6 +90,9 @@ public:
     void inspectedValuesChanged(SelectionShown shown);
     // No selection and nothing inspected: the pages are being freed.
     void forgetSelection();
+    // The project was closed: no page, no selection, and the inspector and
+    // the object selector show nothing until a project is open again.
+    void projectClosed();
     // The inspector shows the current page already (a project was just
     // read or made); no signal.
     void notePageInspected();

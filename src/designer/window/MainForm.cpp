@@ -1066,6 +1066,9 @@ void TMainForm::CloseProject()
     clearPages();
     PageControl1->setEnabled(true);
     PageControl1->setUpdatesEnabled(true);
+    // Nothing of the closed project stays in the inspector or the object
+    // selector, where a typed value would go nowhere.
+    designer().document.projectClosed();
 }
 
 

@@ -108,6 +108,14 @@ void TMainForm::showSelection()
         setEntry(-1);
         setStatusText(QStringLiteral("All Properties"));
         break;
+    case SelectionShown::Nothing:
+        // The empty grid, not "Multi - Selected": nothing is inspected. A
+        // granted close keeps the inspector from applying edits.
+        showInspectorGrid(true);
+        m_inspector->ShowNothing();
+        setEntry(-1);
+        setStatusText(QString());
+        break;
     }
     if (note.selectedItemChanged)
         m_edit->UpdateEditCommands();

@@ -17,6 +17,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -488,6 +492,123 @@ TEST_F(Writer, BurnsTheFolderAsItsIsoAndRefusesToCloseMeanwhile)
     form.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 5000))
         << threadCount() << " threads, " << before << " before";
+}
+
+// A button as the X server shows it.
+QImage shownOnScreen(const QWidget *w)
+{
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+// Pixels of a red text; and of any colour that is no shade of grey.
+int redPixels(const QImage &image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() >= 160 && c.green() < 90 && c.blue() < 90;
+        }
+    return red;
+}
+int colouredPixels(const QImage &image)
+{
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 24;
+        }
+    return coloured;
+}
+
+// Calls `then` each time the watched widget becomes disabled, itself or
+// through its parent.
+class DisabledWatcher : public QObject {
+public:
+    std::function<void()> then;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !static_cast<QWidget *>(watched)->isEnabled() && then)
+            then();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// On the X server: while a burn or an ISO save runs, "Canel" is disabled
+// and looks it, grey like the other disabled buttons; before and after, it
+// is red. "Abort", shown during the burn, is red and usable.
+TEST_F(Writer, OnScreenCanelLooksDisabledWhileABurnOrASaveRuns)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    addDrive();
+    writeFile(folder() + "/readme.txt", pattern(5000, 1));
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redPixels(shownOnScreen(form->Button9)) >= 15; }, 5000))
+        << "Canel is not red before the burn";
+
+    // The window as the X server shows it each time Canel becomes disabled.
+    struct Look {
+        int run = 0; // 0 the burn, 1 the ISO save
+        QImage canel, write, abort;
+    };
+    QList<Look> looks;
+    int run = 0;
+    DisabledWatcher watcher;
+    watcher.then = [&] {
+        form->repaint();
+        QGuiApplication::sync();
+        // Abort as it shows while it can be pressed.
+        const bool abort = form->Button8->isVisible() && form->Button8->isEnabled();
+        looks.append({run, shownOnScreen(form->Button9), shownOnScreen(form->Button1),
+                      abort ? shownOnScreen(form->Button8) : QImage()});
+    };
+    form->Button9->installEventFilter(&watcher);
+    fakes.boxes.answers = {seams::Answer::Yes};
+    click(form->Button1);
+    ASSERT_TRUE(waitLogged(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")));
+    run = 1;
+    fakes.common.saveFiles = {tmp.filePath("disc.iso")};
+    click(form->Button2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().count(QStringLiteral("--- WRITE/BURNCD PROCESS SUCCEEDS")) == 2; },
+                                20000));
+    ASSERT_TRUE(idle());
+    form->Button9->removeEventFilter(&watcher);
+
+    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
+    auto darkest = [](const QImage &image) {
+        int v = 255;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                v = std::min(v, qGray(image.pixel(x, y)));
+        return v;
+    };
+    bool burnSeen = false, saveSeen = false, abortSeen = false;
+    for (int i = 0; i < looks.size(); ++i) {
+        const Look &look = looks[i];
+        SCOPED_TRACE((look.run == 0 ? "burn, look " : "ISO save, look ") + std::to_string(i));
+        (look.run == 0 ? burnSeen : saveSeen) = true;
+        look.canel.save(QDir(QStringLiteral(MENULOOM_SHOT_DIR))
+                            .filePath(QStringLiteral("cdwriter-canel-disabled-%1.png").arg(i)));
+        EXPECT_EQ(redPixels(look.canel), 0);
+        EXPECT_EQ(colouredPixels(look.canel), 0);
+        // Its text is drawn as the disabled "Write CD"'s is.
+        EXPECT_NEAR(darkest(look.canel), darkest(look.write), 24);
+        if (!look.abort.isNull()) {
+            abortSeen = true;
+            EXPECT_GE(redPixels(look.abort), 15) << "Abort looks disabled during the burn";
+        }
+    }
+    EXPECT_TRUE(burnSeen);
+    EXPECT_TRUE(saveSeen);
+    EXPECT_TRUE(abortSeen);
+    // Afterwards Canel is red again.
+    EXPECT_TRUE(form->Button9->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redPixels(shownOnScreen(form->Button9)) >= 15; }, 5000));
 }
 
 TEST_F(Writer, DestroyedDuringABurnItStopsTheBurnAndLeavesNoThread)
