@@ -52,6 +52,9 @@ QStringList lookUpMissing()
 
 // Whether one of the usual audio sinks opens its device: a sink goes to
 // its READY state only once it has reached its sound server or card.
+// JACK's sink is not asked: its client can wait for ever on a lock a
+// killed JACK client left, and the backend never plays through it (its
+// rank is set to none with the backend's choice).
 bool lookUpSoundDevice()
 {
     if (!usesGStreamer() || !mediaBackendUsable())
@@ -68,7 +71,7 @@ bool lookUpSoundDevice()
     if (!make || !setState || !unref)
         return true;
     constexpr int StateNull = 1, StateReady = 2, ChangeFailure = 0;
-    for (const char *name : {"pulsesink", "pipewiresink", "alsasink", "jackaudiosink", "osssink", "oss4sink"}) {
+    for (const char *name : {"pulsesink", "pipewiresink", "alsasink", "osssink", "oss4sink"}) {
         void *sink = make(name, nullptr);
         if (!sink)
             continue;

@@ -3,6 +3,7 @@
 #include "platform/BackgroundLoad.h"
 #include "platform/EmbeddedMedia.h"
 #include "platform/MediaBackend.h"
+#include "platform/RuntimeParts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -398,6 +399,22 @@ void chooseMediaBackend()
 {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // JACK's client library keeps a database in shared memory whose lock
+    // stays taken when a JACK client is killed at the wrong moment, and
+    // every later client then waits on it for ever. GStreamer's JACK
+    // elements open a client when the list of sound devices is made and
+    // when they are tried for a sound, and so does its OpenAL sink, whose
+    // library tries JACK among its outputs: at rank none they are never
+    // picked, and sound goes to the sound server or the card. Programs
+    // started for the user get the machine's own ranks back.
+    QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    for (const char *feature :
+         {"jackaudiosink:NONE", "jackaudiosrc:NONE", "jackdeviceprovider:NONE", "openalsink:NONE", "openalsrc:NONE"}) {
+        if (!ranks.isEmpty())
+            ranks += ',';
+        ranks += feature;
+    }
+    setRuntimeVariable("GST_PLUGIN_FEATURE_RANK", ranks);
 }
 
 } // namespace seams

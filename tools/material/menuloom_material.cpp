@@ -37,6 +37,7 @@
 #include "platform/BuiltInSounds.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
+#include "platform/MediaPlayback.h"
 #include "platform/Seams.h"
 #include "storage/PictureData.h"
 #include "storage/ProjectModel.h"
@@ -355,6 +356,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    seams::chooseMediaBackend();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     PrintedBoxes boxes;
