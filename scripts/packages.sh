@@ -8,7 +8,8 @@
 # The media tests start a sound server of their own (PulseAudio on a null
 # sink, read back with its utilities) and write their movies with ffmpeg.
 # Window opacity shows only through a compositing manager: the fade tests
-# run xcompmgr on their X server.
+# run xcompmgr on their X server. The bare-system test serves a site over
+# https with openssl and trusts its authority with NSS's certutil.
 set -euo pipefail
 
 MENULOOM_PACKAGES=(
@@ -24,7 +25,7 @@ MENULOOM_PACKAGES=(
   xvfb xauth x11-utils libx11-dev libxfixes-dev libxtst6 openbox xcompmgr
   fonts-liberation2 fontconfig
   xorriso genisoimage p7zip-full
-  patchelf debootstrap icu-devtools
+  patchelf debootstrap icu-devtools openssl libnss3-tools
   nodejs
 )
 

@@ -1,17 +1,26 @@
-// A published disc plays on a machine that has none of our libraries: the
-// designer publishes an ISO image of a menu with a label, a picture, a sub
-// page, a media player with a video and a browser; the image is extracted
-// into a bare Debian base system (made once per run with debootstrap from
-// the registry the package script uses) and its "autorun.exe" is started
-// there as a user other than root, on a read-only disc, on this test's X
-// server: a first start (a fresh home: the starter and the player unpack
-// their packs), a second start with the same home (nothing unpacked
-// again), and two players of the disc started at once on a fresh home of
-// a machine without the X keyboard descriptions. The pages, the video's
-// frames and the browser's page are looked for in the windows' pixels.
+// Published discs play on a machine that has none of our libraries: the
+// designer publishes ISO images of a menu of every kind (a label, a
+// picture, a sub page, a media player with a video and a browser), of
+// menus whose live objects are browsers alone (one showing a page of the
+// disc whose script asks for ICU's data, one a site over https), a Flash
+// movie alone or a media player alone, and of its own sample CD root, with
+// the starter and the packs its save lays. Each image is extracted into bare
+// Debian base systems (made once per run with debootstrap from the
+// registry the package script uses) and its "autorun.exe" is started there
+// as a user other than root, on a read-only disc, on this test's X server.
+// The disc of every kind plays a first start (a fresh home: the starter and
+// the player unpack their packs), a second start with the same home
+// (nothing unpacked again), and two players started at once on a fresh home
+// of a machine without the X keyboard descriptions, on all processors and
+// on two; the other discs play each on a fresh home of its own, all at
+// once, from the parts of the runtime they carry alone. The pages, the
+// video's frames, the browser's page and the movie are looked for in the
+// windows' pixels.
 #include "AviSamples.h"
+#include "SwfSamples.h"
 
 #include "sample/SampleProject.h"
+#include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
 #include "objects/MyImage.h"
 #include "objects/MyMediaPlayer.h"
@@ -27,6 +36,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -42,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,19 +272,87 @@ const QRgb kPicture = qRgb(0, 160, 0);
 const QRgb kVideo = qRgb(0, 0, 255);
 const QRgb kBrowser = qRgb(255, 0, 0);
 const QRgb kSubPage = qRgb(255, 255, 0);
+const QRgb kText = qRgb(0, 0, 0);
+const QRgb kStage = qRgb(255, 0, 0);
+const QRgb kMovieShape = qRgb(0, 255, 0);
 const QRect kPicturePlace(300, 20, 64, 64);
 const QRect kPlayerPlace(20, 130, 160, 150);
 const QRect kBrowserPlace(200, 130, 180, 150);
+const QRect kMoviePlace(200, 130, 120, 100);
 const QRect kLabelPlace(20, 20, 200, 40);
 const QRect kSubLabelPlace(20, 20, 200, 30);
 
-// The menu, written with our writer into the CD root.
-void writeMenu(const QString &cd)
+// What a page shows: at least `least` pixels of `colour` in `place`.
+struct Look {
+    const char *what;
+    QRect place;
+    QRgb colour;
+    int least;
+};
+
+// A published disc: its folder in the base system, the main page's title,
+// what that page shows once its objects run, the parts of the runtime it
+// carries and those its player must make for that page.
+struct Disc {
+    QString folder;
+    QString title;
+    QList<Look> looks;
+    QStringList parts;
+    QStringList needs;
+    QString iso;
+};
+
+// How many pixels of each look a shot has, and whether all are there.
+bool shows(const Disc &disc, const QImage &shot, std::string *said)
 {
+    bool all = !shot.isNull();
+    for (const Look &look : disc.looks) {
+        const int n = count(shot, look.place, look.colour);
+        *said += std::string(look.what) + " " + std::to_string(n) + " ";
+        all = all && n >= look.least;
+    }
+    return all;
+}
+
+TMPHtml *browserOf(const char *page)
+{
+    auto *browser = new TMPHtml;
+    browser->setObjectName(QStringLiteral("Browser1"));
+    browser->SetFiles(QString::fromLatin1(page));
+    browser->SetStyle(QStringLiteral("File"));
+    browser->setGeometry(kBrowserPlace);
+    return browser;
+}
+
+TMMediaPlayer *filmPlayer()
+{
+    auto *player = new TMMediaPlayer;
+    player->setObjectName(QStringLiteral("MediaPlayer1"));
+    player->common.CommentName = QStringLiteral("Film");
+    player->SetFiles(QStringLiteral("\\video\\blue.avi"));
+    player->SetVeriDede(true);
+    player->setGeometry(kPlayerPlace);
+    return player;
+}
+
+const QList<Look> kMenuText{{"label's text", kLabelPlace, kText, 21}};
+
+// The disc of every kind: a label, a picture, a sub page, a media player
+// with a video and a browser.
+Disc everyKind(const QString &cd)
+{
+    Disc disc{QStringLiteral("disc"), QStringLiteral("Bare Disc"),
+              kMenuText + QList<Look>{{"page", QRect(390, 290, 8, 8), kPageColour, 1},
+                                      {"picture", kPicturePlace, kPicture, 64 * 64 / 2},
+                                      {"video", kPlayerPlace, kVideo, 201},
+                                      {"browser", kBrowserPlace, kBrowser, 180 * 150 / 2}},
+              {QStringLiteral("core"), QStringLiteral("media"), QStringLiteral("web")},
+              {QStringLiteral("core"), QStringLiteral("media"), QStringLiteral("web")},
+              {}};
     registerObjectClasses();
-    ASSERT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("html/index.htm")),
+    EXPECT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("html/index.htm")),
                           "<html><body style='margin:0;background:#ff0000'><p>Menu page</p></body></html>"));
-    ASSERT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("video/blue.avi")), colourClip(kVideo)));
+    EXPECT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("video/blue.avi")), colourClip(kVideo)));
     SampleProject project;
     project.header.Caption = QStringLiteral("Bare Disc");
     SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
@@ -291,19 +371,8 @@ void writeMenu(const QString &cd)
     image->SetPicture(picture);
     image->setGeometry(kPicturePlace);
     main.addObject(image);
-    auto *player = new TMMediaPlayer;
-    player->setObjectName(QStringLiteral("MediaPlayer1"));
-    player->common.CommentName = QStringLiteral("Film");
-    player->SetFiles(QStringLiteral("\\video\\blue.avi"));
-    player->SetVeriDede(true);
-    player->setGeometry(kPlayerPlace);
-    main.addObject(player);
-    auto *browser = new TMPHtml;
-    browser->setObjectName(QStringLiteral("Browser1"));
-    browser->SetFiles(QStringLiteral("\\html\\index.htm"));
-    browser->SetStyle(QStringLiteral("File"));
-    browser->setGeometry(kBrowserPlace);
-    main.addObject(browser);
+    main.addObject(filmPlayer());
+    main.addObject(browserOf("\\html\\index.htm"));
     SamplePage &sub = project.addPage(QStringLiteral("Sub Page"), QStringLiteral("SubPage1"),
                                       QStringLiteral("Bare Sub Page"), 300, 200);
     sub.color = Colors::clYellow;
@@ -316,21 +385,128 @@ void writeMenu(const QString &cd)
     subLabel->SetFont(bold);
     sub.addObject(subLabel);
     QString error;
-    ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
+    if (!project.write(cd, &error))
+        ADD_FAILURE() << error.toStdString();
+    return disc;
+}
+
+// A disc whose live objects are all of one kind (`live`: browsers, a Flash
+// movie or a media player) beside a label: its player makes the one part
+// those objects need, and no other.
+Disc liveObjectsOfOneKind(const QString &cd, const QString &folder, const QString &title,
+                          const QList<QWidget *> &live, const QList<Look> &looks, const QString &part)
+{
+    registerObjectClasses();
+    SampleProject project;
+    project.header.Caption = title;
+    SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), title, 400, 300);
+    main.color = Colors::clWhite;
+    main.addObject(SampleProject::label(QStringLiteral("Label1"), QStringLiteral("One kind only"),
+                                        kLabelPlace));
+    for (QWidget *object : live)
+        main.addObject(object);
+    QString error;
+    if (!project.write(cd, &error))
+        ADD_FAILURE() << error.toStdString();
+    return {folder, title, kMenuText + looks, {QStringLiteral("core"), part}, {QStringLiteral("core"), part}, {}};
+}
+
+// A page on the disc whose script asks the engine for what ICU's data
+// holds beyond what the core's copy keeps: word breaks, collation, the
+// names of months, time zones, currencies and languages. Its background
+// turns red only when every answer is right; otherwise it names the wrong
+// ones on white.
+const char kIcuPage[] = R"(<html><body style='margin:0;background:#ffffff'><p id='said'>Not run</p><script>
+var wrong = [];
+function check(name, answer, right) { try { if (answer() !== right) wrong.push(name); } catch (e) { wrong.push(name + ': ' + e); } }
+check('words', function () { return new Intl.Segmenter('en', {granularity: 'word'}).segment('two words')[Symbol.iterator]().next().value.segment; }, 'two');
+check('collation', function () { return ['z', '\u00e4'].sort(new Intl.Collator('de').compare).join(''); }, '\u00e4z');
+check('month', function () { return new Date(Date.UTC(2020, 0, 15)).toLocaleDateString('de-DE', {timeZone: 'UTC', month: 'long'}); }, 'Januar');
+check('time zone', function () { return /Eastern/.test(new Intl.DateTimeFormat('en-US', {timeZone: 'America/New_York', timeZoneName: 'long'}).format(0)); }, true);
+check('currency', function () { return new Intl.NumberFormat('en-US', {style: 'currency', currency: 'EUR'}).format(1); }, '\u20ac1.00');
+check('language', function () { return new Intl.DisplayNames(['en'], {type: 'language'}).of('de'); }, 'German');
+document.getElementById('said').textContent = wrong.length ? 'Wrong: ' + wrong.join(', ') : 'ICU answers';
+if (!wrong.length) document.body.style.background = '#ff0000';
+</script></body></html>)";
+
+// The page that the https server serves.
+const char kSecurePage[] = "<html><body style='margin:0;background:#ff00ff'><p>Over https</p></body></html>";
+const QRgb kSecure = qRgb(255, 0, 255);
+const QRect kSecurePlace(20, 130, 160, 150);
+
+// Browsers alone: one showing a page of the disc that uses ICU's data, one
+// a web site over https (`secure`), whose certificate NSS checks.
+Disc browsersOnly(const QString &cd, const QString &secure)
+{
+    EXPECT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("html/index.htm")), kIcuPage));
+    TMPHtml *site = browserOf("");
+    site->setObjectName(QStringLiteral("Browser2"));
+    site->SetStyle(QStringLiteral("WebSite"));
+    site->SetFiles(secure);
+    site->setGeometry(kSecurePlace);
+    return liveObjectsOfOneKind(cd, QStringLiteral("browser"), QStringLiteral("Browser Disc"),
+                                {browserOf("\\html\\index.htm"), site},
+                                {{"disc's page", kBrowserPlace, kBrowser, 180 * 150 / 2},
+                                 {"https page", kSecurePlace, kSecure, 160 * 150 / 2}},
+                                QStringLiteral("web"));
+}
+
+Disc flashOnly(const QString &cd)
+{
+    EXPECT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("movies/intro.swf")),
+                          swfsample::redWithGreen(kMoviePlace.width(), kMoviePlace.height())));
+    auto *flash = new TMPFlash;
+    flash->setObjectName(QStringLiteral("Flash1"));
+    flash->SetMovie(QStringLiteral("\\movies\\intro.swf"));
+    flash->SetLoop(true);
+    flash->setGeometry(kMoviePlace);
+    // The movie's red stage round its green rectangle (a quarter of it).
+    return liveObjectsOfOneKind(cd, QStringLiteral("flash"), QStringLiteral("Flash Disc"), {flash},
+                         {{"movie's stage", kMoviePlace, kStage, 120 * 100 / 2},
+                          {"movie's rectangle", kMoviePlace, kMovieShape, 120 * 100 / 8}},
+                         QStringLiteral("web"));
+}
+
+Disc filmOnly(const QString &cd)
+{
+    EXPECT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("video/blue.avi")), colourClip(kVideo)));
+    return liveObjectsOfOneKind(cd, QStringLiteral("film"), QStringLiteral("Film Disc"), {filmPlayer()},
+                         {{"video", kPlayerPlace, kVideo, 201}}, QStringLiteral("media"));
+}
+
+// The designer's own sample CD root, as the build lays it beside the
+// designer: its main page, with its title and text in the runtime's faces,
+// comes after a splash page of two seconds. Its buttons' sounds, which
+// play when they are pointed at, bring the media part.
+Disc designersSample(const QString &cd)
+{
+    EXPECT_EQ(run(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(MENULOOM_SHIPPED_DIR "/CDROM/."), cd})
+                  .exitCode,
+              0);
+    return {QStringLiteral("sample"),
+            QStringLiteral("Menuloom Sample Disc"),
+            {{"title", QRect(190, 48, 420, 60), qRgb(255, 255, 255), 200},
+             {"text", QRect(194, 112, 400, 48), qRgb(0xd0, 0xf0, 0xff), 100}},
+            {QStringLiteral("core"), QStringLiteral("media")},
+            {QStringLiteral("core")},
+            {}};
 }
 
 // The designer (test build) beside the shipped player and the runtime's
-// packs publishes the CD root as an ISO image.
+// packs publishes the CD root as an ISO image: the save lays the starter
+// and the packs the pages need, the burner writes the image.
 void publishImage(const QString &designerFolder, const QString &cd, const QString &iso)
 {
     const QString built = QStringLiteral(MENULOOM_TEST_BUILD_DIR "/Menuloom.exe");
     const QString designer = QDir(designerFolder).filePath(QStringLiteral("Menuloom.exe"));
-    ASSERT_TRUE(QFile::copy(built, designer));
-    QFile::setPermissions(designer, QFile::permissions(built));
-    const QString shipped = QStringLiteral(MENULOOM_SHIPPED_DIR "/VeriDede.exe");
-    ASSERT_TRUE(QFile::copy(shipped, QDir(designerFolder).filePath(QStringLiteral("VeriDede.exe"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks"),
-                            QDir(designerFolder).filePath(QStringLiteral("AutoRunPacks"))));
+    if (!QFileInfo::exists(designer)) {
+        ASSERT_TRUE(QFile::copy(built, designer));
+        QFile::setPermissions(designer, QFile::permissions(built));
+        const QString shipped = QStringLiteral(MENULOOM_SHIPPED_DIR "/VeriDede.exe");
+        ASSERT_TRUE(QFile::copy(shipped, QDir(designerFolder).filePath(QStringLiteral("VeriDede.exe"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks"),
+                                QDir(designerFolder).filePath(QStringLiteral("AutoRunPacks"))));
+    }
     ASSERT_TRUE(writeFile(QDir(designerFolder).filePath(QStringLiteral("Menuloom.ini")),
                           "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n"));
     const QString steps = QDir(designerFolder).filePath(QStringLiteral("steps.txt"));
@@ -357,35 +533,45 @@ void publishImage(const QString &designerFolder, const QString &cd, const QStrin
     ASSERT_GT(QFileInfo(iso).size(), 0) << out.toStdString();
 }
 
-// The disc as saving lays it: "autorun.exe" the starter and the packs the
-// pages need in "AutoRunRuntime", named by its "packs.list".
-void expectPacks(const QString &disc)
+// The parts a disc's "packs.list" names, each pack there beside it;
+// "autorun.exe" is the starter.
+QStringList packedParts(const QString &disc)
 {
     const QString runtime = QDir(disc).filePath(QStringLiteral("AutoRunRuntime"));
     QFile list(QDir(runtime).filePath(QStringLiteral("packs.list")));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the published disc holds no packs.list";
+    if (!list.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the published disc holds no packs.list: " << disc.toStdString();
+        return {};
+    }
+    QStringList parts;
     for (const QByteArray &line : list.readAll().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 2 && words[1].endsWith(".pack")) {
+            parts << QString::fromUtf8(words[0]);
             EXPECT_TRUE(QFileInfo(QDir(runtime).filePath(QString::fromUtf8(words[1]))).isFile())
                 << words[1].toStdString();
         }
     }
     QFile exe(QDir(disc).filePath(QStringLiteral("autorun.exe")));
-    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(exe.read(65536).contains("MENULOOM-AUTORUN-STARTER-1")) << "autorun.exe is not the starter";
+    EXPECT_TRUE(exe.open(QIODevice::ReadOnly) && exe.read(65536).contains("MENULOOM-AUTORUN-STARTER-1"))
+        << "autorun.exe is not the starter";
+    parts.sort();
+    return parts;
 }
 
-// The player started from the disc in the base system, as "nobody" with
-// `home` as its home, in a mount namespace of its own, so that /proc and
-// /dev/shm of the base system go when it ends; with nothing of this
-// machine's environment but the display. The base system has no sound
-// server, and the player must not reach one of this machine's (the network
-// is shared): the sound server it is told of is none. With `keyboard`, the
-// X server's keyboard descriptions, which most machines with an X server
-// have and the web engine reads from their fixed place, come with the
-// display; without, the base system has none.
-std::unique_ptr<QProcess> startPlayer(const QString &root, const QString &home, bool keyboard)
+// The player started from the disc in `folder` of the base system's
+// /media, as "nobody" with `home` as its home, in a mount namespace of its
+// own, so that /proc and /dev/shm of the base system go when it ends; with
+// nothing of this machine's environment but the display. The base system
+// has no sound server, and the player must not reach one of this
+// machine's (the network is shared): the sound server it is told of is
+// none. With `keyboard`, the X server's keyboard descriptions, which most
+// machines with an X server have and the web engine reads from their fixed
+// place, come with the display; without, the base system has none. With
+// `twoCores`, the player and every process it starts run on the first two
+// processors only, as on a small machine.
+std::unique_ptr<QProcess> startPlayer(const QString &root, const QString &folder, const QString &home, bool keyboard,
+                                      bool twoCores = false)
 {
     const QString xkb = QStringLiteral("usr/share/X11/xkb");
     QString script = QStringLiteral("mount -t proc proc \"$0/proc\" && mount -t tmpfs -o mode=1777 tmpfs \"$0/dev/shm\" && ");
@@ -397,12 +583,18 @@ std::unique_ptr<QProcess> startPlayer(const QString &root, const QString &home, 
     script += QStringLiteral(
         "exec chroot --userspec=65534:65534 \"$0\" /usr/bin/env -i DISPLAY=\"$1\" XAUTHORITY=/tmp/menuloom-xauthority "
         "HOME=\"$2\" PATH=/usr/bin:/bin PULSE_SERVER=unix:/tmp/menuloom-home/no-sound-server "
-        "/media/disc/autorun.exe");
+        "\"/media/$3/autorun.exe\"");
+    QStringList arguments{QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                          script, root, qEnvironmentVariable("DISPLAY"),
+                          QStringLiteral("/") + QDir(root).relativeFilePath(home), folder};
+    QString program = QStringLiteral("unshare");
+    if (twoCores) {
+        arguments = QStringList{QStringLiteral("-c"), QStringLiteral("0,1"), program} + arguments;
+        program = QStringLiteral("taskset");
+    }
     auto player = std::make_unique<QProcess>();
     player->setProcessChannelMode(QProcess::MergedChannels);
-    player->start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
-                                              QStringLiteral("-c"), script, root, qEnvironmentVariable("DISPLAY"),
-                                              QStringLiteral("/") + QDir(root).relativeFilePath(home)});
+    player->start(program, arguments);
     return player;
 }
 
@@ -424,86 +616,280 @@ void freshHome(const QString &home)
     ASSERT_EQ(run(QStringLiteral("chown"), {QStringLiteral("65534:65534"), home}).exitCode, 0);
 }
 
-struct MainPageCounts {
-    int label = 0, picture = 0, video = 0, browser = 0;
-    bool shown(const QImage &shot) const
-    {
-        return count(shot, QRect(390, 290, 8, 8), kPageColour) > 0 && picture > 64 * 64 / 2 && video > 200 &&
-               browser > 180 * 150 / 2 && label > 20;
-    }
-    std::string said() const
-    {
-        return "label's text " + std::to_string(label) + ", picture " + std::to_string(picture) + ", video " +
-               std::to_string(video) + ", browser " + std::to_string(browser);
-    }
+// Players of discs and how many main windows each disc's players must
+// show; what they said, what was seen of their windows.
+struct Watch {
+    Watch(const Disc *d, std::vector<QProcess *> p, int w = 1) : disc(d), players(std::move(p)), wanted(w) {}
+    const Disc *disc;
+    std::vector<QProcess *> players;
+    int wanted;
+    QList<Window> shown;
+    QList<QImage> shots;
+    QString said;
+    std::string why;
+    bool ended = false;
 };
 
-MainPageCounts countsOf(const QImage &shot)
-{
-    return {count(shot, kLabelPlace, qRgb(0, 0, 0)), count(shot, kPicturePlace, kPicture),
-            count(shot, kPlayerPlace, kVideo), count(shot, kBrowserPlace, kBrowser)};
-}
-
-// Waits until `wanted` main windows each show the whole main page (its
-// colour, the label's text in the runtime's faces, the base system having
-// no fonts, the picture, the video's frames and the browser's page); each
-// window is raised before it is looked at, so that another one's pixels
-// are never taken for its own. The windows found, and the last shot of
-// each, in `shots`.
-QList<Window> waitForMainPages(Display *display, const std::vector<QProcess *> &players, int wanted, QString *said,
-                               QList<QImage> *shots, std::string *why)
+// Waits until each watch's players show `wanted` main windows of its disc
+// with everything their page shows (its objects running, the label's text
+// in the runtime's faces, the base system having no fonts); each window is
+// raised before it is looked at, so that another one's pixels are never
+// taken for its own.
+void waitForMainPages(Display *display, std::vector<Watch *> watches)
 {
     QElapsedTimer clock;
     clock.start();
-    QList<Window> shown;
+    int windowCount = 0;
+    for (Watch *w : watches)
+        windowCount += w->wanted;
     while (clock.elapsed() < 120000) {
-        bool running = true;
-        for (QProcess *p : players) {
-            p->waitForReadyRead(10);
-            *said += QString::fromUtf8(p->readAll());
-            running = running && p->state() == QProcess::Running;
+        // Done when each watch shows its pages or has a player that ended
+        // (which then shows what it last showed).
+        bool done = true;
+        for (Watch *w : watches) {
+            bool running = true;
+            for (QProcess *p : w->players) {
+                p->waitForReadyRead(10);
+                w->said += QString::fromUtf8(p->readAll());
+                running = running && p->state() == QProcess::Running;
+            }
+            if (w->shown.size() >= w->wanted)
+                continue;
+            if (!running) {
+                if (!w->ended)
+                    w->why += "; a player ended";
+                w->ended = true;
+                continue;
+            }
+            const QList<Window> windows = windowsTitled(display, w->disc->title);
+            w->shots.clear();
+            w->shown.clear();
+            w->why = "windows: " + std::to_string(windows.size());
+            for (Window window : windows) {
+                XRaiseWindow(display, window);
+                XSync(display, False);
+                QThread::msleep(windowCount > 1 ? 300 : 0);
+                const QImage shot = grab(display, window);
+                w->shots.append(shot);
+                w->why += "; ";
+                if (shows(*w->disc, shot, &w->why))
+                    w->shown << window;
+            }
+            done = done && w->shown.size() >= w->wanted;
         }
-        if (!running)
-            break;
-        const QList<Window> windows = windowsTitled(display, QStringLiteral("Bare Disc"));
-        shots->clear();
-        shown.clear();
-        *why = "windows: " + std::to_string(windows.size());
-        for (Window w : windows) {
-            XRaiseWindow(display, w);
-            XSync(display, False);
-            QThread::msleep(windows.size() > 1 ? 300 : 0);
-            const QImage shot = grab(display, w);
-            shots->append(shot);
-            const MainPageCounts counts = countsOf(shot);
-            *why += "; " + counts.said();
-            if (!shot.isNull() && counts.shown(shot))
-                shown << w;
-        }
-        if (shown.size() >= wanted)
-            return shown;
+        if (done)
+            return;
         QThread::msleep(300);
     }
-    return shown;
 }
 
-void playInBaseSystem(const QString &suite, const QString &iso)
+void saveShots(const Watch &w, const QString &name)
+{
+    const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system");
+    QDir().mkpath(shots);
+    for (int i = 0; i < w.shots.size(); ++i)
+        w.shots[i].save(QDir(shots).filePath(w.shots.size() == 1 ? name + QStringLiteral(".png")
+                                                                   : name + QStringLiteral("-%1.png").arg(i + 1)));
+}
+
+// A web site over https on this machine, which the base systems share
+// with it: a certificate for 127.0.0.1 from an authority of the test's
+// own, and openssl's server, which serves the page from a folder.
+struct SecureSite {
+    QString folder;
+    QString authority; // the authority's certificate
+    quint16 port = 0;
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/index.html").arg(port); }
+};
+
+QString makeSecureSite(const QString &folder, SecureSite *site)
+{
+    site->folder = folder;
+    site->authority = QDir(folder).filePath(QStringLiteral("authority.pem"));
+    const auto at = [&folder](const char *name) { return QDir(folder).filePath(QString::fromLatin1(name)); };
+    if (!writeFile(at("site.ext"), "subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"
+                                   "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\n") ||
+        !writeFile(at("www/index.html"), kSecurePage))
+        return QStringLiteral("the site's files could not be written");
+    const QList<QStringList> steps{
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-keyout"), at("authority.key"), QStringLiteral("-out"),
+         site->authority, QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=Menuloom Test Authority"), QStringLiteral("-addext"),
+         QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+         QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+        {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+         QStringLiteral("-keyout"), at("site.key"), QStringLiteral("-out"), at("site.csr"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=127.0.0.1")},
+        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), at("site.csr"), QStringLiteral("-CA"),
+         site->authority, QStringLiteral("-CAkey"), at("authority.key"), QStringLiteral("-CAcreateserial"),
+         QStringLiteral("-out"), at("site.pem"), QStringLiteral("-days"), QStringLiteral("30"),
+         QStringLiteral("-extfile"), at("site.ext")}};
+    for (const QStringList &step : steps) {
+        const Run r = run(QStringLiteral("openssl"), step, 60000, folder);
+        if (r.exitCode != 0)
+            return QStringLiteral("openssl %1: %2").arg(step.join(QLatin1Char(' ')), r.all);
+    }
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return QStringLiteral("no free port for the https site");
+    site->port = probe.serverPort();
+    return {};
+}
+
+// The site served while the returned server runs.
+std::unique_ptr<QProcess> serve(const SecureSite &site, QString *error)
+{
+    auto server = std::make_unique<QProcess>();
+    server->setWorkingDirectory(QDir(site.folder).filePath(QStringLiteral("www")));
+    server->setProcessChannelMode(QProcess::MergedChannels);
+    server->start(QStringLiteral("openssl"),
+                  {QStringLiteral("s_server"), QStringLiteral("-accept"),
+                   QStringLiteral("127.0.0.1:%1").arg(site.port), QStringLiteral("-cert"),
+                   QDir(site.folder).filePath(QStringLiteral("site.pem")), QStringLiteral("-key"),
+                   QDir(site.folder).filePath(QStringLiteral("site.key")), QStringLiteral("-WWW"),
+                   QStringLiteral("-quiet")});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && server->state() != QProcess::NotRunning) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, site.port);
+        if (probe.waitForConnected(500))
+            return server;
+        QThread::msleep(100);
+    }
+    server->waitForFinished(100);
+    *error = QStringLiteral("the https site does not answer: ") + QString::fromUtf8(server->readAll());
+    return {};
+}
+
+// The user of `home` trusts the site's authority, as one who added it to
+// the store of trusted certificates in the home (NSS's database, which
+// the web engine reads).
+void trustAuthority(const QString &home, const SecureSite &site)
+{
+    const QString store = QStringLiteral("sql:") + QDir(home).filePath(QStringLiteral(".pki/nssdb"));
+    ASSERT_TRUE(QDir().mkpath(QDir(home).filePath(QStringLiteral(".pki/nssdb"))));
+    const Run made = run(QStringLiteral("certutil"), {QStringLiteral("-N"), QStringLiteral("-d"), store,
+                                                      QStringLiteral("--empty-password")});
+    ASSERT_EQ(made.exitCode, 0) << made.all.toStdString();
+    const Run added = run(QStringLiteral("certutil"),
+                          {QStringLiteral("-A"), QStringLiteral("-d"), store, QStringLiteral("-n"),
+                           QStringLiteral("Menuloom Test Authority"), QStringLiteral("-t"), QStringLiteral("C,,"),
+                           QStringLiteral("-i"), site.authority});
+    ASSERT_EQ(added.exitCode, 0) << added.all.toStdString();
+    ASSERT_EQ(run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"),
+                                            QDir(home).filePath(QStringLiteral(".pki"))})
+                  .exitCode,
+              0);
+}
+
+// The discs, each published once by the designer for every base system,
+// and the https site of the browsers' disc.
+struct Discs {
+    QTemporaryDir work;
+    std::vector<Disc> all;
+    SecureSite site;
+    QString error;
+};
+
+Discs &publishedDiscs()
+{
+    static Discs discs;
+    if (!discs.all.empty() || !discs.error.isEmpty())
+        return discs;
+    if (!discs.work.isValid()) {
+        discs.error = QStringLiteral("no temporary folder");
+        return discs;
+    }
+    discs.error = makeSecureSite(QDir(discs.work.path()).filePath(QStringLiteral("site")), &discs.site);
+    if (!discs.error.isEmpty())
+        return discs;
+    const QString designer = QDir(discs.work.path()).filePath(QStringLiteral("designer"));
+    QDir().mkpath(designer);
+    const QString secure = discs.site.url();
+    const std::vector<std::pair<const char *, std::function<Disc(const QString &)>>> makers{
+        {"Bare Disc", everyKind},
+        {"Browser Disc", [&secure](const QString &cd) { return browsersOnly(cd, secure); }},
+        {"Flash Disc", flashOnly},
+        {"Film Disc", filmOnly},
+        {"CDROM", designersSample}};
+    std::vector<Disc> made;
+    for (const auto &[name, make] : makers) {
+        const QString cd = QDir(discs.work.path()).filePath(QString::fromLatin1(name));
+        QDir().mkpath(cd);
+        Disc disc = make(cd);
+        disc.iso = QDir(discs.work.path()).filePath(disc.folder + QStringLiteral(".iso"));
+        publishImage(designer, cd, disc.iso);
+        if (::testing::Test::HasFatalFailure() || !QFileInfo(disc.iso).isFile()) {
+            discs.error = QStringLiteral("the %1 was not published").arg(QString::fromLatin1(name));
+            return discs;
+        }
+        made.push_back(disc);
+    }
+    discs.all = made;
+    return discs;
+}
+
+const Disc &discNamed(const QString &folder)
+{
+    for (const Disc &d : publishedDiscs().all)
+        if (d.folder == folder)
+            return d;
+    static const Disc none;
+    return none;
+}
+
+// The entries of a folder, hidden ones included, sorted.
+QString names(const QString &folder)
+{
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+        .join(QLatin1Char(' '));
+}
+
+// What a disc's players left in the cache of their home: one build folder
+// and nothing else beside it; in it, the parts the disc's page needs, each
+// whole, and no part the disc does not carry.
+void expectCached(const QString &cache, const Disc &disc, const QString &what)
+{
+    const QStringList builds = QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(builds.size(), 1) << what.toStdString() << ": " << names(cache).toStdString();
+    EXPECT_EQ(names(cache), builds[0]) << what.toStdString();
+    const QDir build(QDir(cache).filePath(builds[0]));
+    const QString made = names(build.path());
+    for (const QString &part : disc.needs)
+        EXPECT_TRUE(QFileInfo(build.filePath(part + QStringLiteral("/.menuloom-part"))).isFile())
+            << what.toStdString() << ": no " << part.toStdString() << " part in " << made.toStdString();
+    QStringList allowed = disc.parts;
+    allowed << QStringLiteral(".used");
+    if (disc.parts.contains(QStringLiteral("media")))
+        allowed << QStringLiteral("gstreamer-registry.bin");
+    for (const QString &name : build.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(allowed.contains(name)) << what.toStdString() << ": " << name.toStdString() << " in "
+                                            << made.toStdString();
+}
+
+void playInBaseSystem(const QString &suite)
 {
     QString skip, error;
     const QString root = baseSystem(suite, &skip, &error);
     if (!skip.isEmpty())
         GTEST_SKIP() << skip.toStdString();
     ASSERT_FALSE(root.isEmpty()) << error.toStdString();
-    // The disc of an earlier run goes; then none of our libraries is in
-    // the base system.
-    const QString disc = QDir(root).filePath(QStringLiteral("media/disc"));
-    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), disc});
-    run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
-    // So do the caches an earlier run unpacked (in the home, or in the
+    const Discs &discs = publishedDiscs();
+    ASSERT_TRUE(discs.error.isEmpty()) << discs.error.toStdString();
+    // The discs of an earlier run go; then none of our libraries is in the
+    // base system.
+    const QString media = QDir(root).filePath(QStringLiteral("media"));
+    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), media});
+    for (const QString &old : QDir(media).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(media).filePath(old)});
+    // So do the caches an earlier run unpacked (in the homes, or in the
     // temporary folder where a home could not be written).
-    for (const char *cache : {"tmp/menuloom-home", "tmp/menuloom-65534"})
+    for (const char *cache : {"tmp/menuloom-home", "tmp/menuloom-homes", "tmp/menuloom-65534"})
         run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(root).filePath(QString::fromLatin1(cache))});
-    for (const char *library : {"libQt6Core.so.6", "libjpeg.so.62", "libX11.so.6"})
+    for (const char *library : {"libQt6Core.so.6", "libjpeg.so.62", "libX11.so.6", "libopus.so.0", "libxml2.so.2"})
         ASSERT_TRUE(run(QStringLiteral("find"), {root, QStringLiteral("-name"), QString::fromLatin1(library)})
                         .all.trimmed()
                         .isEmpty())
@@ -511,13 +897,18 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     // The base system has no keyboard descriptions of its own.
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(root).filePath(QStringLiteral("usr/share/X11/xkb"))});
 
-    // The disc, extracted with its modes, read-only for everyone.
-    const Run x = run(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
-                                                  iso, QStringLiteral("-extract"), QStringLiteral("/"), disc});
-    ASSERT_EQ(x.exitCode, 0) << x.all.toStdString();
-    ASSERT_NO_FATAL_FAILURE(expectPacks(disc));
-    ASSERT_TRUE(QFileInfo(QDir(disc).filePath(QStringLiteral("AutoRunRuntime/packs.list"))).isFile());
-    ASSERT_EQ(run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), disc}).exitCode, 0);
+    // Each disc, extracted with its modes, read-only for everyone, carrying
+    // the packs of the parts its pages need and no other.
+    for (const Disc &disc : discs.all) {
+        const QString folder = QDir(media).filePath(disc.folder);
+        const Run x = run(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"),
+                                                      QStringLiteral("-indev"), disc.iso, QStringLiteral("-extract"),
+                                                      QStringLiteral("/"), folder});
+        ASSERT_EQ(x.exitCode, 0) << x.all.toStdString();
+        EXPECT_EQ(packedParts(folder).join(QLatin1Char(' ')), disc.parts.join(QLatin1Char(' ')))
+            << disc.title.toStdString();
+        ASSERT_EQ(run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), folder}).exitCode, 0);
+    }
     QDir().mkpath(QDir(root).filePath(QStringLiteral("dev/shm")));
     // The X server's cookie, for the other user.
     const QString cookie = QDir(root).filePath(QStringLiteral("tmp/menuloom-xauthority"));
@@ -531,49 +922,50 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     Display *display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system");
-    QDir().mkpath(shots);
-    const QString home = QDir(root).filePath(QStringLiteral("tmp/menuloom-home"));
+    const QString homes = QDir(root).filePath(QStringLiteral("tmp/menuloom-homes"));
+    const auto homeOf = [&homes](const QString &name) { return QDir(homes).filePath(name); };
+    const auto cacheOf = [](const QString &home) { return QDir(home).filePath(QStringLiteral(".cache/menuloom/runtime")); };
+    const Disc &every = discNamed(QStringLiteral("disc"));
+    ASSERT_FALSE(every.folder.isEmpty());
+    const QString home = homeOf(QStringLiteral("every"));
     ASSERT_NO_FATAL_FAILURE(freshHome(home));
 
-    // The first start: the main page, then the label's click shows the
-    // sub page.
+    // The disc of every kind, first start: the main page, then the label's
+    // click shows the sub page.
     {
-        std::unique_ptr<QProcess> player = startPlayer(root, home, true);
+        std::unique_ptr<QProcess> player = startPlayer(root, every.folder, home, true);
         ASSERT_TRUE(player->waitForStarted(10000));
-        QString said;
-        QList<QImage> mainShots;
-        std::string why;
-        const QList<Window> shown = waitForMainPages(display, {player.get()}, 1, &said, &mainShots, &why);
-        if (!mainShots.isEmpty())
-            mainShots[0].save(QDir(shots).filePath(suite + QStringLiteral("-main.png")));
-        EXPECT_EQ(shown.size(), 1) << "first start, main page: " << why << "\n" << said.toStdString();
+        Watch w{&every, {player.get()}};
+        waitForMainPages(display, {&w});
+        saveShots(w, suite + QStringLiteral("-main"));
+        EXPECT_EQ(w.shown.size(), 1) << "first start, main page: " << w.why << "\n" << w.said.toStdString();
         bool subShown = false;
         QImage subShot;
-        if (!shown.isEmpty() && click(display, shown[0], kLabelPlace.center())) {
+        if (!w.shown.isEmpty() && click(display, w.shown[0], kLabelPlace.center())) {
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < 30000 && player->state() == QProcess::Running) {
                 subShot = grab(display, windowTitled(display, QStringLiteral("Bare Sub Page")));
                 if (!subShot.isNull() && count(subShot, QRect(250, 150, 40, 40), kSubPage) > 1000 &&
-                    count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) > 20) {
+                    count(subShot, kSubLabelPlace, kText) > 20) {
                     subShown = true;
                     break;
                 }
                 QThread::msleep(200);
             }
         }
-        said += QString::fromUtf8(player->readAll());
+        w.said += QString::fromUtf8(player->readAll());
         if (!subShot.isNull())
-            subShot.save(QDir(shots).filePath(suite + QStringLiteral("-sub.png")));
-        EXPECT_TRUE(subShown) << "sub page: label's text " << count(subShot, kSubLabelPlace, qRgb(0, 0, 0)) << "\n"
-                              << said.toStdString();
+            subShot.save(QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system/") + suite +
+                         QStringLiteral("-sub.png"));
+        EXPECT_TRUE(subShown) << "sub page: label's text " << count(subShot, kSubLabelPlace, kText) << "\n"
+                              << w.said.toStdString();
         stopPlayer(*player);
     }
 
     // What the first start unpacked: the three parts of one build, in the
     // home's cache.
-    const QString cache = QDir(home).filePath(QStringLiteral(".cache/menuloom/runtime"));
+    const QString cache = cacheOf(home);
     const QStringList builds = QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(builds.size(), 1) << builds.join(QLatin1Char(' ')).toStdString();
     const QString build = QDir(cache).filePath(builds[0]);
@@ -594,56 +986,93 @@ void playInBaseSystem(const QString &suite, const QString &iso)
     // The second start with the same home: the main page again, from the
     // cache; nothing is unpacked again.
     {
-        std::unique_ptr<QProcess> player = startPlayer(root, home, true);
+        std::unique_ptr<QProcess> player = startPlayer(root, every.folder, home, true);
         ASSERT_TRUE(player->waitForStarted(10000));
-        QString said;
-        QList<QImage> mainShots;
-        std::string why;
-        const QList<Window> shown = waitForMainPages(display, {player.get()}, 1, &said, &mainShots, &why);
-        EXPECT_EQ(shown.size(), 1) << "second start, main page: " << why << "\n" << said.toStdString();
+        Watch w{&every, {player.get()}};
+        waitForMainPages(display, {&w});
+        EXPECT_EQ(w.shown.size(), 1) << "second start, main page: " << w.why << "\n" << w.said.toStdString();
         stopPlayer(*player);
     }
     EXPECT_EQ(stampTimes(), before);
 
     // Two players of the disc at once on a fresh home, on a machine
-    // without keyboard descriptions: both make their cache at the same
-    // time and both show their page, browser included.
-    ASSERT_NO_FATAL_FAILURE(freshHome(home));
-    {
-        std::unique_ptr<QProcess> one = startPlayer(root, home, false);
-        std::unique_ptr<QProcess> two = startPlayer(root, home, false);
+    // without keyboard descriptions, on all the processors and then on two
+    // of them: both make their cache at the same time, each making its
+    // parts in whatever order its pages reach them, and both show their
+    // page, browser and film included. One build folder, whole, and no
+    // temporary folder left.
+    for (const bool twoCores : {false, true}) {
+        const QString name = twoCores ? QStringLiteral("at-once-on-two-cores") : QStringLiteral("at-once");
+        const QString atOnce = homeOf(name);
+        ASSERT_NO_FATAL_FAILURE(freshHome(atOnce));
+        std::unique_ptr<QProcess> one = startPlayer(root, every.folder, atOnce, false, twoCores);
+        std::unique_ptr<QProcess> two = startPlayer(root, every.folder, atOnce, false, twoCores);
         ASSERT_TRUE(one->waitForStarted(10000));
         ASSERT_TRUE(two->waitForStarted(10000));
-        QString said;
-        QList<QImage> mainShots;
-        std::string why;
-        const QList<Window> shown = waitForMainPages(display, {one.get(), two.get()}, 2, &said, &mainShots, &why);
-        for (int i = 0; i < mainShots.size(); ++i)
-            mainShots[i].save(QDir(shots).filePath(suite + QStringLiteral("-at-once-%1.png").arg(i + 1)));
-        EXPECT_EQ(shown.size(), 2) << "two at once, without keyboard descriptions: " << why << "\n"
-                                   << said.toStdString();
+        Watch w{&every, {one.get(), two.get()}, 2};
+        waitForMainPages(display, {&w});
+        saveShots(w, suite + QLatin1Char('-') + name);
+        EXPECT_EQ(w.shown.size(), 2) << name.toStdString() << ", without keyboard descriptions: " << w.why << "\n"
+                                     << w.said.toStdString();
         stopPlayer(*one);
         stopPlayer(*two);
+        expectCached(cacheOf(atOnce), every, name);
     }
-    // One build folder, whole, and no temporary folder left.
-    const auto names = [](const QString &folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
-    };
-    EXPECT_EQ(names(cache), builds.join(QLatin1Char(' ')));
-    EXPECT_EQ(names(build), QStringLiteral(".used core gstreamer-registry.bin media web"));
+
+    // The discs whose live objects are of one kind, and the designer's
+    // sample, each on a fresh home of its own on a machine without
+    // keyboard descriptions, all started at once: each shows its page with
+    // its objects running, from the parts of the runtime it carries alone
+    // (the browsers' disc without the media part: the web part's own
+    // libraries, NSS's for the site over https, and ICU's data for the
+    // disc's page), and its cache holds no other part.
+    {
+        QString serving;
+        std::unique_ptr<QProcess> server = serve(discs.site, &serving);
+        ASSERT_TRUE(server) << serving.toStdString();
+        std::vector<std::unique_ptr<QProcess>> players;
+        std::vector<Watch> watches;
+        watches.reserve(discs.all.size());
+        for (const Disc &disc : discs.all) {
+            if (disc.folder == every.folder)
+                continue;
+            ASSERT_NO_FATAL_FAILURE(freshHome(homeOf(disc.folder)));
+            if (disc.folder == QStringLiteral("browser")) {
+                ASSERT_NO_FATAL_FAILURE(trustAuthority(homeOf(disc.folder), discs.site));
+            }
+            players.push_back(startPlayer(root, disc.folder, homeOf(disc.folder), false));
+            ASSERT_TRUE(players.back()->waitForStarted(10000));
+            watches.emplace_back(&disc, std::vector<QProcess *>{players.back().get()});
+        }
+        std::vector<Watch *> all;
+        for (Watch &w : watches)
+            all.push_back(&w);
+        waitForMainPages(display, all);
+        for (const Watch &w : watches) {
+            saveShots(w, suite + QLatin1Char('-') + w.disc->folder);
+            EXPECT_EQ(w.shown.size(), 1) << w.disc->title.toStdString() << ": " << w.why << "\n"
+                                         << w.said.toStdString();
+        }
+        for (auto &player : players)
+            stopPlayer(*player);
+        stopPlayer(*server);
+        for (const Watch &w : watches)
+            expectCached(cacheOf(homeOf(w.disc->folder)), *w.disc, w.disc->title);
+    }
     XCloseDisplay(display);
 
-    // The extracted disc is as large as the image: it goes, the base
+    // The extracted discs are as large as their images: they go, the base
     // system stays for the next run.
     QThread::msleep(500);
-    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), disc});
-    run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
-    run(QStringLiteral("rm"), {QStringLiteral("-rf"), home});
+    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), media});
+    for (const QString &old : QDir(media).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        run(QStringLiteral("rm"), {QStringLiteral("-rf"), QDir(media).filePath(old)});
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), homes});
 }
 
 class BareSystem : public ::testing::TestWithParam<const char *> {};
 
-TEST_P(BareSystem, APublishedDiscPlaysWithNoneOfOurLibrariesInstalled)
+TEST_P(BareSystem, PublishedDiscsPlayWithNoneOfOurLibrariesInstalled)
 {
     if (qEnvironmentVariableIsEmpty("MENULOOM_BARE_SYSTEM") || qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server and a base system: run through the bare-system entry of CTest";
@@ -651,20 +1080,7 @@ TEST_P(BareSystem, APublishedDiscPlaysWithNoneOfOurLibrariesInstalled)
         GTEST_SKIP() << "making and entering a base system needs root";
     if (run(QStringLiteral("debootstrap"), {QStringLiteral("--version")}).exitCode != 0)
         GTEST_SKIP() << "debootstrap is not installed";
-    static QString iso;
-    static QTemporaryDir work;
-    if (iso.isEmpty()) {
-        ASSERT_TRUE(work.isValid());
-        const QString cd = QDir(work.path()).filePath(QStringLiteral("Bare Disc"));
-        ASSERT_TRUE(QDir().mkpath(cd));
-        const QString designer = QDir(work.path()).filePath(QStringLiteral("designer"));
-        ASSERT_TRUE(QDir().mkpath(designer));
-        ASSERT_NO_FATAL_FAILURE(writeMenu(cd));
-        const QString image = QDir(work.path()).filePath(QStringLiteral("bare-disc.iso"));
-        ASSERT_NO_FATAL_FAILURE(publishImage(designer, cd, image));
-        iso = image;
-    }
-    playInBaseSystem(QString::fromLatin1(GetParam()), iso);
+    playInBaseSystem(QString::fromLatin1(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, BareSystem, ::testing::Values("bookworm", "trixie"));
