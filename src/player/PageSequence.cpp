@@ -186,7 +186,10 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
 {
     QPointer<TAutoRunForm> guard(&screen);
     screen.setEnabled(false);
-    screen.setWindowFlags(screen.windowFlags() | Qt::FramelessWindowHint);
+    // A plain window without any frame, whatever border the page stores:
+    // a title bar's flags beside the frameless one still ask the window
+    // manager for a title bar and its buttons.
+    screen.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     screen.AllowAnySize();
     screen.setWindowModality(Qt::NonModal);
     screen.showMaximized();
