@@ -4,6 +4,7 @@
 #include "platform/BackgroundLoad.h"
 #include "platform/EmbeddedMedia.h"
 #include "platform/RuntimeParts.h"
+#include "platform/WindowAlpha.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,8 +20,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +37,71 @@ void prepareMessageBox(QMessageBox &box, const QString &text, const QString &cap
     box.setText(text);
     // A box without a title of its own is the application's.
     box.setWindowTitle(caption.isEmpty() ? applicationTitle() : caption);
+}
+
+namespace {
+
+// A window that was waited for once and never came onto the screen (one
+// whose shape leaves nothing to show, say) is not waited for again.
+const char *const kNeverExposed = "menuloomNeverExposed";
+constexpr int kLongestExposeWaitMs = 3000;
+
+// The top-level windows the window system shows, or has been asked to show.
+QList<QPointer<QWidget>> shownWindows(const QWidget *except)
+{
+    QList<QPointer<QWidget>> shown;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w == except || !w->isVisible() || w->isMinimized() || w->testAttribute(Qt::WA_DontShowOnScreen))
+            continue;
+        const QWindow *window = w->windowHandle();
+        if (window && window->isVisible())
+            shown << w;
+    }
+    return shown;
+}
+
+bool waitsForScreen(const QWidget *w)
+{
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isVisible() &&
+           !w->windowHandle()->isExposed() && !w->property(kNeverExposed).toBool();
+}
+
+} // namespace
+
+void paintShownWindows(const QWidget *except)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    const QList<QPointer<QWidget>> shown = shownWindows(except);
+    const auto waiting = [&shown] {
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QPointer<QWidget> &w) { return waitsForScreen(w); });
+    };
+    if (waiting()) {
+        // The window system's answer (the window put on the screen, and
+        // with it the window's first paint) comes as an event; the user's
+        // input waits meanwhile.
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!waiting() || clock.elapsed() >= kLongestExposeWaitMs)
+                loop.quit();
+        });
+        poll.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        for (const QPointer<QWidget> &w : shown)
+            if (waitsForScreen(w))
+                w->setProperty(kNeverExposed, true);
+    }
+    // What is still to be painted is painted now, and the pictures go to
+    // the window system before anything is shown over them.
+    for (const QPointer<QWidget> &w : shown)
+        if (w && w->windowHandle() && w->windowHandle()->isExposed())
+            QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+    flushWindowSystem();
 }
 
 namespace {
@@ -96,6 +164,8 @@ private:
         // underneath, where its text and buttons cannot be seen or clicked.
         if (windowOnTopShown(&box))
             box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        // The windows it stands over are on the screen, drawn, first.
+        paintShownWindows(&box);
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;
         case QMessageBox::Yes: return Answer::Yes;

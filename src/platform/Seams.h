@@ -22,6 +22,16 @@ enum class Answer { Ok, Cancel, Yes, No };
 // box given no title takes the application's.
 void prepareMessageBox(QMessageBox &box, const QString &text, const QString &caption);
 
+// Puts the program's shown windows onto the screen with their pictures,
+// for a box to stand over them (a window to leave out may be named): a
+// window the window system has been asked to show but has not shown yet is
+// waited for, a few seconds at most, while events other than the user's
+// input are handled, and whatever waits to be painted is painted and handed
+// to the window system. A window whose showing has not reached the window
+// system (its own show handler is running) is left as it is. Every message
+// box of the Qt implementation does this first.
+void paintShownWindows(const QWidget *except = nullptr);
+
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

@@ -242,10 +242,14 @@ void TAutoRunForm::PlaceShadow()
     if (!ShadowForm)
         return;
     const A_CForm &data = PageData();
+    // The shadow has the size of the page's frame, and knows where the
+    // page's own area lies in it: a shape cuts that area, below the title
+    // bar that the window manager draws.
     const QRect frame = frameGeometry();
     ShadowForm->setPage(this);
     ShadowForm->setColor(data.ShadowColor);
     ShadowForm->setGeometry(QRect(frame.topLeft() + QPoint(data.ShadowXoff, data.ShadowYoff), frame.size()));
+    ShadowForm->setPageArea(QRect(geometry().topLeft() - frame.topLeft(), size()));
 }
 
 void TAutoRunForm::ShowShadow()
@@ -255,8 +259,7 @@ void TAutoRunForm::ShowShadow()
     // it would be a solid block of its colour, so it is left out.
     if (!ShadowForm || !data.Shadow || appState().WindowsPlatform == QLatin1String("98"))
         return;
-    ShadowForm->setPage(this);
-    ShadowForm->move(frameGeometry().topLeft() + QPoint(data.ShadowXoff, data.ShadowYoff));
+    PlaceShadow();
     ShadowForm->setAlphaBlendValue(1);
     ShadowForm->show();
     // The screen page lies behind everything, its shadow too.
@@ -397,6 +400,9 @@ void TAutoRunForm::Timer4Timer()
         ShadowForm->hide();
         return;
     }
+    // The window manager has framed the page by now: a title bar it put
+    // above the page without moving it has not been seen yet.
+    PlaceShadow();
     ShadowForm->setAlphaBlendValue(std::clamp(roundHalfEven(data.ShadowAlpha / 100.0 * 255), 0, 255));
 }
 

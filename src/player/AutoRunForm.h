@@ -219,6 +219,11 @@ public:
     // The page's objects start when the running fade-in ends.
     bool pageStartPending = false;
 
+    // Showing the window runs FormShow: its first steps (and the main
+    // page's special pages) before the window system is asked to show the
+    // window, the rest right after.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -256,6 +261,9 @@ private:
     // time, start action, fade-in and shadow.
     void showPageContent();
     bool m_firstShowingWaits = false;
+    // FormShow's steps that come once the window is being shown.
+    void showPendingContent();
+    bool m_contentPending = false;
 
     bool m_designTime = false;
     bool m_shaped = false;  // a shape picture gave the window its outline

@@ -186,7 +186,10 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
 {
     QPointer<TAutoRunForm> guard(&screen);
     screen.setEnabled(false);
-    screen.setWindowFlags(screen.windowFlags() | Qt::FramelessWindowHint);
+    // A plain window without any frame, whatever border the page stores:
+    // a title bar's flags beside the frameless one still ask the window
+    // manager for a title bar and its buttons.
+    screen.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     screen.AllowAnySize();
     screen.setWindowModality(Qt::NonModal);
     screen.showMaximized();
@@ -459,6 +462,21 @@ void TAutoRunForm::showEvent(QShowEvent *event)
         FormShow();
 }
 
+void TAutoRunForm::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible)
+        showPendingContent();
+}
+
+void TAutoRunForm::showPendingContent()
+{
+    if (!m_contentPending)
+        return;
+    m_contentPending = false;
+    showPageContent();
+}
+
 void TAutoRunForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
@@ -510,7 +528,18 @@ void TAutoRunForm::FormShow()
         if (isMain && (!runSpecialPages(*this) || !self))
             return;
     }
-    showPageContent();
+    // The rest comes once the window system has been asked to show the
+    // window (see setVisible): the boxes that the page's objects and its
+    // start action may raise then stand over the page, which the box seam
+    // puts on the screen first. A page that fades in goes there
+    // transparent. Should the window be shown some other way, the rest
+    // comes from the event loop.
+    if (data.FadeIn && appState().WindowsPlatform != QLatin1String("98")) {
+        setAlphaBlendValue(0);
+        setAlphaBlend(true);
+    }
+    m_contentPending = true;
+    QMetaObject::invokeMethod(this, [self] { if (self) self->showPendingContent(); }, Qt::QueuedConnection);
 }
 
 void TAutoRunForm::finishFirstShowing()

@@ -72,9 +72,35 @@ void TShadow::syncMapped()
 void TShadow::ApplyShadowShape()
 {
     if (ShapeImageBmp && ShapeImageBmp->hasPicture()) {
-        setMask(RegionFromBitmap(ShapeImageBmp->picture()));
+        m_shape = RegionFromBitmap(ShapeImageBmp->picture());
+        m_shaped = true;
         ShapeImageBmp->clearPicture();
     } else {
-        clearMask();
+        m_shape = QRegion();
+        m_shaped = false;
     }
+    applyMask();
+}
+
+void TShadow::setPageArea(const QRect &area)
+{
+    if (area == m_pageArea)
+        return;
+    m_pageArea = area;
+    if (m_shaped)
+        applyMask();
+}
+
+void TShadow::applyMask()
+{
+    if (!m_shaped) {
+        clearMask();
+        return;
+    }
+    QRegion region = m_shape.translated(m_pageArea.topLeft());
+    if (m_pageArea.top() > 0)
+        region += QRect(0, 0, width(), m_pageArea.top());
+    // An empty mask would mean no mask at all: a shape with nothing left
+    // casts no shadow.
+    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
 }

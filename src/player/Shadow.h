@@ -9,6 +9,8 @@
 // goes back below its page.
 #include "storage/Types.h"
 
+#include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 class PageImage;
@@ -36,14 +38,24 @@ public:
     // With a picture in ShapeImageBmp the window takes its region and the
     // picture is cleared; without one any shape is removed.
     void ApplyShadowShape();
+    // Where the page's own area lies in the shadow, which has the size of
+    // the page's frame: below the title bar a window manager draws above
+    // the page, inside its borders. A shape cuts that area only, as it
+    // cuts the page, and the title bar above it keeps its whole width.
+    void setPageArea(const QRect &area);
+    QRect pageArea() const { return m_pageArea; }
 
     PageImage *ShapeImageBmp = nullptr; // the bitmap its shape is built from
     QTimer *Timer1 = nullptr;
 
 private:
     void syncMapped();
+    void applyMask();
 
     QWidget *m_page = nullptr;
+    bool m_shaped = false;
+    QRegion m_shape; // the page's shape, in the page's coordinates
+    QRect m_pageArea;
     bool m_shown = false;
     TColor m_color = Colors::clBtnFace;
     bool m_alphaBlend = true;

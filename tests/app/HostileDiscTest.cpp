@@ -2,16 +2,16 @@
 // exhaust it: links that lead out of the disc's folder, paths that climb
 // out of it, and compressed files that inflate to far more than they hold.
 // Nothing outside the folder may be opened or run, and every refusal is
-// one error box, quick and small.
+// one error box from a player that stays small in memory.
 #include "../player/LoaderSample.h"
 
-#include "ZlibBombs.h"
+#include "BombDiscs.h"
+#include "MeasuredRun.h"
 
 #include "objects/MyAvi.h"
 #include "objects/MyImage.h"
 #include "platform/Picture.h"
 #include "storage/SingleExecutable.h"
-#include "storage/TextBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,17 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <random>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -51,86 +42,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// A finished child: its output, how it ended, and what it took, from the
-// kernel's account of that one process.
-struct ChildRun {
-    bool finished = false;
-    bool crashed = false;
-    int exitCode = -1;
-    QString output;
-    long peakKiB = 0;
-    double cpuSeconds = 0;
-};
-
-// Runs `exe` in its own folder with `env` added, collecting stdout and
-// stderr together, and waits for it with wait4 so its own peak memory and
-// processor time are known.
-ChildRun runMeasured(const QString &exe, const QStringList &env)
-{
-    ChildRun run;
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return run;
-    std::vector<std::string> envStrings;
-    for (char **e = environ; *e; ++e)
-        envStrings.emplace_back(*e);
-    for (const QString &v : env)
-        envStrings.push_back(v.toStdString());
-    std::vector<char *> envp;
-    for (std::string &s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    const std::string path = exe.toStdString();
-    const std::string dir = QFileInfo(exe).absolutePath().toStdString();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], 1);
-        ::dup2(pipeFds[1], 2);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        if (::chdir(dir.c_str()) != 0)
-            ::_exit(126);
-        char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
-        ::execve(path.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    if (pid < 0) {
-        ::close(pipeFds[0]);
-        return run;
-    }
-    QByteArray out;
-    bool timedOut = false;
-    for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 60000);
-        if (ready <= 0) {
-            timedOut = true;
-            break;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        out.append(buffer, n);
-    }
-    ::close(pipeFds[0]);
-    if (timedOut)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    run.finished = !timedOut;
-    run.crashed = WIFSIGNALED(status);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = QString::fromUtf8(out);
-    run.peakKiB = usage.ru_maxrss;
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return run;
 }
 
 // The lines of one kind ("box: ", "window: ", "shown: ", "exit: ", "script: ").
@@ -604,45 +515,12 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
 
 // ------------------------------------------------------------ bombs
 
-TEST_F(HostileDisc, BombsAreRefusedQuicklyWithOneBoxAndLittleMemory)
+TEST_F(HostileDisc, BombsAreRefusedWithOneBoxAndLittleMemory)
 {
-    const QByteArray bomb = bombs::zlibBomb(2 << 20, 'A');
-    const QByteArray lineBreaks = bombs::zlibBomb(1 << 20, '\n');
-    const QString tooLarge =
-        QStringLiteral("The compressed data inflates to more than %1 MiB").arg(MaxInflatedSize >> 20);
-    const struct {
-        const char *what;
-        std::function<void(HostileDisc &)> place;
-        QString boxStart;
-    } cases[] = {
-        {"a bomb as autorun.bin",
-         [&](HostileDisc &t) { writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), bomb); },
-         QStringLiteral("box: Error: autorun.bin: ") + tooLarge},
-        {"a bomb as a page file",
-         [&](HostileDisc &t) { writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/MainPage")), bomb); },
-         QStringLiteral("box: Error: MainPage: ") + tooLarge},
-        {"a bomb packed into the single executable",
-         [&](HostileDisc &t) {
-             writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), bomb);
-             QString error;
-             ASSERT_TRUE(BuildSingleExecutable(t.cd, &error)) << error.toStdString();
-             QDir(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc"))).removeRecursively();
-             QFile::remove(QDir(t.cd).filePath(QStringLiteral("autorun.exe")));
-             QFile::rename(QDir(t.cd).filePath(QStringLiteral("autoruntemp.exe")),
-                           QDir(t.cd).filePath(QStringLiteral("autorun.exe")));
-         },
-         QStringLiteral("box: Error: autorun.exe: ")},
-        {"a file of line breaks",
-         [&](HostileDisc &t) { writeFile(QDir(t.cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), lineBreaks); },
-         QStringLiteral("box: Error: autorun.bin: The compressed data ")},
-    };
-    for (const auto &c : cases) {
+    for (const bombdiscs::BombCase &c : bombdiscs::cases()) {
         SCOPED_TRACE(c.what);
-        QDir(cd).removeRecursively();
-        QDir().mkpath(cd);
-        copyPlayer(QDir(cd).filePath(QStringLiteral("autorun.exe")));
-        publish([](A_CForm &, TMLabel &) {});
-        c.place(*this);
+        QString error;
+        ASSERT_TRUE(bombdiscs::layOut(cd, builtProgram(), &c, &error)) << error.toStdString();
         const ChildRun run = showWindows();
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_FALSE(run.crashed);
@@ -653,7 +531,8 @@ TEST_F(HostileDisc, BombsAreRefusedQuicklyWithOneBoxAndLittleMemory)
         EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm"));
         // The whole run, start-up included, as the kernel counted it: the
         // bomb is inflated as far as the largest page, without being kept.
-        EXPECT_LT(run.cpuSeconds, 2.5) << "seconds of processor time";
+        // (How much processor time that takes is bench/bench_bomb_refusal's
+        // to hold against its goal: it grows on a busy machine.)
         EXPECT_LT(run.peakKiB, 200 * 1024) << "KiB at the peak";
     }
 }

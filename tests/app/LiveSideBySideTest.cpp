@@ -1,44 +1,25 @@
 // A film beside a browser and beside a Flash movie, in the real player on
-// the X server: the test reads the window's pixels from the X server while
-// the player starts, and times when the browser's page and the movie first
-// show, alone and beside the playing film, and how many distinct frames of
-// the film reach the screen. Each frame of the film carries its number in
-// eight black or white columns, so every frame shown is told apart from
-// the one before. Side by side, the page and the movie show within one and
-// a half times what they take alone, and the film shows at least 20 of its
-// 25 frames a second over three seconds. The player finds no OpenGL
-// driver, as on a machine whose player runtime carries none: the pages,
-// the movie and the film show all the same.
+// the X server (tests/support/SideBySide.h): the browser's page and the
+// movie show, alone and beside the playing film, and the film's frames
+// reach the screen in their order, each one of the film's own. How soon
+// they show and how many frames a second the film keeps depend on the
+// machine and its load: bench/bench_live_side_by_side holds those against
+// their goals.
 //
-// Five runs of the player, each of a few seconds: about 25 s in all.
-#include "SwfSamples.h"
-
-#include "objects/MyFlash.h"
-#include "objects/MyHtml.h"
-#include "objects/MyMediaPlayer.h"
-#include "objects/ObjectClasses.h"
-#include "sample/SampleProject.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QSet>
+// Five runs of the player, each of a few seconds: about 40 s in all.
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <optional>
-#include <vector>
+#include <string>
+
+// Last: it brings in Xlib, whose macros clash with GoogleTest's names.
+#include "SideBySide.h"
 
 namespace {
+
+using namespace sidebyside;
 
 QString builtProgram()
 {
@@ -50,263 +31,16 @@ bool onX11()
     return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
-const char *const kCaption = "Side by side";
-// The film's player, and the part of the page its video shows: the video
-// rectangle lies on the display panel inside the one-pixel bevel, above
-// the 20-pixel bar.
-const QRect kPlayerPlace(20, 20, 322, 262);
-const QRect kVideo(kPlayerPlace.topLeft() + QPoint(1, 1), QSize(kPlayerPlace.width(), kPlayerPlace.height() - 20));
-// The browser or the Flash movie beside it.
-const QRect kOtherPlace(370, 20, 300, 262);
-const QRgb kPageColour = qRgb(0xC0, 0x00, 0x00);
-constexpr int kFilmWidth = 320;
-constexpr int kFilmHeight = 240;
-constexpr int kBits = 8; // columns of 40 pixels
+// How long the film is watched from its first frame: long enough for a
+// film that plays at all to show several frames, however busy the machine.
+constexpr qint64 kFilmWatchMs = 6000;
 
-// ffmpeg writes the film at test time: 10 s at 25 frames a second, H.264,
-// frame n showing the bits of n as columns, white for a one.
-bool makeFilm(const QString &path, QString *error)
+std::string framesText(const Timing &t)
 {
-    const QString columns = QStringLiteral(
-        "format=yuv420p,geq=lum='if(eq(mod(floor(N/pow(2\\,floor(X/40)))\\,2)\\,1)\\,235\\,16)':cb=128:cr=128");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("color=c=black:s=%1x%2:r=25:d=10").arg(kFilmWidth).arg(kFilmHeight),
-                  QStringLiteral("-vf"), columns, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                  QStringLiteral("veryfast"), path});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
-        *error = QStringLiteral("ffmpeg (scripts/packages.sh lists it): ") +
-                 QString::fromLocal8Bit(ffmpeg.readAllStandardError());
-        return false;
-    }
-    return true;
-}
-
-// A movie that never stands still: its rectangle changes colour on each of
-// its 25 frames a second, and it loops.
-QByteArray busyMovie()
-{
-    swfsample::Movie m;
-    m.fps = 25;
-    const QRect r(m.width / 4, m.height / 4, m.width / 2, m.height / 2);
-    for (int i = 0; i < 50; ++i)
-        m.frames.append({r, qRgb(0, 160 + (i % 2) * 95, 0)});
-    return swfsample::build(m);
-}
-
-enum class Beside { Nothing, Browser, Flash };
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// The menu: a grey page with the film's player (when `film`) and a browser
-// or a Flash movie beside it.
-void publish(const QString &cd, bool film, Beside beside)
-{
-    registerObjectClasses();
-    SampleProject project;
-    project.header.Caption = QString::fromLatin1(kCaption);
-    SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
-                                       QString::fromLatin1(kCaption), 700, 320);
-    main.color = 0x00808080;
-    if (film) {
-        auto *player = new TMMediaPlayer;
-        player->setObjectName(QStringLiteral("MediaPlayer1"));
-        player->common.CommentName = QStringLiteral("Film");
-        player->SetFiles(QStringLiteral("\\film.mp4"));
-        player->SetVeriDede(true);
-        player->SetVisibleTV(true);
-        player->setGeometry(kPlayerPlace);
-        main.addObject(player);
-    }
-    if (beside == Beside::Browser) {
-        writeFile(QDir(cd).filePath(QStringLiteral("page.htm")),
-                  "<html><body style='margin:0;background:#c00000'><h1>A page beside the film</h1></body></html>");
-        auto *browser = new TMPHtml;
-        browser->setObjectName(QStringLiteral("Browser1"));
-        browser->SetFiles(QStringLiteral("\\page.htm"));
-        browser->SetStyle(QStringLiteral("File"));
-        browser->setGeometry(kOtherPlace);
-        main.addObject(browser);
-    } else if (beside == Beside::Flash) {
-        writeFile(QDir(cd).filePath(QStringLiteral("busy.swf")), busyMovie());
-        auto *flash = new TMPFlash;
-        flash->setObjectName(QStringLiteral("Flash1"));
-        flash->SetMovie(QStringLiteral("\\busy.swf"));
-        flash->SetLoop(true);
-        flash->setGeometry(kOtherPlace);
-        main.addObject(flash);
-    }
-    QString error;
-    ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
-    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
-    ASSERT_TRUE(QFile::copy(builtProgram(), exe));
-    QFile::setPermissions(exe, QFile::permissions(builtProgram()));
-}
-
-Window windowTitled(Display *display, Window window, const char *title)
-{
-    char *name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        const bool same = qstrcmp(name, title) == 0;
-        XFree(name);
-        XWindowAttributes a{};
-        if (same && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable)
-            return window;
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = windowTitled(display, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// The pixels of `area` of the window, as the X server holds them.
-std::optional<QImage> grab(Display *display, Window window, const QRect &area)
-{
-    XImage *x = XGetImage(display, window, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()),
-                          AllPlanes, ZPixmap);
-    if (!x)
-        return std::nullopt;
-    QImage image(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y)
-        for (int xx = 0; xx < area.width(); ++xx)
-            image.setPixel(xx, y, QRgb(XGetPixel(x, xx, y)) | 0xff000000u);
-    XDestroyImage(x);
-    return image;
-}
-
-// The number a frame of the film carries, read on the row through the
-// middle of the video; nothing when a column is neither black nor white
-// (no film yet, or the display's black).
-std::optional<int> filmFrame(const QImage &row)
-{
-    int value = 0;
-    bool anyWhite = false;
-    for (int bit = 0; bit < kBits; ++bit) {
-        const int x = (bit * 40 + 20) * kVideo.width() / kFilmWidth;
-        const int grey = qGreen(row.pixel(x, 0));
-        if (std::abs(qRed(row.pixel(x, 0)) - grey) > 40)
-            return std::nullopt;
-        if (grey > 160) {
-            value |= 1 << bit;
-            anyWhite = true;
-        } else if (grey > 60) {
-            return std::nullopt;
-        }
-    }
-    // Frame 0 is all black, as the display is before the film.
-    if (!anyWhite)
-        return std::nullopt;
-    return value;
-}
-
-bool allOf(const QImage &image, const std::function<bool(QRgb)> &test)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!test(image.pixel(x, y)))
-                return false;
-    return true;
-}
-
-struct Timing {
-    qint64 otherShownMs = -1; // the page or the movie, from the start
-    qint64 filmShownMs = -1;
-    double framesPerSecond = 0; // over three seconds from the film's first frame
-    QString said;
-};
-
-// Starts the player of `cd` and watches the window until what it holds
-// has shown (the film for three seconds more), at most 60 s.
-Timing watch(const QString &cd, bool film, Beside beside)
-{
-    Timing timing;
-    QTemporaryDir home;
-    QTemporaryDir runtime;
-    QTemporaryDir noDrivers;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A user's first start: no caches of an earlier run, no sound server.
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.remove(QStringLiteral("XDG_CACHE_HOME"));
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    env.remove(QStringLiteral("XDG_DATA_HOME"));
-    env.remove(QStringLiteral("PULSE_SERVER"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LIBGL_DRIVERS_PATH"), noDrivers.path());
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(cd);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return timing;
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    QElapsedTimer clock;
-    clock.start();
-    p.start(QDir(cd).filePath(QStringLiteral("autorun.exe")), QStringList());
-    Window window = 0;
-    QSet<int> frames;
-    int lastFrame = -1;
-    const QRect centre(kOtherPlace.center() - QPoint(10, 10), QSize(20, 20));
-    while (clock.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
-        const bool otherDone = beside == Beside::Nothing || timing.otherShownMs >= 0;
-        const bool filmDone = !film || (timing.filmShownMs >= 0 && clock.elapsed() > timing.filmShownMs + 3000);
-        if (otherDone && filmDone)
-            break;
-        if (!window) {
-            window = windowTitled(display, DefaultRootWindow(display), kCaption);
-            if (!window) {
-                QThread::msleep(5);
-                continue;
-            }
-        }
-        const qint64 now = clock.elapsed();
-        if (!otherDone) {
-            if (const std::optional<QImage> place = grab(display, window, centre)) {
-                const bool shown = beside == Beside::Browser
-                                       ? allOf(*place, [](QRgb c) { return (c & 0xffffff) == (kPageColour & 0xffffff); })
-                                       : allOf(*place, [](QRgb c) {
-                                             return qGreen(c) >= 140 && qRed(c) < 60 && qBlue(c) < 60;
-                                         });
-                if (shown)
-                    timing.otherShownMs = now;
-            }
-        }
-        if (film && !filmDone) {
-            const QRect row(kVideo.left(), kVideo.top() + kVideo.height() / 2, kVideo.width(), 1);
-            if (const std::optional<QImage> line = grab(display, window, row)) {
-                if (const std::optional<int> frame = filmFrame(*line)) {
-                    if (timing.filmShownMs < 0)
-                        timing.filmShownMs = now;
-                    if (*frame != lastFrame && now <= timing.filmShownMs + 3000)
-                        frames.insert(*frame);
-                    lastFrame = *frame;
-                }
-            }
-        }
-        QThread::msleep(4);
-    }
-    XCloseDisplay(display);
-    timing.framesPerSecond = frames.size() / 3.0;
-    p.kill();
-    p.waitForFinished(10000);
-    timing.said = QString::fromUtf8(p.readAll());
-    return timing;
+    std::string text;
+    for (int f : t.frames)
+        text += std::to_string(f) + " ";
+    return text;
 }
 
 class LiveSideBySide : public ::testing::Test {
@@ -324,45 +58,55 @@ protected:
     {
         QTemporaryDir cd;
         EXPECT_TRUE(cd.isValid());
-        publish(cd.path(), withFilm, beside);
-        if (withFilm) {
-            EXPECT_TRUE(QFile::copy(film.filePath(QStringLiteral("film.mp4")), cd.filePath(QStringLiteral("film.mp4"))));
+        QString error;
+        EXPECT_TRUE(publish(cd.path(), builtProgram(), film.filePath(QStringLiteral("film.mp4")), withFilm, beside,
+                            &error))
+            << error.toStdString();
+        return watch(cd.path(), withFilm, beside, kFilmWatchMs);
+    }
+
+    // The film played: its frames came in their order, every one a frame
+    // of the film, and it moved on from its first.
+    static void expectFilmPlays(const Timing &t, const char *where)
+    {
+        SCOPED_TRACE(where);
+        ASSERT_GE(t.filmShownMs, 0) << t.said.toStdString();
+        EXPECT_GE(t.frames.size(), 3u) << "frames seen: " << framesText(t) << t.said.toStdString();
+        for (size_t i = 0; i < t.frames.size(); ++i) {
+            EXPECT_TRUE(t.frames[i] >= 1 && t.frames[i] < kFilmFrames) << "no frame of the film: " << t.frames[i];
+            if (i > 0) {
+                EXPECT_GT(t.frames[i], t.frames[i - 1]) << "frames out of order: " << framesText(t);
+            }
         }
-        return watch(cd.path(), withFilm, beside);
     }
 
     QTemporaryDir film;
 };
 
-TEST_F(LiveSideBySide, WindowSystemShowsAFilmBesideABrowserAndAFlashMovieWithoutSlowingEither)
+TEST_F(LiveSideBySide, WindowSystemShowsAFilmBesideABrowserAndAFlashMovie)
 {
     const Timing browser = run(false, Beside::Browser);
     const Timing movie = run(false, Beside::Flash);
     const Timing alone = run(true, Beside::Nothing);
     const Timing withBrowser = run(true, Beside::Browser);
     const Timing withMovie = run(true, Beside::Flash);
-    std::printf("alone: page shown %lld ms, movie shown %lld ms, film %.1f frames/s (shown at %lld ms)\n"
-                "beside the browser: page shown %lld ms, film %.1f frames/s (shown at %lld ms)\n"
-                "beside the movie: movie shown %lld ms, film %.1f frames/s (shown at %lld ms)\n",
-                browser.otherShownMs, movie.otherShownMs, alone.framesPerSecond, alone.filmShownMs,
-                withBrowser.otherShownMs, withBrowser.framesPerSecond, withBrowser.filmShownMs,
-                withMovie.otherShownMs, withMovie.framesPerSecond, withMovie.filmShownMs);
+    std::printf("alone: page shown %lld ms, movie shown %lld ms, film %zu frames (shown at %lld ms)\n"
+                "beside the browser: page shown %lld ms, film %zu frames (shown at %lld ms)\n"
+                "beside the movie: movie shown %lld ms, film %zu frames (shown at %lld ms)\n",
+                browser.otherShownMs, movie.otherShownMs, alone.frames.size(), alone.filmShownMs,
+                withBrowser.otherShownMs, withBrowser.frames.size(), withBrowser.filmShownMs, withMovie.otherShownMs,
+                withMovie.frames.size(), withMovie.filmShownMs);
     std::fflush(stdout);
 
-    ASSERT_GE(browser.otherShownMs, 0) << browser.said.toStdString();
-    ASSERT_GE(movie.otherShownMs, 0) << movie.said.toStdString();
-    ASSERT_GE(alone.filmShownMs, 0) << alone.said.toStdString();
-    EXPECT_GE(alone.framesPerSecond, 20.0) << alone.said.toStdString();
+    EXPECT_GE(browser.otherShownMs, 0) << "the browser's page alone: " << browser.said.toStdString();
+    EXPECT_GE(movie.otherShownMs, 0) << "the movie alone: " << movie.said.toStdString();
+    expectFilmPlays(alone, "the film alone");
 
-    ASSERT_GE(withBrowser.otherShownMs, 0) << withBrowser.said.toStdString();
-    EXPECT_LE(withBrowser.otherShownMs, browser.otherShownMs * 3 / 2) << withBrowser.said.toStdString();
-    ASSERT_GE(withBrowser.filmShownMs, 0) << withBrowser.said.toStdString();
-    EXPECT_GE(withBrowser.framesPerSecond, 20.0) << withBrowser.said.toStdString();
+    EXPECT_GE(withBrowser.otherShownMs, 0) << "the page beside the film: " << withBrowser.said.toStdString();
+    expectFilmPlays(withBrowser, "the film beside the browser");
 
-    ASSERT_GE(withMovie.otherShownMs, 0) << withMovie.said.toStdString();
-    EXPECT_LE(withMovie.otherShownMs, movie.otherShownMs * 3 / 2) << withMovie.said.toStdString();
-    ASSERT_GE(withMovie.filmShownMs, 0) << withMovie.said.toStdString();
-    EXPECT_GE(withMovie.framesPerSecond, 20.0) << withMovie.said.toStdString();
+    EXPECT_GE(withMovie.otherShownMs, 0) << "the movie beside the film: " << withMovie.said.toStdString();
+    expectFilmPlays(withMovie, "the film beside the movie");
 }
 
 } // namespace

@@ -176,6 +176,8 @@ protected:
         // The busy window was on the screen with the box, on top of the
         // designer: the box came while the project was read.
         EXPECT_TRUE(seen.busyShown);
+        // The designer's window is on the screen below them both.
+        EXPECT_GE(seen.mainAt, 0) << "the designer's window is not on the screen";
         EXPECT_GT(seen.busyAt, seen.mainAt);
         EXPECT_GT(seen.boxAt, seen.busyAt) << "box " << seen.boxAt << ", busy window " << seen.busyAt;
         EXPECT_GT(seen.boxAt, seen.mainAt);

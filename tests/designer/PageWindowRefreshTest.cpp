@@ -188,12 +188,14 @@ TEST_F(PageWindowRefresh, OnScreenAShapedPageCastsItsShadowOnTheDesignArea)
     const QPoint inner = origin + QPoint(page()->frameMargins().left(), page()->frameMargins().top());
     const int right = page()->width() + page()->frameMargins().right() + 2;
     QImage shot;
-    // Shot again until the server has drawn the shadow.
+    // Shot again until the server has drawn the page and its shadow (the
+    // busy window of the project's reading stood over the designer).
     (void)QTest::qWaitFor([&] {
         shot = QGuiApplication::primaryScreen()
                    ->grabWindow(0, topLeft.x(), topLeft.y(), shown.width(), shown.height())
                    .toImage();
-        return (shot.pixel(inner + QPoint(right, 100 + 9)) & 0xFFFFFF) != 0xFFFFFFu;
+        return (shot.pixel(inner + QPoint(150, 100)) & 0xFFFFFF) == (qRgb(255, 192, 0) & 0xFFFFFF) &&
+               (shot.pixel(inner + QPoint(right, 100 + 9)) & 0xFFFFFF) != 0xFFFFFFu;
     });
     QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
     ASSERT_TRUE(shot.save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("page-shadow.png"))));

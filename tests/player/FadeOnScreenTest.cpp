@@ -6,14 +6,19 @@
 // casts no shadow, since a translucent window would be drawn solid.
 #include "player/AutoRunForm.h"
 
+#include "objects/ImageBase.h"
+#include "platform/Picture.h"
 #include "platform/WindowAlpha.h"
 #include "player/PageSequence.h"
 #include "player/Shadow.h"
+#include "storage/PictureData.h"
 #include "storage/ProjectModel.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -224,6 +229,92 @@ TEST_F(ShadowComposited, AShadowDarkensWhatLiesBelowAtItsOffsetAndFollowsThePage
     EXPECT_EQ(shadowEvents.n, 0);
     below.removeEventFilter(&belowEvents);
     p.ShadowForm->removeEventFilter(&shadowEvents);
+}
+
+// A shaped page with a title bar under a window manager (openbox) that
+// frames it: the shape cuts the page's client area and the manager draws
+// its title bar above what is left, and the shadow has that shape, title
+// bar and figure, at its offset from what the screen shows.
+class ShadowCompositedUnderWindowManager : public FadeComposited {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("MENULOOM_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager (tests/designer/with-window-manager.sh)";
+        FadeComposited::SetUp();
+    }
+};
+
+TEST_F(ShadowCompositedUnderWindowManager, AShapedPagesShadowLiesAtItsOffsetFromTheFigureAndTheTitleBar)
+{
+    // The figure: a rectangle of 120 x 60 at (20, 20) of the 160 x 100
+    // page; the white around it is cut away.
+    QImage shape(160, 100, QImage::Format_RGB32);
+    shape.fill(Qt::white);
+    {
+        QPainter painter(&shape);
+        painter.fillRect(QRect(20, 20, 120, 60), Qt::black);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    shape.save(&buffer, "PNG");
+
+    page = new TAutoRunForm;
+    TAutoRunForm &p = *page;
+    p.setObjectName(QStringLiteral("SubA"));
+    A_CForm &data = p.PageData();
+    data.TabName = QStringLiteral("SubA");
+    data.BackColor = data.GradualColor = 0x0000FF; // TColor: red
+    data.PageShape = QStringLiteral("ShapeImageStretch");
+    data.Shadow = true;
+    data.ShadowColor = 0x000000;
+    data.ShadowXoff = 12;
+    data.ShadowYoff = 12;
+    data.ShadowAlpha = 40;
+    ASSERT_TRUE(p.ShapeImage->Picture().setStored(StoredPicture{QStringLiteral("TPNGObject"), png}));
+    p.SetBorderStyle(QStringLiteral("Single"));
+    p.setPageWidth(160);
+    p.setPageHeight(100);
+    p.move(100, 100);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    // Framed, with a title bar above the page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.geometry().top() - p.frameGeometry().top() >= 10; }, 5000))
+        << "no title bar";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.ShadowForm->isVisible(); }, 5000)) << "the shadow shows";
+
+    const QPoint client = p.geometry().topLeft();
+    const QRect frame = p.frameGeometry();
+    const QRgb shaded = qRgb(0, 0, 153); // 40 % black over blue
+    const QString where = QStringLiteral("page %1,%2 in frame %3,%4 %5x%6")
+                              .arg(client.x()).arg(client.y()).arg(frame.x()).arg(frame.y())
+                              .arg(frame.width()).arg(frame.height());
+    SCOPED_TRACE(where.toStdString());
+    EXPECT_TRUE(waitForPixel(client + QPoint(80, 50), Red)) << "the figure";
+    EXPECT_TRUE(waitForPixel(client + QPoint(10, 50), Blue)) << "cut away left of the figure";
+    // The figure's shadow: 12 right and 12 down from the figure.
+    EXPECT_TRUE(waitForPixel(client + QPoint(140 + 6, 60), shaded)) << "right of the figure";
+    EXPECT_TRUE(waitForPixel(client + QPoint(80, 80 + 6), shaded)) << "below the figure";
+    EXPECT_TRUE(waitForPixel(client + QPoint(20 + 6, 80 + 6), Blue)) << "left of the figure's shadow";
+    EXPECT_TRUE(waitForPixel(client + QPoint(80, 16), Blue)) << "between the title bar's shadow and the figure";
+    // The title bar's: beside it on the right, and below it where the
+    // figure is cut away.
+    EXPECT_TRUE(waitForPixel(QPoint(frame.right() + 6, client.y() - 4), shaded)) << "right of the title bar";
+    EXPECT_TRUE(waitForPixel(client + QPoint(80, 6), shaded)) << "below the title bar";
+    EXPECT_TRUE(waitForPixel(client + QPoint(6, 30), Blue)) << "below the title bar's left end";
+
+    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 400, 300).save(
+        QDir(dir).filePath(QStringLiteral("page-shadow-shaped-framed.png")));
+
+    // Moved by the user, it takes its shadow along.
+    p.move(200, 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.geometry().topLeft() != client; }, 5000));
+    const QPoint moved = p.geometry().topLeft();
+    EXPECT_TRUE(waitForPixel(moved + QPoint(80, 80 + 6), shaded)) << "below the moved figure";
+    EXPECT_TRUE(waitForPixel(moved + QPoint(80, 16), Blue)) << "above the moved figure";
 }
 
 // On a bare X server a translucent window is drawn opaque: a fade could not

@@ -132,6 +132,35 @@ TEST_F(PageShapeTest, ResizeReshapesAndPlacesTheShadowAtItsOffset)
     EXPECT_EQ(form.ShadowForm->color(), 0x0000FF);
 }
 
+// A framed page's shadow has the frame's size: the shape cuts the page's
+// own area inside it, and the title bar above keeps its whole width.
+TEST_F(PageShapeTest, AFramedPagesShadowIsCutWhereThePageIs)
+{
+    TShadow shadow;
+    shadow.resize(82, 71);
+    const QImage shape = discWithHole(80, 50);
+    shadow.ShapeImageBmp->setPicture(shape);
+    shadow.ApplyShadowShape();
+    EXPECT_EQ(shadow.mask(), RegionFromBitmap(shape)) << "unframed: the page's own shape";
+
+    shadow.setPageArea(QRect(1, 20, 80, 50));
+    EXPECT_EQ(shadow.mask(), RegionFromBitmap(shape).translated(1, 20) + QRegion(0, 0, 82, 20));
+    EXPECT_FALSE(shadow.mask().contains(QPoint(1 + 40, 20 + 25))) << "the hole, where the page has it";
+    EXPECT_TRUE(shadow.mask().contains(QPoint(1 + 40, 20 + 10)));
+
+    // Without a shape the frame casts its whole shadow.
+    shadow.ApplyShadowShape();
+    EXPECT_TRUE(shadow.mask().isEmpty());
+    // A shape with nothing left casts none.
+    QImage blank(80, 50, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    shadow.setPageArea(QRect(0, 0, 80, 50));
+    shadow.ShapeImageBmp->setPicture(blank);
+    shadow.ApplyShadowShape();
+    EXPECT_FALSE(shadow.mask().isEmpty());
+    EXPECT_FALSE(shadow.mask().intersects(shadow.rect()));
+}
+
 // The shadow's alpha once the page is opaque: nearest, halves to even.
 TEST_F(PageShapeTest, ShadowOpacityWaitsForTheFadeAndFollowsShadowAlpha)
 {

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <functional>
+#include <vector>
 
 
 namespace {
@@ -32,6 +36,8 @@ public:
     bool checking = false;
     bool refuses = false;
     std::function<void()> onFinish;
+    // Whatever the loader sets on a window it has just made.
+    std::function<void(TAutoRunForm &window, const A_CForm &record)> onBuilt;
 
     bool checksPending() const override { return checking; }
     bool finishChecks() override
@@ -54,6 +60,8 @@ public:
         auto *window = new TAutoRunForm;
         window->setObjectName(record->TabName);
         record->PageForm = window;
+        if (onBuilt)
+            onBuilt(*window, *record);
         built << pageName;
         windows << window;
         return window;
@@ -75,6 +83,7 @@ protected:
         pages.windows.clear();
         pages.checking = pages.refuses = false;
         pages.onFinish = nullptr;
+        pages.onBuilt = nullptr;
         shown.clear();
         wired.clear();
         quits.clear();
@@ -584,5 +593,120 @@ TEST_F(SequenceTest, OnScreenTheWaitingMainPageIsAlreadyShown)
     QDir().mkpath(dir);
     screenAtFinish.save(QDir(dir).filePath(QStringLiteral("first-showing-at-check.png")));
 }
+
+// ---- What the window manager makes of the screen page ----
+
+// The screen background under a window manager (openbox): whatever border
+// the page stores, it fills the screen without a frame, behind the other
+// pages. Read from the X server: what the window asks of the manager
+// (_MOTIF_WM_HINTS), the frame the manager gave it (_NET_FRAME_EXTENTS)
+// and the manager's stacking (_NET_CLIENT_LIST_STACKING).
+class ScreenPageUnderWindowManager : public SequenceTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
+            qEnvironmentVariableIsEmpty("MENULOOM_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager on an X server";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        SequenceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SequenceTest::TearDown();
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // The 32-bit items of a window's property; empty when it has none.
+    std::vector<unsigned long> property(Window window, const char *name, Atom type)
+    {
+        std::vector<unsigned long> items;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            const auto *values = reinterpret_cast<const unsigned long *>(data);
+            items.assign(values, values + count);
+        }
+        if (data)
+            XFree(data);
+        return items;
+    }
+
+    Display *display = nullptr;
+};
+
+TEST_P(ScreenPageUnderWindowManager, FillsTheScreenUnframedBehindTheMainPage)
+{
+    {
+        const char *word = GetParam();
+        A_CForm &screen = addPage(QStringLiteral("Screen"), QStringLiteral("ScreenPage"));
+        screen.BorderStyle = QString::fromLatin1(word);
+        screen.BackColor = screen.GradualColor = 0x00FF0000; // blue
+        // As the loader makes a page: its border word first.
+        pages.onBuilt = [](TAutoRunForm &window, const A_CForm &record) {
+            window.SetBorderStyle(record.BorderStyle);
+            window.setPageWidth(400);
+            window.setPageHeight(300);
+        };
+        TAutoRunForm &mainPage = makeMain();
+        mainPage.PageData().BackColor = mainPage.PageData().GradualColor = 0x000000FF; // red
+        mainPage.SetBorderStyle(QStringLiteral("Single"));
+        mainPage.setPageWidth(300);
+        mainPage.setPageHeight(200);
+        mainPage.show();
+        TAutoRunForm *window = windowOf(QStringLiteral("Screen"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainPage));
+        const Window screenWindow = Window(window->winId());
+        const Window mainWindow = Window(mainPage.winId());
+        // The manager sets the frame's extents once it has framed a window.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return property(screenWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4 &&
+                       property(mainWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4;
+            },
+            5000));
+
+        // It asks for no decoration at all (flags: 2 decorations given).
+        const std::vector<unsigned long> motif = property(screenWindow, "_MOTIF_WM_HINTS", AnyPropertyType);
+        ASSERT_GE(motif.size(), 3u);
+        EXPECT_TRUE(motif[0] & 2) << "the window names its decorations";
+        EXPECT_EQ(motif[2], 0u) << "decorations asked for";
+        // And the manager gives it none.
+        EXPECT_EQ(property(screenWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL), (std::vector<unsigned long>{0, 0, 0, 0}));
+        // While the main page keeps its title bar.
+        EXPECT_GT(property(mainWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL).at(2), 0u);
+
+        // It fills the screen.
+        const QRect screenRect = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == screenRect; }, 5000))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+
+        // Below the main page in the manager's stacking (bottom first).
+        const std::vector<unsigned long> stacking =
+            property(DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        const auto at = [&](Window w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
+        ASSERT_LT(at(screenWindow), qsizetype(stacking.size()));
+        ASSERT_LT(at(mainWindow), qsizetype(stacking.size()));
+        EXPECT_LT(at(screenWindow), at(mainWindow));
+
+        const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(dir).filePath(QStringLiteral("screen-page-%1.png").arg(QLatin1String(word))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Borders, ScreenPageUnderWindowManager,
+                         ::testing::Values("Single", "Sizeable", "SingleNoneIcon", "ToolWindow", "None"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

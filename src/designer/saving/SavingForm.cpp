@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWindow>
 #include <QLabel>
 #include <QPainter>
@@ -72,6 +73,20 @@ QImage TSavingForm::busyPicture(const QString &words, QSize size)
     p.drawText(QRect(110, 0, size.width() - 120, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
                words + QStringLiteral(" ... ..."));
     return image;
+}
+
+void TSavingForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A window system that makes every window shown the active one (the
+    // offscreen one does) gave it the keys all the same: gone, it hands
+    // them back to the window the author works in, at once, so that the
+    // next key and click find that window active.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle()) {
+        owner->activateWindow();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void TSavingForm::showSaving() { showWith(true); }

@@ -22,6 +22,9 @@ public:
     // The two pictures, drawn in code.
     static QImage busyPicture(const QString &words, QSize size);
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void showWith(bool saving);
 };

@@ -962,6 +962,28 @@ void TMainForm::FormShow()
     // page's rows, whose drop-downs take their entries from these lists.
     BuildPickLists();
 
+    // The project is opened once the window system has been asked to show
+    // the window (see setVisible), so that the boxes of its reading and the
+    // wizard stand over the designer drawn. Should the window be shown some
+    // other way, it is opened from the event loop.
+    m_openPending = true;
+    QMetaObject::invokeMethod(this, [this] { openPendingProject(); }, Qt::QueuedConnection);
+}
+
+void TMainForm::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    if (visible)
+        openPendingProject();
+}
+
+void TMainForm::openPendingProject()
+{
+    if (!m_openPending)
+        return;
+    m_openPending = false;
+    // The designer on the screen, drawn, while its project is read.
+    seams::paintShownWindows();
     m_project->openAtStart();
     emit firstShowDone();
 }

@@ -120,7 +120,11 @@ public:
     void RestoreStandardHints();
 
     // ---- Window events ----
+    // The first showing: the splash and the window's set-up before the
+    // window system is asked to show the window, the project's opening
+    // right after.
     void FormShow();
+    void setVisible(bool visible) override;
     bool FormCloseQuery();
     void FormClose();
     void FormResize();
@@ -286,6 +290,9 @@ private:
     std::unique_ptr<ProjectCommands> m_project;
     bool m_converter = false;
     bool m_shown = false;
+    // The start-up's opening of the project, once the window is being shown.
+    void openPendingProject();
+    bool m_openPending = false;
     // Where the window with its frame belongs at start-up: the screen's
     // width and its height less 29 pixels, inside the available area.
     QRect m_frameRoom;
