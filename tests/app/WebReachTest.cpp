@@ -10,6 +10,15 @@
 // show it in its browser's place. Data of a server that does not share it
 // stays unread, as in any browser, and a web page that a disc's page goes
 // to reaches no file of the computer.
+//
+// A page whose engine process is killed from outside is said in its place
+// and shown again.
+//
+// The navigation rows, with a web address where nothing answers and a
+// frame that the gate refuses, are also played by eight players at once,
+// round after round, with MENULOOM_WEB_STRESS=<rounds>: no process of the
+// engine may die (each player's error output, its exit status and the
+// kernel's log say so).
 #include "sample/SampleProject.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
@@ -21,10 +30,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <memory>
 
@@ -128,6 +140,7 @@ struct WebRow {
     QString name;
     QByteArray body;     // the disc page's body
     QColor shown;        // what its whole place shows at the end (invalid: the test looks closer)
+    bool navigation;     // played in the stress rounds
 };
 
 // The web's pages of the rows, and the rows: every one a "File" browser
@@ -155,20 +168,21 @@ QList<WebRow> writeWeb(const QString &site, const QString &web)
          "i.onload = function () { send('done', 'loaded'); };"
          "i.onerror = function () { send('done', 'failed'); };"
          "i.src = WEB + '/site/picture.png';</script>",
-         kPicture},
-        {QStringLiteral("script-now"), "<script>location.href = WEB + '/site/script-now.html';</script>", kScriptNow},
+         kPicture, true},
+        {QStringLiteral("script-now"), "<script>location.href = WEB + '/site/script-now.html';</script>", kScriptNow,
+         true},
         {QStringLiteral("script-later"),
          "<script>setTimeout(function () { location.href = WEB + '/site/script-later.html'; }, 4000);</script>",
-         kScriptLater},
+         kScriptLater, true},
         {QStringLiteral("click"),
          "<a href='" + w + "/site/click.html' style='position:absolute;left:0;top:0;right:0;bottom:0;background:" +
              kLink.name().toUtf8() + "'>to the web</a><script>send('ready');</script>",
-         kClicked},
+         kClicked, false},
         {QStringLiteral("frame"),
          "<iframe id='f' style='position:absolute;left:0;top:0;width:100%;height:100%;border:0'></iframe>"
          "<script>var f = document.getElementById('f');"
          "f.onload = function () { send('done'); }; f.src = WEB + '/site/frame.html';</script>",
-         kFrame},
+         kFrame, true},
         {QStringLiteral("parts"),
          "<link rel='stylesheet' href='" + w + "/site/parts.css'>"
          "<script src='" + w + "/site/parts.js'></script>"
@@ -189,7 +203,7 @@ QList<WebRow> writeWeb(const QString &site, const QString &web)
          "  box(220, t[2] == 'web data' ? '" + kUnshared.name().toUtf8() + "' : '" + kNotShared.name().toUtf8() + "');"
          "  send('done', t.join('|'));"
          "});</script>",
-         QColor()},
+         QColor(), false},
     };
 }
 
@@ -247,6 +261,79 @@ bool clickOnWindow(const QString &title, QPoint at)
     }
     XCloseDisplay(display);
     return clicked;
+}
+
+// The processes of the machine: each one's parent and command line.
+struct ProcessTable {
+    QHash<qint64, qint64> parents;
+    QHash<qint64, QByteArray> lines;
+
+    ProcessTable()
+    {
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            // "pid (name) state ppid ...": the name may hold spaces.
+            parents[pid] = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+            lines[pid] = cmdline.readAll();
+        }
+    }
+    QList<qint64> below(qint64 root) const
+    {
+        QList<qint64> found;
+        for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
+            qint64 up = it.value();
+            while (up > 1 && up != root)
+                up = parents.value(up, 0);
+            if (up == root)
+                found << it.key();
+        }
+        return found;
+    }
+    // The engine's page processes below `root`: those that the zygote of
+    // page processes forked (they keep its command line), or that were
+    // started as renderers.
+    QList<qint64> pagesBelow(qint64 root) const
+    {
+        auto pageZygote = [this](qint64 pid) {
+            const QByteArray &line = lines.value(pid);
+            return line.contains("--type=zygote") && !line.contains("--no-zygote-sandbox");
+        };
+        QList<qint64> found;
+        for (qint64 pid : below(root))
+            if (lines.value(pid).contains("--type=renderer") || pageZygote(parents.value(pid)))
+                found << pid;
+        return found;
+    }
+};
+
+// The kernel's lines of engine processes that died by a fault: of the
+// processes `pids`, or of any that ran the runtime's copy of the engine
+// (the machine's own is named by its version). Where the log cannot be
+// read, a line that says so.
+QStringList engineDeaths(const QSet<qint64> &pids)
+{
+    QProcess dmesg;
+    dmesg.start(QStringLiteral("dmesg"), {});
+    if (!dmesg.waitForFinished(20000) || dmesg.exitCode() != 0)
+        return {QStringLiteral("(the kernel's log cannot be read)")};
+    const QRegularExpression death(QStringLiteral("QtWebEngineProc\\[(\\d+)\\]:? (segfault|trap|general protection)"));
+    QStringList found;
+    for (const QString &line : QString::fromUtf8(dmesg.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = death.match(line);
+        if (m.hasMatch() &&
+            (pids.contains(m.captured(1).toLongLong()) || line.contains(QLatin1String("libQt6WebEngineCore.so.6["))))
+            found << line;
+    }
+    return found;
 }
 
 // ------------------------------------------------------------ the player
@@ -390,6 +477,12 @@ public:
     QRect place(const QString &row) const { return m_places.value(row); }
     const QString &out() const { return m_out; }
     const QString &err() const { return m_err; }
+    qint64 pid() const { return m_process.processId(); }
+    // Whether the row's page said `tag` with `text`.
+    bool said(const QString &row, const QString &tag, const QString &text) const
+    {
+        return m_reports.value(row).contains(tag + QLatin1Char(' ') + QString::fromLatin1(text.toUtf8().toHex()));
+    }
     // The exit code, or -1 when it crashed or had to be killed.
     int code() const
     {
@@ -406,6 +499,9 @@ private:
     bool m_told = false;
     bool m_killed = false;
 };
+
+// What the error output says of an engine's process that ended.
+const QRegularExpression kProcessEnded(QStringLiteral("is not shown: the browser engine's process"));
 
 class WebReach : public ::testing::Test {
 protected:
@@ -444,7 +540,7 @@ TEST_F(WebReach, WindowSystemShowsTheWebInADiscsPages)
                        " send('done', t); setTimeout(function () { location.href = '" + canaryUrl.toUtf8() +
                            "'; }, 200); });</script>"));
     rows << WebRow{QStringLiteral("web-reads-file"),
-                   "<script>location.href = WEB + '/site/reads-file.html';</script>", QColor()};
+                   "<script>location.href = WEB + '/site/reads-file.html';</script>", QColor(), false};
     DiscRun run(tmp.path(), rows, web.origin());
     run.start(cache);
     bool clicked = false;
@@ -465,6 +561,7 @@ TEST_F(WebReach, WindowSystemShowsTheWebInADiscsPages)
     ASSERT_FALSE(shot.isNull()) << run.out().toStdString() << run.err().toStdString();
     shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../web-reach.png"));
     EXPECT_EQ(run.code(), 0) << run.err().toStdString();
+    EXPECT_FALSE(run.err().contains(kProcessEnded)) << run.err().toStdString();
 
     for (const WebRow &row : rows) {
         SCOPED_TRACE(row.name.toStdString());
@@ -511,6 +608,141 @@ TEST_F(WebReach, WindowSystemShowsTheWebInADiscsPages)
         << "the canary reached the web";
     EXPECT_LT(shareOf(shot.copy(run.place(QStringLiteral("web-reads-file"))), QColor(255, 0, 255)), 0.001)
         << "the canary shows";
+}
+
+// The page's process of a shown page is killed from outside: the browser's
+// place says so, and the page is loaded again and shown.
+TEST_F(WebReach, WindowSystemShowsAPageWhoseProcessWasKilledAgain)
+{
+    PageCatcher web(site);
+    ASSERT_NE(web.port(), 0);
+    const QList<WebRow> rows = {
+        {QStringLiteral("revived"),
+         "<script>document.body.style.background = '" + kScriptNow.name().toUtf8() + "';"
+         "var n = Number(sessionStorage.getItem('loads') || 0) + 1; sessionStorage.setItem('loads', n);"
+         "send('done', 'load ' + n);</script>",
+         kScriptNow, false}};
+    DiscRun run(tmp.path(), rows, web.origin());
+    run.start(cache);
+    QList<qint64> killed;
+    while (run.poll()) {
+        if (killed.isEmpty() && run.said(QStringLiteral("revived"), QStringLiteral("done"))) {
+            killed = ProcessTable().pagesBelow(run.pid());
+            ASSERT_FALSE(killed.isEmpty()) << "no page process below the player";
+            for (qint64 pid : killed)
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        if (!run.shotTold() && (run.said(QStringLiteral("revived"), QStringLiteral("done"), QStringLiteral("load 2")) ||
+                                run.elapsed() > 90000))
+            run.takeShot();
+    }
+    EXPECT_EQ(run.code(), 0) << run.err().toStdString();
+    EXPECT_TRUE(run.said(QStringLiteral("revived"), QStringLiteral("done"), QStringLiteral("load 2")))
+        << "the page came back: " << run.out().toStdString();
+    EXPECT_FALSE(run.said(QStringLiteral("revived"), QStringLiteral("done"), QStringLiteral("load 3")));
+    const QString page =
+        QUrl::fromLocalFile(QDir(tmp.path()).filePath(QStringLiteral("cd/web/revived.html"))).toString();
+    EXPECT_TRUE(run.err().contains(QStringLiteral("revived: \"%1\" is not shown: the browser engine's process of this"
+                                                  " page was ended from outside; the page is loaded again.")
+                                       .arg(page)))
+        << run.err().toStdString();
+    const QImage shot = run.shot();
+    ASSERT_FALSE(shot.isNull()) << run.err().toStdString();
+    shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../web-revived.png"));
+    EXPECT_GT(shareOf(shot.copy(run.place(QStringLiteral("revived"))), kScriptNow), 0.9) << "the page shows again";
+}
+
+TEST_F(WebReach, WindowSystemKeepsEveryEngineProcessAliveWithEightPlayersAtOnce)
+{
+    const int rounds = qEnvironmentVariableIntValue("MENULOOM_WEB_STRESS");
+    if (rounds <= 0)
+        GTEST_SKIP() << "a stress check: set MENULOOM_WEB_STRESS to the number of rounds";
+    PageCatcher web(site);
+    ASSERT_NE(web.port(), 0);
+    QList<WebRow> rows;
+    for (const WebRow &row : writeWeb(site, web.origin()))
+        if (row.navigation)
+            rows << row;
+    // Beside them: a web address where nothing answers (the engine shows
+    // its error page), and a frame of a file outside the disc (the gate
+    // refuses it).
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    rows << WebRow{QStringLiteral("unanswered"),
+                   QStringLiteral("<script>location.href = 'http://127.0.0.1:%1/nothing.html';</script>")
+                       .arg(closed)
+                       .toUtf8(),
+                   QColor(), true}
+         << WebRow{QStringLiteral("frame-outside"),
+                   "<iframe id='f' src='file:///etc/hostname'></iframe>"
+                   "<script>setTimeout(function () { send('done'); }, 2000);</script>",
+                   QColor(), true};
+    // Each row's page is done once it says so; the one without an answer
+    // once the engine's error page is there (its title is the address's
+    // host), or its process ended.
+    auto finished = [](const DiscRun &run, const WebRow &row) {
+        if (row.name == QLatin1String("unanswered"))
+            return run.said(row.name, QStringLiteral("127.0.0.1")) ||
+                   run.err().contains(QStringLiteral("unanswered: \"http://127.0.0.1"));
+        return run.said(row.name, QStringLiteral("done"));
+    };
+    QSet<qint64> engine; // the engine processes of the players, as they are seen
+    const QStringList deathsBefore = engineDeaths({});
+    int ended = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        std::vector<std::unique_ptr<DiscRun>> runs;
+        for (int i = 0; i < 8; ++i) {
+            const QString folder = QDir(tmp.path()).filePath(QStringLiteral("round%1-player%2").arg(round).arg(i));
+            QDir().mkpath(folder);
+            runs.push_back(std::make_unique<DiscRun>(folder, rows, web.origin()));
+        }
+        for (auto &run : runs)
+            run->start(cache);
+        QElapsedTimer looked;
+        looked.start();
+        for (bool running = true; running;) {
+            running = false;
+            if (looked.elapsed() > 250) {
+                const ProcessTable table;
+                for (auto &run : runs)
+                    for (qint64 pid : table.below(run->pid()))
+                        engine.insert(pid);
+                looked.restart();
+            }
+            for (auto &run : runs) {
+                if (!run->poll())
+                    continue;
+                running = true;
+                bool all = true;
+                for (const WebRow &row : rows)
+                    all = all && finished(*run, row);
+                if (!run->shotTold() && (all || run->elapsed() > 120000))
+                    run->takeShot();
+            }
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("round %1, player %2").arg(round).arg(i).toStdString());
+            const DiscRun &run = *runs[i];
+            EXPECT_EQ(run.code(), 0) << run.err().toStdString();
+            const qsizetype said = run.err().count(kProcessEnded);
+            ended += int(said);
+            EXPECT_EQ(said, 0) << run.err().toStdString();
+            for (const WebRow &row : rows)
+                EXPECT_TRUE(finished(run, row)) << row.name.toStdString() << ": " << run.out().toStdString();
+        }
+        std::printf("round %d: %d ends of an engine process said so far\n", round, ended);
+        std::fflush(stdout);
+    }
+    QStringList deaths = engineDeaths(engine);
+    for (const QString &line : deathsBefore)
+        deaths.removeOne(line);
+    std::printf("%lld engine processes watched; the kernel's log tells of %lld dead by a fault\n",
+                qlonglong(engine.size()), qlonglong(deaths.size()));
+    EXPECT_TRUE(deaths.isEmpty()) << deaths.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
