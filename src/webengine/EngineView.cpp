@@ -3,6 +3,7 @@
 #include "webengine/RequestGate.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -38,18 +39,61 @@ private:
     QWebEnginePage *m_opener;
 };
 
+// How the end of a page's process is said.
+QString howItEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("ended");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("ended with the error code %1").arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("crashed");
+    case QWebEnginePage::KilledTerminationStatus:
+        break;
+    }
+    return QStringLiteral("was ended from outside");
+}
+
 class GatedPage : public QWebEnginePage {
 public:
     GatedPage(BrowserView *owner, const QString &root, QObject *parent)
         : QWebEnginePage(gatedProfile(root), parent), m_owner(owner), m_gate(root)
     {
+        connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
+        connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            // The page came back: the notice in its place goes.
+            if (ok && m_reviving) {
+                m_reviving = false;
+                if (m_owner->loading)
+                    m_owner->loading();
+            }
+        });
     }
 
     const RequestGate &gate() const { return m_gate; }
 
+    // The browser gives the page an address of its own: if its process
+    // ends, it is loaded again once, as at first.
+    void newAddress() { m_revived = false; }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
+        // The page loaded again after its process ended: the notice stays
+        // in its place until it is shown.
+        if (isMainFrame && type == NavigationTypeTyped && m_revival.isValid() && url == m_revival) {
+            m_revival = QUrl();
+            const GateVerdict verdict = m_gate.judge(url, QUrl(), QUrl(), true);
+            if (!verdict.allowed && m_owner->refused)
+                m_owner->refused(url, verdict.why);
+            m_reviving = verdict.allowed;
+            return verdict.allowed;
+        }
+        if (isMainFrame) {
+            m_revival = QUrl();
+            m_reviving = false;
+        }
         // A typed navigation is one the browser started itself: it was
         // judged as it was asked for, and it gives no order.
         const bool own = type == NavigationTypeTyped;
@@ -95,9 +139,44 @@ protected:
     }
 
 private:
+    // Whatever ended the page's process (a crash, the system), its place
+    // says so rather than stay blank, and the page is loaded again once:
+    // a page that ends its process again stays said.
+    void processEnded(RenderProcessTerminationStatus status, int exitCode)
+    {
+        QUrl shown = url();
+        if (shown.isEmpty())
+            shown = requestedUrl();
+        const QString how = howItEnded(status, exitCode);
+        m_reviving = false;
+        const bool reload = !m_revived && !shown.isEmpty();
+        QString why = QStringLiteral("the browser engine's process of this page %1").arg(how);
+        if (reload)
+            why += QStringLiteral("; the page is loaded again");
+        else if (m_revived)
+            why = QStringLiteral("the browser engine's process of this page %1 once more; it is not loaded again")
+                      .arg(how);
+        if (m_owner->refused)
+            m_owner->refused(shown, why);
+        else
+            sayRefused(shown, shown, why);
+        if (!reload)
+            return;
+        m_revived = true;
+        m_revival = shown;
+        // Once the engine has finished telling of the end.
+        QTimer::singleShot(0, this, [this, shown] {
+            if (m_revival == shown)
+                setUrl(shown);
+        });
+    }
+
     BrowserView *m_owner;
     RequestGate m_gate;
     QPointer<QWebEnginePage> m_window;
+    bool m_revived = false;  // the page was loaded again after its process ended
+    QUrl m_revival;          // the address being loaded again
+    bool m_reviving = false; // ... and its page is on its way
 };
 
 class EngineView : public BrowserView {
@@ -124,6 +203,7 @@ public:
                 refused(url, verdict.why);
             return;
         }
+        m_page->newAddress();
         m_view->setUrl(url);
     }
     void stop() override

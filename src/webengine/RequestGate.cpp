@@ -122,7 +122,7 @@ QWebEngineProfile *gatedProfile(const QString &root)
         profile->setUrlRequestInterceptor(new RequestGate(root, profile));
         QWebEngineSettings *s = profile->settings();
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     }

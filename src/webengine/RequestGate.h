@@ -76,6 +76,12 @@ void sayRefused(const QUrl &address, const QUrl &page, const QString &why);
 // - Local pages may read local files (LocalContentCanAccessFileUrls):
 //   without it a disc's pages lose their own pictures, scripts and the
 //   files their scripts read; the gate keeps them to the disc.
-// - Local pages reach nothing on the web (LocalContentCanAccessRemoteUrls
-//   off), and no page reads or writes the clipboard.
+// - Local pages reach the web as any browser's pages do
+//   (LocalContentCanAccessRemoteUrls): without it the engine lets a disc's
+//   page follow a clicked link alone, and shows its own error page for a
+//   script's navigation, a frame or a picture from the web. The disc is
+//   public, so the web gains nothing from what its pages show; what it
+//   must never see, the files of the computer, the gate keeps out. Data
+//   of another origin is still read only where its server shares it.
+// - No page reads or writes the clipboard.
 QWebEngineProfile *gatedProfile(const QString &root);

@@ -15,25 +15,16 @@
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
+#include "PageCatcher.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUuid>
-
-#include <atomic>
-#include <functional>
-#include <future>
-#include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -71,100 +62,6 @@ QString fileUrl(const QString &path)
 {
     return QUrl::fromLocalFile(path).toString();
 }
-
-// Catches every request made to it on 127.0.0.1, whole (request line,
-// headers and body), in a thread of its own: beacons ("/beacon/...") get an
-// empty answer, "/site/<file>" the file of the site folder.
-class Catcher {
-public:
-    explicit Catcher(const QString &site)
-    {
-        std::promise<quint16> bound;
-        std::future<quint16> port = bound.get_future();
-        m_thread = std::thread([this, site, &bound] {
-            QEventLoop loop;
-            QTcpServer server;
-            if (!server.listen(QHostAddress::LocalHost, 0)) {
-                bound.set_value(0);
-                return;
-            }
-            bound.set_value(server.serverPort());
-            QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server, site] {
-                while (QTcpSocket *socket = server.nextPendingConnection()) {
-                    auto request = std::make_shared<QByteArray>();
-                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request, site] {
-                        *request += socket->readAll();
-                        const qsizetype end = request->indexOf("\r\n\r\n");
-                        if (end < 0)
-                            return;
-                        const QRegularExpressionMatch length =
-                            QRegularExpression(QStringLiteral("\r\ncontent-length: *(\\d+)"),
-                                               QRegularExpression::CaseInsensitiveOption)
-                                .match(QString::fromLatin1(request->left(end)));
-                        if (length.hasMatch() && request->size() < end + 4 + length.captured(1).toLongLong())
-                            return;
-                        answer(*socket, *request, site);
-                        request->clear();
-                    });
-                }
-            });
-            QTimer stop;
-            QObject::connect(&stop, &QTimer::timeout, &loop, [this, &loop] {
-                if (m_stop)
-                    loop.quit();
-            });
-            stop.start(20);
-            loop.exec();
-        });
-        m_port = port.get();
-    }
-    ~Catcher()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    quint16 port() const { return m_port; }
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-
-    // Every request caught so far, whole.
-    QList<QByteArray> requests() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_requests;
-    }
-
-private:
-    void answer(QTcpSocket &socket, const QByteArray &request, const QString &site)
-    {
-        const QByteArray target = request.left(request.indexOf("\r\n")).split(' ').value(1);
-        const qsizetype question = target.indexOf('?');
-        const QByteArray path = question < 0 ? target : target.left(question);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests << request;
-        }
-        QByteArray reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        if (path.startsWith("/beacon/")) {
-            reply = "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
-        } else if (path.startsWith("/site/") && !path.contains("..")) {
-            QFile file(QDir(site).filePath(QString::fromUtf8(path.mid(6))));
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray body = file.readAll();
-                reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                        QByteArray::number(body.size()) + "\r\n\r\n" + body;
-            }
-        }
-        socket.write(reply);
-        socket.disconnectFromHost();
-    }
-
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    quint16 m_port = 0;
-    mutable std::mutex m_mutex;
-    QList<QByteArray> m_requests;
-};
 
 // ------------------------------------------------------------ the pages
 
@@ -354,7 +251,7 @@ protected:
 
 TEST_F(PageReach, WindowSystemShowsThatADiscsPagesReachTheDiscAndNothingElse)
 {
-    Catcher catcher(site);
+    PageCatcher catcher(site);
     ASSERT_NE(catcher.port(), 0);
     const QString web = catcher.origin();
     const QString rows = QDir(cd).filePath(QStringLiteral("rows"));
