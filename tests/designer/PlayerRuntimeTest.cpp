@@ -77,9 +77,14 @@ QStringList namesIn(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+QString sha256(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 QString hex16(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+    return sha256(bytes).left(16);
 }
 
 const auto kProgram = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -117,6 +122,8 @@ struct FakeBuild {
             writeFile(path("AutoRunPacks/" + file(part)), packs[part]);
             list += QByteArray(part) + ' ' + file(part).toLatin1() + '\n';
         }
+        for (const char *part : {"core", "media", "web"})
+            list += "sha256 " + QByteArray(part) + ' ' + sha256(packs[part]).toLatin1() + '\n';
         writeFile(path("AutoRunPacks/packs.list"), list);
     }
     QString path(const QString &inside = {}) const { return inside.isEmpty() ? dir.path() : dir.filePath(inside); }
@@ -127,6 +134,8 @@ struct FakeBuild {
         QByteArray list = "menuloom-packs 1\nbuild " + build.toLatin1() + '\n';
         for (const QString &part : parts)
             list += part.toLatin1() + ' ' + file(part).toLatin1() + '\n';
+        for (const QString &part : parts)
+            list += "sha256 " + part.toLatin1() + ' ' + sha256(packs[part]).toLatin1() + '\n';
         return list;
     }
     // What a disc of `parts` holds of the runtime: the starter and the
@@ -173,7 +182,26 @@ TEST(PlayerRuntime, AListOfPacksReadsOnlyInTheFormTheBuildWrites)
         EXPECT_EQ(list.fileOf("web"), "web-" + a + ".pack");
         EXPECT_EQ(list.fileOf("media"), QString());
         EXPECT_EQ(publish::packListBytes(list), head + core + web);
+        EXPECT_EQ(list.sha256Of("core"), QString());
     }
+    // The digests come after the packs, in their order; the first 16 digits
+    // of each are the pack's name's.
+    const QByteArray coreDigest = "sha256 core " + a.toLatin1() + QByteArray(48, '1') + '\n';
+    const QByteArray webDigest = "sha256 web " + a.toLatin1() + QByteArray(48, 'e') + '\n';
+    {
+        publish::PackList list;
+        QString error;
+        ASSERT_TRUE(publish::parsePackList(head + core + web + coreDigest + webDigest, &list, &error))
+            << error.toStdString();
+        EXPECT_EQ(list.sha256Of("core"), a + QString(48, '1'));
+        EXPECT_EQ(list.sha256Of("web"), a + QString(48, 'e'));
+        EXPECT_EQ(publish::packListBytes(list), head + core + web + coreDigest + webDigest);
+        // A list with the digest of some packs only.
+        ASSERT_TRUE(publish::parsePackList(head + core + web + webDigest, &list, &error)) << error.toStdString();
+        EXPECT_EQ(list.sha256Of("core"), QString());
+        EXPECT_EQ(publish::packListBytes(list), head + core + web + webDigest);
+    }
+    const QByteArray otherDigest = "sha256 core " + QByteArray(64, 'f') + '\n';
     const struct {
         const char *what;
         QByteArray bytes;
@@ -192,6 +220,14 @@ TEST(PlayerRuntime, AListOfPacksReadsOnlyInTheFormTheBuildWrites)
         {"a third word", head + "core core-" + a.toLatin1() + ".pack x\n"},
         {"an unknown part", head + core + "fonts fonts-" + a.toLatin1() + ".pack\n"},
         {"nothing", ""},
+        {"a digest that is not the name's", head + core + otherDigest},
+        {"a digest before its pack", head + coreDigest + core},
+        {"a digest of a pack not named", head + core + webDigest},
+        {"a digest twice", head + core + coreDigest + coreDigest},
+        {"digests out of order", head + core + web + webDigest + coreDigest},
+        {"a short digest", head + core + "sha256 core " + a.toLatin1() + "11\n"},
+        {"capital digits in a digest", head + core + "sha256 core " + a.toLatin1() + QByteArray(48, 'A') + '\n'},
+        {"a pack after the digests", head + core + coreDigest + web},
     };
     for (const auto &c : refused) {
         publish::PackList list;
