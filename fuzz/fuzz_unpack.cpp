@@ -2,9 +2,9 @@
 // Unpacks the bytes as a runtime pack into a folder of the run's own, as
 // a part is made: with a first byte of 0 the rest is the pack itself (a
 // zstd stream), with any other the rest is the archive inside it, which
-// this target compresses, so that the archive reader is reached. Also
-// reads the archive's first file as the starter reads a core pack's build
-// file.
+// this target compresses, so that the archive reader is reached. The pack
+// is read from a file, as from the disc, and its digest must be that of
+// the bytes given.
 #include "RuntimeCache.h"
 
 #include <zstd.h>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -56,25 +57,6 @@ std::vector<std::string> namesIn(const std::string &folder)
     return names;
 }
 
-// How many bytes the pack decompresses to, counted up to a little past
-// `limit`.
-size_t unpackedSize(const std::vector<unsigned char> &pack, size_t limit)
-{
-    ZSTD_DCtx *d = ZSTD_createDCtx();
-    std::vector<unsigned char> out(ZSTD_DStreamOutSize());
-    ZSTD_inBuffer in = {pack.data(), pack.size(), 0};
-    size_t total = 0;
-    while (total <= limit) {
-        ZSTD_outBuffer o = {out.data(), out.size(), 0};
-        const size_t r = ZSTD_decompressStream(d, &o, &in);
-        total += o.pos;
-        if (ZSTD_isError(r) || (in.pos == in.size && o.pos < o.size))
-            break;
-    }
-    ZSTD_freeDCtx(d);
-    return total;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -84,11 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<unsigned char> pack;
     if (data[0] == 0) {
         pack.assign(data + 1, data + size);
-        // What a pack may unpack to is kept small here: a runtime pack is
-        // always read whole and checked by its digest before it is
-        // unpacked, so its size is the build's.
-        if (unpackedSize(pack, 16u << 20) > (16u << 20))
-            return 0;
     } else {
         pack.resize(ZSTD_compressBound(size - 1));
         const size_t n = ZSTD_compress(pack.data(), pack.size(), data + 1, size - 1, 1);
@@ -99,10 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string dest = base() + "/part";
     if (mkdir(dest.c_str(), 0755) != 0)
         std::abort();
+    const int fd = memfd_create("pack", MFD_CLOEXEC);
+    if (fd < 0 || (!pack.empty() && write(fd, pack.data(), pack.size()) != ssize_t(pack.size())) ||
+        lseek(fd, 0, SEEK_SET) != 0)
+        std::abort();
     mlrc_unpacked files = {};
     char why[MLRC_WHY_SIZE] = {};
-    const int result = mlrc_unpack(pack.data(), pack.size(), dest.c_str(), &files, why, sizeof why);
+    char sha256[MLRC_HEX_DIGEST] = {};
+    // What a pack may unpack to is kept small here.
+    const int result = mlrc_unpack(fd, 16u << 20, dest.c_str(), &files, sha256, why, sizeof why);
+    close(fd);
     if (result < -1 || result > 1 || (result != 1 && !why[0]))
+        __builtin_trap();
+    // A pack read whole has the digest of its bytes.
+    char expected[MLRC_HEX_DIGEST];
+    mlrc_sha256_hex(pack.data(), pack.size(), expected);
+    if (sha256[0] && std::strcmp(sha256, expected) != 0)
+        __builtin_trap();
+    if (result == 1 && !sha256[0])
         __builtin_trap();
     if (result == 1) {
         // One stamp line for each file written, each naming a file there.
@@ -126,7 +117,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (namesIn(base()) != std::vector<std::string>{"part"})
         __builtin_trap();
     mlrc_remove_tree(dest.c_str());
-    char first[4097];
-    mlrc_first_file(pack.data(), pack.size(), MLRC_BUILD_FILE, first, 4096, why, sizeof why);
     return 0;
 }

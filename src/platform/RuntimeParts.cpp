@@ -72,7 +72,7 @@ std::pair<bool, QString> makePart(RuntimePart part)
                                                     : QStringLiteral("the disc carries no web part of the player")};
     } else {
         const QByteArray build = QFile::encodeName(runtime);
-        const mlrc_part_request request{build.constData(), name, disc, relative.constData(), &list, nullptr};
+        const mlrc_part_request request{build.constData(), name, disc, relative.constData(), &list};
         const int made = mlrc_make_part(&request, MLRC_QUICK, why, sizeof why);
         if (made == MLRC_DISC_REFUSED)
             answer = {false, QStringLiteral("the disc is damaged (%1)").arg(QString::fromLocal8Bit(why))};

@@ -8,7 +8,6 @@
 #include <linux/openat2.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -88,55 +87,4 @@ int mlrc_open_on_disc(int disc, const char *relative, int *outside, char *why, s
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-}
-
-int mlrc_read_pack(int fd, size_t limit, mlrc_pack_bytes *pack, char *why, size_t why_size)
-{
-    memset(pack, 0, sizeof *pack);
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return mlrc_fail(why, why_size, "it cannot be read (%s)", strerror(errno));
-    if (st.st_size <= 0 || (unsigned long long)st.st_size > limit)
-        return mlrc_fail(why, why_size, "it is of a size no pack has (%lld bytes)", (long long)st.st_size);
-    const size_t size = (size_t)st.st_size;
-    /* One byte more than the file should hold: a file that grows while it
-     * is read is not taken for the one measured. */
-    void *bytes = mmap(NULL, size + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (bytes == MAP_FAILED)
-        return mlrc_fail(why, why_size, "there is not enough memory to read it");
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    mlrc_sha256 digest;
-    mlrc_sha256_init(&digest);
-    size_t have = 0;
-    while (have < size + 1) {
-        /* In steps of a few megabytes, each digested while it is fresh. */
-        const size_t want = size + 1 - have < (4u << 20) ? size + 1 - have : (4u << 20);
-        const ssize_t n = read(fd, (unsigned char *)bytes + have, want);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            munmap(bytes, size + 1);
-            return mlrc_fail(why, why_size, "it cannot be read (%s)", strerror(e));
-        }
-        if (n == 0)
-            break;
-        mlrc_sha256_update(&digest, (unsigned char *)bytes + have, (size_t)n);
-        have += (size_t)n;
-    }
-    if (have != size) {
-        munmap(bytes, size + 1);
-        return mlrc_fail(why, why_size, "its size changed while it was read");
-    }
-    mlrc_sha256_final_hex(&digest, pack->sha256);
-    pack->bytes = bytes;
-    pack->size = size;
-    return 1;
-}
-
-void mlrc_free_pack(mlrc_pack_bytes *pack)
-{
-    if (pack->bytes)
-        munmap(pack->bytes, pack->size + 1);
-    memset(pack, 0, sizeof *pack);
 }

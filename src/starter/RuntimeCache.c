@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-/* No pack comes near this; a file larger is not read. */
+/* No pack, and no part, comes near this: a pack larger, or one that
+ * unpacks to more, is refused. */
 static const size_t kPackLimit = (size_t)1 << 30;
 
 int mlrc_parse_build_file(const char *text, char media[MLRC_HEX_DIGEST], char web[MLRC_HEX_DIGEST])
@@ -140,45 +141,34 @@ int mlrc_part_ready(const mlrc_part_request *r, int how)
            mlrc_part_is_whole(target, &e.origin, how);
 }
 
-/* Reads the pack from the disc, once, and checks it: its digest is the
- * one it must have, and a core pack is of the build its folder is named
- * after. */
-static int read_and_check(const mlrc_part_request *r, mlrc_pack_bytes *pack, expected *e, char *why,
-                          size_t why_size)
+/* Whether the pack of digest `sha256` is the one the part must be made
+ * from: its digest is the one its name and the list give, and a core pack
+ * (unpacked into `unpacked`) is of the build its folder is named after. */
+static int check_pack(const mlrc_part_request *r, const expected *e, const char *sha256, const char *unpacked,
+                      const char *relative, char *why, size_t why_size)
 {
-    char relative[MLRC_PATH_SIZE];
-    if (!mlrc_join(relative, r->packs, e->pack))
-        return mlrc_fail(why, why_size, "the pack's name is too long");
-    if (!pack->bytes) {
-        int outside = 0;
-        const int fd = mlrc_open_on_disc(r->disc, relative, &outside, why, why_size);
-        if (fd < 0)
-            return 0;
-        char reason[MLRC_WHY_SIZE];
-        const int ok = mlrc_read_pack(fd, kPackLimit, pack, reason, sizeof reason);
-        close(fd);
-        if (!ok)
-            return mlrc_fail(why, why_size, "the pack \"%s\" cannot be read: %s", relative, reason);
-        mlrc_step("pack read");
-    }
     const char *digits = strrchr(e->pack, '-') + 1;
-    if (strncmp(pack->sha256, digits, 16) != 0 || (e->sha256[0] && strcmp(pack->sha256, e->sha256) != 0))
+    if (strncmp(sha256, digits, 16) != 0 || (e->sha256[0] && strcmp(sha256, e->sha256) != 0))
         return mlrc_fail(why, why_size, "the pack \"%s\" does not hold the bytes its name was made from", relative);
     if (strcmp(r->part, "core") == 0) {
-        char file[4096 + 1], build[17];
-        char reason[MLRC_WHY_SIZE];
-        if (!mlrc_first_file(pack->bytes, pack->size, MLRC_BUILD_FILE, file, 4096, reason, sizeof reason) ||
-            !mlrc_build_of(pack->sha256, file, build))
+        char path[MLRC_PATH_SIZE], build[17];
+        const int fd = mlrc_join(path, unpacked, MLRC_BUILD_FILE) ? open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        size_t size = 0;
+        char *text = fd >= 0 ? mlrc_read_small(fd, 4096, &size) : NULL;
+        if (fd >= 0)
+            close(fd);
+        const int named = text && mlrc_build_of(sha256, text, build);
+        free(text);
+        if (!named)
             return mlrc_fail(why, why_size, "the pack \"%s\" names no build", relative);
         if (strcmp(build, last_name(r->build_folder)) != 0)
             return mlrc_fail(why, why_size, "the pack \"%s\" is not of the build that packs.list names", relative);
     }
-    snprintf(e->sha256, sizeof e->sha256, "%s", pack->sha256);
     return 1;
 }
 
-static int make_from(const mlrc_part_request *r, mlrc_pack_bytes *pack, expected *e, const char *target, int how,
-                     char *why, size_t why_size);
+static int make_from(const mlrc_part_request *r, expected *e, const char *target, int how, char *why,
+                     size_t why_size);
 
 int mlrc_make_part(const mlrc_part_request *r, int how, char *why, size_t why_size)
 {
@@ -193,25 +183,66 @@ int mlrc_make_part(const mlrc_part_request *r, int how, char *why, size_t why_si
         return mlrc_fail(why, why_size, "the cache folder's name is too long");
     if (mlrc_part_is_whole(target, &e.origin, how))
         return MLRC_READY;
-    mlrc_pack_bytes own = {0};
-    mlrc_pack_bytes *pack = r->read ? r->read : &own;
-    const int result = make_from(r, pack, &e, target, how, why, why_size);
-    mlrc_free_pack(&own);
-    return result;
+    struct stat st;
+    const int build_was_there = lstat(r->build_folder, &st) == 0;
+    const int made = make_from(r, &e, target, how, why, why_size);
+    /* A refused pack leaves nothing, not even the folder of the build its
+     * list named. */
+    if (made == MLRC_DISC_REFUSED && !build_was_there)
+        rmdir(r->build_folder);
+    return made;
 }
 
-static int make_from(const mlrc_part_request *r, mlrc_pack_bytes *pack, expected *e, const char *target, int how,
-                     char *why, size_t why_size)
+/* Puts the unpacked part `temp` in place as `target`. */
+static int put_in_place(const mlrc_part_request *r, const expected *e, const char *temp, const char *target,
+                        int how, char *why, size_t why_size)
 {
-    /* Nothing of a pack is written before it is known to be the one. */
-    if (!read_and_check(r, pack, e, why, why_size))
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (rename(temp, target) == 0) {
+            mlrc_step("put in place");
+            return 1;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return mlrc_fail(why, why_size, "the unpacked part cannot be put in place (%s)", strerror(errno));
+        /* Another player was quicker: its part serves. */
+        if (mlrc_part_is_whole(target, &e->origin, how))
+            return 1;
+        /* A damaged part goes out of the way first. */
+        char gone[MLRC_PATH_SIZE];
+        snprintf(gone, sizeof gone, "%s/.%s.gone-XXXXXX", r->build_folder, r->part);
+        if (mkdtemp(gone) && rename(target, gone) == 0)
+            mlrc_remove_tree(gone);
+        else
+            rmdir(gone);
+    }
+    return mlrc_fail(why, why_size, "the unpacked part cannot be put in place");
+}
+
+/* The pack is unpacked into a temporary folder of this maker's own, which
+ * no one takes for a part, digested as it is read; the folder becomes the
+ * part only when the pack proved to be the one, and goes otherwise. */
+static int make_from(const mlrc_part_request *r, expected *e, const char *target, int how, char *why,
+                     size_t why_size)
+{
+    char relative[MLRC_PATH_SIZE];
+    if (!mlrc_join(relative, r->packs, e->pack)) {
+        mlrc_fail(why, why_size, "the pack's name is too long");
         return MLRC_DISC_REFUSED;
-    if (!mlrc_make_folders(r->build_folder, 0))
+    }
+    int outside = 0;
+    const int pack = mlrc_open_on_disc(r->disc, relative, &outside, why, why_size);
+    if (pack < 0)
+        return MLRC_DISC_REFUSED;
+    if (!mlrc_make_folders(r->build_folder, 0)) {
+        close(pack);
         return mlrc_fail(why, why_size, "the folder \"%s\" cannot be made (%s)", r->build_folder, strerror(errno));
+    }
     char temp[MLRC_PATH_SIZE];
     snprintf(temp, sizeof temp, "%s/.%s.tmp-XXXXXX", r->build_folder, r->part);
-    if (!mkdtemp(temp))
+    if (!mkdtemp(temp)) {
+        close(pack);
         return mlrc_fail(why, why_size, "nothing can be written in \"%s\" (%s)", r->build_folder, strerror(errno));
+    }
     chmod(temp, 0755);
     /* Held while the folder is made: a folder whose lock nobody holds is
      * left over from a start that was killed. */
@@ -221,44 +252,33 @@ static int make_from(const mlrc_part_request *r, mlrc_pack_bytes *pack, expected
         flock(lock_fd, LOCK_EX);
     mlrc_step("temporary folder made");
     mlrc_unpacked files = {0};
-    const int unpacked = mlrc_unpack(pack->bytes, pack->size, temp, &files, why, why_size);
-    int ok = unpacked > 0 && mlrc_write_stamp(temp, &e->origin, &files, why, why_size);
-    mlrc_free_unpacked(&files);
-    if (ok) {
-        mlrc_step("stamp written");
-        unlink(lock);
-        ok = 0;
-        for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
-            if (rename(temp, target) == 0) {
-                ok = 1;
-                mlrc_step("put in place");
-                break;
-            }
-            if (errno != EEXIST && errno != ENOTEMPTY) {
-                mlrc_fail(why, why_size, "the unpacked part cannot be put in place (%s)", strerror(errno));
-                break;
-            }
-            /* Another player was quicker: its part serves. */
-            if (mlrc_part_is_whole(target, &e->origin, how)) {
-                ok = 1;
-                break;
-            }
-            /* A damaged part goes out of the way first. */
-            char gone[MLRC_PATH_SIZE];
-            snprintf(gone, sizeof gone, "%s/.%s.gone-XXXXXX", r->build_folder, r->part);
-            if (mkdtemp(gone) && rename(target, gone) == 0)
-                mlrc_remove_tree(gone);
-            else
-                rmdir(gone);
+    char sha256[MLRC_HEX_DIGEST], reason[MLRC_WHY_SIZE];
+    const int unpacked = mlrc_unpack(pack, kPackLimit, temp, &files, sha256, reason, sizeof reason);
+    close(pack);
+    int result = MLRC_NOT_MADE;
+    if (sha256[0] && !check_pack(r, e, sha256, temp, relative, why, why_size)) {
+        /* Not the pack, whatever else is wrong with it. */
+        result = MLRC_DISC_REFUSED;
+    } else if (unpacked < 0) {
+        mlrc_fail(why, why_size, "the pack \"%s\" cannot be unpacked: %s", relative, reason);
+        result = MLRC_DISC_REFUSED;
+    } else if (unpacked == 0) {
+        mlrc_fail(why, why_size, "%s", reason);
+    } else {
+        mlrc_step("pack checked");
+        snprintf(e->sha256, sizeof e->sha256, "%s", sha256);
+        if (mlrc_write_stamp(temp, &e->origin, &files, why, why_size)) {
+            mlrc_step("stamp written");
+            unlink(lock);
+            if (put_in_place(r, e, temp, target, how, why, why_size))
+                result = MLRC_READY;
         }
-        if (!ok && why && !why[0])
-            mlrc_fail(why, why_size, "the unpacked part cannot be put in place");
     }
+    mlrc_free_unpacked(&files);
     if (lock_fd >= 0)
         close(lock_fd);
     struct stat st;
     if (lstat(temp, &st) == 0)
         mlrc_remove_tree(temp);
-    /* An archive that holds what no part may is the disc's fault. */
-    return ok ? MLRC_READY : unpacked < 0 ? MLRC_DISC_REFUSED : MLRC_NOT_MADE;
+    return result;
 }

@@ -5,9 +5,10 @@
  * with this code before it starts the player, and the player makes the
  * media and web parts with the same code when a page first needs them.
  *
- * A pack is trusted for its bytes, never its name: it is read whole and
- * its digest taken before anything is written, and a part is made only
- * from a pack whose digest is the one it must have. The folder of a build
+ * A pack is trusted for its bytes, never its name: it is digested as it
+ * is read and unpacked into a temporary folder of the maker's own, which
+ * becomes the part only when the pack's digest is the one it must have and
+ * is removed otherwise. The folder of a build
  * holds only what that build's own packs unpack to: a build's name is
  * made from the digests of its packs (its core pack and the other two,
  * whose digests the core pack carries in MLRC_BUILD_FILE), so a list that
@@ -61,9 +62,6 @@ typedef struct {
     int disc;                 /* the disc's folder (mlrc_open_disc) */
     const char *packs;        /* the folder of the packs on the disc, relative to it */
     const mlrc_packs *list;   /* what the disc's packs.list names */
-    /* The pack's bytes once read, kept for a second place to make the
-     * part in; freed by the caller with mlrc_free_pack. */
-    mlrc_pack_bytes *read;
 } mlrc_part_request;
 
 /* Whether the part is there and whole, made from the pack it must come

@@ -157,7 +157,6 @@ static int play_from(const start *s, const mlrc_part_request *core, const char *
         if (attempt == 0 && !mlrc_part_ready(core, MLRC_FULL)) {
             fprintf(stderr, "The player's files in \"%s\" are damaged (%s): they are unpacked again.\n", build, how);
             const int made = mlrc_make_part(core, MLRC_FULL, why, sizeof why);
-            mlrc_free_pack(core->read);
             if (made == MLRC_READY)
                 continue;
             if (made == MLRC_DISC_REFUSED) {
@@ -221,7 +220,6 @@ int main(int argc, char **argv)
      * from there. */
     mlrc_place places[4];
     const int count = mlrc_cache_places(places, 4);
-    mlrc_pack_bytes core_pack = {0};
     for (int i = 0; i < count; ++i) {
         const mlrc_place *place = &places[i];
         if (!mlrc_place_runs_programs(place)) {
@@ -229,8 +227,11 @@ int main(int argc, char **argv)
             continue;
         }
         static char build[MLRC_PATH_SIZE + 32];
-        snprintf(build, sizeof build, "%s/%s", place->folder, s.list.build);
-        const mlrc_part_request core = {build, "core", s.disc, kPacks, &s.list, &core_pack};
+        if (snprintf(build, sizeof build, "%s/%s", place->folder, s.list.build) >= (int)sizeof build) {
+            add_reason("the path of \"%s\" is too long", place->folder);
+            continue;
+        }
+        const mlrc_part_request core = {build, "core", s.disc, kPacks, &s.list};
         if (!mlrc_place_is_own(place) || !mlrc_part_ready(&core, MLRC_QUICK)) {
             if (!mlrc_make_place(place, why, sizeof why)) {
                 add_reason("%s", why);
@@ -244,8 +245,6 @@ int main(int argc, char **argv)
                 continue;
             }
         }
-        /* The pack is not kept in memory while the player runs. */
-        mlrc_free_pack(&core_pack);
         mlrc_touch_used(build);
         mlrc_clear_stale(place->folder, s.list.build, kUnusedDays, time(NULL));
         make_room_for_parts(&s, build);

@@ -18,10 +18,7 @@
 #include <unistd.h>
 
 typedef struct {
-    const char *dest;       /* NULL: only the first file is looked at */
-    const char *peek_name;  /* the name the first file must have then */
-    char *peek_out;
-    size_t peek_max, peek_have;
+    const char *dest;
     char why[MLRC_WHY_SIZE];
     int failed;
     int write_fault; /* the failure was in writing, not in the archive */
@@ -141,8 +138,6 @@ static void begin_entry(untar *u)
             break;
         }
     if (zero) {
-        if (!u->dest)
-            return untar_fail(u, "the archive does not begin with \"%s\"", u->peek_name);
         u->ended = 1;
         return;
     }
@@ -170,15 +165,6 @@ static void begin_entry(untar *u)
     unsigned long long size = 0, mode = 0;
     if (!octal(h + 124, 12, &size) || !octal(h + 100, 8, &mode))
         return untar_fail(u, "the header of \"%s\" in the archive is damaged", name);
-    if (!u->dest) {
-        /* Only the first file is wanted, and only by its name. */
-        if ((type != '0' && type != '\0') || strcmp(name, u->peek_name) != 0 || size > u->peek_max)
-            return untar_fail(u, "the archive does not begin with \"%s\"", u->peek_name);
-        u->in_file = 1;
-        u->left = size;
-        u->padding = (512 - size % 512) % 512;
-        return;
-    }
     if (type == '5') {
         size_t n = strlen(name);
         while (n > 1 && name[n - 1] == '/')
@@ -217,11 +203,6 @@ static void begin_entry(untar *u)
 static void end_file(untar *u)
 {
     u->in_file = 0;
-    if (!u->dest) {
-        u->peek_out[u->peek_have] = '\0';
-        u->ended = 1;
-        return;
-    }
     /* The stamp keeps the file's size, the time it last changed and its
      * digest. */
     struct stat st;
@@ -244,11 +225,6 @@ static void end_file(untar *u)
 
 static int take_data(untar *u, const unsigned char *bytes, size_t n)
 {
-    if (!u->dest) {
-        memcpy(u->peek_out + u->peek_have, bytes, n);
-        u->peek_have += n;
-        return 1;
-    }
     mlrc_sha256_update(&u->digest, bytes, n);
     if (!mlrc_write_all(u->fd, bytes, n)) {
         write_fail(u, "\"%s\" cannot be written (%s)", u->name, strerror(errno));
@@ -300,79 +276,110 @@ static void untar_feed(untar *u, const unsigned char *bytes, size_t n)
     }
 }
 
-/* Decompresses the pack into the archive reader: all of it when files are
- * written, up to the end of the first file when only that is wanted. */
-static void run(untar *u, const void *pack, size_t size)
+/* Reads the pack from `fd` to its end, each piece digested as it is read
+ * and decompressed into the archive reader, so that the bytes digested are
+ * the bytes unpacked. After a fault in the archive the rest is still read
+ * for the digest (a pack that is not the one says so rather than how it is
+ * damaged); after a fault in writing it is not. */
+static void run(untar *u, int fd, size_t limit, mlrc_sha256 *digest, int *read_whole)
 {
+    *read_whole = 0;
     ZSTD_DCtx *stream = ZSTD_createDCtx();
-    const size_t out_size = ZSTD_DStreamOutSize();
-    unsigned char *out = malloc(out_size);
-    if (!stream || !out) {
+    const size_t in_size = ZSTD_DStreamInSize(), out_size = ZSTD_DStreamOutSize();
+    unsigned char *in = malloc(in_size), *out = malloc(out_size);
+    if (!stream || !in || !out) {
         write_fail(u, "there is not enough memory");
-    } else {
-        ZSTD_inBuffer input = {pack, size, 0};
-        size_t last = 1;
-        int flushed = 0;
-        while (!u->failed && !(u->ended && !u->dest)) {
-            ZSTD_outBuffer output = {out, out_size, 0};
-            last = ZSTD_decompressStream(stream, &output, &input);
-            if (ZSTD_isError(last)) {
-                untar_fail(u, "the pack is damaged (%s)", ZSTD_getErrorName(last));
-                break;
-            }
-            untar_feed(u, out, output.pos);
-            /* All read and nothing more to give. */
-            flushed = input.pos == input.size && output.pos < output.size;
-            if (flushed)
-                break;
-        }
-        if (!u->failed && !(u->ended && !u->dest)) {
-            if (last != 0)
-                untar_fail(u, "the pack ends before its end (it is cut off)");
-            else if (!u->ended)
-                untar_fail(u, "the archive in the pack ends before its end (it is cut off)");
-        }
+        goto done;
     }
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ZSTD_inBuffer input = {in, 0, 0};
+    unsigned long long total = 0, unpacked = 0;
+    size_t last = 1;
+    int eof = 0;
+    for (;;) {
+        if (input.pos == input.size && !eof) {
+            const ssize_t n = read(fd, in, in_size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                untar_fail(u, "the pack cannot be read (%s)", strerror(errno));
+                goto done;
+            }
+            if (n == 0)
+                eof = 1;
+            total += (unsigned long long)n;
+            if (total > limit) {
+                untar_fail(u, "the pack is larger than any pack is");
+                goto done;
+            }
+            mlrc_sha256_update(digest, in, (size_t)n);
+            input.size = (size_t)n;
+            input.pos = 0;
+        }
+        if (u->failed || u->ended) {
+            /* Only read on, for the digest: what follows the archive's end
+             * is not unpacked. */
+            if (u->write_fault)
+                goto done;
+            input.pos = input.size;
+            if (eof)
+                break;
+            continue;
+        }
+        ZSTD_outBuffer output = {out, out_size, 0};
+        last = ZSTD_decompressStream(stream, &output, &input);
+        if (ZSTD_isError(last)) {
+            untar_fail(u, "the pack is damaged (%s)", ZSTD_getErrorName(last));
+            continue;
+        }
+        unpacked += output.pos;
+        if (unpacked > limit) {
+            untar_fail(u, "the pack unpacks to more than any part holds");
+            continue;
+        }
+        untar_feed(u, out, output.pos);
+        /* All read and nothing more to give. */
+        if (eof && input.pos == input.size && output.pos < output.size)
+            break;
+    }
+    *read_whole = 1;
+    if (!u->failed && !u->ended) {
+        if (last != 0)
+            untar_fail(u, "the pack ends before its end (it is cut off)");
+        else
+            untar_fail(u, "the archive in the pack ends before its end (it is cut off)");
+    }
+done:
     if (u->fd >= 0) {
         close(u->fd);
         u->fd = -1;
     }
     ZSTD_freeDCtx(stream);
+    free(in);
     free(out);
 }
 
-int mlrc_unpack(const void *pack, size_t size, const char *dest, mlrc_unpacked *files, char *why, size_t why_size)
+int mlrc_unpack(int fd, size_t limit, const char *dest, mlrc_unpacked *files, char sha256[MLRC_HEX_DIGEST],
+                char *why, size_t why_size)
 {
+    sha256[0] = '\0';
     untar *u = calloc(1, sizeof *u);
     if (!u)
         return mlrc_fail(why, why_size, "there is not enough memory");
     u->dest = dest;
     u->fd = -1;
     u->files = files;
-    run(u, pack, size);
+    mlrc_sha256 digest;
+    mlrc_sha256_init(&digest);
+    int read_whole = 0;
+    run(u, fd, limit, &digest, &read_whole);
+    if (read_whole)
+        mlrc_sha256_final_hex(&digest, sha256);
     const int ok = u->failed ? (u->write_fault ? 0 : -1) : 1;
     if (ok > 0)
         mlrc_step("every file written");
     else
         mlrc_fail(why, why_size, "%s", u->why);
-    free(u);
-    return ok;
-}
-
-int mlrc_first_file(const void *pack, size_t size, const char *name, char *out, size_t max, char *why,
-                    size_t why_size)
-{
-    untar *u = calloc(1, sizeof *u);
-    if (!u)
-        return mlrc_fail(why, why_size, "there is not enough memory");
-    u->fd = -1;
-    u->peek_name = name;
-    u->peek_out = out;
-    u->peek_max = max;
-    run(u, pack, size);
-    const int ok = !u->failed && u->ended;
-    if (!ok)
-        mlrc_fail(why, why_size, "%s", u->failed ? u->why : "the archive in the pack is empty");
     free(u);
     return ok;
 }

@@ -6,6 +6,8 @@
  * pack. */
 #include <stddef.h>
 
+#include "Digest.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -18,19 +20,18 @@ typedef struct {
     int count;
 } mlrc_unpacked;
 
-/* Unpacks the pack's bytes into the folder `dest`, which exists and is
- * empty, and lists what it wrote in `files` (freed by the caller with
- * mlrc_free_unpacked, also on failure). 1 when done; 0 when a file could
- * not be written; -1 when the pack or its archive is damaged or holds
- * what no part may. */
-int mlrc_unpack(const void *pack, size_t size, const char *dest, mlrc_unpacked *files, char *why, size_t why_size);
+/* Unpacks the pack read from `fd` into the folder `dest`, which exists
+ * and is empty, and lists what it wrote in `files` (freed by the caller
+ * with mlrc_free_unpacked, also on failure). The pack is read to its end
+ * and its SHA-256 digest written into `sha256` (empty when it could not be
+ * read whole): what was unpacked is the pack of that digest, and the
+ * caller puts the folder in place only when it is the digest the pack must
+ * have. Neither the pack nor what it unpacks to may exceed `limit` bytes.
+ * 1 when done; 0 when a file could not be written; -1 when the pack cannot
+ * be read, or it or its archive is damaged or holds what no part may. */
+int mlrc_unpack(int fd, size_t limit, const char *dest, mlrc_unpacked *files, char sha256[MLRC_HEX_DIGEST],
+                char *why, size_t why_size);
 void mlrc_free_unpacked(mlrc_unpacked *files);
-
-/* The bytes of the archive's first entry, when that is a file named
- * `name` of at most `max` bytes, into `out` (which holds `max` + 1 bytes:
- * a NUL follows them); nothing is written anywhere. */
-int mlrc_first_file(const void *pack, size_t size, const char *name, char *out, size_t max, char *why,
-                    size_t why_size);
 
 /* Whether `name` stays inside a part: relative, of plain components, none
  * of them empty, "." or "..", and none of the part's own files. */

@@ -124,9 +124,9 @@ struct Disc {
             *why = QString::fromLocal8Bit(text);
         return ok;
     }
-    mlrc_part_request request(const char *p, const QByteArray &buildFolder, mlrc_pack_bytes *read = nullptr) const
+    mlrc_part_request request(const char *p, const QByteArray &buildFolder) const
     {
-        return {buildFolder.constData(), p, fd, "AutoRunRuntime", &list, read};
+        return {buildFolder.constData(), p, fd, "AutoRunRuntime", &list};
     }
     int make(const char *p = "core", QString *why = nullptr, int how = MLRC_QUICK) const
     {
@@ -230,7 +230,7 @@ TEST(RuntimeCache, HostileOrDamagedArchivesAreRefusedAndLeaveNothing)
         {"pack cut off", compress(good).left(compress(good).size() / 2), "cut off"},
         {"pack corrupt", corrupt, "damaged"},
         {"frame checksum", badChecksumOnly, "damaged"},
-        {"empty pack", QByteArray(), "size"},
+        {"empty pack", QByteArray(), "cut off"},
         {"not a pack", QByteArray("plain text, no zstd frame"), "damaged"},
     };
     for (const auto &t : cases) {
@@ -252,8 +252,9 @@ TEST(RuntimeCache, HostileOrDamagedArchivesAreRefusedAndLeaveNothing)
 
 // A pack whose bytes are not those its name (and the list's digest) were
 // made from, a list that names a build with packs of its own, and a part
-// that is not the build's are refused before anything is written; the
-// disc's genuine packs then make the parts in the same cache.
+// that is not the build's are refused, and nothing of them stays in the
+// cache (not even the folder of the build the list named); the disc's
+// genuine packs then make the parts in the same cache.
 TEST(RuntimeCache, APackIsTrustedForItsBytesNeverItsName)
 {
     const Build other(entry("player", "#!/bin/sh\necho planted\n", '0', {}, 0755), goodMedia());
