@@ -35,6 +35,7 @@
 
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -671,7 +672,8 @@ TEST(Starter, UnderAnotherNameItEndsHavingWrittenNothing)
 }
 
 // Whether the process holds a socket: the starter holds its end of the
-// player's until the player tells it that its first window is shown.
+// player's until the player tells it that its first window is shown (it
+// is started holding nothing of this test's process, see below).
 bool holdsSocket(qint64 pid)
 {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
@@ -712,6 +714,12 @@ TEST(Starter, ThePlayerRunsAsTheStartersChildAndEndsWithIt)
         env.insert(QStringLiteral("MENULOOM_TEST_STARTER_NO_BOX"), QStringLiteral("1"));
         QProcess p;
         p.setProcessEnvironment(env);
+        // The starter takes over no file of this process (the sockets that
+        // earlier tests' libraries left open and may close meanwhile).
+        p.setChildProcessModifier([] {
+            for (int fd = 3; fd < 4096; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        });
         p.start(QDir(cd).filePath(QStringLiteral("autorun.exe")), {});
         ASSERT_TRUE(p.waitForStarted());
         const qint64 starter = p.processId();
