@@ -306,10 +306,13 @@ QByteArray listOf(const QString &packs, const QStringList &parts)
         die(QStringLiteral("no %1: build the menuloom_runtime target").arg(list.fileName()));
     QByteArray out;
     for (const QByteArray &line : list.readAll().split('\n')) {
-        const QString key = QString::fromUtf8(line.split(' ').value(0));
+        const QList<QByteArray> words = line.split(' ');
+        const QString key = QString::fromUtf8(words.value(0));
         if (line.isEmpty())
             continue;
-        if (key == QStringLiteral("menuloom-packs") || key == QStringLiteral("build") || parts.contains(key))
+        // A save writes the digest of each pack it names, as "sha256 <part> <digest>".
+        if (key == QStringLiteral("menuloom-packs") || key == QStringLiteral("build") || parts.contains(key) ||
+            (key == QStringLiteral("sha256") && parts.contains(QString::fromUtf8(words.value(1)))))
             out += line + '\n';
     }
     return out;

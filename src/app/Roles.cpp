@@ -2,6 +2,7 @@
 
 #include "app/ProcessHooks.h"
 #include "app/RuntimeFolder.h"
+#include "app/StarterNotice.h"
 #include "app/Unplayable.h"
 
 #include "designer/document/DesignerContext.h"
@@ -121,6 +122,8 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     if (loaded)
         unplayable = pagelessReason();
     if (!unplayable.isEmpty()) {
+        // The player came up: what ends it now is the disc's project.
+        tellStarterShown();
         seams::messageBoxes().show(unplayable, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok);
         delete mainWindow.data();
         return 1;
@@ -211,6 +214,7 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     initBuiltInSounds();
     installFontSubstitutes();
     if (plan.role == AppRole::Player) {
+        tellStarterAtFirstWindow();
         // The project's title becomes the application's once it is read.
         setUpApplicationIdentity(QStringLiteral("AutoRun"), QString());
         return runPlayer(plan, app);

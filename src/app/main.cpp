@@ -3,11 +3,13 @@
 // is touched.
 #include "app/MainStack.h"
 #include "app/Roles.h"
+#include "app/StarterNotice.h"
 
 #include <cstdlib>
 
 int main(int argc, char **argv)
 {
+    takeStarterSocket();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

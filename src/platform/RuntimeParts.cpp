@@ -12,10 +12,13 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // The variables the starter sets for the player alone.
-constexpr const char *kStarterVariables[] = {"MENULOOM_STARTED_AS", "MENULOOM_RUNTIME", "MENULOOM_RUNTIME_PACKS"};
+constexpr const char *kStarterVariables[] = {"MENULOOM_STARTED_AS", "MENULOOM_RUNTIME", "MENULOOM_RUNTIME_PACKS",
+                                             "MENULOOM_STARTER_FD"};
 
 struct Saved {
     std::mutex lock;
@@ -48,19 +51,37 @@ std::pair<bool, QString> makePart(RuntimePart part)
         return {true, {}};
     const char *name = part == RuntimePart::Media ? "media" : "web";
     const QString packs = qEnvironmentVariable("MENULOOM_RUNTIME_PACKS");
-    const QByteArray list = QFile::encodeName(QDir(packs).filePath(QStringLiteral("packs.list")));
-    mlrc_packs named;
+    if (!QDir::isAbsolutePath(packs))
+        return {false, QStringLiteral("the disc's packs are not named")};
+    // The packs are found on the disc as the starter found them: beneath
+    // the disc's folder, by no link that leads out of it.
+    const QFileInfo folder(QDir::cleanPath(packs));
     char why[MLRC_WHY_SIZE] = {};
-    if (packs.isEmpty() || !mlrc_read_packs_list(list.constData(), &named, why, sizeof why))
-        return {false, packs.isEmpty() ? QStringLiteral("the disc's packs are not named")
-                                       : QString::fromLocal8Bit(why)};
-    const char *pack = mlrc_pack_of(&named, name);
-    if (!pack)
-        return {false, part == RuntimePart::Media ? QStringLiteral("the disc carries no media part of the player")
-                                                  : QStringLiteral("the disc carries no web part of the player")};
-    const QByteArray packPath = QFile::encodeName(QDir(packs).filePath(QString::fromLatin1(pack)));
-    if (!mlrc_ensure_part(QFile::encodeName(runtime).constData(), name, packPath.constData(), why, sizeof why))
+    const int disc = mlrc_open_disc(QFile::encodeName(folder.path()).constData(), why, sizeof why);
+    if (disc < 0)
         return {false, QString::fromLocal8Bit(why)};
+    const QByteArray relative = QFile::encodeName(folder.fileName());
+    mlrc_packs list;
+    int refused = 0;
+    std::pair<bool, QString> answer{true, {}};
+    if (!mlrc_read_list_on_disc(disc, relative.constData(), &list, &refused, why, sizeof why)) {
+        answer = {false, refused ? QStringLiteral("the disc is damaged (%1)").arg(QString::fromLocal8Bit(why))
+                                 : QString::fromLocal8Bit(why)};
+    } else if (!mlrc_pack_of(&list, name)) {
+        answer = {false, part == RuntimePart::Media ? QStringLiteral("the disc carries no media part of the player")
+                                                    : QStringLiteral("the disc carries no web part of the player")};
+    } else {
+        const QByteArray build = QFile::encodeName(runtime);
+        const mlrc_part_request request{build.constData(), name, disc, relative.constData(), &list};
+        const int made = mlrc_make_part(&request, MLRC_QUICK, why, sizeof why);
+        if (made == MLRC_DISC_REFUSED)
+            answer = {false, QStringLiteral("the disc is damaged (%1)").arg(QString::fromLocal8Bit(why))};
+        else if (made != MLRC_READY)
+            answer = {false, QString::fromLocal8Bit(why)};
+    }
+    ::close(disc);
+    if (!answer.first)
+        return answer;
     // Qt looks for the part's plugins from now on.
     const QString plugins = QDir(runtime).filePath(QString::fromLatin1(name) + QStringLiteral("/plugins"));
     if (QFileInfo(plugins).isDir())

@@ -1,15 +1,17 @@
-/* The starter: the "autorun.exe" of a disc. It reads the list of the
- * player's packs beside itself (AutoRunRuntime/packs.list), makes the core
- * part of the runtime in the user's cache from the core pack when it is
- * not there and whole, and executes the player from there, telling it
- * where it was started from, where its runtime is and where the disc's
- * packs are. On a second start it reads nothing of the disc but the list.
- * Where nothing can be written it says why in a small window (the X
- * library is opened if the machine has it) and on its error output. */
+/* The starter: the "autorun.exe" of a disc. It judges its own name first,
+ * as the player does; reads the list of the player's packs beside itself
+ * (AutoRunRuntime/packs.list); makes the core part of the runtime in the
+ * user's cache from the core pack when it is not there and whole; and
+ * starts the player from there, telling it where it was started from,
+ * where its runtime is and where the disc's packs are, and watching it
+ * until its first window. On a second start it reads nothing of the disc
+ * but the list. Whatever keeps the menu from being shown is said in a
+ * small window (StarterBox.c) and on the error output. */
 #define _GNU_SOURCE
+#include "PlayerWatch.h"
 #include "RuntimeCache.h"
+#include "StarterBox.h"
 
-#include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
 #include <signal.h>
@@ -17,7 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
+#include <strings.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,6 +30,9 @@ __attribute__((used, section(".note.menuloom"), aligned(4))) static const struct
     char name[12];
     char desc[28];
 } kStarterNote = {12, 28, 1, "Menuloom-AR", "MENULOOM-AUTORUN-STARTER-1"};
+
+/* The disc's folder of packs, beside the starter. */
+static const char kPacks[] = "AutoRunRuntime";
 
 /* Build folders unused for this long are cleared. */
 enum { kUnusedDays = 30 };
@@ -46,128 +51,6 @@ static void test_step(const char *name)
 }
 #endif
 
-/* ---- The box ---- */
-
-typedef struct _XDisplay Display;
-typedef unsigned long XID;
-typedef struct {
-    int type;
-    unsigned long serial;
-    int send_event;
-    Display *display;
-    XID window;
-    char rest[160];
-} AnyEvent;
-
-static void draw_box(Display *d, XID w, void *gc, const char *lines[], int count, int width, int height,
-                     void *draw_string, void *draw_rect, void *clear)
-{
-    ((int (*)(Display *, XID))clear)(d, w);
-    for (int i = 0; i < count; ++i)
-        ((int (*)(Display *, XID, void *, int, int, const char *, int))draw_string)(
-            d, w, gc, 16, 28 + i * 16, lines[i], (int)strlen(lines[i]));
-    const int bx = width / 2 - 40, by = height - 44;
-    ((int (*)(Display *, XID, void *, int, int, unsigned, unsigned))draw_rect)(d, w, gc, bx, by, 80, 28);
-    ((int (*)(Display *, XID, void *, int, int, const char *, int))draw_string)(d, w, gc, bx + 33, by + 18, "OK", 2);
-}
-
-/* The message in a window with an OK button, until it is closed. */
-static void show_box(const char *message)
-{
-#ifdef MENULOOM_STARTER_TEST_HOOKS
-    if (getenv("MENULOOM_TEST_STARTER_NO_BOX"))
-        return;
-#endif
-    void *x = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!x)
-        return;
-#define X(name) void *name = dlsym(x, #name)
-    X(XOpenDisplay);
-    X(XDefaultScreen);
-    X(XRootWindow);
-    X(XBlackPixel);
-    X(XWhitePixel);
-    X(XCreateSimpleWindow);
-    X(XStoreName);
-    X(XSelectInput);
-    X(XMapWindow);
-    X(XNextEvent);
-    X(XDrawString);
-    X(XDrawRectangle);
-    X(XDefaultGC);
-    X(XInternAtom);
-    X(XSetWMProtocols);
-    X(XClearWindow);
-    X(XCloseDisplay);
-#undef X
-    if (!XOpenDisplay || !XDefaultScreen || !XRootWindow || !XBlackPixel || !XWhitePixel || !XCreateSimpleWindow ||
-        !XStoreName || !XSelectInput || !XMapWindow || !XNextEvent || !XDrawString || !XDrawRectangle ||
-        !XDefaultGC || !XInternAtom || !XSetWMProtocols || !XClearWindow || !XCloseDisplay)
-        return;
-    Display *d = ((Display * (*)(const char *)) XOpenDisplay)(NULL);
-    if (!d)
-        return;
-    /* The message in lines of at most 64 characters, broken at spaces. */
-    static char text[4096];
-    snprintf(text, sizeof text, "%s", message);
-    const char *lines[40];
-    int count = 0;
-    char *p = text;
-    while (*p && count < 40) {
-        lines[count++] = p;
-        size_t n = strlen(p);
-        if (n <= 64)
-            break;
-        char *cut = p + 64;
-        while (cut > p && *cut != ' ')
-            --cut;
-        if (cut == p)
-            cut = p + 64;
-        *cut = '\0';
-        p = cut + 1;
-    }
-    const int width = 440, height = 28 + count * 16 + 60;
-    const int screen = ((int (*)(Display *))XDefaultScreen)(d);
-    const XID root = ((XID(*)(Display *, int))XRootWindow)(d, screen);
-    const unsigned long black = ((unsigned long (*)(Display *, int))XBlackPixel)(d, screen);
-    const unsigned long white = ((unsigned long (*)(Display *, int))XWhitePixel)(d, screen);
-    const XID w = ((XID(*)(Display *, XID, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long))
-                       XCreateSimpleWindow)(d, root, 200, 200, width, height, 1, black, white);
-    ((int (*)(Display *, XID, const char *))XStoreName)(d, w, "Error");
-    /* Exposure, key press and button press. */
-    ((int (*)(Display *, XID, long))XSelectInput)(d, w, (1L << 15) | (1L << 0) | (1L << 2));
-    XID close_atom = ((XID(*)(Display *, const char *, int))XInternAtom)(d, "WM_DELETE_WINDOW", 0);
-    ((int (*)(Display *, XID, XID *, int))XSetWMProtocols)(d, w, &close_atom, 1);
-    ((int (*)(Display *, XID))XMapWindow)(d, w);
-    void *gc = ((void *(*)(Display *, int))XDefaultGC)(d, screen);
-    for (;;) {
-        AnyEvent e;
-        ((int (*)(Display *, AnyEvent *))XNextEvent)(d, &e);
-        if (e.type == 12 /* Expose */) {
-            draw_box(d, w, gc, lines, count, width, height, XDrawString, XDrawRectangle, XClearWindow);
-        } else if (e.type == 2 /* KeyPress */) {
-            break;
-        } else if (e.type == 4 /* ButtonPress */) {
-            /* x and y follow root, subwindow and time in the button event. */
-            struct {
-                int type;
-                unsigned long serial;
-                int send_event;
-                Display *display;
-                XID window, root, subwindow;
-                unsigned long time;
-                int x, y;
-            } *b = (void *)&e;
-            const int bx = width / 2 - 40, by = height - 44;
-            if (b->x >= bx && b->x <= bx + 80 && b->y >= by && b->y <= by + 28)
-                break;
-        } else if (e.type == 33 /* ClientMessage */) {
-            break;
-        }
-    }
-    ((int (*)(Display *))XCloseDisplay)(d);
-}
-
 static int refuse(const char *format, ...) __attribute__((format(printf, 1, 2)));
 static int refuse(const char *format, ...)
 {
@@ -177,91 +60,200 @@ static int refuse(const char *format, ...)
     vsnprintf(message, sizeof message, format, args);
     va_end(args);
     fprintf(stderr, "%s\n", message);
-    show_box(message);
+    starter_show_box(message);
     return 1;
+}
+
+/* Whether the last component of `path` is the player's name,
+ * "autorun.exe" in any case, as the player itself judges its name. */
+static int named_as_player(const char *path)
+{
+    if (!path)
+        return 0;
+    const char *slash = strrchr(path, '/');
+    return strcasecmp(slash ? slash + 1 : path, "autorun.exe") == 0;
+}
+
+/* The reasons why the places of the cache did not serve, one after the
+ * other. */
+static char g_reasons[4096];
+static void add_reason(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void add_reason(const char *format, ...)
+{
+    const size_t used = strlen(g_reasons);
+    if (used + 3 >= sizeof g_reasons)
+        return;
+    if (used)
+        strcat(g_reasons, "; ");
+    va_list args;
+    va_start(args, format);
+    vsnprintf(g_reasons + strlen(g_reasons), sizeof g_reasons - strlen(g_reasons), format, args);
+    va_end(args);
+}
+
+/* Everything the player is started with. */
+typedef struct {
+    const char *self;        /* the starter's own file */
+    char packs[PATH_MAX + 32]; /* the disc's folder of packs */
+    char **argv;
+    mlrc_packs list;
+    int disc;
+} start;
+
+/* The player's search path names the lib folders of the media and web
+ * parts, which it unpacks later; the dynamic loader never looks again in
+ * a folder that was missing when it first looked there, so each part the
+ * disc carries has one in its place until it is made. */
+static void make_room_for_parts(const start *s, const char *build)
+{
+    for (int i = 0; i < 2; ++i) {
+        const char *part = i == 0 ? "media" : "web";
+        char folder[MLRC_PATH_SIZE + 64];
+        snprintf(folder, sizeof folder, "%s/%s/lib", build, part);
+        if (mlrc_pack_of(&s->list, part))
+            mlrc_make_folders(folder, 0);
+    }
+}
+
+static player_run run_player(const start *s, const char *build)
+{
+    static char player[MLRC_PATH_SIZE + 64];
+    snprintf(player, sizeof player, "%s/core/player", build);
+    setenv("MENULOOM_STARTED_AS", s->self, 1);
+    setenv("MENULOOM_RUNTIME", build, 1);
+    setenv("MENULOOM_RUNTIME_PACKS", s->packs, 1);
+    /* The player takes its role from the name it is started under. */
+    s->argv[0] = (char *)s->self;
+    return start_player(player, s->argv);
+}
+
+/* What became of a player started from a place. */
+enum { PLAYED, NEXT_PLACE, REFUSED };
+
+/* Starts the player from the core part in `build`. A player that fails
+ * before its first window has its part checked by the digests its stamp
+ * keeps: a part that lost its bytes is made again, once, and the player
+ * started again; otherwise the failure is said. */
+static int play_from(const start *s, const mlrc_part_request *core, const char *build, int *code)
+{
+    for (int attempt = 0;; ++attempt) {
+        player_run run = run_player(s, build);
+        if (run.outcome == PLAYER_SHOWN)
+            follow_player(&run);
+        if (run.outcome == PLAYER_ENDED)
+            end_as(run.status);
+        if (run.outcome == PLAYER_NOT_STARTED) {
+            if (run.error == EACCES || run.error == EPERM) {
+                add_reason("programs cannot be run from \"%s\" (%s)", build, strerror(run.error));
+                return NEXT_PLACE;
+            }
+            *code = refuse("The menu cannot be shown: the player \"%s/core/player\" cannot be started (%s).", build,
+                           strerror(run.error));
+            return REFUSED;
+        }
+        char how[256];
+        describe_end(run.status, how, sizeof how);
+        char why[MLRC_WHY_SIZE] = "";
+        if (attempt == 0 && !mlrc_part_ready(core, MLRC_FULL)) {
+            fprintf(stderr, "The player's files in \"%s\" are damaged (%s): they are unpacked again.\n", build, how);
+            const int made = mlrc_make_part(core, MLRC_FULL, why, sizeof why);
+            if (made == MLRC_READY)
+                continue;
+            if (made == MLRC_DISC_REFUSED) {
+                *code = refuse("The menu cannot be shown: the disc is damaged (%s). Publish the project again.", why);
+                return REFUSED;
+            }
+            *code = refuse("The menu cannot be shown: the player's files in \"%s\" are damaged and cannot be "
+                           "unpacked again (%s).",
+                           build, why);
+            return REFUSED;
+        }
+        *code = refuse("The menu cannot be shown: the player ended before it showed its window (%s).", how);
+        return REFUSED;
+    }
 }
 
 int main(int argc, char **argv)
 {
     (void)argc;
     (void)kStarterNote;
+    /* Under any other name it ends, having written nothing. */
+    if (!named_as_player(argv[0]))
+        return 0;
 #ifdef MENULOOM_STARTER_TEST_HOOKS
     if (getenv("MENULOOM_TEST_STARTER_STEP")) {
         g_kill_at = atoi(getenv("MENULOOM_TEST_STARTER_STEP"));
         mlrc_set_step_hook(test_step);
     }
 #endif
+    /* The disc: the folder of the starter's own file, which the player
+     * reads as its own too, so it must bear the player's name as well. */
     static char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return refuse("The menu cannot be shown: the starter cannot find where it lies (%s).", strerror(errno));
     self[n] = '\0';
-    static char disc[PATH_MAX], packs_folder[PATH_MAX + 32], list[PATH_MAX + 64];
+    if (!named_as_player(self))
+        return 0;
+    static start s;
+    s.self = self;
+    s.argv = argv;
+    static char disc[PATH_MAX];
     snprintf(disc, sizeof disc, "%s", self);
     *strrchr(disc, '/') = '\0';
-    snprintf(packs_folder, sizeof packs_folder, "%s/AutoRunRuntime", disc);
-    snprintf(list, sizeof list, "%s/packs.list", packs_folder);
-
-    mlrc_packs packs;
+    snprintf(s.packs, sizeof s.packs, "%s/%s", disc[0] ? disc : "", kPacks);
     char why[MLRC_WHY_SIZE];
-    if (!mlrc_read_packs_list(list, &packs, why, sizeof why))
+    s.disc = mlrc_open_disc(disc[0] ? disc : "/", why, sizeof why);
+    if (s.disc < 0)
+        return refuse("The menu cannot be shown: %s.", why);
+
+    /* The list of the packs, found on the disc. */
+    int refused = 0;
+    if (!mlrc_read_list_on_disc(s.disc, kPacks, &s.list, &refused, why, sizeof why)) {
+        if (refused)
+            return refuse("The menu cannot be shown: the disc is damaged (%s). Publish the project again.", why);
         return refuse("The menu cannot be shown: %s. Publish the project again.", why);
-    static char core_pack[PATH_MAX + 128];
-    snprintf(core_pack, sizeof core_pack, "%s/%s", packs_folder, packs.core);
+    }
 
-    static char candidates[4][MLRC_PATH_SIZE];
-    const int count = mlrc_cache_candidates(candidates, 4);
-    static char build[MLRC_PATH_SIZE + 32], core[MLRC_PATH_SIZE + 64];
-    int chosen = -1;
-    /* A whole core part in any of the folders serves, even where nothing
-     * can be written any more. */
-    for (int i = 0; i < count && chosen < 0; ++i) {
-        snprintf(build, sizeof build, "%s/%s", candidates[i], packs.build);
-        snprintf(core, sizeof core, "%s/core", build);
-        if (mlrc_part_is_whole(core, packs.core))
-            chosen = i;
-    }
-    static char reasons[4096];
-    for (int i = 0; i < count && chosen < 0; ++i) {
-        snprintf(build, sizeof build, "%s/%s", candidates[i], packs.build);
-        if (mlrc_ensure_part(build, "core", core_pack, why, sizeof why)) {
-            chosen = i;
-            break;
+    /* The core part, in the first place of the cache that holds it whole
+     * or can take it, and from which programs may run; the player started
+     * from there. */
+    mlrc_place places[4];
+    const int count = mlrc_cache_places(places, 4);
+    for (int i = 0; i < count; ++i) {
+        const mlrc_place *place = &places[i];
+        if (!mlrc_place_runs_programs(place)) {
+            add_reason("programs may not be run from \"%s\" (its file system is mounted noexec)", place->folder);
+            continue;
         }
-        const size_t used = strlen(reasons);
-        snprintf(reasons + used, sizeof reasons - used, "%s%s", used ? "; " : "", why);
-    }
-    if (chosen < 0) {
-        if (count == 0)
-            snprintf(reasons, sizeof reasons, "there is neither a home folder nor a temporary folder to write in");
-        return refuse("The menu cannot be shown: the player's files cannot be unpacked on this computer (%s).",
-                      reasons);
-    }
-    snprintf(build, sizeof build, "%s/%s", candidates[chosen], packs.build);
-    mlrc_touch_used(build);
-    mlrc_clear_stale(candidates[chosen], packs.build, kUnusedDays, time(NULL));
-
-    /* The player's search path names the lib folders of the media and web
-     * parts, which it unpacks later; the dynamic loader never looks again
-     * in a folder that was missing when it first looked there, so each
-     * part not made yet has an empty one in its place until then. */
-    for (int i = 0; i < 2; ++i) {
-        const char *part = i == 0 ? "media" : "web";
-        const char *pack = mlrc_pack_of(&packs, part);
-        static char folder[MLRC_PATH_SIZE + 64];
-        snprintf(folder, sizeof folder, "%s/%s", build, part);
-        if (pack && !mlrc_part_is_whole(folder, pack)) {
-            snprintf(folder, sizeof folder, "%s/%s/lib", build, part);
-            mlrc_make_folders(folder, 0);
+        static char build[MLRC_PATH_SIZE + 32];
+        if (snprintf(build, sizeof build, "%s/%s", place->folder, s.list.build) >= (int)sizeof build) {
+            add_reason("the path of \"%s\" is too long", place->folder);
+            continue;
         }
+        const mlrc_part_request core = {build, "core", s.disc, kPacks, &s.list};
+        if (!mlrc_place_is_own(place) || !mlrc_part_ready(&core, MLRC_QUICK)) {
+            if (!mlrc_make_place(place, why, sizeof why)) {
+                add_reason("%s", why);
+                continue;
+            }
+            const int made = mlrc_make_part(&core, MLRC_QUICK, why, sizeof why);
+            if (made == MLRC_DISC_REFUSED)
+                return refuse("The menu cannot be shown: the disc is damaged (%s). Publish the project again.", why);
+            if (made != MLRC_READY) {
+                add_reason("%s", why);
+                continue;
+            }
+        }
+        mlrc_touch_used(build);
+        mlrc_clear_stale(place->folder, s.list.build, kUnusedDays, time(NULL));
+        make_room_for_parts(&s, build);
+        int code = 1;
+        if (play_from(&s, &core, build, &code) == REFUSED)
+            return code;
     }
-    static char player[MLRC_PATH_SIZE + 64];
-    snprintf(player, sizeof player, "%s/core/player", build);
-    setenv("MENULOOM_STARTED_AS", self, 1);
-    setenv("MENULOOM_RUNTIME", build, 1);
-    setenv("MENULOOM_RUNTIME_PACKS", packs_folder, 1);
-    /* The player takes its role from the name it is started under. */
-    argv[0] = self;
-    execv(player, argv);
-    return refuse("The menu cannot be shown: the player \"%s\" cannot be started (%s).", player, strerror(errno));
+    if (count == 0)
+        add_reason("there is neither a home folder nor a temporary folder to write in");
+    return refuse("The menu cannot be shown: the player's files cannot be unpacked on this computer (%s).",
+                  g_reasons);
 }

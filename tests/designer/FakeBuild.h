@@ -28,9 +28,14 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+inline QString sha256(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 inline QString hex16(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+    return sha256(bytes).left(16);
 }
 
 inline constexpr auto kProgram = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -68,6 +73,8 @@ struct FakeBuild {
             writeFile(path("AutoRunPacks/" + file(part)), packs[part]);
             list += QByteArray(part) + ' ' + file(part).toLatin1() + '\n';
         }
+        for (const char *part : {"core", "media", "web"})
+            list += "sha256 " + QByteArray(part) + ' ' + fakebuild::sha256(packs[part]).toLatin1() + '\n';
         writeFile(path("AutoRunPacks/packs.list"), list);
     }
     QString path(const QString &inside = {}) const
@@ -82,6 +89,8 @@ struct FakeBuild {
         QByteArray list = "menuloom-packs 1\nbuild " + build.toLatin1() + '\n';
         for (const QString &part : parts)
             list += part.toLatin1() + ' ' + file(part).toLatin1() + '\n';
+        for (const QString &part : parts)
+            list += "sha256 " + part.toLatin1() + ' ' + fakebuild::sha256(packs[part]).toLatin1() + '\n';
         return list;
     }
     // What a disc of `parts` holds of the runtime: the starter and the

@@ -112,7 +112,26 @@ TEST(PlayerRuntime, AListOfPacksReadsOnlyInTheFormTheBuildWrites)
         EXPECT_EQ(list.fileOf("web"), "web-" + a + ".pack");
         EXPECT_EQ(list.fileOf("media"), QString());
         EXPECT_EQ(publish::packListBytes(list), head + core + web);
+        EXPECT_EQ(list.sha256Of("core"), QString());
     }
+    // The digests come after the packs, in their order; the first 16 digits
+    // of each are the pack's name's.
+    const QByteArray coreDigest = "sha256 core " + a.toLatin1() + QByteArray(48, '1') + '\n';
+    const QByteArray webDigest = "sha256 web " + a.toLatin1() + QByteArray(48, 'e') + '\n';
+    {
+        publish::PackList list;
+        QString error;
+        ASSERT_TRUE(publish::parsePackList(head + core + web + coreDigest + webDigest, &list, &error))
+            << error.toStdString();
+        EXPECT_EQ(list.sha256Of("core"), a + QString(48, '1'));
+        EXPECT_EQ(list.sha256Of("web"), a + QString(48, 'e'));
+        EXPECT_EQ(publish::packListBytes(list), head + core + web + coreDigest + webDigest);
+        // A list with the digest of some packs only.
+        ASSERT_TRUE(publish::parsePackList(head + core + web + webDigest, &list, &error)) << error.toStdString();
+        EXPECT_EQ(list.sha256Of("core"), QString());
+        EXPECT_EQ(publish::packListBytes(list), head + core + web + webDigest);
+    }
+    const QByteArray otherDigest = "sha256 core " + QByteArray(64, 'f') + '\n';
     const struct {
         const char *what;
         QByteArray bytes;
@@ -131,6 +150,14 @@ TEST(PlayerRuntime, AListOfPacksReadsOnlyInTheFormTheBuildWrites)
         {"a third word", head + "core core-" + a.toLatin1() + ".pack x\n"},
         {"an unknown part", head + core + "fonts fonts-" + a.toLatin1() + ".pack\n"},
         {"nothing", ""},
+        {"a digest that is not the name's", head + core + otherDigest},
+        {"a digest before its pack", head + coreDigest + core},
+        {"a digest of a pack not named", head + core + webDigest},
+        {"a digest twice", head + core + coreDigest + coreDigest},
+        {"digests out of order", head + core + web + webDigest + coreDigest},
+        {"a short digest", head + core + "sha256 core " + a.toLatin1() + "11\n"},
+        {"capital digits in a digest", head + core + "sha256 core " + a.toLatin1() + QByteArray(48, 'A') + '\n'},
+        {"a pack after the digests", head + core + coreDigest + web},
     };
     for (const auto &c : refused) {
         publish::PackList list;

@@ -1,10 +1,14 @@
-// The runtime's packs unpacked into the cache: a part is made whole or not
-// at all, from archives that hold only files inside the part; a part that
-// lost a file is made again; two makers at once and a maker killed at any
-// step leave one whole part; stale folders are cleared; and the programs
-// the player starts get the machine's own environment back.
+// The runtime's packs unpacked into the cache: a pack is trusted for its
+// bytes, never its name; a build's folder holds only what its own packs
+// unpack to; nothing is read through a link that leads out of the disc; a
+// part is made whole or not at all, from archives that hold only files
+// inside the part; a part that lost a file or its bytes is made again; two
+// makers at once and a maker killed at any step leave one whole part;
+// stale folders are cleared; and the programs the player starts get the
+// machine's own environment back.
 #include "platform/RuntimeParts.h"
 
+#include "PackSamples.h"
 #include "RuntimeCache.h"
 
 #include <QByteArray>
@@ -13,14 +17,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <zstd.h>
-
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,65 +34,13 @@
 
 namespace {
 
-// One ustar entry: its header and its data padded to 512 bytes.
-QByteArray entry(const QByteArray &name, const QByteArray &data, char type = '0', const QByteArray &link = {},
-                 int mode = 0644)
-{
-    QByteArray h(512, '\0');
-    auto put = [&h](int at, const QByteArray &v) { std::memcpy(h.data() + at, v.constData(), size_t(v.size())); };
-    QByteArray base = name, prefix;
-    if (name.size() > 100) {
-        const int cut = name.lastIndexOf('/', 155);
-        prefix = name.left(cut);
-        base = name.mid(cut + 1);
-    }
-    put(0, base);
-    put(100, QByteArray::number(mode, 8).rightJustified(7, '0'));
-    put(108, "0000000");
-    put(116, "0000000");
-    put(124, QByteArray::number(data.size(), 8).rightJustified(11, '0'));
-    put(136, "00000000000");
-    h[156] = type;
-    put(157, link);
-    put(257, QByteArray("ustar\0" "00", 8));
-    put(345, prefix);
-    std::memset(h.data() + 148, ' ', 8);
-    unsigned sum = 0;
-    for (char c : h)
-        sum += uchar(c);
-    put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
-    QByteArray padded = data;
-    padded.append(QByteArray((512 - data.size() % 512) % 512, '\0'));
-    return h + padded;
-}
-
-QByteArray endOfArchive()
-{
-    return QByteArray(1024, '\0');
-}
-
-QByteArray compress(const QByteArray &tar)
-{
-    QByteArray out(int(ZSTD_compressBound(size_t(tar.size()))), '\0');
-    ZSTD_CCtx *c = ZSTD_createCCtx();
-    ZSTD_CCtx_setParameter(c, ZSTD_c_checksumFlag, 1);
-    const size_t n = ZSTD_compress2(c, out.data(), size_t(out.size()), tar.constData(), size_t(tar.size()));
-    ZSTD_freeCCtx(c);
-    out.resize(int(n));
-    return out;
-}
-
-QByteArray goodArchive()
-{
-    return entry("lib/libone.so", QByteArray(3000, 'a')) + entry("player", "#!/bin/sh\n", '0', {}, 0755) +
-           entry("empty", {}) + entry("fonts/default/face.ttf", "face") + endOfArchive();
-}
+using namespace packsample;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QByteArray readFile(const QString &path)
@@ -111,45 +64,143 @@ QStringList contents(const QString &folder)
     return names;
 }
 
-const char kPack[] = "core-0123456789abcdef.pack";
+QByteArray goodCoreFiles()
+{
+    return entry("lib/libone.so", QByteArray(3000, 'a')) + entry("player", "#!/bin/sh\n", '0', {}, 0755) +
+           entry("empty", {}) + entry("fonts/default/face.ttf", "face");
+}
 
-struct Cache {
+QByteArray goodMedia()
+{
+    return pack(entry("lib/libmedia.so", QByteArray(5000, 'm')) + entry("plugins/multimedia/libplugin.so", "plugin"));
+}
+
+// A build of those packs.
+Build goodBuild()
+{
+    return Build(goodCoreFiles(), goodMedia());
+}
+
+// A disc's folder with a build's packs and their list, and a cache to make
+// the parts in.
+struct Disc {
     QTemporaryDir dir;
-    QString pack() const { return dir.filePath(QString::fromLatin1(kPack)); }
-    QString build() const { return dir.filePath(QStringLiteral("cache/0011223344556677")); }
-    QString part() const { return build() + QStringLiteral("/core"); }
-    bool ensure(QString *why = nullptr) const
+    Build b;
+    mlrc_packs list{};
+    int fd = -1;
+
+    explicit Disc(const Build &build, bool digests = true) : b(build)
     {
+        for (const QByteArray &part : {QByteArray("core"), QByteArray("media")})
+            writeFile(runtime() + '/' + QString::fromLatin1(b.name(part)), b.bytesOf(part));
+        relist(b.list({"core", "media"}, digests));
+    }
+    ~Disc()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QString disc() const { return dir.filePath(QStringLiteral("disc")); }
+    QString runtime() const { return disc() + QStringLiteral("/AutoRunRuntime"); }
+    QString pack(const char *part) const { return runtime() + '/' + QString::fromLatin1(b.name(part)); }
+    QString cache() const { return dir.filePath(QStringLiteral("cache")); }
+    QString build() const { return cache() + '/' + QString::fromLatin1(b.build); }
+    QString part(const char *p = "core") const { return build() + '/' + QString::fromLatin1(p); }
+    // Writes the list and reads it again as the starter does.
+    bool relist(const QByteArray &text, QString *why = nullptr)
+    {
+        writeFile(runtime() + QStringLiteral("/packs.list"), text);
+        return reread(why);
+    }
+    bool reread(QString *why = nullptr)
+    {
+        if (fd >= 0)
+            ::close(fd);
         char text[MLRC_WHY_SIZE] = {};
-        const bool ok = mlrc_ensure_part(bytes(build()).constData(), "core", bytes(pack()).constData(), text, sizeof text);
+        fd = mlrc_open_disc(bytes(disc()).constData(), text, sizeof text);
+        int refused = 0;
+        const bool ok = fd >= 0 && mlrc_read_list_on_disc(fd, "AutoRunRuntime", &list, &refused, text, sizeof text);
         if (why)
             *why = QString::fromLocal8Bit(text);
         return ok;
     }
+    mlrc_part_request request(const char *p, const QByteArray &buildFolder) const
+    {
+        return {buildFolder.constData(), p, fd, "AutoRunRuntime", &list};
+    }
+    int make(const char *p = "core", QString *why = nullptr, int how = MLRC_QUICK) const
+    {
+        char text[MLRC_WHY_SIZE] = {};
+        const QByteArray folder = bytes(build());
+        const mlrc_part_request r = request(p, folder);
+        const int result = mlrc_make_part(&r, how, text, sizeof text);
+        if (why)
+            *why = QString::fromLocal8Bit(text);
+        return result;
+    }
+    bool ready(const char *p = "core", int how = MLRC_QUICK) const
+    {
+        const QByteArray folder = bytes(build());
+        const mlrc_part_request r = request(p, folder);
+        return mlrc_part_ready(&r, how);
+    }
 };
+
+TEST(RuntimeCache, TheDigestIsSha256WithAndWithoutTheProcessorsInstructions)
+{
+    QByteArray data(70000, '\0');
+    for (char &c : data)
+        c = char(QRandomGenerator::global()->generate());
+    for (int use : {0, 1}) {
+        mlrc_sha256_use_instructions(use);
+        for (qsizetype n : {0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000, 4097, 70000}) {
+            SCOPED_TRACE(n);
+            char hex[MLRC_HEX_DIGEST];
+            mlrc_sha256_hex(data.constData(), size_t(n), hex);
+            EXPECT_EQ(QByteArray(hex), sha256(data.left(n)));
+            // Fed in uneven pieces.
+            mlrc_sha256 s;
+            mlrc_sha256_init(&s);
+            for (qsizetype at = 0; at < n; at += 37)
+                mlrc_sha256_update(&s, data.constData() + at, size_t(qMin<qsizetype>(37, n - at)));
+            mlrc_sha256_final_hex(&s, hex);
+            EXPECT_EQ(QByteArray(hex), sha256(data.left(n)));
+        }
+    }
+    mlrc_sha256_use_instructions(1);
+}
 
 TEST(RuntimeCache, AWholePackIsUnpackedWithItsModesAndAStampWrittenLast)
 {
-    Cache c;
-    ASSERT_TRUE(writeFile(c.pack(), compress(goodArchive())));
+    Disc d(goodBuild());
     QString why;
-    ASSERT_TRUE(c.ensure(&why)) << why.toStdString();
-    EXPECT_EQ(readFile(c.part() + QStringLiteral("/lib/libone.so")), QByteArray(3000, 'a'));
-    EXPECT_EQ(readFile(c.part() + QStringLiteral("/fonts/default/face.ttf")), QByteArray("face"));
-    EXPECT_TRUE(QFileInfo(c.part() + QStringLiteral("/empty")).isFile());
-    EXPECT_TRUE(QFileInfo(c.part() + QStringLiteral("/player")).isExecutable());
-    EXPECT_FALSE(QFileInfo(c.part() + QStringLiteral("/lib/libone.so")).isExecutable());
-    EXPECT_TRUE(mlrc_part_is_whole(bytes(c.part()).constData(), kPack));
-    EXPECT_FALSE(mlrc_part_is_whole(bytes(c.part()).constData(), "core-ffffffffffffffff.pack"));
-    // Only the part beside the build's use stamp: no temporary folder.
-    EXPECT_EQ(contents(c.build()), QStringList{QStringLiteral("core")});
+    ASSERT_EQ(d.make("core", &why), MLRC_READY) << why.toStdString();
+    EXPECT_EQ(readFile(d.part() + QStringLiteral("/lib/libone.so")), QByteArray(3000, 'a'));
+    EXPECT_EQ(readFile(d.part() + QStringLiteral("/fonts/default/face.ttf")), QByteArray("face"));
+    EXPECT_TRUE(QFileInfo(d.part() + QStringLiteral("/empty")).isFile());
+    EXPECT_TRUE(QFileInfo(d.part() + QStringLiteral("/player")).isExecutable());
+    EXPECT_FALSE(QFileInfo(d.part() + QStringLiteral("/lib/libone.so")).isExecutable());
+    EXPECT_TRUE(d.ready("core", MLRC_QUICK));
+    EXPECT_TRUE(d.ready("core", MLRC_FULL));
+    // The stamp names the pack by its whole digest and each file by its own.
+    const QByteArray stamp = readFile(d.part() + QStringLiteral("/" MLRC_STAMP));
+    EXPECT_TRUE(stamp.startsWith("menuloom-part 2\npack " + d.b.name("core") + "\nsha256 " + sha256(d.b.core) +
+                                 "\nbuild " + d.b.build + '\n'))
+        << stamp.toStdString();
+    EXPECT_TRUE(stamp.contains(" " + sha256(QByteArray(3000, 'a')) + " lib/libone.so\n")) << stamp.toStdString();
+    EXPECT_TRUE(stamp.endsWith("end\n"));
+    // Only the part in the build's folder: no temporary folder.
+    EXPECT_EQ(contents(d.build()), QStringList{QStringLiteral("core")});
+    // The media part, from the digest the core gives it.
+    ASSERT_EQ(d.make("media", &why), MLRC_READY) << why.toStdString();
+    EXPECT_EQ(readFile(d.part("media") + QStringLiteral("/plugins/multimedia/libplugin.so")), QByteArray("plugin"));
 }
 
 // Each archive is refused as a whole: nothing is put in place, nothing is
 // written outside the cache, and no temporary folder stays.
 TEST(RuntimeCache, HostileOrDamagedArchivesAreRefusedAndLeaveNothing)
 {
-    const QByteArray good = goodArchive();
+    const QByteArray good = goodCoreFiles() + endOfArchive();
     QByteArray badSum = entry("lib/a", "x") + endOfArchive();
     badSum[0] = 'b';
     QByteArray corrupt = compress(good);
@@ -162,16 +213,16 @@ TEST(RuntimeCache, HostileOrDamagedArchivesAreRefusedAndLeaveNothing)
         QByteArray pack;
         const char *reason;
     } cases[] = {
-        {"climbing name", compress(entry("../escaped", "x") + endOfArchive()), "outside"},
-        {"climbing inside", compress(entry("lib/../../escaped", "x") + endOfArchive()), "outside"},
-        {"absolute name", compress(entry("/tmp/escaped", "x") + endOfArchive()), "outside"},
-        {"dot name", compress(entry("./lib/a", "x") + endOfArchive()), "outside"},
-        {"climbing folder", compress(entry("../up", {}, '5') + endOfArchive()), "outside"},
-        {"symbolic link", compress(entry("lib/link", {}, '2', "/etc/passwd") + endOfArchive()), "link"},
-        {"hard link", compress(entry("lib/link", {}, '1', "player") + endOfArchive()), "link"},
-        {"device", compress(entry("lib/dev", {}, '3') + endOfArchive()), "special"},
-        {"the stamp's own name", compress(entry(MLRC_STAMP, "menuloom-part 1\n") + endOfArchive()), "outside"},
-        {"a file twice", compress(entry("lib/a", "x") + entry("lib/a", "y") + endOfArchive()), "cannot be written"},
+        {"climbing name", pack(entry("../escaped", "x")), "outside"},
+        {"climbing inside", pack(entry("lib/../../escaped", "x")), "outside"},
+        {"absolute name", pack(entry("/tmp/escaped", "x")), "outside"},
+        {"dot name", pack(entry("./lib/a", "x")), "outside"},
+        {"climbing folder", pack(entry("../up", {}, '5')), "outside"},
+        {"symbolic link", pack(entry("lib/link", {}, '2', "/etc/passwd")), "link"},
+        {"hard link", pack(entry("lib/link", {}, '1', "player")), "link"},
+        {"device", pack(entry("lib/dev", {}, '3')), "special"},
+        {"the stamp's own name", pack(entry(MLRC_STAMP, "menuloom-part 2\n")), "outside"},
+        {"a file twice", pack(entry("lib/a", "x") + entry("lib/a", "y")), "twice"},
         {"header checksum", compress(badSum), "checksum"},
         {"no ustar header", compress(QByteArray(512, 'z') + endOfArchive()), "damaged"},
         {"archive cut off", compress(good.left(good.size() - 1024 - 512)), "cut off"},
@@ -184,47 +235,263 @@ TEST(RuntimeCache, HostileOrDamagedArchivesAreRefusedAndLeaveNothing)
     };
     for (const auto &t : cases) {
         SCOPED_TRACE(t.what);
-        Cache c;
-        ASSERT_TRUE(writeFile(c.pack(), t.pack));
+        // The build's own media pack, named by its digest as the core
+        // names it: only its archive is wrong.
+        Disc d(Build(goodCoreFiles(), t.pack));
+        ASSERT_EQ(d.make("core"), MLRC_READY);
         QString why;
-        EXPECT_FALSE(c.ensure(&why));
+        EXPECT_EQ(d.make("media", &why), MLRC_DISC_REFUSED);
         EXPECT_TRUE(why.contains(QString::fromLatin1(t.reason))) << why.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(c.part()));
-        EXPECT_TRUE(contents(c.build()).isEmpty()) << contents(c.build()).join(QLatin1Char(' ')).toStdString();
-        EXPECT_FALSE(QFileInfo::exists(c.dir.filePath(QStringLiteral("escaped"))));
-        EXPECT_FALSE(QFileInfo::exists(c.dir.filePath(QStringLiteral("cache/escaped"))));
+        EXPECT_FALSE(QFileInfo::exists(d.part("media")));
+        EXPECT_EQ(contents(d.build()), QStringList{QStringLiteral("core")});
+        EXPECT_FALSE(QFileInfo::exists(d.dir.filePath(QStringLiteral("escaped"))));
+        EXPECT_FALSE(QFileInfo::exists(d.cache() + QStringLiteral("/escaped")));
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/escaped")));
     }
 }
 
-TEST(RuntimeCache, APartThatLostAFileOrPartOfOneIsMadeAgain)
+// A pack whose bytes are not those its name (and the list's digest) were
+// made from, a list that names a build with packs of its own, and a part
+// that is not the build's are refused, and nothing of them stays in the
+// cache (not even the folder of the build the list named); the disc's
+// genuine packs then make the parts in the same cache.
+TEST(RuntimeCache, APackIsTrustedForItsBytesNeverItsName)
 {
-    for (const char *damage : {"removed", "shortened", "stamp cut", "empty place holder"}) {
-        SCOPED_TRACE(damage);
-        Cache c;
-        ASSERT_TRUE(writeFile(c.pack(), compress(goodArchive())));
-        ASSERT_TRUE(c.ensure());
-        const QString lib = c.part() + QStringLiteral("/lib/libone.so");
-        if (std::strcmp(damage, "empty place holder") == 0) {
-            // As the starter leaves a part not made yet: its lib folder alone.
-            ASSERT_TRUE(QDir(c.part()).removeRecursively());
-            ASSERT_TRUE(QDir().mkpath(c.part() + QStringLiteral("/lib")));
-        } else if (std::strcmp(damage, "removed") == 0) {
-            ASSERT_TRUE(QFile::remove(lib));
-        } else if (std::strcmp(damage, "shortened") == 0) {
-            ASSERT_TRUE(QFile::resize(lib, 100));
+    const Build other(entry("player", "#!/bin/sh\necho planted\n", '0', {}, 0755), goodMedia());
+    const struct {
+        const char *what;
+        const char *part; // the part refused
+        std::function<void(Disc &)> damage;
+        const char *reason;
+    } cases[] = {
+        {"another build's core under the name", "core",
+         [&](Disc &d) { writeFile(d.pack("core"), other.core); }, "does not hold the bytes its name"},
+        {"a byte changed", "core",
+         [](Disc &d) {
+             QByteArray p = d.b.core;
+             p[p.size() / 2] = char(p[p.size() / 2] ^ 1);
+             writeFile(d.pack("core"), p);
+         },
+         "does not hold the bytes its name"},
+        {"another core under the name, a list without digests", "core",
+         [&](Disc &d) {
+             writeFile(d.pack("core"), other.core);
+             d.relist(d.b.list({"core", "media"}, false));
+         },
+         "does not hold the bytes its name"},
+        {"a list that names the build with a core of its own", "core",
+         [&](Disc &d) {
+             writeFile(d.runtime() + '/' + QString::fromLatin1(other.name("core")), other.core);
+             QByteArray list = other.list({"core", "media"});
+             list.replace(other.build, d.b.build);
+             d.relist(list);
+         },
+         "not of the build"},
+        {"a media pack of another build", "media",
+         [&](Disc &d) {
+             const Build third(goodCoreFiles(), pack(entry("lib/libmedia.so", "planted")));
+             writeFile(d.runtime() + '/' + QString::fromLatin1(third.name("media")), third.media);
+             QByteArray list = d.b.list({"core"});
+             list.replace("sha256 core", "media " + third.name("media") + "\nsha256 core");
+             d.relist(list + "sha256 media " + sha256(third.media) + '\n');
+         },
+         "not of the player's build"},
+        {"a list whose digest of the media pack is not the build's", "media",
+         [](Disc &d) {
+             QByteArray list = d.b.list({"core", "media"});
+             list.replace(sha256(d.b.media), sha256(d.b.media).left(16) + QByteArray(48, '0'));
+             d.relist(list);
+         },
+         "not of the player's build"},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.what);
+        Disc d(goodBuild());
+        const bool media = std::strcmp(t.part, "media") == 0;
+        if (media) {
+            ASSERT_EQ(d.make("core"), MLRC_READY);
+        }
+        t.damage(d);
+        QString why;
+        EXPECT_EQ(d.make(t.part, &why), MLRC_DISC_REFUSED);
+        EXPECT_TRUE(why.contains(QString::fromLatin1(t.reason))) << why.toStdString();
+        // Nothing of it reached the cache.
+        if (media) {
+            EXPECT_EQ(contents(d.build()), QStringList{QStringLiteral("core")});
         } else {
-            const QString stamp = c.part() + QStringLiteral("/" MLRC_STAMP);
+            EXPECT_FALSE(QFileInfo::exists(d.build())) << contents(d.build()).join(' ').toStdString();
+        }
+        // The genuine disc then makes its parts.
+        writeFile(d.pack("core"), d.b.core);
+        ASSERT_TRUE(d.relist(d.b.list({"core", "media"})));
+        EXPECT_EQ(d.make("core", &why), MLRC_READY) << why.toStdString();
+        EXPECT_EQ(d.make("media", &why), MLRC_READY) << why.toStdString();
+    }
+}
+
+TEST(RuntimeCache, AListWithoutDigestsHoldsEachPackToItsName)
+{
+    Disc d(goodBuild(), false);
+    EXPECT_FALSE(mlrc_digest_of(&d.list, "core"));
+    QString why;
+    ASSERT_EQ(d.make("core", &why), MLRC_READY) << why.toStdString();
+    ASSERT_EQ(d.make("media", &why), MLRC_READY) << why.toStdString();
+    // The part made from it is the same as from a list with the digests.
+    ASSERT_TRUE(d.relist(d.b.list({"core", "media"})));
+    EXPECT_TRUE(d.ready("core"));
+    EXPECT_TRUE(d.ready("media"));
+}
+
+// Nothing of the runtime is read through a link that leads out of the
+// disc: the list, a pack and the runtime folder itself.
+TEST(RuntimeCache, LinksAreFollowedOnlyWhereTheyStayOnTheDisc)
+{
+    enum Read { List, Pack };
+    const struct {
+        const char *what;
+        Read refused;
+        std::function<void(Disc &)> link;
+    } cases[] = {
+        {"the list to a copy outside", List,
+         [](Disc &d) {
+             const QString copy = d.dir.filePath(QStringLiteral("outside/packs.list"));
+             writeFile(copy, readFile(d.runtime() + QStringLiteral("/packs.list")));
+             QFile::remove(d.runtime() + QStringLiteral("/packs.list"));
+             QFile::link(copy, d.runtime() + QStringLiteral("/packs.list"));
+         }},
+        {"the runtime folder to a copy outside", List,
+         [](Disc &d) {
+             const QString copy = d.dir.filePath(QStringLiteral("outside/AutoRunRuntime"));
+             QDir().mkpath(QFileInfo(copy).path());
+             QDir().rename(d.runtime(), copy);
+             QFile::link(copy, d.runtime());
+         }},
+        {"a pack to a copy outside", Pack,
+         [](Disc &d) {
+             const QString copy = d.dir.filePath(QStringLiteral("outside/core.pack"));
+             writeFile(copy, d.b.core);
+             QFile::remove(d.pack("core"));
+             QFile::link(copy, d.pack("core"));
+         }},
+        {"a pack to the password file", Pack,
+         [](Disc &d) {
+             QFile::remove(d.pack("core"));
+             QFile::link(QStringLiteral("/etc/passwd"), d.pack("core"));
+         }},
+        {"a pack that is a pipe", Pack,
+         [](Disc &d) {
+             QFile::remove(d.pack("core"));
+             ::mkfifo(bytes(d.pack("core")).constData(), 0644);
+         }},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.what);
+        Disc d(goodBuild());
+        t.link(d);
+        QString why;
+        const bool listed = d.reread(&why);
+        EXPECT_EQ(listed, t.refused != List) << why.toStdString();
+        if (listed) {
+            EXPECT_EQ(d.make("core", &why), MLRC_DISC_REFUSED);
+        }
+        EXPECT_TRUE(why.contains(QStringLiteral("link that leads out of the disc")) ||
+                    why.contains(QStringLiteral("is not a file")))
+            << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(d.build()));
+    }
+    // A link that stays on the disc is followed.
+    Disc d(goodBuild());
+    const QString moved = d.disc() + QStringLiteral("/elsewhere/core.pack");
+    writeFile(moved, d.b.core);
+    QFile::remove(d.pack("core"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../elsewhere/core.pack"), d.pack("core")));
+    QString why;
+    EXPECT_EQ(d.make("core", &why), MLRC_READY) << why.toStdString();
+}
+
+TEST(RuntimeCache, APartThatLostAFileOrItsBytesIsMadeAgain)
+{
+    enum Seen { Quick, Full };
+    const struct {
+        const char *damage;
+        Seen seen; // the check that finds it
+    } cases[] = {
+        {"removed", Quick},
+        {"shortened", Quick},
+        {"stamp cut", Quick},
+        {"empty place holder", Quick},
+        {"changed at the same size", Quick},
+        {"changed at the same size, its time kept", Full},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        Disc d(goodBuild());
+        ASSERT_EQ(d.make("core"), MLRC_READY);
+        const QString lib = d.part() + QStringLiteral("/lib/libone.so");
+        const QString stamp = d.part() + QStringLiteral("/" MLRC_STAMP);
+        const QString damage = QString::fromLatin1(c.damage);
+        if (damage == QLatin1String("empty place holder")) {
+            // As the starter leaves a part not made yet: its lib folder alone.
+            ASSERT_TRUE(QDir(d.part()).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(d.part() + QStringLiteral("/lib")));
+        } else if (damage == QLatin1String("removed")) {
+            ASSERT_TRUE(QFile::remove(lib));
+        } else if (damage == QLatin1String("shortened")) {
+            ASSERT_TRUE(QFile::resize(lib, 100));
+        } else if (damage == QLatin1String("stamp cut")) {
             const QByteArray text = readFile(stamp);
             ASSERT_TRUE(writeFile(stamp, text.left(text.indexOf("end"))));
+        } else {
+            QByteArray changed(3000, 'a');
+            changed[1500] = 'b';
+            ASSERT_TRUE(writeFile(lib, changed));
+            if (damage.endsWith(QLatin1String("time kept"))) {
+                // As a disk error leaves it: the stamp's time is the file's.
+                struct stat st {};
+                ASSERT_EQ(::stat(bytes(lib).constData(), &st), 0);
+                QByteArray text = readFile(stamp);
+                const qsizetype line = text.indexOf("file 3000 ");
+                const qsizetype end = text.indexOf(' ', line + 10);
+                text.replace(line + 10, end - line - 10,
+                             QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+                                 QByteArray::number(qlonglong(st.st_ctim.tv_nsec)).rightJustified(9, '0'));
+                ASSERT_TRUE(writeFile(stamp, text));
+            }
         }
-        EXPECT_FALSE(mlrc_part_is_whole(bytes(c.part()).constData(), kPack));
+        // A file changed with its time kept is found by its digest alone.
+        EXPECT_EQ(d.ready("core", MLRC_QUICK), c.seen == Full);
+        EXPECT_FALSE(d.ready("core", MLRC_FULL));
         QString why;
-        ASSERT_TRUE(c.ensure(&why)) << why.toStdString();
+        ASSERT_EQ(d.make("core", &why, c.seen == Full ? MLRC_FULL : MLRC_QUICK), MLRC_READY) << why.toStdString();
         EXPECT_EQ(readFile(lib), QByteArray(3000, 'a'));
-        EXPECT_TRUE(mlrc_part_is_whole(bytes(c.part()).constData(), kPack));
-        EXPECT_EQ(contents(c.build()), QStringList{QStringLiteral("core")});
+        EXPECT_TRUE(d.ready("core", MLRC_FULL));
+        EXPECT_EQ(contents(d.build()), QStringList{QStringLiteral("core")});
     }
+}
+
+// A file whose time changed but whose bytes did not (a program that only
+// read it and put its times back) still serves, and the stamp takes its
+// new time, so that the next check is a quick one again.
+TEST(RuntimeCache, AFileWhoseTimeAloneChangedServesAndIsStampedAgain)
+{
+    Disc d(goodBuild());
+    ASSERT_EQ(d.make("core"), MLRC_READY);
+    const QString lib = d.part() + QStringLiteral("/lib/libone.so");
+    const QString stamp = d.part() + QStringLiteral("/" MLRC_STAMP);
+    const QByteArray before = readFile(stamp);
+    ASSERT_EQ(::chmod(bytes(lib).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(bytes(lib).constData(), 0644), 0);
+    EXPECT_TRUE(d.ready("core", MLRC_QUICK));
+    const QByteArray after = readFile(stamp);
+    EXPECT_NE(after, before);
+    struct stat st {};
+    ASSERT_EQ(::stat(bytes(lib).constData(), &st), 0);
+    const QByteArray time = QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+                            QByteArray::number(qlonglong(st.st_ctim.tv_nsec)).rightJustified(9, '0');
+    EXPECT_TRUE(after.contains("file 3000 " + time + ' ' + sha256(QByteArray(3000, 'a')) + " lib/libone.so\n"))
+        << after.toStdString();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(d.ready("core", MLRC_FULL));
 }
 
 // Runs `body` in a child process and returns its wait status.
@@ -253,54 +520,50 @@ TEST(RuntimeCache, AMakerKilledAtEachStepLeavesNoHalfPartAndTheNextMakesIt)
 {
     int steps = 0;
     {
-        Cache c;
-        ASSERT_TRUE(writeFile(c.pack(), compress(goodArchive())));
+        Disc d(goodBuild());
         mlrc_set_step_hook(countStep);
         g_steps = 0;
         g_killAt = -1;
-        ASSERT_TRUE(c.ensure());
+        ASSERT_EQ(d.make(), MLRC_READY);
         mlrc_set_step_hook(nullptr);
         steps = g_steps;
     }
-    ASSERT_GE(steps, 5);
+    ASSERT_GE(steps, 6);
     for (int k = 1; k <= steps; ++k) {
         SCOPED_TRACE(k);
-        Cache c;
-        ASSERT_TRUE(writeFile(c.pack(), compress(goodArchive())));
+        Disc d(goodBuild());
         const int status = inChild([&] {
             mlrc_set_step_hook(countStep);
             g_steps = 0;
             g_killAt = k;
-            c.ensure();
+            d.make();
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        const bool placed = mlrc_part_is_whole(bytes(c.part()).constData(), kPack);
+        const bool placed = d.ready();
         // Killed before the rename: the part is not there at all.
-        EXPECT_EQ(placed, k == steps) << contents(c.build()).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(placed, k == steps) << contents(d.build()).join(QLatin1Char(' ')).toStdString();
         if (!placed) {
-            EXPECT_FALSE(QFileInfo::exists(c.part()));
+            EXPECT_FALSE(QFileInfo::exists(d.part()));
         }
         // The killed maker's temporary folder is cleared as its lock is free.
-        mlrc_clear_stale(bytes(c.dir.filePath(QStringLiteral("cache"))).constData(), "0011223344556677", 30,
-                         ::time(nullptr));
+        mlrc_clear_stale(bytes(d.cache()).constData(), d.b.build.constData(), 30, ::time(nullptr));
         QString why;
-        ASSERT_TRUE(c.ensure(&why)) << why.toStdString();
-        EXPECT_EQ(contents(c.build()), QStringList{QStringLiteral("core")});
+        ASSERT_EQ(d.make("core", &why), MLRC_READY) << why.toStdString();
+        EXPECT_EQ(contents(d.build()), QStringList{QStringLiteral("core")});
     }
 }
 
 TEST(RuntimeCache, MakersAtOnceLeaveOneWholePart)
 {
-    Cache c;
     QByteArray big;
     for (int i = 0; i < 200; ++i)
         big += entry("lib/file" + QByteArray::number(i), QByteArray(20000 + i, char('a' + i % 26)));
-    ASSERT_TRUE(writeFile(c.pack(), compress(big + endOfArchive())));
+    Disc d(Build(big, goodMedia()));
     std::vector<pid_t> children;
     for (int i = 0; i < 6; ++i) {
         const pid_t pid = ::fork();
         if (pid == 0)
-            ::_exit(c.ensure() ? 0 : 1);
+            ::_exit(d.make() == MLRC_READY ? 0 : 1);
         children.push_back(pid);
     }
     for (pid_t pid : children) {
@@ -308,9 +571,9 @@ TEST(RuntimeCache, MakersAtOnceLeaveOneWholePart)
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_TRUE(mlrc_part_is_whole(bytes(c.part()).constData(), kPack));
-    EXPECT_EQ(contents(c.build()), QStringList{QStringLiteral("core")});
-    EXPECT_EQ(readFile(c.part() + QStringLiteral("/lib/file199")), QByteArray(20199, char('a' + 199 % 26)));
+    EXPECT_TRUE(d.ready("core", MLRC_FULL));
+    EXPECT_EQ(contents(d.build()), QStringList{QStringLiteral("core")});
+    EXPECT_EQ(readFile(d.part() + QStringLiteral("/lib/file199")), QByteArray(20199, char('a' + 199 % 26)));
 }
 
 void setAge(const QString &path, int days)
@@ -370,80 +633,153 @@ TEST(RuntimeCache, StaleFoldersAreClearedAndLiveOnesKept)
 
 TEST(RuntimeCache, PacksListsAreCheckedLineByLine)
 {
+    const QByteArray head = "menuloom-packs 1\nbuild 0011223344556677\n";
+    const QByteArray core = "core core-0123456789abcdef.pack\n";
+    const QByteArray digest = "sha256 core 0123456789abcdef" + QByteArray(48, '7') + '\n';
     const struct {
-        const char *text;
+        QByteArray text;
         bool ok;
     } cases[] = {
-        {"menuloom-packs 1\nbuild 0011223344556677\ncore core-0123456789abcdef.pack\n", true},
-        {"menuloom-packs 1\nbuild 0011223344556677\ncore core-0123456789abcdef.pack\nmedia media-0123456789abcdef.pack\n"
-         "web web-0123456789abcdef.pack\nlater line for later lists\n",
+        {head + core, true},
+        {head + core + "media media-0123456789abcdef.pack\nweb web-0123456789abcdef.pack\nlater line for later lists\n",
          true},
-        {"menuloom-packs 2\nbuild 0011223344556677\ncore core-0123456789abcdef.pack\n", false},
-        {"menuloom-packs 1\ncore core-0123456789abcdef.pack\n", false},
-        {"menuloom-packs 1\nbuild 0011223344556677\n", false},
-        {"menuloom-packs 1\nbuild 0011223344556677\ncore ../core-0123456789abcdef.pack\n", false},
-        {"menuloom-packs 1\nbuild 0011223344556677\ncore media-0123456789abcdef.pack\n", false},
-        {"menuloom-packs 1\nbuild 00112233445566\ncore core-0123456789abcdef.pack\n", false},
-        {"menuloom-packs 1\nbuild ../../../../tmp\ncore core-0123456789abcdef.pack\n", false},
-        {"menuloom-packs 1\nbuild 0011223344556677\ncore core-0123456789ABCDEF.pack\n", false},
+        {head + core + digest, true},
+        {head + core + "later line\n" + digest, true},
+        {"menuloom-packs 2\nbuild 0011223344556677\n" + core, false},
+        {"menuloom-packs 1\n" + core, false},
+        {head, false},
+        {head + "core ../core-0123456789abcdef.pack\n", false},
+        {head + "core media-0123456789abcdef.pack\n", false},
+        {"menuloom-packs 1\nbuild 00112233445566\n" + core, false},
+        {"menuloom-packs 1\nbuild ../../../../tmp\n" + core, false},
+        {head + "core core-0123456789ABCDEF.pack\n", false},
+        {head + core + core, false},
+        {head + core + "sha256 core ffffffffffffffff" + QByteArray(48, '7') + '\n', false},
+        {head + core + digest + digest, false},
+        {head + core + "sha256 media 0123456789abcdef" + QByteArray(48, '7') + '\n', false},
+        {head + core + "sha256 core 0123456789abcdef" + QByteArray(47, '7') + '\n', false},
+        {head + core + "sha256 core 0123456789abcdef" + QByteArray(48, 'A') + '\n', false},
+        {head + core + "sha256 core\n", false},
+        {head + core + QByteArray("x\0y\n", 4), false},
+        {head + core + QByteArray(5000, 'x'), false},
         {"", false},
     };
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("packs.list"));
     for (const auto &t : cases) {
-        SCOPED_TRACE(t.text);
-        ASSERT_TRUE(writeFile(path, t.text));
+        SCOPED_TRACE(t.text.left(300).toStdString());
         mlrc_packs packs;
         char why[MLRC_WHY_SIZE] = {};
-        EXPECT_EQ(bool(mlrc_read_packs_list(bytes(path).constData(), &packs, why, sizeof why)), t.ok) << why;
+        EXPECT_EQ(bool(mlrc_parse_packs_list(t.text.constData(), size_t(t.text.size()), &packs, why, sizeof why)),
+                  t.ok)
+            << why;
         if (t.ok) {
             EXPECT_STREQ(packs.build, "0011223344556677");
             EXPECT_STREQ(mlrc_pack_of(&packs, "core"), "core-0123456789abcdef.pack");
+            if (t.text.contains("sha256")) {
+                EXPECT_EQ(QByteArray(mlrc_digest_of(&packs, "core")), digest.mid(12, 64));
+            } else {
+                EXPECT_EQ(mlrc_digest_of(&packs, "core"), nullptr);
+            }
+        } else {
+            EXPECT_STRNE(why, "");
         }
     }
-    mlrc_packs packs;
+    // A list that is not there.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("AutoRunRuntime")));
     char why[MLRC_WHY_SIZE] = {};
-    EXPECT_FALSE(mlrc_read_packs_list(bytes(dir.filePath(QStringLiteral("none"))).constData(), &packs, why, sizeof why));
-    EXPECT_TRUE(QString::fromLocal8Bit(why).contains(QStringLiteral("cannot be read")));
+    const int disc = mlrc_open_disc(bytes(dir.path()).constData(), why, sizeof why);
+    mlrc_packs packs;
+    int refused = 0;
+    EXPECT_FALSE(mlrc_read_list_on_disc(disc, "AutoRunRuntime", &packs, &refused, why, sizeof why));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(QString::fromLocal8Bit(why).contains(QStringLiteral("cannot be read"))) << why;
+    ::close(disc);
+}
+
+// The places of the cache are looked at without writing anything; the one
+// under the temporary folder serves only when its folder is the user's own.
+TEST(RuntimeCache, TheCachesPlacesAreLookedAtWithoutWriting)
+{
+    QTemporaryDir dir;
+    const QByteArray home = bytes(dir.filePath(QStringLiteral("home")));
+    const QByteArray tmp = bytes(dir.filePath(QStringLiteral("tmp")));
+    QDir().mkpath(QString::fromLocal8Bit(tmp));
+    const QByteArray keptHome = qgetenv("HOME"), keptTmp = qgetenv("TMPDIR"), keptXdg = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", home);
+    qputenv("TMPDIR", tmp);
+    qunsetenv("XDG_CACHE_HOME");
+    mlrc_place places[4];
+    const int count = mlrc_cache_places(places, 4);
+    qputenv("HOME", keptHome);
+    keptTmp.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", keptTmp);
+    if (!keptXdg.isEmpty())
+        qputenv("XDG_CACHE_HOME", keptXdg);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(QByteArray(places[0].folder), home + "/.cache/menuloom/runtime");
+    const QByteArray own = tmp + "/menuloom-" + QByteArray::number(::getuid());
+    EXPECT_EQ(QByteArray(places[1].folder), own + "/runtime");
+    EXPECT_TRUE(mlrc_place_runs_programs(&places[0]));
+    EXPECT_FALSE(mlrc_place_is_own(&places[1]));
+    EXPECT_TRUE(contents(QString::fromLocal8Bit(tmp)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(home)));
+    char why[MLRC_WHY_SIZE] = {};
+    ASSERT_TRUE(mlrc_make_place(&places[1], why, sizeof why)) << why;
+    EXPECT_TRUE(mlrc_place_is_own(&places[1]));
+    struct stat st {};
+    ASSERT_EQ(::stat(own.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Another user's folder of that name is not taken.
+    ASSERT_EQ(::chown(own.constData(), 65534, 65534), ::getuid() == 0 ? 0 : -1);
+    if (::getuid() == 0) {
+        EXPECT_FALSE(mlrc_place_is_own(&places[1]));
+        EXPECT_FALSE(mlrc_make_place(&places[1], why, sizeof why));
+    }
 }
 
 // The player's own use: the media part comes from the disc's packs into
-// the runtime folder the starter named, once; a part the disc does not
-// carry is told. In a test program of its own, as the first answer is kept
-// for the program's life (and this one's other tests load the media
-// module on the machine's libraries).
+// the runtime folder the starter named, once, checked against the digest
+// the core part gives it; a part the disc does not carry is told. In a
+// test program of its own, as the first answer is kept for the program's
+// life (and this one's other tests load the media module on the
+// machine's libraries).
 TEST(RuntimeCache, ThePlayerPreparesAPartOnceFromTheDiscsPacks)
 {
-    if (!qEnvironmentVariableIsSet("MENULOOM_TEST_PREPARE_ALONE")) {
-        QProcess alone;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MENULOOM_TEST_PREPARE_ALONE"), QStringLiteral("1"));
-        alone.setProcessEnvironment(env);
-        alone.setProcessChannelMode(QProcess::MergedChannels);
-        alone.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=RuntimeCache.ThePlayerPreparesAPartOnceFromTheDiscsPacks")});
-        ASSERT_TRUE(alone.waitForFinished(60000));
-        const QString out = QString::fromUtf8(alone.readAll());
-        EXPECT_EQ(alone.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    const QByteArray alone = qgetenv("MENULOOM_TEST_PREPARE_ALONE");
+    if (alone.isEmpty()) {
+        for (const char *which : {"genuine", "replaced"}) {
+            SCOPED_TRACE(which);
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("MENULOOM_TEST_PREPARE_ALONE"), QString::fromLatin1(which));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=RuntimeCache.ThePlayerPreparesAPartOnceFromTheDiscsPacks")});
+            ASSERT_TRUE(child.waitForFinished(60000));
+            const QString out = QString::fromUtf8(child.readAll());
+            EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        }
         return;
     }
-    QTemporaryDir dir;
-    const QString packs = dir.filePath(QStringLiteral("disc/AutoRunRuntime"));
-    const QString runtime = dir.filePath(QStringLiteral("cache/0011223344556677"));
-    ASSERT_TRUE(writeFile(packs + QStringLiteral("/media-00000000000000aa.pack"),
-                          compress(entry("plugins/multimedia/libplugin.so", "plugin") + endOfArchive())));
-    ASSERT_TRUE(writeFile(packs + QStringLiteral("/packs.list"),
-                          "menuloom-packs 1\nbuild 0011223344556677\ncore core-0123456789abcdef.pack\n"
-                          "media media-00000000000000aa.pack\n"));
-    qputenv("MENULOOM_RUNTIME", bytes(runtime));
-    qputenv("MENULOOM_RUNTIME_PACKS", bytes(packs));
+    Disc d(goodBuild());
+    ASSERT_EQ(d.make("core"), MLRC_READY);
+    if (alone == "replaced")
+        writeFile(d.pack("media"), pack(entry("lib/libmedia.so", "planted")));
+    qputenv("MENULOOM_RUNTIME", bytes(d.build()));
+    qputenv("MENULOOM_RUNTIME_PACKS", bytes(d.runtime()));
     QString why;
+    if (alone == "replaced") {
+        EXPECT_FALSE(prepareRuntimePart(RuntimePart::Media, &why));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("the disc is damaged"))) << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(d.part("media")));
+        return;
+    }
     EXPECT_TRUE(prepareRuntimePart(RuntimePart::Media, &why)) << why.toStdString();
-    EXPECT_EQ(readFile(runtime + QStringLiteral("/media/plugins/multimedia/libplugin.so")), QByteArray("plugin"));
-    EXPECT_TRUE(QCoreApplication::libraryPaths().contains(runtime + QStringLiteral("/media/plugins")));
+    EXPECT_EQ(readFile(d.part("media") + QStringLiteral("/plugins/multimedia/libplugin.so")), QByteArray("plugin"));
+    EXPECT_TRUE(QCoreApplication::libraryPaths().contains(d.part("media") + QStringLiteral("/plugins")));
     // Later calls give the first answer without reading the disc again.
-    ASSERT_TRUE(QDir(packs).removeRecursively());
+    ASSERT_TRUE(QDir(d.runtime()).removeRecursively());
     EXPECT_TRUE(prepareRuntimePart(RuntimePart::Media, &why));
     EXPECT_FALSE(prepareRuntimePart(RuntimePart::Web, &why));
     EXPECT_TRUE(why.contains(QStringLiteral("cannot be read"))) << why.toStdString();

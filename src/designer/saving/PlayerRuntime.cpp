@@ -52,14 +52,19 @@ bool holds(const QObject *object, const char *name, const char *part)
 
 const char *const kParts[] = {"core", "media", "web"};
 
-bool isHex16(QStringView text)
+bool isLowerHex(QStringView text, qsizetype size)
 {
-    if (text.size() != 16)
+    if (text.size() != size)
         return false;
     for (QChar c : text)
         if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
             return false;
     return true;
+}
+
+bool isHex16(QStringView text)
+{
+    return isLowerHex(text, 16);
 }
 
 // The suffix of a file being written in the runtime folder; it takes its
@@ -559,6 +564,14 @@ QString PackList::fileOf(const QString &part) const
     return {};
 }
 
+QString PackList::sha256Of(const QString &part) const
+{
+    for (const Entry &e : packs)
+        if (e.part == part)
+            return e.sha256;
+    return {};
+}
+
 QStringList PackList::files() const
 {
     QStringList all;
@@ -579,7 +592,8 @@ bool parsePackList(const QByteArray &bytes, PackList *list, QString *error)
         return fail(error, QStringLiteral("its second line is not the build"));
     list->build = QString::fromLatin1(lines[1].mid(6));
     int next = 0; // the parts come in their order, each once
-    for (qsizetype i = 2; i < lines.size(); ++i) {
+    qsizetype i = 2;
+    for (; i < lines.size() && !lines[i].startsWith("sha256 "); ++i) {
         const QList<QByteArray> words = lines[i].split(' ');
         int part = -1;
         for (int p = next; words.size() == 2 && p < 3; ++p)
@@ -590,11 +604,27 @@ bool parsePackList(const QByteArray &bytes, PackList *list, QString *error)
         if (part < 0 || !file.startsWith(prefix) || !file.endsWith(QLatin1String(".pack")) ||
             !isHex16(QStringView(file).sliced(prefix.size(), file.size() - prefix.size() - 5)))
             return fail(error, QStringLiteral("line %1 does not name a pack").arg(i + 1));
-        list->packs.append({QString::fromLatin1(kParts[part]), file});
+        list->packs.append({QString::fromLatin1(kParts[part]), file, {}});
         next = part + 1;
     }
-    if (list->packs.first().part != QLatin1String("core"))
+    if (list->packs.isEmpty() || list->packs.first().part != QLatin1String("core"))
         return fail(error, QStringLiteral("it names no core pack"));
+    // Then the whole digests of the packs named, in their order, each
+    // once; a pack's name carries the first 16 digits of its digest.
+    qsizetype nextDigest = 0;
+    for (; i < lines.size(); ++i) {
+        const QList<QByteArray> words = lines[i].split(' ');
+        qsizetype at = -1;
+        for (qsizetype e = nextDigest; words.size() == 3 && words[0] == "sha256" && e < list->packs.size(); ++e)
+            if (list->packs[e].part == QLatin1String(words[1]))
+                at = e;
+        const QString digest = words.size() == 3 ? QString::fromLatin1(words[2]) : QString();
+        if (at < 0 || !isLowerHex(digest, 64) ||
+            list->packs[at].file != list->packs[at].part + QLatin1Char('-') + digest.left(16) + QLatin1String(".pack"))
+            return fail(error, QStringLiteral("line %1 does not give the digest of a pack it names").arg(i + 1));
+        list->packs[at].sha256 = digest;
+        nextDigest = at + 1;
+    }
     return true;
 }
 
@@ -603,6 +633,9 @@ QByteArray packListBytes(const PackList &list)
     QByteArray bytes = "menuloom-packs 1\nbuild " + list.build.toLatin1() + '\n';
     for (const PackList::Entry &e : list.packs)
         bytes += e.part.toLatin1() + ' ' + e.file.toLatin1() + '\n';
+    for (const PackList::Entry &e : list.packs)
+        if (!e.sha256.isEmpty())
+            bytes += "sha256 " + e.part.toLatin1() + ' ' + e.sha256.toLatin1() + '\n';
     return bytes;
 }
 

@@ -39,21 +39,27 @@ struct RuntimeParts {
 RuntimeParts runtimePartsOf(const QList<const QObject *> &pageForms, const QStringList &startActions);
 
 // A "packs.list": its build and, in the order core, media, web, the pack
-// file of each part it names.
+// file of each part it names with the SHA-256 of the pack's bytes. The
+// list gives each digest on a line "sha256 <part> <64 hex digits>" after
+// the packs' lines, which starters older than those lines pass over.
 struct PackList {
     struct Entry {
-        QString part; // "core", "media" or "web"
-        QString file; // "<part>-<16 hex digits>.pack"
+        QString part;   // "core", "media" or "web"
+        QString file;   // "<part>-<16 hex digits>.pack"
+        QString sha256; // 64 lower-case hex digits, the first 16 the name's; empty in an older list
     };
     QString build; // 16 hex digits
     QList<Entry> packs;
     QString fileOf(const QString &part) const;
+    QString sha256Of(const QString &part) const;
     QStringList files() const;
 };
 
 // Reads a "packs.list". Anything but the form the build writes fails (a
 // file name that is not "<part>-<id>.pack" of its own part, a part twice or
-// out of order, no core), so a list read from a disc never names a path.
+// out of order, no core, a digest of a pack not named or that is not the
+// one its name begins), so a list read from a disc never names a path. A
+// list without digests, as older builds wrote, is read too.
 bool parsePackList(const QByteArray &bytes, PackList *list, QString *error);
 QByteArray packListBytes(const PackList &list);
 

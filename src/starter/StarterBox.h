@@ -1,0 +1,8 @@
+#ifndef MENULOOM_STARTER_BOX_H
+#define MENULOOM_STARTER_BOX_H
+
+/* Shows `message` in a window titled "Error" with an OK button until it is
+ * closed; nothing where the machine has no X library or display. */
+void starter_show_box(const char *message);
+
+#endif
