@@ -8,6 +8,21 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+QString howPageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("ended");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("ended with the error code %1").arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("crashed");
+    case QWebEnginePage::KilledTerminationStatus:
+        break;
+    }
+    return QStringLiteral("was ended from outside");
+}
+
 namespace {
 
 // What the engine says on a page's console when it refuses by itself,
@@ -38,22 +53,6 @@ protected:
 private:
     QWebEnginePage *m_opener;
 };
-
-// How the end of a page's process is said.
-QString howItEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
-{
-    switch (status) {
-    case QWebEnginePage::NormalTerminationStatus:
-        return QStringLiteral("ended");
-    case QWebEnginePage::AbnormalTerminationStatus:
-        return QStringLiteral("ended with the error code %1").arg(exitCode);
-    case QWebEnginePage::CrashedTerminationStatus:
-        return QStringLiteral("crashed");
-    case QWebEnginePage::KilledTerminationStatus:
-        break;
-    }
-    return QStringLiteral("was ended from outside");
-}
 
 class GatedPage : public QWebEnginePage {
 public:
@@ -147,7 +146,7 @@ private:
         QUrl shown = url();
         if (shown.isEmpty())
             shown = requestedUrl();
-        const QString how = howItEnded(status, exitCode);
+        const QString how = howPageProcessEnded(status, exitCode);
         m_reviving = false;
         const bool reload = !m_revived && !shown.isEmpty();
         QString why = QStringLiteral("the browser engine's process of this page %1").arg(how);

@@ -9,6 +9,13 @@
 // that the program loads on first use (EmbeddedWebEngine.h).
 #include "objects/MyHtml.h"
 
+#include <QString>
+#include <QWebEnginePage>
+
 #include <memory>
 
 std::unique_ptr<BrowserView> makeEngineView(QWidget *parent);
+
+// How the end of a page's process is said: "crashed", "was ended from
+// outside", "ended with the error code 3", "ended".
+QString howPageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);

@@ -1,5 +1,6 @@
 #include "webengine/FlashEngineView.h"
 
+#include "webengine/EngineView.h"
 #include "webengine/RequestGate.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -17,6 +19,8 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QtEndian>
+
+#include <cstdio>
 
 // The packed emulator files, placed here by the build (empty when the build
 // carries no emulator).
@@ -308,6 +312,13 @@ public:
             if (ok && m_stopped)
                 stop();
         });
+        // Whatever ends the movie's engine process (a crash, the system),
+        // the movie is loaded again once, as at first; a movie whose
+        // process ends again is one that cannot be played.
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, m_view,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                             processEnded(howPageProcessEnded(status, exitCode));
+                         });
     }
     ~FlashEngineView() override
     {
@@ -326,6 +337,8 @@ public:
         QUrl url(QStringLiteral("menuloom-flash://engine/player.html"));
         url.setQuery(QStringLiteral("movie=%1").arg(m_movie));
         m_loaded = false;
+        m_revived = false;
+        m_url = url;
         m_view->setUrl(url);
     }
     void play() override
@@ -342,10 +355,31 @@ public:
     }
 
 private:
+    void processEnded(const QString &how)
+    {
+        m_loaded = false;
+        if (m_revived || m_url.isEmpty()) {
+            if (failed)
+                failed(QStringLiteral("the browser engine's process of the movie %1 once more; it is not loaded again")
+                           .arg(how));
+            return;
+        }
+        m_revived = true;
+        std::fprintf(stderr, "The browser engine's process of a Flash movie %s; the movie is loaded again.\n",
+                     how.toLocal8Bit().constData());
+        // Once the engine has finished telling of the end.
+        QTimer::singleShot(0, m_view, [this] {
+            if (m_view)
+                m_view->setUrl(m_url);
+        });
+    }
+
     QPointer<QWebEngineView> m_view;
     int m_movie = 0;
+    QUrl m_url;             // the hosting page of the movie
     bool m_loaded = false;
     bool m_stopped = false;
+    bool m_revived = false; // loaded again after its process ended
 };
 
 } // namespace

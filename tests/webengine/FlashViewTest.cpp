@@ -1,6 +1,7 @@
 // The Flash view on the real engine and emulator: the emulator's files come
 // from what the build carries, a movie opened on the view shows its first
-// frame with the movie's own pixels.
+// frame with the movie's own pixels, and a movie whose engine process ends
+// is loaded again once.
 #include "SwfSamples.h"
 
 #include "objects/MyFlash.h"
@@ -13,6 +14,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -72,6 +76,50 @@ TEST(FlashEngineView, AMovieShowsItsFirstFrameWithItsOwnPixels)
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
     EXPECT_EQ(result, QStringLiteral("object")) << "the page holds the emulator's player";
+}
+
+TEST(FlashEngineView, AMovieWhoseProcessEndsIsLoadedAgainOnceAndThenSaidToFail)
+{
+    if (!flashEngineCarried())
+        GTEST_SKIP() << "this build was made without the Flash emulator";
+    static QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    QWidget host;
+    host.resize(120, 100);
+    std::unique_ptr<FlashView> view = makeFlashEngineView(&host);
+    ASSERT_NE(view, nullptr);
+    view->widget()->setGeometry(0, 0, 120, 100);
+    int frames = 0;
+    QStringList failures;
+    view->firstFrame = [&frames] { ++frames; };
+    view->failed = [&failures](const QString &why) { failures << why; };
+    host.show();
+    view->open(swfsample::redWithGreen(120, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames == 1 || !failures.isEmpty(); }, 60000)) << "no first frame";
+    ASSERT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    auto *engine = qobject_cast<QWebEngineView *>(view->widget());
+    ASSERT_NE(engine, nullptr);
+
+    // The first end: the movie comes back, its first frame shown again.
+    const qint64 first = engine->page()->renderProcessPid();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames == 2 || !failures.isEmpty(); }, 60000))
+        << "the movie did not come back";
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    const qint64 second = engine->page()->renderProcessPid();
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+
+    // The second end: said as a movie that cannot be played, not loaded again.
+    ASSERT_EQ(::kill(pid_t(second), SIGSEGV), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 30000)) << "nothing said";
+    EXPECT_EQ(failures.front(), QStringLiteral("the browser engine's process of the movie crashed once more; it is "
+                                               "not loaded again"));
+    QTest::qWait(2000);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(failures.size(), 1);
 }
 
 } // namespace
