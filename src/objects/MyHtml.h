@@ -40,8 +40,9 @@ public:
     // cancels it.
     std::function<bool(const QUrl &target, const QUrl &origin)> beforeNavigate;
     // Told when the engine refuses an address as the page to show (the
-    // browser's own or one a page goes to): the address and why. The page
-    // shown before stays loaded.
+    // browser's own or one a page goes to): the address and why; the page
+    // shown before stays loaded. Also told when the engine's process of the
+    // page shown ended: its address and how, the page then being gone.
     std::function<void(const QUrl &address, const QString &why)> refused;
     // Told when a page the engine let through starts to load as the page
     // shown.
