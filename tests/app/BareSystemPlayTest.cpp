@@ -43,10 +43,9 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Xlib after Qt: its short macro names would shadow Qt's.
+#include "ServerWindows.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -179,58 +178,6 @@ QByteArray pngOf(QRgb colour)
     return bytes;
 }
 
-// The top-level windows of the X server with their titles.
-void windowsBelow(Display *display, Window window, QList<QPair<Window, QString>> *found)
-{
-    char *name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        found->append({window, QString::fromLatin1(name)});
-        XFree(name);
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i)
-        windowsBelow(display, children[i], found);
-    if (children)
-        XFree(children);
-}
-
-QList<Window> windowsTitled(Display *display, const QString &title)
-{
-    QList<QPair<Window, QString>> all;
-    windowsBelow(display, DefaultRootWindow(display), &all);
-    QList<Window> found;
-    for (const auto &w : all) {
-        XWindowAttributes a{};
-        if (w.second == title && XGetWindowAttributes(display, w.first, &a) && a.map_state == IsViewable)
-            found << w.first;
-    }
-    return found;
-}
-
-Window windowTitled(Display *display, const QString &title)
-{
-    return windowsTitled(display, title).value(0);
-}
-
-QImage grab(Display *display, Window window)
-{
-    XWindowAttributes a{};
-    if (!window || !XGetWindowAttributes(display, window, &a) || a.width <= 0)
-        return {};
-    XImage *x = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (!x)
-        return {};
-    QImage image(a.width, a.height, QImage::Format_RGB32);
-    for (int y = 0; y < a.height; ++y)
-        for (int xx = 0; xx < a.width; ++xx)
-            image.setPixel(xx, y, QRgb(XGetPixel(x, xx, y)) | 0xff000000u);
-    XDestroyImage(x);
-    return image;
-}
-
 // How many pixels of `area` have exactly that colour.
 int count(const QImage &image, const QRect &area, QRgb colour)
 {
@@ -240,31 +187,6 @@ int count(const QImage &image, const QRect &area, QRgb colour)
             if (image.valid(x, y) && (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
                 ++n;
     return n;
-}
-
-// A real click of the pointer at a point of a window, through the X
-// server's test extension.
-bool click(Display *display, Window window, QPoint at)
-{
-    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!xtst)
-        return false;
-    using Motion = int (*)(Display *, int, int, int, unsigned long);
-    using Button = int (*)(Display *, unsigned, int, unsigned long);
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
-    if (!motion || !button)
-        return false;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), at.x(), at.y(), &x, &y, &child);
-    motion(display, DefaultScreen(display), x, y, 0);
-    XSync(display, False);
-    QThread::msleep(100);
-    button(display, 1, True, 0);
-    button(display, 1, False, 50);
-    XSync(display, False);
-    return true;
 }
 
 const QRgb kPageColour = qRgb(255, 255, 255);
@@ -661,7 +583,7 @@ void waitForMainPages(Display *display, std::vector<Watch *> watches)
                 w->ended = true;
                 continue;
             }
-            const QList<Window> windows = windowsTitled(display, w->disc->title);
+            const QList<Window> windows = serverwindows::allViewableTitled(display, w->disc->title);
             w->shots.clear();
             w->shown.clear();
             w->why = "windows: " + std::to_string(windows.size());
@@ -669,7 +591,7 @@ void waitForMainPages(Display *display, std::vector<Watch *> watches)
                 XRaiseWindow(display, window);
                 XSync(display, False);
                 QThread::msleep(windowCount > 1 ? 300 : 0);
-                const QImage shot = grab(display, window);
+                const QImage shot = serverwindows::wholeWindow(display, window);
                 w->shots.append(shot);
                 w->why += "; ";
                 if (shows(*w->disc, shot, &w->why))
@@ -919,9 +841,8 @@ void playInBaseSystem(const QString &suite)
         QFile::setPermissions(cookie, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = serverwindows::openDisplay();
     ASSERT_TRUE(display);
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     const QString homes = QDir(root).filePath(QStringLiteral("tmp/menuloom-homes"));
     const auto homeOf = [&homes](const QString &name) { return QDir(homes).filePath(name); };
     const auto cacheOf = [](const QString &home) { return QDir(home).filePath(QStringLiteral(".cache/menuloom/runtime")); };
@@ -941,11 +862,12 @@ void playInBaseSystem(const QString &suite)
         EXPECT_EQ(w.shown.size(), 1) << "first start, main page: " << w.why << "\n" << w.said.toStdString();
         bool subShown = false;
         QImage subShot;
-        if (!w.shown.isEmpty() && click(display, w.shown[0], kLabelPlace.center())) {
+        if (!w.shown.isEmpty() && serverwindows::click(display, w.shown[0], kLabelPlace.center())) {
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < 30000 && player->state() == QProcess::Running) {
-                subShot = grab(display, windowTitled(display, QStringLiteral("Bare Sub Page")));
+                subShot = serverwindows::wholeWindow(
+                    display, serverwindows::viewableTitled(display, QStringLiteral("Bare Sub Page")));
                 if (!subShot.isNull() && count(subShot, QRect(250, 150, 40, 40), kSubPage) > 1000 &&
                     count(subShot, kSubLabelPlace, kText) > 20) {
                     subShown = true;

@@ -80,10 +80,9 @@ Seen watchBox(const QString &program, const QString &folder, const QString &boxT
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
 
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = serverwindows::openDisplay();
     if (!display)
         return seen;
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     p.start(program, QStringList());
     if (!p.waitForStarted()) {
         XCloseDisplay(display);

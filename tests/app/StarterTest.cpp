@@ -30,11 +30,10 @@
 
 #include "../platform/PackSamples.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Xlib after Qt: its short macro names would shadow Qt's.
+#include "ServerWindows.h"
 
 #include <csignal>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -780,66 +779,6 @@ TEST(Starter, APlayersOwnBoxIsNotTakenForAFailureToStart)
     EXPECT_FALSE(s.err.contains(QStringLiteral("ended before it showed its window"))) << s.err.toStdString();
 }
 
-// The top-level windows of the X server titled `title`, shown.
-void windowsTitled(Display *display, Window window, const QByteArray &title, QList<Window> *found)
-{
-    char *name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        XWindowAttributes a{};
-        if (title == name && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable)
-            found->append(window);
-        XFree(name);
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i)
-        windowsTitled(display, children[i], title, found);
-    if (children)
-        XFree(children);
-}
-
-QImage grab(Display *display, Window window)
-{
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(display, window, &a) || a.width <= 0)
-        return {};
-    XImage *x = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (!x)
-        return {};
-    QImage image(a.width, a.height, QImage::Format_RGB32);
-    for (int y = 0; y < a.height; ++y)
-        for (int xx = 0; xx < a.width; ++xx)
-            image.setPixel(xx, y, QRgb(XGetPixel(x, xx, y)) | 0xff000000u);
-    XDestroyImage(x);
-    return image;
-}
-
-// A real click of the pointer at a point of a window, through the X
-// server's test extension.
-bool click(Display *display, Window window, QPoint at)
-{
-    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!xtst)
-        return false;
-    using Motion = int (*)(Display *, int, int, int, unsigned long);
-    using Button = int (*)(Display *, unsigned, int, unsigned long);
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
-    if (!motion || !button)
-        return false;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), at.x(), at.y(), &x, &y, &child);
-    motion(display, DefaultScreen(display), x, y, 0);
-    XSync(display, False);
-    button(display, 1, True, 0);
-    button(display, 1, False, 50);
-    XSync(display, False);
-    return true;
-}
-
 // The box that says why a damaged disc's menu cannot be shown, on the X
 // server: a window titled "Error" with the message's lines and an OK
 // button that closes it, after which the starter ends.
@@ -870,7 +809,7 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     QList<Window> boxes;
     for (int i = 0; i < 300 && boxes.isEmpty(); ++i) {
         QThread::msleep(100);
-        windowsTitled(display, DefaultRootWindow(display), "Error", &boxes);
+        boxes = serverwindows::allViewableTitled(display, QStringLiteral("Error"));
     }
     ASSERT_EQ(boxes.size(), 1);
     // Drawn once it is exposed.
@@ -878,7 +817,7 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     int dark = 0;
     for (int i = 0; i < 50 && dark < 200; ++i) {
         QThread::msleep(100);
-        shot = grab(display, boxes[0]);
+        shot = serverwindows::wholeWindow(display, boxes[0]);
         dark = 0;
         for (int y = 0; y < shot.height() - 50; ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -890,7 +829,7 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     // The message's lines: a few hundred pixels of text.
     EXPECT_GT(dark, 200);
     EXPECT_EQ(p.state(), QProcess::Running);
-    ASSERT_TRUE(click(display, boxes[0], QPoint(shot.width() / 2, shot.height() - 30)));
+    ASSERT_TRUE(serverwindows::click(display, boxes[0], QPoint(shot.width() / 2, shot.height() - 30)));
     EXPECT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 1);
     const QString said = QString::fromUtf8(p.readAllStandardError());

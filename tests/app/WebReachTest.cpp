@@ -37,12 +37,12 @@
 #include <QUuid>
 
 #include <csignal>
-#include <dlfcn.h>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+// Xlib after Qt: its short macro names would shadow Qt's.
+#include "ServerWindows.h"
 
 namespace {
 
@@ -209,56 +209,16 @@ QList<WebRow> writeWeb(const QString &site, const QString &web)
 
 // ------------------------------------------------------------ the X server
 
-void windowsBelow(Display *display, Window window, QList<QPair<Window, QString>> *found)
-{
-    char *name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        found->append({window, QString::fromUtf8(name)});
-        XFree(name);
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i)
-        windowsBelow(display, children[i], found);
-    if (children)
-        XFree(children);
-}
-
 // A real click of the pointer at a point of the shown window titled
-// `title`, through the X server's test extension.
+// `title`, through the X server's test extension; the pointer rests there
+// a while first, as over a link a hand clicks.
 bool clickOnWindow(const QString &title, QPoint at)
 {
-    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!xtst)
-        return false;
-    using Motion = int (*)(Display *, int, int, int, unsigned long);
-    using Button = int (*)(Display *, unsigned, int, unsigned long);
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
     Display *display = XOpenDisplay(nullptr);
-    if (!motion || !button || !display)
+    if (!display)
         return false;
-    QList<QPair<Window, QString>> all;
-    windowsBelow(display, DefaultRootWindow(display), &all);
-    bool clicked = false;
-    for (const auto &w : all) {
-        XWindowAttributes a{};
-        if (w.second != title || !XGetWindowAttributes(display, w.first, &a) || a.map_state != IsViewable)
-            continue;
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, w.first, DefaultRootWindow(display), at.x(), at.y(), &x, &y, &child);
-        motion(display, DefaultScreen(display), x, y, 0);
-        XSync(display, False);
-        QThread::msleep(200);
-        button(display, 1, True, 0);
-        button(display, 1, False, 50);
-        XSync(display, False);
-        clicked = true;
-        break;
-    }
+    const Window window = serverwindows::viewableTitled(display, title);
+    const bool clicked = window && serverwindows::click(display, window, at, 200);
     XCloseDisplay(display);
     return clicked;
 }

@@ -26,8 +26,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Xlib after Qt: its short macro names would shadow Qt's.
+#include "ServerWindows.h"
 
 #include <cstdlib>
 #include <set>
@@ -75,12 +75,8 @@ protected:
             display = XOpenDisplay(nullptr);
         if (!display)
             return 0;
-        XImage *image = XGetImage(display, DefaultRootWindow(display), at.x(), at.y(), 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return 0;
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return QRgb(pixel & 0xFFFFFF);
+        const std::optional<QImage> pixel = serverwindows::screenArea(display, QRect(at, QSize(1, 1)));
+        return pixel ? pixel->pixel(0, 0) & 0xFFFFFF : 0;
     }
     static bool near(QRgb a, QRgb b, int tolerance = 6)
     {

@@ -33,8 +33,7 @@
 #include <vector>
 
 // Xlib after Qt: its short macro names would shadow Qt's.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ServerWindows.h"
 
 namespace sidebyside {
 
@@ -156,43 +155,6 @@ inline bool publish(const QString &cd, const QString &program, const QString &fi
     return true;
 }
 
-inline Window windowTitled(Display *display, Window window, const char *title)
-{
-    char *name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        const bool same = qstrcmp(name, title) == 0;
-        XFree(name);
-        XWindowAttributes a{};
-        if (same && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable)
-            return window;
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = windowTitled(display, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// The pixels of `area` of the window, as the X server holds them.
-inline std::optional<QImage> grab(Display *display, Window window, const QRect &area)
-{
-    XImage *x = XGetImage(display, window, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()),
-                          AllPlanes, ZPixmap);
-    if (!x)
-        return std::nullopt;
-    QImage image(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y)
-        for (int xx = 0; xx < area.width(); ++xx)
-            image.setPixel(xx, y, QRgb(XGetPixel(x, xx, y)) | 0xff000000u);
-    XDestroyImage(x);
-    return image;
-}
-
 // The number a frame of the film carries, read on the row through the
 // middle of the video; nothing when a column is neither black nor white
 // (no film yet, or the display's black).
@@ -262,10 +224,9 @@ inline Timing watch(const QString &cd, bool film, Beside beside, qint64 filmWatc
     p.setWorkingDirectory(cd);
     p.setProcessChannelMode(QProcess::MergedChannels);
 
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = serverwindows::openDisplay();
     if (!display)
         return timing;
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     QElapsedTimer clock;
     clock.start();
     p.start(QDir(cd).filePath(QStringLiteral("autorun.exe")), QStringList());
@@ -280,7 +241,7 @@ inline Timing watch(const QString &cd, bool film, Beside beside, qint64 filmWatc
         if (otherDone && filmDone)
             break;
         if (!window) {
-            window = windowTitled(display, DefaultRootWindow(display), kCaption);
+            window = serverwindows::viewableTitled(display, QString::fromLatin1(kCaption));
             if (!window) {
                 QThread::msleep(5);
                 continue;
@@ -288,7 +249,7 @@ inline Timing watch(const QString &cd, bool film, Beside beside, qint64 filmWatc
         }
         const qint64 now = clock.elapsed();
         if (!otherDone) {
-            if (const std::optional<QImage> place = grab(display, window, centre)) {
+            if (const std::optional<QImage> place = serverwindows::windowArea(display, window, centre)) {
                 const bool shown = beside == Beside::Browser
                                        ? allOf(*place, [](QRgb c) { return (c & 0xffffff) == (kPageColour & 0xffffff); })
                                        : allOf(*place, [](QRgb c) {
@@ -300,7 +261,7 @@ inline Timing watch(const QString &cd, bool film, Beside beside, qint64 filmWatc
         }
         if (film && !filmDone) {
             const QRect row(kVideo.left(), kVideo.top() + kVideo.height() / 2, kVideo.width(), 1);
-            if (const std::optional<QImage> line = grab(display, window, row)) {
+            if (const std::optional<QImage> line = serverwindows::windowArea(display, window, row)) {
                 if (const std::optional<int> frame = filmFrame(*line)) {
                     if (timing.filmShownMs < 0)
                         timing.filmShownMs = now;
