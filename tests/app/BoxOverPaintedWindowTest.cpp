@@ -5,6 +5,8 @@
 // server holds the window behind it on the screen with its picture: the
 // page's colour, the designer's menus. The programs run as a user starts
 // them, with their own boxes, and are ended once the box has been seen.
+#include "FirstStart.h"
+
 #include "objects/MyAvi.h"
 #include "objects/MySlideShow.h"
 #include "objects/ObjectClasses.h"
@@ -69,14 +71,7 @@ Seen watchBox(const QString &program, const QString &folder, const QString &boxT
     QTemporaryDir home;
     QTemporaryDir runtime;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    env.remove(QStringLiteral("XDG_CACHE_HOME"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("MENULOOM_TEST_HOOK"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(firstStartEnvironment(home.path(), runtime.path()));
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
 

@@ -11,6 +11,7 @@
 // The on-screen test (tests/app/LiveSideBySideTest.cpp) checks what load
 // does not change; the benchmark (bench/bench_live_side_by_side.cpp) holds
 // the times and rates against their goals.
+#include "FirstStart.h"
 #include "SwfSamples.h"
 
 #include "objects/MyFlash.h"
@@ -209,16 +210,7 @@ inline Timing watch(const QString &cd, bool film, Beside beside, qint64 filmWatc
     QTemporaryDir runtime;
     QTemporaryDir noDrivers;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A user's first start: no caches of an earlier run, no sound server.
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.remove(QStringLiteral("XDG_CACHE_HOME"));
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    env.remove(QStringLiteral("XDG_DATA_HOME"));
-    env.remove(QStringLiteral("PULSE_SERVER"));
-    env.remove(QStringLiteral("MENULOOM_TEST_HOOK"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = firstStartEnvironment(home.path(), runtime.path());
     env.insert(QStringLiteral("LIBGL_DRIVERS_PATH"), noDrivers.path());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cd);
