@@ -107,24 +107,39 @@ struct Start {
     QString out, err;
 };
 
-// The program `exe` with `home` as the home, until the player's first
-// paint ends it; `around` is a program the start goes through (its
-// arguments, then the program's path).
-Start startProgram(const QString &exe, const QString &home, const QMap<QString, QString> &more = {},
-                   const QStringList &around = {})
+// The environment of a user's start with `home` as the home: none of the
+// MENULOOM_ variables this test runs with, and the cache in the home.
+QProcessEnvironment userEnvironment(const QString &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : env.keys())
         if (name.startsWith(QStringLiteral("MENULOOM_")) || name == QStringLiteral("XDG_CACHE_HOME"))
             env.remove(name);
     env.insert(QStringLiteral("HOME"), home);
-    // The runtime carries the X platform alone: the offscreen one comes
-    // from this machine's Qt, the same as the runtime's.
+    return env;
+}
+
+// The same on the offscreen platform, the starter showing no box of its
+// own (what it says stays on its error output). The runtime carries the X platform alone: the offscreen
+// one comes from this machine's Qt, the same as the runtime's.
+QProcessEnvironment offscreenEnvironment(const QString &home)
+{
+    QProcessEnvironment env = userEnvironment(home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"), QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                                                                   QStringLiteral("/platforms"));
-    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("painted"));
     env.insert(QStringLiteral("MENULOOM_TEST_STARTER_NO_BOX"), QStringLiteral("1"));
+    return env;
+}
+
+// The program `exe` with `home` as the home, until the player's first
+// paint ends it; `around` is a program the start goes through (its
+// arguments, then the program's path).
+Start startProgram(const QString &exe, const QString &home, const QMap<QString, QString> &more = {},
+                   const QStringList &around = {})
+{
+    QProcessEnvironment env = offscreenEnvironment(home);
+    env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("painted"));
     for (auto it = more.begin(); it != more.end(); ++it)
         env.insert(it.key(), it.value());
     QProcess p;
@@ -702,17 +717,8 @@ TEST(Starter, ThePlayerRunsAsTheStartersChildAndEndsWithIt)
     } cases[] = {{SIGTERM, false}, {SIGKILL, false}, {SIGSEGV, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.signal);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : env.keys())
-            if (name.startsWith(QStringLiteral("MENULOOM_")) || name == QStringLiteral("XDG_CACHE_HOME"))
-                env.remove(name);
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"),
-                   QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-        env.insert(QStringLiteral("MENULOOM_TEST_STARTER_NO_BOX"), QStringLiteral("1"));
         QProcess p;
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(offscreenEnvironment(home));
         // The starter takes over no file of this process (the sockets that
         // earlier tests' libraries left open and may close meanwhile).
         p.setChildProcessModifier([] {
@@ -795,13 +801,8 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     QByteArray bytes = readFile(pack);
     bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
     ASSERT_TRUE(writeFile(pack, bytes));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : env.keys())
-        if (name.startsWith(QStringLiteral("MENULOOM_")) || name == QStringLiteral("XDG_CACHE_HOME"))
-            env.remove(name);
-    env.insert(QStringLiteral("HOME"), home);
     QProcess p;
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(userEnvironment(home));
     p.start(QDir(cd).filePath(QStringLiteral("autorun.exe")), {});
     ASSERT_TRUE(p.waitForStarted());
     Display *display = XOpenDisplay(nullptr);
