@@ -6,6 +6,8 @@
 // page's colour, the designer's menus. The programs run as a user starts
 // them, with their own boxes, and are ended once the box has been seen.
 #include "FirstStart.h"
+#include "TestBuild.h"
+#include "TestFiles.h"
 
 #include "objects/MyAvi.h"
 #include "objects/MySlideShow.h"
@@ -28,25 +30,6 @@
 #include "ServerWindows.h"
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-void copyProgram(const QString &to)
-{
-    ASSERT_TRUE(QFile::copy(builtProgram(), to));
-    QFile::setPermissions(to, QFile::permissions(builtProgram()));
-}
 
 // What the screen showed once the box was up.
 struct Seen {
@@ -189,7 +172,7 @@ TEST_F(BoxOverPaintedWindowUnderWindowManager, ThePlayersPageIsOnTheScreenBehind
         QString error;
         ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
         const QString player = QDir(cd).filePath(QStringLiteral("autorun.exe"));
-        copyProgram(player);
+        ASSERT_TRUE(copyProgram(player));
 
         const Seen seen = watchBox(
             player, cd, QString::fromLatin1(c.boxTitle),
@@ -212,7 +195,7 @@ TEST_F(BoxOverPaintedWindowUnderWindowManager, ThePlayersPageIsOnTheScreenBehind
 TEST_F(BoxOverPaintedWindowUnderWindowManager, TheDesignerIsOnTheScreenBehindTheBoxOfAProjectThatDoesNotRead)
 {
     const QString designer = dir.filePath(QStringLiteral("Menuloom.exe"));
-    copyProgram(designer);
+    ASSERT_TRUE(copyProgram(designer));
     const QString cd = dir.filePath(QStringLiteral("Damaged Disc"));
     writeFile(QDir(cd).filePath(QStringLiteral("AutoRunSrc/autorun.bin")), "not a project file");
     writeFile(dir.filePath(QStringLiteral("Menuloom.ini")), "[Start]\r\nDefaultPath=" + cd.toLocal8Bit() + "\r\n");

@@ -9,6 +9,8 @@
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
+#include "TestBuild.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A 12 x 12 clip: a white corner pixel (its background) and blue elsewhere.
 QByteArray blueClip()

@@ -9,6 +9,7 @@
 #include "objects/ObjectClasses.h"
 #include "storage/TextBytes.h"
 #include "ShotRun.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,11 +39,6 @@ const char kSample[] = "Sample - Browser Avi Flash And all object";
 bool onX11()
 {
     return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
-}
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
 }
 
 void copyTree(const QString &from, const QString &to)

@@ -2,6 +2,7 @@
 // the built program copied as "Menuloom.exe" into a designer folder with
 // plain templates, started offscreen with the converter token.
 #include "storage/TextBytes.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 TEST(ConverterMode, TheTokenInAnyCaseCompressesTheTemplatesAndEnds)

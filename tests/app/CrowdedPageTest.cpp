@@ -11,6 +11,7 @@
 #include "app/MainStack.h"
 #include "storage/ProjectFile.h"
 #include "storage/TextBytes.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +23,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 bool onX11()
 {

@@ -16,6 +16,7 @@
 #include "storage/ProjectFile.h"
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
+#include "TestBuild.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,11 +38,6 @@
 #include <vector>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 using Files = QMap<QString, QByteArray>;
 

@@ -3,6 +3,7 @@
 // root its settings name.
 #include "ProcessLines.h"
 #include "../player/LoaderSample.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 class DesignerProcess : public ::testing::Test {
 protected:

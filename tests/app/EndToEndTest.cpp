@@ -3,6 +3,7 @@
 // packed into it), and a script that answers the pages and clicks the
 // buttons. The program ends by itself; its lines tell what it showed.
 #include "ProcessLines.h"
+#include "TestBuild.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 QString sampleTool()
 {

@@ -11,6 +11,7 @@
 // button runs the program. Screenshots of each stage go to the build folder.
 #include "DiscPlayers.h"
 #include "ProcessLines.h"
+#include "TestBuild.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,22 +36,12 @@
 
 namespace {
 
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
-
 QString shotsFolder()
 {
     return QDir(QStringLiteral(MENULOOM_BIN_DIR)).filePath(QStringLiteral("../screenshots/first-disc"));
 }
 
 bool onX11() { return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY"); }
-
-bool copyProgram(const QString &to)
-{
-    return QFile::copy(builtProgram(), to) && QFile::setPermissions(to, QFile::permissions(builtProgram()));
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions modes = {})
 {

@@ -9,6 +9,8 @@
 #include "objects/ObjectClasses.h"
 #include "storage/SingleExecutable.h"
 #include "ShotRun.h"
+#include "TestBuild.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,22 +23,9 @@
 
 namespace {
 
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
-
 bool onX11()
 {
     return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // The page: grey, 400 x 300, one Flash object at (100, 50), 120 x 100.

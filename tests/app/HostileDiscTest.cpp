@@ -12,6 +12,7 @@
 #include "objects/MyImage.h"
 #include "platform/Picture.h"
 #include "storage/SingleExecutable.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,6 @@
 #include <random>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 void copyPlayer(const QString &target)
 {

@@ -7,6 +7,7 @@
 #include "sample/SampleProject.h"
 #include "objects/MyFlash.h"
 #include "objects/ObjectClasses.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 TEST(LazyEngine, TheProgramNeedsNoEngineLibraryToStart)
 {

@@ -2,6 +2,7 @@
 // the libraries it needs, no small menu maps them while it comes up, and
 // the first sound loads them from the media module the program carries.
 #include "../player/LoaderSample.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 TEST(LazyMedia, TheProgramNeedsNoMultimediaLibraryToStart)
 {

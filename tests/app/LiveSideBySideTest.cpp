@@ -7,6 +7,8 @@
 // their goals.
 //
 // Five runs of the player, each of a few seconds: about 40 s in all.
+#include "TestBuild.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,11 +22,6 @@
 namespace {
 
 using namespace sidebyside;
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 bool onX11()
 {

@@ -6,6 +6,7 @@
 #include "sample/SampleProject.h"
 
 #include "../platform/MediaSamples.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 // A CD root `cd` with the test build as its "autorun.exe" and a main page
 // holding `player` as the media player "Film" and Button1, whose click

@@ -12,6 +12,7 @@
 #include "objects/MyMediaPlayer.h"
 #include "objects/ObjectClasses.h"
 #include "ShotRun.h"
+#include "TestBuild.h"
 
 #include <QColor>
 #include <QDir>
@@ -30,11 +31,6 @@
 #include <vector>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 bool onX11()
 {

@@ -4,6 +4,7 @@
 // title, "Save Normal", then the published "autorun.exe" (the starter)
 // played, and the CD root read back by the designer.
 #include "DiscPlayers.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
-
-bool copyProgram(const QString &to)
-{
-    return QFile::copy(builtProgram(), to) && QFile::setPermissions(to, QFile::permissions(builtProgram()));
-}
 
 struct ProgramRun {
     int exitCode = -1;

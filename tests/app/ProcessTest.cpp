@@ -4,6 +4,7 @@
 
 #include "storage/SingleExecutable.h"
 #include "storage/TextBytes.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 QString copyAs(const QTemporaryDir &dir, const QString &name)
 {

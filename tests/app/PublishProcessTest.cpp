@@ -9,6 +9,7 @@
 #include "DiscPlayers.h"
 #include "ProcessLines.h"
 #include "../player/LoaderSample.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,16 +26,6 @@
 #include <csignal>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
-
-bool copyProgram(const QString &to)
-{
-    return QFile::copy(builtProgram(), to) && QFile::setPermissions(to, QFile::permissions(builtProgram()));
-}
 
 // Whether a player of a disc runs anywhere on the machine, started as
 // "autorun.exe" or by a disc's starter: other tests' players share the X

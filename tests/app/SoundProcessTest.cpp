@@ -4,6 +4,7 @@
 // program stays alive all the same. Without the backend's plugins the
 // sound is left out rather than taking the program down.
 #include "../player/LoaderSample.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 // A short WAVE file: 8-bit mono PCM at 8 kHz, a quarter second of a tone.
 QByteArray waveFile()

@@ -8,6 +8,7 @@
 #include "app/MainStack.h"
 #include "designer/document/StartMarker.h"
 #include "storage/ProjectFile.h"
+#include "TestBuild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,11 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QString builtProgram()
-{
-    return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe"));
-}
 
 class StartMarker : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "PageCatcher.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,22 +55,6 @@ bool onX11()
 // The test build's starter and packs: its player is the shipped one with
 // the test hooks.
 const QString kPacks = QStringLiteral(MENULOOM_TEST_BUILD_DIR "/AutoRunPacks");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-void writePicture(const QString &path, QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
-}
 
 bool near(QColor a, QColor b)
 {

@@ -4,6 +4,7 @@
 // mode. Each leaves exactly the old project or exactly the new one.
 #include "../designer/DiscSnapshot.h"
 #include "ProjectFiles.h"
+#include "TestBuild.h"
 #include "../player/LoaderSample.h"
 
 #include "designer/library/TemplateConverter.h"
@@ -57,7 +58,6 @@ Ran run(const QString &program, const QStringList &args, const QString &folder, 
 
 QStringList stepsOf(const QStringList &lines) { return lines.filter(QRegularExpression(QStringLiteral("^step: "))); }
 
-QString builtProgram() { return QDir(QStringLiteral(MENULOOM_TEST_BUILD_DIR)).filePath(QStringLiteral("Menuloom.exe")); }
 QString sampleTool() { return QDir(QStringLiteral(MENULOOM_TOOLS_DIR)).filePath(QStringLiteral("menuloom_sample")); }
 
 class WritersKeepTheProject : public ::testing::Test {
@@ -67,8 +67,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         player = dir.filePath(QStringLiteral("player/autorun.exe"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(player).path()));
-        ASSERT_TRUE(QFile::copy(builtProgram(), player));
-        QFile::setPermissions(player, QFile::permissions(builtProgram()));
+        ASSERT_TRUE(copyProgram(player));
     }
 
     QTemporaryDir dir;
