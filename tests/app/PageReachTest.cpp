@@ -16,6 +16,7 @@
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "PageCatcher.h"
+#include "PageReports.h"
 #include "TestBuild.h"
 #include "TestFiles.h"
 
@@ -408,14 +409,7 @@ TEST_F(PageReach, WindowSystemShowsThatADiscsPagesReachTheDiscAndNothingElse)
     auto readReports = [&] {
         const qsizetype from = out.lastIndexOf(QLatin1Char('\n')) + 1;
         out += QString::fromUtf8(p.readAllStandardOutput());
-        const QRegularExpression title(QStringLiteral("^title: (\\S+) (\\S+) ?([0-9a-f]*)$"),
-                                       QRegularExpression::MultilineOption);
-        for (auto it = title.globalMatch(out.mid(from)); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!out.mid(from + m.capturedEnd(0)).contains(QLatin1Char('\n')))
-                break; // the line is not whole yet
-            reports[m.captured(1)] << m.captured(2) + QLatin1Char(' ') + m.captured(3);
-        }
+        readTitleReports(out, from, &reports);
     };
     auto allDone = [&] {
         for (const QString &name : awaited) {

@@ -23,6 +23,7 @@
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "PageCatcher.h"
+#include "PageReports.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -376,14 +377,7 @@ public:
         const qsizetype from = m_out.lastIndexOf(QLatin1Char('\n')) + 1;
         m_out += QString::fromUtf8(m_process.readAllStandardOutput());
         m_err += QString::fromUtf8(m_process.readAllStandardError());
-        const QRegularExpression title(QStringLiteral("^title: (\\S+) (\\S+) ?([0-9a-f]*)$"),
-                                       QRegularExpression::MultilineOption);
-        for (auto it = title.globalMatch(m_out.mid(from)); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!m_out.mid(from + m.capturedEnd(0)).contains(QLatin1Char('\n')))
-                break; // the line is not whole yet
-            m_reports[m.captured(1)] << m.captured(2) + QLatin1Char(' ') + m.captured(3);
-        }
+        readTitleReports(m_out, from, &m_reports);
         if (m_process.state() == QProcess::NotRunning)
             return false;
         if (m_clock.elapsed() > 240000) {
