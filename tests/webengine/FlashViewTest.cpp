@@ -7,6 +7,7 @@
 #include "objects/MyFlash.h"
 #include "webengine/FlashEngineView.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 
 namespace {
@@ -33,27 +35,45 @@ TEST(FlashEngineFiles, TheBuildCarriesTheEmulatorAndItsLicences)
     EXPECT_TRUE(flashEngineFile(QStringLiteral("ruffle.js.map")).isNull()) << "no source maps are carried";
 }
 
-TEST(FlashEngineView, AMovieShowsItsFirstFrameWithItsOwnPixels)
-{
-    if (!flashEngineCarried())
-        GTEST_SKIP() << "this build was made without the Flash emulator";
-    // The engine's caches go into a folder of this test's own.
-    static QTemporaryDir cache;
-    ASSERT_TRUE(cache.isValid());
-    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+// The Flash view on a host of 120 x 100, counting what it tells: each
+// first frame it shows and each failure it says.
+class FlashEngineView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!flashEngineCarried())
+            GTEST_SKIP() << "this build was made without the Flash emulator";
+        // The engine's caches go into a folder of this test's own.
+        static QTemporaryDir cache;
+        ASSERT_TRUE(cache.isValid());
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        host.resize(120, 100);
+        view = makeFlashEngineView(&host);
+        ASSERT_NE(view, nullptr);
+        view->widget()->setGeometry(0, 0, 120, 100);
+        view->firstFrame = [this] { ++frames; };
+        view->failed = [this](const QString &why) { failures << why; };
+    }
+
+    // The host shown and the red movie with its green square opened, until
+    // its first frame shows.
+    void openMovie()
+    {
+        host.show();
+        view->open(swfsample::redWithGreen(120, 100));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames == 1 || !failures.isEmpty(); }, 60000)) << "no first frame";
+        ASSERT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    }
+
     QWidget host;
-    host.resize(120, 100);
-    std::unique_ptr<FlashView> view = makeFlashEngineView(&host);
-    ASSERT_NE(view, nullptr);
-    view->widget()->setGeometry(0, 0, 120, 100);
-    bool shown = false;
-    QString failure;
-    view->firstFrame = [&shown] { shown = true; };
-    view->failed = [&failure](const QString &why) { failure = why; };
-    host.show();
-    view->open(swfsample::redWithGreen(120, 100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown || !failure.isEmpty(); }, 60000)) << "no first frame";
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    std::unique_ptr<FlashView> view;
+    int frames = 0;
+    QStringList failures;
+};
+
+TEST_F(FlashEngineView, AMovieShowsItsFirstFrameWithItsOwnPixels)
+{
+    ASSERT_NO_FATAL_FAILURE(openMovie());
     QImage picture;
     // The frame reaches the widget's picture a moment later.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -78,26 +98,9 @@ TEST(FlashEngineView, AMovieShowsItsFirstFrameWithItsOwnPixels)
     EXPECT_EQ(result, QStringLiteral("object")) << "the page holds the emulator's player";
 }
 
-TEST(FlashEngineView, AMovieWhoseProcessEndsIsLoadedAgainOnceAndThenSaidToFail)
+TEST_F(FlashEngineView, AMovieWhoseProcessEndsIsLoadedAgainOnceAndThenSaidToFail)
 {
-    if (!flashEngineCarried())
-        GTEST_SKIP() << "this build was made without the Flash emulator";
-    static QTemporaryDir cache;
-    ASSERT_TRUE(cache.isValid());
-    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
-    QWidget host;
-    host.resize(120, 100);
-    std::unique_ptr<FlashView> view = makeFlashEngineView(&host);
-    ASSERT_NE(view, nullptr);
-    view->widget()->setGeometry(0, 0, 120, 100);
-    int frames = 0;
-    QStringList failures;
-    view->firstFrame = [&frames] { ++frames; };
-    view->failed = [&failures](const QString &why) { failures << why; };
-    host.show();
-    view->open(swfsample::redWithGreen(120, 100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frames == 1 || !failures.isEmpty(); }, 60000)) << "no first frame";
-    ASSERT_TRUE(failures.isEmpty()) << failures.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openMovie());
     auto *engine = qobject_cast<QWebEngineView *>(view->widget());
     ASSERT_NE(engine, nullptr);
 
