@@ -13,7 +13,6 @@
 #include "designer/window/MainForm.h"
 #include "storage/TextBytes.h"
 
-#include "DesignerFixture.h"
 #include "DiscSnapshot.h"
 
 #include <QAbstractButton>
@@ -28,7 +27,7 @@
 #include <functional>
 
 // Xlib after Qt: its short macro names would shadow Qt's.
-#include "ServerInput.h"
+#include "FramedDesignerFixture.h"
 
 #include <X11/Xatom.h>
 
@@ -86,15 +85,16 @@ struct SeenBox {
     bool okClosed = false;
 };
 
-class BoxAboveBusyWindowUnderWindowManager : public DesignerFixture {
+class BoxAboveBusyWindowUnderWindowManager : public FramedDesignerFixture {
 protected:
+    // The test starts the designer itself, on each project it reads.
+    BoxAboveBusyWindowUnderWindowManager() : FramedDesignerFixture(false) {}
+
     void SetUp() override
     {
-        setUpOnScreen(OnScreen::WindowManager);
+        FramedDesignerFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!input.ready())
-            GTEST_SKIP() << "the X server has no XTEST extension";
         display = XOpenDisplay(nullptr);
         ASSERT_TRUE(display);
         // The screen as the X server has it: the busy window and the main
@@ -195,7 +195,6 @@ protected:
         ASSERT_TRUE(sample.write(root, &error)) << error.toStdString();
     }
 
-    ServerInput input;
     Display *display = nullptr;
 };
 

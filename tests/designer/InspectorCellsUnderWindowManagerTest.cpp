@@ -5,8 +5,7 @@
 #include "designer/document/DesignerContext.h"
 #include "objects/PageObject.h"
 
-#include "DesignerFixture.h"
-#include "ServerInput.h"
+#include "FramedDesignerFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,43 +15,12 @@
 
 namespace {
 
-class InspectorCellsUnderWindowManager : public DesignerFixture {
+class InspectorCellsUnderWindowManager : public FramedDesignerFixture {
 protected:
-    void SetUp() override
-    {
-        setUpOnScreen(OnScreen::WindowManager);
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!input.ready())
-            GTEST_SKIP() << "needs the X server's XTEST extension";
-        LoaderSample sample;
-        sample.addDefaultPages();
-        startDesigner(sample);
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->windowHandle()->frameMargins().top() > 0; }, 5000));
-        QTest::qWait(200);
-        QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
-    }
-    int rowOf(const QString &k) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == k)
-                return r;
-        return -1;
-    }
-    QRect cellRect(int r, int col = 1) const
-    {
-        return grid()->table()->visualRect(grid()->table()->model()->index(r - 1, col));
-    }
+    // The click into the cell, which edits it.
     void clickCell(const QString &k)
     {
-        const int r = rowOf(k);
-        ASSERT_GT(r, 0) << k.toStdString();
-        grid()->table()->scrollToItem(grid()->table()->item(r - 1, 1));
-        QCoreApplication::processEvents();
-        input.click(grid()->table()->viewport(), cellRect(r).center());
-        ASSERT_EQ(grid()->row(), r);
+        ASSERT_NO_FATAL_FAILURE(FramedDesignerFixture::clickCell(k));
         ASSERT_EQ(QApplication::focusWidget(), grid()->cellEditor());
     }
     // The cell as the X server shows it.
@@ -61,7 +29,6 @@ protected:
         const QPoint at = grid()->table()->viewport()->mapToGlobal(cell.topLeft());
         return grid()->screen()->grabWindow(0, at.x(), at.y(), cell.width(), cell.height()).toImage();
     }
-    ServerInput input;
 };
 
 TEST_F(InspectorCellsUnderWindowManager, CtrlASelectsTheCellsTextSoTypingReplacesIt)
@@ -121,6 +88,7 @@ TEST_F(InspectorCellsUnderWindowManager, ALongValueKeepsToItsCellOnceTheFocusHas
     EXPECT_EQ(grid()->value(website), typed);
     EXPECT_EQ(asPageObject(object("Button1"))->common.Files, typed);
     EXPECT_TRUE(shown(name) == before) << "the value is drawn over the Name column";
+    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
     grid()->grab().save(
         QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("inspector-long-value-left.png")));
     // Back in the cell, it shows whole again.

@@ -8,8 +8,7 @@
 #include "objects/PageObject.h"
 #include "platform/Colors.h"
 
-#include "DesignerFixture.h"
-#include "ServerInput.h"
+#include "FramedDesignerFixture.h"
 
 #include <QDir>
 #include <QAbstractButton>
@@ -28,25 +27,13 @@
 
 namespace {
 
-class PickListUnderWindowManager : public DesignerFixture {
+class PickListUnderWindowManager : public FramedDesignerFixture {
 protected:
     void SetUp() override
     {
-        setUpOnScreen(OnScreen::WindowManager);
+        FramedDesignerFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!input.ready())
-            GTEST_SKIP() << "needs the X server's XTEST extension";
-        // The main page with Label1 and Button1, the sub page "Info".
-        LoaderSample sample;
-        sample.addDefaultPages();
-        startDesigner(sample);
-        if (HasFatalFailure())
-            return;
-        // Framed and placed by the manager before the server's pointer aims
-        // at it.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window()->frameMargins().top() > 0; }, 5000));
-        QTest::qWait(200);
         click(frame("Button1"), QPoint(5, 5));
         ASSERT_GT(rowOf(QStringLiteral("Click Action")), 0);
     }
@@ -54,27 +41,7 @@ protected:
     QWindow *window() const { return form->windowHandle(); }
     void click(QWidget *w, QPoint at) { input.click(w, at); }
     void key(unsigned long keysym) { input.key(keysym); }
-    int rowOf(const QString &k) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == k)
-                return r;
-        return -1;
-    }
     QString valueOf(const QString &k) const { return grid()->value(rowOf(k)); }
-    QRect cellRect(int r, int col = 1) const
-    {
-        return grid()->table()->visualRect(grid()->table()->model()->index(r - 1, col));
-    }
-    void clickCell(const QString &k)
-    {
-        const int r = rowOf(k);
-        ASSERT_GT(r, 0) << k.toStdString();
-        grid()->table()->scrollToItem(grid()->table()->item(r - 1, 1));
-        QCoreApplication::processEvents();
-        click(grid()->table()->viewport(), cellRect(r).center());
-        ASSERT_EQ(grid()->row(), r);
-    }
     // Opens the drop-down of row `k` with a click on the cell's button.
     QListWidget *openList(const QString &k)
     {
@@ -112,7 +79,6 @@ protected:
         input.button(true);
         input.button(false);
     }
-    ServerInput input;
     const PageObject *button1() const { return asPageObject(object("Button1")); }
 };
 

@@ -5,8 +5,7 @@
 #include "designer/dialogs/TextForm.h"
 #include "objects/PageObject.h"
 
-#include "DesignerFixture.h"
-#include "ServerInput.h"
+#include "FramedDesignerFixture.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -21,40 +20,8 @@
 
 namespace {
 
-class TextEditorUnderWindowManager : public DesignerFixture {
+class TextEditorUnderWindowManager : public FramedDesignerFixture {
 protected:
-    void SetUp() override
-    {
-        setUpOnScreen(OnScreen::WindowManager);
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!input.ready())
-            GTEST_SKIP() << "needs the X server's XTEST extension";
-        LoaderSample sample;
-        sample.addDefaultPages();
-        startDesigner(sample);
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->windowHandle()->frameMargins().top() > 0; }, 5000));
-        QTest::qWait(200);
-    }
-    int rowOf(const QString &k) const
-    {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            if (grid()->key(r) == k)
-                return r;
-        return -1;
-    }
-    void clickCell(const QString &k)
-    {
-        const int r = rowOf(k);
-        ASSERT_GT(r, 0) << k.toStdString();
-        grid()->table()->scrollToItem(grid()->table()->item(r - 1, 1));
-        QCoreApplication::processEvents();
-        input.click(grid()->table()->viewport(),
-                    grid()->table()->visualRect(grid()->table()->model()->index(r - 1, 1)).center());
-        ASSERT_EQ(grid()->row(), r);
-    }
     QString comment() const { return asPageObject(object("Label1"))->common.CommentText; }
 
     // What the author met in the editor.
@@ -122,7 +89,6 @@ protected:
         return seen;
     }
 
-    ServerInput input;
     int openings = 0;
 };
 
