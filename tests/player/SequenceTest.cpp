@@ -17,8 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UnderWindowManager.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <functional>
 #include <vector>
@@ -601,45 +602,8 @@ TEST_F(SequenceTest, OnScreenTheWaitingMainPageIsAlreadyShown)
 // pages. Read from the X server: what the window asks of the manager
 // (_MOTIF_WM_HINTS), the frame the manager gave it (_NET_FRAME_EXTENTS)
 // and the manager's stacking (_NET_CLIENT_LIST_STACKING).
-class ScreenPageUnderWindowManager : public SequenceTest, public ::testing::WithParamInterface<const char *> {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
-            qEnvironmentVariableIsEmpty("MENULOOM_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager on an X server";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        SequenceTest::SetUp();
-    }
-    void TearDown() override
-    {
-        SequenceTest::TearDown();
-        if (display)
-            XCloseDisplay(display);
-    }
-
-    // The 32-bit items of a window's property; empty when it has none.
-    std::vector<unsigned long> property(Window window, const char *name, Atom type)
-    {
-        std::vector<unsigned long> items;
-        Atom actual = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual,
-                               &format, &count, &after, &data) == Success &&
-            data && format == 32) {
-            const auto *values = reinterpret_cast<const unsigned long *>(data);
-            items.assign(values, values + count);
-        }
-        if (data)
-            XFree(data);
-        return items;
-    }
-
-    Display *display = nullptr;
-};
+class ScreenPageUnderWindowManager : public UnderWindowManager<SequenceTest>,
+                                     public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(ScreenPageUnderWindowManager, FillsTheScreenUnframedBehindTheMainPage)
 {

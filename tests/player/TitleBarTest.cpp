@@ -16,8 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UnderWindowManager.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <set>
@@ -120,71 +121,28 @@ INSTANTIATE_TEST_SUITE_P(Borders, TitleBarTest, ::testing::ValuesIn(kBorders),
 
 namespace {
 
-class TitleBarUnderWindowManager : public TitleBarTest {
+class TitleBarUnderWindowManager : public UnderWindowManager<TitleBarTest> {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
-            qEnvironmentVariableIsEmpty("MENULOOM_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager on an X server";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        TitleBarTest::SetUp();
-    }
-    void TearDown() override
-    {
-        TitleBarTest::TearDown();
-        if (display)
-            XCloseDisplay(display);
-    }
-
     // The actions the window manager allows on `window`
     // (_NET_WM_ALLOWED_ACTIONS), by their names.
     std::set<std::string> allowedActions(Window window)
     {
         std::set<std::string> names;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        const Atom property = XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False);
-        if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                               &data) != Success)
-            return names;
-        auto *atoms = reinterpret_cast<Atom *>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            if (char *name = XGetAtomName(display, atoms[i])) {
+        for (const unsigned long atom : property(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM)) {
+            if (char *name = XGetAtomName(display, Atom(atom))) {
                 names.insert(name);
                 XFree(name);
             }
         }
-        if (data)
-            XFree(data);
         return names;
     }
     // The functions the window asks for in its Motif hints; all of them
-    // when it names none.
+    // (MWM_FUNC_ALL) when it names none.
     unsigned long motifFunctions(Window window)
     {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-        unsigned long functions = 1; // MWM_FUNC_ALL
-        if (XGetWindowProperty(display, window, property, 0, 5, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
-            data && count >= 2) {
-            auto *hints = reinterpret_cast<unsigned long *>(data);
-            if (hints[0] & 1) // MWM_HINTS_FUNCTIONS
-                functions = hints[1];
-        }
-        if (data)
-            XFree(data);
-        return functions;
+        const std::vector<unsigned long> hints = property(window, "_MOTIF_WM_HINTS", AnyPropertyType);
+        return hints.size() >= 2 && (hints[0] & 1) /* MWM_HINTS_FUNCTIONS */ ? hints[1] : 1;
     }
-
-    Display *display = nullptr;
 };
 
 } // namespace
