@@ -17,6 +17,7 @@
 //   build/bench/bench_bomb_refusal [rounds]
 //
 // The exit code is the number of goals not met.
+#include "BenchGoals.h"
 #include "BombDiscs.h"
 #include "MeasuredRun.h"
 
@@ -32,20 +33,9 @@
 
 namespace {
 
-[[noreturn]] void die(const QString &why)
-{
-    std::fprintf(stderr, "bench_bomb_refusal: %s\n", why.toLocal8Bit().constData());
-    std::exit(100);
-}
+using benchgoals::median;
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+[[noreturn]] void die(const QString &why) { benchgoals::die("bench_bomb_refusal", why); }
 
 struct Case {
     const char *name;
@@ -103,20 +93,14 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("\n%-58s %12s %12s\n", "", "figure", "goal");
-    int missed = 0;
-    auto goal = [&missed](const std::string &what, double figure, const char *unit, bool met, const char *goalText) {
-        std::printf("%-58s %8.2f %-3s %12s  %s\n", what.c_str(), figure, unit, goalText, met ? "met" : "not met");
-        missed += met ? 0 : 1;
-    };
-    std::printf("%-58s %8.2f s\n", "no bomb: processor time", median(cases[0].cpuSeconds));
-    std::printf("%-58s %8.0f MiB\n", "no bomb: peak memory", median(cases[0].peakMiB));
+    benchgoals::GoalTable table(58);
+    table.figure("no bomb: processor time", median(cases[0].cpuSeconds), 2, "s");
+    table.figure("no bomb: peak memory", median(cases[0].peakMiB), 0, "MiB");
     for (size_t i = 1; i < cases.size(); ++i) {
         const double seconds = median(cases[i].cpuSeconds);
         const double peak = median(cases[i].peakMiB);
-        goal(std::string(cases[i].name) + ": processor time", seconds, "s", seconds <= 2.5, "<= 2.5 s");
-        goal(std::string(cases[i].name) + ": peak memory", peak, "MiB", peak < 200, "< 200 MiB");
+        table.goal(std::string(cases[i].name) + ": processor time", seconds, "s", seconds <= 2.5, "<= 2.5 s");
+        table.goal(std::string(cases[i].name) + ": peak memory", peak, "MiB", peak < 200, "< 200 MiB");
     }
-    std::printf("goals not met: %d\n", missed);
-    return missed;
+    return table.finish();
 }

@@ -17,6 +17,7 @@
 //
 // The film is written with ffmpeg, which scripts/packages.sh installs. The
 // exit code is the number of goals not met.
+#include "BenchGoals.h"
 #include "SideBySide.h"
 
 #include <QApplication>
@@ -32,20 +33,9 @@ namespace {
 
 using namespace sidebyside;
 
-void die(const QString &why)
-{
-    std::fprintf(stderr, "bench_live_side_by_side: %s\n", why.toLocal8Bit().constData());
-    std::exit(100);
-}
+using benchgoals::median;
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+[[noreturn]] void die(const QString &why) { benchgoals::die("bench_live_side_by_side", why); }
 
 struct Case {
     const char *name;
@@ -125,30 +115,25 @@ int main(int argc, char **argv)
                 return median(c.framesPerSecond);
         return -1.0;
     };
-    std::printf("\n%-52s %12s %12s\n", "", "figure", "goal");
-    int missed = 0;
-    auto goal = [&missed](const std::string &what, double figure, const char *unit, bool met, const char *goalText) {
-        std::printf("%-52s %8.2f %-3s %12s  %s\n", what.c_str(), figure, unit, goalText, met ? "met" : "not met");
-        missed += met ? 0 : 1;
-    };
+    benchgoals::GoalTable table(52);
     const double browserAlone = shown("browser alone");
     const double movieAlone = shown("Flash movie alone");
     const double browserBeside = shown("film beside the browser");
     const double movieBeside = shown("film beside the Flash movie");
-    std::printf("%-52s %8.0f ms\n", "browser's page alone: shown after", browserAlone);
-    std::printf("%-52s %8.0f ms\n", "browser's page beside the film: shown after", browserBeside);
-    std::printf("%-52s %8.0f ms\n", "Flash movie alone: shown after", movieAlone);
-    std::printf("%-52s %8.0f ms\n", "Flash movie beside the film: shown after", movieBeside);
+    table.figure("browser's page alone: shown after", browserAlone, 0, "ms");
+    table.figure("browser's page beside the film: shown after", browserBeside, 0, "ms");
+    table.figure("Flash movie alone: shown after", movieAlone, 0, "ms");
+    table.figure("Flash movie beside the film: shown after", movieBeside, 0, "ms");
     const bool browserTimes = browserAlone > 0 && browserBeside >= 0;
     const bool movieTimes = movieAlone > 0 && movieBeside >= 0;
     const double browserRatio = browserTimes ? browserBeside / browserAlone : -1;
     const double movieRatio = movieTimes ? movieBeside / movieAlone : -1;
-    goal("browser's page beside the film / alone", browserRatio, "x", browserTimes && browserRatio <= 1.5, "<= 1.5 x");
-    goal("Flash movie beside the film / alone", movieRatio, "x", movieTimes && movieRatio <= 1.5, "<= 1.5 x");
+    table.goal("browser's page beside the film / alone", browserRatio, "x", browserTimes && browserRatio <= 1.5,
+               "<= 1.5 x");
+    table.goal("Flash movie beside the film / alone", movieRatio, "x", movieTimes && movieRatio <= 1.5, "<= 1.5 x");
     for (const char *name : {"film alone", "film beside the browser", "film beside the Flash movie"}) {
         const double r = rate(name);
-        goal(std::string(name) + ": distinct frames a second", r, "/s", r >= 20, ">= 20 /s");
+        table.goal(std::string(name) + ": distinct frames a second", r, "/s", r >= 20, ">= 20 /s");
     }
-    std::printf("goals not met: %d\n", missed);
-    return missed;
+    return table.finish();
 }
