@@ -2,6 +2,7 @@
 // Takes the bytes as the stamp of a cached part (a few files in a folder
 // of the run's own) and checks the part against it, quickly and fully, as
 // the starter does at each start and after a player that could not start.
+#include "RunFolder.h"
 #include "RuntimeCache.h"
 
 #include <cstddef>
@@ -12,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string g_base, g_folder;
-
-void removeBase()
-{
-    if (!g_base.empty())
-        mlrc_remove_tree(g_base.c_str());
-}
 
 bool write(const std::string &path, const void *bytes, size_t size)
 {
@@ -34,21 +27,16 @@ bool write(const std::string &path, const void *bytes, size_t size)
 // (3000 'a'), "player" and an empty "empty".
 const std::string &part()
 {
-    if (g_folder.empty()) {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string base = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/fuzz-partstamp-XXXXXX";
-        if (!mkdtemp(base.data()))
-            std::abort();
-        g_base = base;
-        g_folder = base + "/0011223344556677/core";
-        std::atexit(removeBase);
+    static std::string folder;
+    if (folder.empty()) {
+        folder = runFolder("partstamp") + "/0011223344556677/core";
         const std::string lib(3000, 'a');
-        if (!mlrc_make_folders((g_folder + "/lib").c_str(), 0) ||
-            !write(g_folder + "/lib/libone.so", lib.data(), lib.size()) ||
-            !write(g_folder + "/player", "#!/bin/sh\n", 10) || !write(g_folder + "/empty", "", 0))
+        if (!mlrc_make_folders((folder + "/lib").c_str(), 0) ||
+            !write(folder + "/lib/libone.so", lib.data(), lib.size()) ||
+            !write(folder + "/player", "#!/bin/sh\n", 10) || !write(folder + "/empty", "", 0))
             std::abort();
     }
-    return g_folder;
+    return folder;
 }
 
 } // namespace

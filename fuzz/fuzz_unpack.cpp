@@ -5,6 +5,7 @@
 // this target compresses, so that the archive reader is reached. The pack
 // is read from a file, as from the disc, and its digest must be that of
 // the bytes given.
+#include "RunFolder.h"
 #include "RuntimeCache.h"
 
 #include <zstd.h>
@@ -22,27 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string g_base;
-
-void removeBase()
-{
-    if (!g_base.empty())
-        mlrc_remove_tree(g_base.c_str());
-}
-
-const std::string &base()
-{
-    if (g_base.empty()) {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string folder = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/fuzz-unpack-XXXXXX";
-        if (!mkdtemp(folder.data()))
-            std::abort();
-        g_base = folder;
-        std::atexit(removeBase);
-    }
-    return g_base;
-}
 
 // The names in a folder.
 std::vector<std::string> namesIn(const std::string &folder)
@@ -73,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         pack.resize(n);
     }
-    const std::string dest = base() + "/part";
+    const std::string dest = runFolder("unpack") + "/part";
     if (mkdir(dest.c_str(), 0755) != 0)
         std::abort();
     const int fd = memfd_create("pack", MFD_CLOEXEC);
@@ -114,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     mlrc_free_unpacked(&files);
     // Nothing was written beside the part's folder.
-    if (namesIn(base()) != std::vector<std::string>{"part"})
+    if (namesIn(runFolder("unpack")) != std::vector<std::string>{"part"})
         __builtin_trap();
     mlrc_remove_tree(dest.c_str());
     return 0;
