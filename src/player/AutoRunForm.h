@@ -3,6 +3,7 @@
 // the preview of a page. Its background is painted into ImageDesign from
 // the page's colours, gradient and background picture.
 #include "objects/PageSurface.h"
+#include "platform/ShowingStep.h"
 #include "storage/ProjectModel.h"
 #include "storage/ValueText.h"
 
@@ -262,8 +263,7 @@ private:
     void showPageContent();
     bool m_firstShowingWaits = false;
     // FormShow's steps that come once the window is being shown.
-    void showPendingContent();
-    bool m_contentPending = false;
+    ShowingStep m_pendingContent;
 
     bool m_designTime = false;
     bool m_shaped = false;  // a shape picture gave the window its outline

@@ -466,15 +466,7 @@ void TAutoRunForm::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
     if (visible)
-        showPendingContent();
-}
-
-void TAutoRunForm::showPendingContent()
-{
-    if (!m_contentPending)
-        return;
-    m_contentPending = false;
-    showPageContent();
+        m_pendingContent.run();
 }
 
 void TAutoRunForm::hideEvent(QHideEvent *event)
@@ -538,8 +530,7 @@ void TAutoRunForm::FormShow()
         setAlphaBlendValue(0);
         setAlphaBlend(true);
     }
-    m_contentPending = true;
-    QMetaObject::invokeMethod(this, [self] { if (self) self->showPendingContent(); }, Qt::QueuedConnection);
+    m_pendingContent.arm(this, [this] { showPageContent(); });
 }
 
 void TAutoRunForm::finishFirstShowing()

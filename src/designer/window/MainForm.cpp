@@ -966,26 +966,19 @@ void TMainForm::FormShow()
     // the window (see setVisible), so that the boxes of its reading and the
     // wizard stand over the designer drawn. Should the window be shown some
     // other way, it is opened from the event loop.
-    m_openPending = true;
-    QMetaObject::invokeMethod(this, [this] { openPendingProject(); }, Qt::QueuedConnection);
+    m_openProject.arm(this, [this] {
+        // The designer on the screen, drawn, while its project is read.
+        seams::paintShownWindows();
+        m_project->openAtStart();
+        emit firstShowDone();
+    });
 }
 
 void TMainForm::setVisible(bool visible)
 {
     QMainWindow::setVisible(visible);
     if (visible)
-        openPendingProject();
-}
-
-void TMainForm::openPendingProject()
-{
-    if (!m_openPending)
-        return;
-    m_openPending = false;
-    // The designer on the screen, drawn, while its project is read.
-    seams::paintShownWindows();
-    m_project->openAtStart();
-    emit firstShowDone();
+        m_openProject.run();
 }
 
 

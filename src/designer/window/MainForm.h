@@ -10,6 +10,7 @@
 #include "designer/library/PageTemplateLibrary.h"
 #include "inspector/ValueListEditor.h"
 #include "objects/ObjectList.h"
+#include "platform/ShowingStep.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -291,8 +292,7 @@ private:
     bool m_converter = false;
     bool m_shown = false;
     // The start-up's opening of the project, once the window is being shown.
-    void openPendingProject();
-    bool m_openPending = false;
+    ShowingStep m_openProject;
     // Where the window with its frame belongs at start-up: the screen's
     // width and its height less 29 pixels, inside the available area.
     QRect m_frameRoom;
