@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -23,6 +24,10 @@ struct XcbCalls {
     decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
     decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
     decltype(&xcb_parse_display) parseDisplay = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
+    decltype(&xcb_screen_next) nextScreen = nullptr;
+    decltype(&xcb_send_event) sendEvent = nullptr;
     bool complete = false;
 };
 
@@ -35,7 +40,10 @@ const XcbCalls &xcb()
                      lazyBind(c.internAtomReply, so, "xcb_intern_atom_reply") &&
                      lazyBind(c.getSelectionOwner, so, "xcb_get_selection_owner") &&
                      lazyBind(c.getSelectionOwnerReply, so, "xcb_get_selection_owner_reply") &&
-                     lazyBind(c.parseDisplay, so, "xcb_parse_display");
+                     lazyBind(c.parseDisplay, so, "xcb_parse_display") &&
+                     lazyBind(c.getSetup, so, "xcb_get_setup") &&
+                     lazyBind(c.rootsIterator, so, "xcb_setup_roots_iterator") &&
+                     lazyBind(c.nextScreen, so, "xcb_screen_next") && lazyBind(c.sendEvent, so, "xcb_send_event");
         return c;
     }();
     return calls;
@@ -51,6 +59,27 @@ xcb_connection_t *xConnection()
     if (!x11 || !xcb().complete)
         return nullptr;
     return x11->connection();
+}
+
+// The number of the X screen the program shows on.
+int screenNumber()
+{
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb().parseDisplay(nullptr, &host, &display, &screen))
+        std::free(host);
+    return screen;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t *c, const QByteArray &name)
+{
+    const XcbCalls &x = xcb();
+    xcb_intern_atom_reply_t *reply =
+        x.internAtomReply(c, x.internAtom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
 }
 
 } // namespace
@@ -80,21 +109,43 @@ bool windowOpacityShows()
     xcb_connection_t *c = xConnection();
     if (!c)
         return true;
-    int screen = 0;
-    char *host = nullptr;
-    int display = 0;
-    if (xcb().parseDisplay(nullptr, &host, &display, &screen))
-        std::free(host);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const XcbCalls &x = xcb();
-    xcb_intern_atom_reply_t *atom =
-        x.internAtomReply(c, x.internAtom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = atomNamed(c, "_NET_WM_CM_S" + QByteArray::number(screenNumber()));
+    if (atom == XCB_NONE)
         return false;
-    xcb_get_selection_owner_reply_t *owner =
-        x.getSelectionOwnerReply(c, x.getSelectionOwner(c, atom->atom), nullptr);
+    const XcbCalls &x = xcb();
+    xcb_get_selection_owner_reply_t *owner = x.getSelectionOwnerReply(c, x.getSelectionOwner(c, atom), nullptr);
     const bool composited = owner && owner->owner != XCB_NONE;
     std::free(owner);
-    std::free(atom);
     return composited;
+}
+
+void keepAboveOthers(QWidget &window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !window.windowHandle() || !window.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    const XcbCalls &x = xcb();
+    xcb_screen_iterator_t screens = x.rootsIterator(x.getSetup(c));
+    for (int n = screenNumber(); n > 0 && screens.rem; --n)
+        x.nextScreen(&screens);
+    if (!screens.rem)
+        return;
+    const xcb_atom_t state = atomNamed(c, "_NET_WM_STATE");
+    const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
+    if (state == XCB_NONE || above == XCB_NONE)
+        return;
+    // The request a shown window makes to change its state: add (1) the
+    // state "above", asked by an application (1).
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.windowHandle()->winId());
+    event.type = state;
+    event.data.data32[0] = 1;
+    event.data.data32[1] = above;
+    event.data.data32[3] = 1;
+    x.sendEvent(c, 0, screens.data->root,
+                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char *>(&event));
+    x.flush(c);
 }

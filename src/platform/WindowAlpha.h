@@ -1,6 +1,7 @@
 #pragma once
 // Window opacity from a window's alpha settings: a switch and a value from
-// 0 (invisible) to 255 (opaque).
+// 0 (invisible) to 255 (opaque); and the few requests the program makes of
+// the X server itself.
 class QWidget;
 
 // The opacity a window shows: value / 255 while alpha blending is on (the
@@ -23,3 +24,10 @@ bool windowOpacityShows();
 // Sends the requests waiting in the connection to the X server, without
 // waiting for an answer; nothing on other window systems.
 void flushWindowSystem();
+
+// Asks the window manager once more to keep a shown window that stays on
+// top above the others; nothing for another window or window system. A
+// window shown again soon after it was hidden needs it: the manager, still
+// behind, forgets the state of the window it hid once the window has
+// already asked for it again, and manages it as an ordinary window.
+void keepAboveOthers(QWidget &window);

@@ -24,12 +24,15 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 // Xlib after Qt: its short macro names would shadow Qt's.
 #include "FramedDesignerFixture.h"
 
 #include <X11/Xatom.h>
+
+#include <signal.h>
 
 namespace {
 
@@ -72,6 +75,27 @@ QList<unsigned long> stackingOrder(Display *display)
     if (data)
         XFree(data);
     return order;
+}
+
+// Whether the window manager keeps `window` above the ordinary windows.
+bool keptAbove(Display *display, unsigned long window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    bool above = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", 0), 0, 64, 0, XA_ATOM, &type,
+                           &format, &count, &after, &data) == 0 &&
+        data && format == 32) {
+        const Atom wanted = XInternAtom(display, "_NET_WM_STATE_ABOVE", 0);
+        const auto *atoms = reinterpret_cast<const Atom *>(data);
+        above = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return above;
 }
 
 // What the test saw of the first box.
@@ -267,6 +291,42 @@ TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfFileOpenShowsAboveTheBusyWind
                                            [&] { form->action(QStringLiteral("Open2"))->trigger(); });
     expectAboveTheBusyWindow(seen, "");
     EXPECT_TRUE(appState().PageList.empty());
+}
+
+// A save that goes on into loading hides the busy window and shows it
+// again at once. A window manager that is behind (a busy machine; here it
+// is held still meanwhile) takes the window's hiding after the window has
+// asked again to stay on top, forgets that, and manages it as an ordinary
+// window, under the designer's. It stays above the designer all the same.
+TEST_F(BoxAboveBusyWindowUnderWindowManager, TheBusyWindowShownAgainAtOnceStaysAboveTheDesigner)
+{
+    const pid_t manager = pid_t(qEnvironmentVariableIntValue("MENULOOM_WINDOW_MANAGER_PID"));
+    if (manager <= 0)
+        GTEST_SKIP() << "the window manager's process is not known";
+    writeFolderProject(cd);
+    writeSettings("[Option]\r\n");
+    showDesigner(QSize(), Shown::Active);
+    ASSERT_FALSE(HasFatalFailure());
+    TSavingForm *busy = form->dialogs().saving();
+    auto aboveTheDesigner = [&] {
+        XSync(display, 0);
+        const QList<unsigned long> order = stackingOrder(display);
+        const int busyAt = int(order.indexOf(busy->winId()));
+        const int mainAt = int(order.indexOf(form->winId()));
+        return busyAt >= 0 && mainAt >= 0 && busyAt > mainAt && keptAbove(display, busy->winId());
+    };
+    busy->showSaving();
+    ASSERT_TRUE(QTest::qWaitFor(aboveTheDesigner, 3000)) << "the busy window is not above the designer";
+
+    ASSERT_EQ(::kill(manager, SIGSTOP), 0);
+    busy->hide();
+    QApplication::processEvents();
+    // The manager goes on while the window waits to be shown.
+    QTimer::singleShot(300, [manager] { ::kill(manager, SIGCONT); });
+    busy->showLoading();
+    ::kill(manager, SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor(aboveTheDesigner, 3000)) << "the busy window lies under the designer";
+    busy->hide();
 }
 
 } // namespace

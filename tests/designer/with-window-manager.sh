@@ -9,6 +9,7 @@ if ! command -v openbox >/dev/null 2>&1; then
 fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
+export MENULOOM_WINDOW_MANAGER_PID=$wm
 up=
 for _ in $(seq 1 400); do
   if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then

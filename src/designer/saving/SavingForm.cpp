@@ -1,6 +1,7 @@
 #include "designer/saving/SavingForm.h"
 
 #include "platform/Seams.h"
+#include "platform/WindowAlpha.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,6 +109,9 @@ void TSavingForm::showWith(bool saving)
     do {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     } while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000);
+    // Hidden just before (a save that goes on into loading), it would
+    // otherwise lie under the designer's window.
+    keepAboveOthers(*this);
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::sync();
