@@ -54,7 +54,9 @@ protected:
         below.setPalette(p);
         below.setGeometry(0, 0, 600, 500);
         below.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+        // Only the ground the test stands on: a busy machine (CI's two
+        // cores with other X servers and players beside) may take its time.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, 30000));
     }
     void TearDown() override
     {
