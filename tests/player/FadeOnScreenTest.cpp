@@ -54,9 +54,15 @@ protected:
         below.setPalette(p);
         below.setGeometry(0, 0, 600, 500);
         below.show();
-        // Only the ground the test stands on: a busy machine (CI's two
-        // cores with other X servers and players beside) may take its time.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, 30000));
+        // Only the ground the test stands on. Once in many runs on a busy
+        // machine its first showing, just after the compositing manager took
+        // the screen, never reached it: it is shown once more before the
+        // test gives up.
+        if (!QTest::qWaitForWindowExposed(&below, 10000)) {
+            below.hide();
+            below.show();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, 20000));
     }
     void TearDown() override
     {
