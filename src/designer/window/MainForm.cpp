@@ -42,6 +42,7 @@
 #include "storage/CdRootProject.h"
 #include "storage/PropertyTable.h"
 #include "platform/Seams.h"
+#include "platform/WindowAlpha.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/SingleExecutable.h"
@@ -932,6 +933,10 @@ void TMainForm::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // The window goes to the screen once this showing returns: drawn
+        // already, not as an empty inside until its first painting.
+        if (!m_converter)
+            paintBeforeMapping(*this);
     }
 }
 
@@ -969,6 +974,7 @@ void TMainForm::FormShow()
     m_openProject.arm(this, [this] {
         // The designer on the screen, drawn, while its project is read.
         seams::paintShownWindows();
+        forgetPaintBeforeMapping(*this);
         m_project->openAtStart();
         emit firstShowDone();
     });
