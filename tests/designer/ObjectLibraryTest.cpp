@@ -594,6 +594,44 @@ TEST_F(ObjectLibrary, PlaceholdersTravelAsHandMadeBlocksAndPlayersWithoutTheirPa
               made->objectName());
 }
 
+TEST_F(ObjectLibrary, OnANewHomeTheTrashIsMadeAndTheDeletedGroupGoesThere)
+{
+    group("Arrows");
+    group("Buttons");
+    group("Clips");
+    touch(groupFile("Clips", "Avi001"));
+    // A home whose data folder, and so its trash, does not exist yet.
+    const QString home = QDir(trash.path()).filePath(QStringLiteral("home"));
+    const QString data = QDir(home).filePath(QStringLiteral(".local/share"));
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    QTemporaryDir scratch;
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    struct Back {
+        QString path;
+        ~Back() { QDir::setCurrent(path); }
+    } back{oldCurrent};
+    start();
+    form->PageControl2->setCurrentIndex(2);
+    fakes.boxes.answers = {seams::Answer::Yes};
+    form->library().DeleteLibPage1Click();
+    EXPECT_EQ(boxTexts(), QStringList{"Delete template group of Clips ?"});
+    EXPECT_EQ(groups(), (QStringList{"Arrows", "Buttons"}));
+    EXPECT_FALSE(QFileInfo::exists(groupFile("Clips", "")));
+    const QDir bin(QDir(data).filePath(QStringLiteral("Trash")));
+    EXPECT_TRUE(QFileInfo(bin.filePath(QStringLiteral("files/Clips/Avi001"))).isFile());
+    EXPECT_TRUE(QFileInfo(bin.filePath(QStringLiteral("info/Clips.trashinfo"))).isFile());
+    // Every folder made is the user's alone.
+    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString &made : {QDir(home).filePath(QStringLiteral(".local")), data, bin.path(),
+                                bin.filePath(QStringLiteral("files")), bin.filePath(QStringLiteral("info"))}) {
+        SCOPED_TRACE(made.toStdString());
+        EXPECT_EQ(QFileInfo(made).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFileDevice::Permissions(own));
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty());
+}
+
 TEST_F(ObjectLibrary, WhenTheTrashRefusesTheGroupStaysWithOneError)
 {
     group("Arrows");
