@@ -1089,8 +1089,10 @@ void TMainForm::CloseProject()
     PageControl1->setEnabled(true);
     PageControl1->setUpdatesEnabled(true);
     // Nothing of the closed project stays in the inspector or the object
-    // selector, where a typed value would go nowhere.
+    // selector, where a typed value would go nowhere, nor in the CD-icon
+    // box.
     designer().document.projectClosed();
+    setCdIcon(nullptr);
 }
 
 
