@@ -642,6 +642,47 @@ TEST_F(SaveCommandsTest, EveryDiscASaveLaysHoldsTheIconItsAutorunInfNames)
     }
 }
 
+// Opening or making a project clears what the status bar said of the last.
+TEST_F(SaveCommandsTest, OpeningOrMakingAProjectClearsWhatTheStatusBarSaidOfTheLastOne)
+{
+    const QString other = QDir(folder.path()).filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    LoaderSample sample;
+    sample.addDefaultPages();
+    QString error;
+    ASSERT_TRUE(sample.write(other, &error)) << error.toStdString();
+    const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    start();
+    form->project().selectCdRoot = [&](const QString &, QString *to) {
+        *to = other;
+        return true;
+    };
+    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
+        auto *w = qobject_cast<TNewProjectForm *>(dialog);
+        if (!w || name != QLatin1String("NewProjectForm"))
+            return 0;
+        w->show();
+        w->Edit1->setText(fresh);
+        QTest::mouseClick(w->Button7, Qt::LeftButton, {}, QPoint(5, w->Button7->height() / 2));
+        const int r = w->result();
+        w->hide();
+        return r;
+    };
+    for (const char *command : {"Open2", "New2"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
+        ASSERT_TRUE(form->StatusBar1->currentMessage().startsWith(QStringLiteral("Saved as a single executable: ")));
+        designer().editor.ProjectModified = false;
+        form->action(QString::fromLatin1(command))->trigger();
+        EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty()) << form->StatusBar1->currentMessage().toStdString();
+        // The panels the message covered show again: the CD root opened.
+        EXPECT_FALSE(form->StatusPanel1->isHidden());
+        EXPECT_EQ(form->StatusPanel1->text(), designer().document.cdRoot());
+    }
+    EXPECT_EQ(designer().document.cdRoot(), fresh);
+}
+
 TEST_F(SaveCommandsTest, AnObjectMadeWithTheToolIsSavedWithItsPage)
 {
     start();

@@ -1090,9 +1090,10 @@ void TMainForm::CloseProject()
     PageControl1->setUpdatesEnabled(true);
     // Nothing of the closed project stays in the inspector or the object
     // selector, where a typed value would go nowhere, nor in the CD-icon
-    // box.
+    // box or the status bar's word on the last save.
     designer().document.projectClosed();
     setCdIcon(nullptr);
+    StatusBar1->clearMessage();
 }
 
 
