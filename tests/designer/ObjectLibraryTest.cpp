@@ -130,6 +130,24 @@ TEST(TemplateDragData, OnlyPlainNamesInsideTheLibraryAreFollowed)
         EXPECT_TRUE(templateOfDragData(dir.path(), data).isEmpty()) << data.constData();
 }
 
+// A scratch folder made the working one for as long as it lives: Qt's trash
+// falls back to paths relative to the working folder when it fails, and
+// nothing of that may land in the source tree.
+class InScratchFolder {
+public:
+    InScratchFolder() : old_(QDir::currentPath()) { moved_ = QDir::setCurrent(scratch_.path()); }
+    ~InScratchFolder() { QDir::setCurrent(old_); }
+    InScratchFolder(const InScratchFolder &) = delete;
+    InScratchFolder &operator=(const InScratchFolder &) = delete;
+    bool moved() const { return moved_; }
+    QString path() const { return scratch_.path(); }
+
+private:
+    QTemporaryDir scratch_;
+    QString old_;
+    bool moved_ = false;
+};
+
 // ---- In the main window ----
 
 class ObjectLibrary : public ::testing::Test {
@@ -604,13 +622,8 @@ TEST_F(ObjectLibrary, OnANewHomeTheTrashIsMadeAndTheDeletedGroupGoesThere)
     const QString home = QDir(trash.path()).filePath(QStringLiteral("home"));
     const QString data = QDir(home).filePath(QStringLiteral(".local/share"));
     qputenv("XDG_DATA_HOME", data.toLocal8Bit());
-    QTemporaryDir scratch;
-    const QString oldCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
-    struct Back {
-        QString path;
-        ~Back() { QDir::setCurrent(path); }
-    } back{oldCurrent};
+    const InScratchFolder scratch;
+    ASSERT_TRUE(scratch.moved());
     start();
     form->PageControl2->setCurrentIndex(2);
     fakes.boxes.answers = {seams::Answer::Yes};
@@ -640,13 +653,8 @@ TEST_F(ObjectLibrary, WhenTheTrashRefusesTheGroupStaysWithOneError)
     // A file where the trash folder would be: nothing can be moved there.
     // Qt then works relative to the working folder, which is a scratch one.
     touch(QDir(trash.path()).filePath("Trash"));
-    QTemporaryDir scratch;
-    const QString oldCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
-    struct Back {
-        QString path;
-        ~Back() { QDir::setCurrent(path); }
-    } back{oldCurrent};
+    const InScratchFolder scratch;
+    ASSERT_TRUE(scratch.moved());
     start();
     form->PageControl2->setCurrentIndex(2);
     fakes.boxes.answers = {seams::Answer::Yes};

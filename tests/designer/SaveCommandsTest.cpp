@@ -120,6 +120,35 @@ protected:
     // The CD root's player as the process list names a program it runs.
     QString cdPlayer() const { return QDir(QFileInfo(cd).canonicalFilePath()).filePath(QStringLiteral("autorun.exe")); }
 
+    // Another CD root beside the first, `name` in the test's folder, holding
+    // the sample project.
+    QString anotherCdRoot(const QString &name)
+    {
+        const QString other = QDir(folder.path()).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(other));
+        LoaderSample sample;
+        sample.addDefaultPages();
+        QString error;
+        EXPECT_TRUE(sample.write(other, &error)) << error.toStdString();
+        return other;
+    }
+
+    // The New Project dialog is answered with `cdRoot` and OK.
+    void answerNewProjectWith(const QString &cdRoot)
+    {
+        fakes.dialogs.script = [cdRoot](QWidget *dialog, const QString &name) {
+            auto *w = qobject_cast<TNewProjectForm *>(dialog);
+            if (!w || name != QLatin1String("NewProjectForm"))
+                return 0;
+            w->show();
+            w->Edit1->setText(cdRoot);
+            QTest::mouseClick(w->Button7, Qt::LeftButton, {}, QPoint(5, w->Button7->height() / 2));
+            const int r = w->result();
+            w->hide();
+            return r;
+        };
+    }
+
     // The designer's runtime: the starter that becomes "autorun.exe" and
     // the packs.
     std::unique_ptr<FakeBuild> packs;
@@ -584,17 +613,7 @@ TEST_F(SaveCommandsTest, EveryDiscASaveLaysHoldsTheIconItsAutorunInfNames)
     // Normal writes the new main page's icon.
     const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh"));
     ASSERT_TRUE(QDir().mkpath(fresh));
-    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
-        auto *w = qobject_cast<TNewProjectForm *>(dialog);
-        if (!w || name != QLatin1String("NewProjectForm"))
-            return 0;
-        w->show();
-        w->Edit1->setText(fresh);
-        QTest::mouseClick(w->Button7, Qt::LeftButton, {}, QPoint(5, w->Button7->height() / 2));
-        const int r = w->result();
-        w->hide();
-        return r;
-    };
+    answerNewProjectWith(fresh);
     form->action(QStringLiteral("New2"))->trigger();
     ASSERT_EQ(designer().document.cdRoot(), fresh);
     EXPECT_TRUE(form->Image2->pixmap().isNull());
@@ -621,12 +640,7 @@ TEST_F(SaveCommandsTest, EveryDiscASaveLaysHoldsTheIconItsAutorunInfNames)
     // File > Open: the box shows the icon of the CD root opened, or none.
     for (const bool withIcon : {true, false}) {
         SCOPED_TRACE(withIcon);
-        const QString other = QDir(folder.path()).filePath(withIcon ? QStringLiteral("with") : QStringLiteral("without"));
-        ASSERT_TRUE(QDir().mkpath(other));
-        LoaderSample sample;
-        sample.addDefaultPages();
-        QString error;
-        ASSERT_TRUE(sample.write(other, &error)) << error.toStdString();
+        const QString other = anotherCdRoot(withIcon ? QStringLiteral("with") : QStringLiteral("without"));
         if (withIcon)
             writeFile(QDir(other).filePath(QStringLiteral("AUTORUN.ICO")), redIcon);
         form->project().selectCdRoot = [&](const QString &, QString *to) {
@@ -645,12 +659,7 @@ TEST_F(SaveCommandsTest, EveryDiscASaveLaysHoldsTheIconItsAutorunInfNames)
 // Opening or making a project clears what the status bar said of the last.
 TEST_F(SaveCommandsTest, OpeningOrMakingAProjectClearsWhatTheStatusBarSaidOfTheLastOne)
 {
-    const QString other = QDir(folder.path()).filePath(QStringLiteral("other"));
-    ASSERT_TRUE(QDir().mkpath(other));
-    LoaderSample sample;
-    sample.addDefaultPages();
-    QString error;
-    ASSERT_TRUE(sample.write(other, &error)) << error.toStdString();
+    const QString other = anotherCdRoot(QStringLiteral("other"));
     const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh"));
     ASSERT_TRUE(QDir().mkpath(fresh));
     start();
@@ -658,17 +667,7 @@ TEST_F(SaveCommandsTest, OpeningOrMakingAProjectClearsWhatTheStatusBarSaidOfTheL
         *to = other;
         return true;
     };
-    fakes.dialogs.script = [&](QWidget *dialog, const QString &name) {
-        auto *w = qobject_cast<TNewProjectForm *>(dialog);
-        if (!w || name != QLatin1String("NewProjectForm"))
-            return 0;
-        w->show();
-        w->Edit1->setText(fresh);
-        QTest::mouseClick(w->Button7, Qt::LeftButton, {}, QPoint(5, w->Button7->height() / 2));
-        const int r = w->result();
-        w->hide();
-        return r;
-    };
+    answerNewProjectWith(fresh);
     for (const char *command : {"Open2", "New2"}) {
         SCOPED_TRACE(command);
         ASSERT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
