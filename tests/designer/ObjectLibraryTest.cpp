@@ -238,6 +238,19 @@ protected:
             texts << b.text;
         return texts;
     }
+    // Opens the designer on the groups Arrows, Buttons and Clips, and
+    // deletes Clips with the author's Yes.
+    void startAndDeleteClips()
+    {
+        group("Arrows");
+        group("Buttons");
+        group("Clips");
+        touch(groupFile("Clips", "Avi001"));
+        start();
+        form->PageControl2->setCurrentIndex(2);
+        fakes.boxes.answers = {seams::Answer::Yes};
+        form->library().DeleteLibPage1Click();
+    }
     // Presses on a list item and moves: the drag's data, taken from the drag
     // without its nested loop.
     QByteArray dragItem(int row)
@@ -614,20 +627,13 @@ TEST_F(ObjectLibrary, PlaceholdersTravelAsHandMadeBlocksAndPlayersWithoutTheirPa
 
 TEST_F(ObjectLibrary, OnANewHomeTheTrashIsMadeAndTheDeletedGroupGoesThere)
 {
-    group("Arrows");
-    group("Buttons");
-    group("Clips");
-    touch(groupFile("Clips", "Avi001"));
     // A home whose data folder, and so its trash, does not exist yet.
     const QString home = QDir(trash.path()).filePath(QStringLiteral("home"));
     const QString data = QDir(home).filePath(QStringLiteral(".local/share"));
     qputenv("XDG_DATA_HOME", data.toLocal8Bit());
     const InScratchFolder scratch;
     ASSERT_TRUE(scratch.moved());
-    start();
-    form->PageControl2->setCurrentIndex(2);
-    fakes.boxes.answers = {seams::Answer::Yes};
-    form->library().DeleteLibPage1Click();
+    startAndDeleteClips();
     EXPECT_EQ(boxTexts(), QStringList{"Delete template group of Clips ?"});
     EXPECT_EQ(groups(), (QStringList{"Arrows", "Buttons"}));
     EXPECT_FALSE(QFileInfo::exists(groupFile("Clips", "")));
@@ -647,18 +653,12 @@ TEST_F(ObjectLibrary, OnANewHomeTheTrashIsMadeAndTheDeletedGroupGoesThere)
 
 TEST_F(ObjectLibrary, WhenTheTrashRefusesTheGroupStaysWithOneError)
 {
-    group("Arrows");
-    group("Buttons");
-    group("Clips");
     // A file where the trash folder would be: nothing can be moved there.
     // Qt then works relative to the working folder, which is a scratch one.
     touch(QDir(trash.path()).filePath("Trash"));
     const InScratchFolder scratch;
     ASSERT_TRUE(scratch.moved());
-    start();
-    form->PageControl2->setCurrentIndex(2);
-    fakes.boxes.answers = {seams::Answer::Yes};
-    form->library().DeleteLibPage1Click();
+    startAndDeleteClips();
     ASSERT_EQ(fakes.boxes.shown.size(), 2);
     EXPECT_EQ(fakes.boxes.shown[1].icon, seams::Icon::Error);
     EXPECT_TRUE(fakes.boxes.shown[1].text.contains(groupFile("Clips", "")));
