@@ -31,3 +31,17 @@ void flushWindowSystem();
 // behind, forgets the state of the window it hid once the window has
 // already asked for it again, and manages it as an ordinary window.
 void keepAboveOthers(QWidget &window);
+
+// Paints `window`, shown but not yet on the screen, into the X window's
+// background, so that the first frame the X server shows of it is the
+// window drawn: until the program's first painting arrives, the server
+// fills a window without a background with nothing, and a window manager's
+// frame then shows a black inside. True when the background was set;
+// nothing on other window systems or for pixels of a form the program does
+// not draw in.
+bool paintBeforeMapping(QWidget &window);
+
+// Gives the window back its empty background once it has been painted on
+// the screen, so that the picture of its first showing is freed and never
+// shows again.
+void forgetPaintBeforeMapping(QWidget &window);

@@ -5,10 +5,21 @@
 #include "DesignerFixture.h"
 #include "DiscSnapshot.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QToolBar>
 #include <QWindow>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <xcb/xcb.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +86,115 @@ TEST_F(MainWindowUnderWindowManager, AfterAFailedOpenTheTitleBarSaysNoProjectIsO
         },
         5000))
         << held.toStdString();
+}
+
+// What the X server shows of a window the moment it first stands on the
+// screen, read before the program has taken the news that the window is
+// mapped, and so before it could paint anything in answer: the window's
+// content as the server holds it then, beside what the program's own
+// painting of the window gives at that moment.
+class FirstExposure : public QAbstractNativeEventFilter {
+public:
+    explicit FirstExposure(QWidget *window) : m_window(window), m_display(XOpenDisplay(nullptr))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FirstExposure() override
+    {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (seen || type != "xcb_generic_event_t" || !m_display || !m_window->windowHandle())
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            return false;
+        const Window id = Window(m_window->windowHandle()->winId());
+        if (reinterpret_cast<const xcb_map_notify_event_t *>(event)->window != id)
+            return false;
+        seen = true;
+        // The window manager puts its frame, and with it the window, on
+        // the screen on its own time; the program waits here meanwhile.
+        XWindowAttributes attributes{};
+        QElapsedTimer clock;
+        clock.start();
+        while (XGetWindowAttributes(m_display, id, &attributes) && attributes.map_state != IsViewable &&
+               clock.elapsed() < 5000)
+            usleep(2000);
+        if (attributes.map_state != IsViewable)
+            return false;
+        // The screen where the window lies, as far as it lies on the
+        // screen (a window whose frame the manager has still to fit may
+        // reach beyond its edge).
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, id, attributes.root, 0, 0, &x, &y, &child);
+        const int screen = XDefaultScreen(m_display);
+        const QRect shown = QRect(x, y, attributes.width, attributes.height) &
+                            QRect(0, 0, XDisplayWidth(m_display, screen), XDisplayHeight(m_display, screen));
+        if (shown.isEmpty())
+            return false;
+        if (XImage *image = XGetImage(m_display, attributes.root, shown.x(), shown.y(), unsigned(shown.width()),
+                                      unsigned(shown.height()), AllPlanes, ZPixmap)) {
+            if (image->bits_per_pixel == 32) {
+                onScreen = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+                onScreen.fill(Qt::transparent);
+                QPainter p(&onScreen);
+                p.drawImage(shown.topLeft() - QPoint(x, y),
+                            QImage(reinterpret_cast<const uchar *>(image->data), image->width, image->height,
+                                   image->bytes_per_line, QImage::Format_RGB32));
+            }
+            XDestroyImage(image);
+        }
+        painted = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return false;
+    }
+
+    bool seen = false;
+    QImage onScreen;
+    QImage painted;
+
+private:
+    QWidget *m_window;
+    Display *m_display;
+};
+
+// The share of the pixels of `area` that two pictures have alike.
+double alike(const QImage &a, const QImage &b, QRect area)
+{
+    area &= a.rect() & b.rect();
+    if (area.isEmpty())
+        return 0;
+    qint64 same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            same += (a.pixel(x, y) & 0xFFFFFF) == (b.pixel(x, y) & 0xFFFFFF);
+    return double(same) / (qint64(area.width()) * area.height());
+}
+
+// The first frame of the main window that reaches the screen is the window
+// painted: its menu bar and tool bars as the program draws them, not the
+// empty inside of a window the server has only just put there.
+TEST_F(MainWindowUnderWindowManager, TheFirstFrameOnTheScreenIsTheWindowPainted)
+{
+    form = std::make_unique<TMainForm>();
+    FirstExposure first(form.get());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(first.seen);
+    ASSERT_FALSE(first.onScreen.isNull());
+    // The menu bar and both tool bars; the right end is left out, where the
+    // window manager's fitting of the frame may narrow the window.
+    const QRect bars(0, 0, form->width() - 150, form->ToolBar1->geometry().bottom() + 1);
+    QDir().mkpath(QStringLiteral(MENULOOM_SHOT_DIR));
+    first.onScreen.save(QDir(QStringLiteral(MENULOOM_SHOT_DIR)).filePath(QStringLiteral("main-window-first-frame.png")));
+    EXPECT_GE(alike(first.onScreen, first.painted, bars), 0.97);
+    // The inside as a whole is no unpainted field either: most of it is
+    // what the program paints.
+    EXPECT_GE(alike(first.onScreen, first.painted, first.painted.rect().adjusted(0, 0, -150, -150)), 0.8);
 }
 
 } // namespace

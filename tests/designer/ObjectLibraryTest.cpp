@@ -130,6 +130,24 @@ TEST(TemplateDragData, OnlyPlainNamesInsideTheLibraryAreFollowed)
         EXPECT_TRUE(templateOfDragData(dir.path(), data).isEmpty()) << data.constData();
 }
 
+// A scratch folder made the working one for as long as it lives: Qt's trash
+// falls back to paths relative to the working folder when it fails, and
+// nothing of that may land in the source tree.
+class InScratchFolder {
+public:
+    InScratchFolder() : old_(QDir::currentPath()) { moved_ = QDir::setCurrent(scratch_.path()); }
+    ~InScratchFolder() { QDir::setCurrent(old_); }
+    InScratchFolder(const InScratchFolder &) = delete;
+    InScratchFolder &operator=(const InScratchFolder &) = delete;
+    bool moved() const { return moved_; }
+    QString path() const { return scratch_.path(); }
+
+private:
+    QTemporaryDir scratch_;
+    QString old_;
+    bool moved_ = false;
+};
+
 // ---- In the main window ----
 
 class ObjectLibrary : public ::testing::Test {
@@ -219,6 +237,19 @@ protected:
         for (const auto &b : fakes.boxes.shown)
             texts << b.text;
         return texts;
+    }
+    // Opens the designer on the groups Arrows, Buttons and Clips, and
+    // deletes Clips with the author's Yes.
+    void startAndDeleteClips()
+    {
+        group("Arrows");
+        group("Buttons");
+        group("Clips");
+        touch(groupFile("Clips", "Avi001"));
+        start();
+        form->PageControl2->setCurrentIndex(2);
+        fakes.boxes.answers = {seams::Answer::Yes};
+        form->library().DeleteLibPage1Click();
     }
     // Presses on a list item and moves: the drag's data, taken from the drag
     // without its nested loop.
@@ -594,25 +625,40 @@ TEST_F(ObjectLibrary, PlaceholdersTravelAsHandMadeBlocksAndPlayersWithoutTheirPa
               made->objectName());
 }
 
+TEST_F(ObjectLibrary, OnANewHomeTheTrashIsMadeAndTheDeletedGroupGoesThere)
+{
+    // A home whose data folder, and so its trash, does not exist yet.
+    const QString home = QDir(trash.path()).filePath(QStringLiteral("home"));
+    const QString data = QDir(home).filePath(QStringLiteral(".local/share"));
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    const InScratchFolder scratch;
+    ASSERT_TRUE(scratch.moved());
+    startAndDeleteClips();
+    EXPECT_EQ(boxTexts(), QStringList{"Delete template group of Clips ?"});
+    EXPECT_EQ(groups(), (QStringList{"Arrows", "Buttons"}));
+    EXPECT_FALSE(QFileInfo::exists(groupFile("Clips", "")));
+    const QDir bin(QDir(data).filePath(QStringLiteral("Trash")));
+    EXPECT_TRUE(QFileInfo(bin.filePath(QStringLiteral("files/Clips/Avi001"))).isFile());
+    EXPECT_TRUE(QFileInfo(bin.filePath(QStringLiteral("info/Clips.trashinfo"))).isFile());
+    // Every folder made is the user's alone.
+    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString &made : {QDir(home).filePath(QStringLiteral(".local")), data, bin.path(),
+                                bin.filePath(QStringLiteral("files")), bin.filePath(QStringLiteral("info"))}) {
+        SCOPED_TRACE(made.toStdString());
+        EXPECT_EQ(QFileInfo(made).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFileDevice::Permissions(own));
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty());
+}
+
 TEST_F(ObjectLibrary, WhenTheTrashRefusesTheGroupStaysWithOneError)
 {
-    group("Arrows");
-    group("Buttons");
-    group("Clips");
     // A file where the trash folder would be: nothing can be moved there.
     // Qt then works relative to the working folder, which is a scratch one.
     touch(QDir(trash.path()).filePath("Trash"));
-    QTemporaryDir scratch;
-    const QString oldCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
-    struct Back {
-        QString path;
-        ~Back() { QDir::setCurrent(path); }
-    } back{oldCurrent};
-    start();
-    form->PageControl2->setCurrentIndex(2);
-    fakes.boxes.answers = {seams::Answer::Yes};
-    form->library().DeleteLibPage1Click();
+    const InScratchFolder scratch;
+    ASSERT_TRUE(scratch.moved());
+    startAndDeleteClips();
     ASSERT_EQ(fakes.boxes.shown.size(), 2);
     EXPECT_EQ(fakes.boxes.shown[1].icon, seams::Icon::Error);
     EXPECT_TRUE(fakes.boxes.shown[1].text.contains(groupFile("Clips", "")));

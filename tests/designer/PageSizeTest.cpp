@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class PageSize : public DesignerFixture {
@@ -58,7 +60,8 @@ protected:
     }
     // Drags the page's frame from `at` (frame coordinates) by `by` with the
     // mouse; the frame moves under the mouse as the page follows.
-    void dragFrame(QPoint at, QPoint by)
+    // `beforeRelease` sees the page while the button is still held.
+    void dragFrame(QPoint at, QPoint by, const std::function<void()> &beforeRelease = {})
     {
         TPageFrame *frame = page()->Frame;
         ASSERT_TRUE(frame);
@@ -66,6 +69,8 @@ protected:
         QTest::mousePress(frame, Qt::LeftButton, Qt::NoModifier, at);
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(frame, frame->mapFromGlobal(start + by * step / 4));
+        if (beforeRelease)
+            beforeRelease();
         QTest::mouseRelease(frame, Qt::LeftButton, Qt::NoModifier, frame->mapFromGlobal(start + by));
     }
     // What the page must show after it took `size`.
@@ -144,8 +149,14 @@ TEST_F(PageSize, ASizeableBorderDraggedBySideOrCornerResizesThePage)
         const QSize frame = page()->Frame->size();
         const QPoint at(drag.fx == 0 ? 1 : drag.fx == 1 ? frame.width() - 2 : int(frame.width() * drag.fx),
                         drag.fy == 0 ? 1 : drag.fy == 1 ? frame.height() - 2 : int(frame.height() * drag.fy));
-        dragFrame(at, drag.by);
-        EXPECT_EQ(page()->geometry(), drag.expected.translated(start.topLeft()));
+        // While the button is held the dragged sides follow the mouse and
+        // the others stay; once it is let go the page stands where a page
+        // of its new size is placed.
+        dragFrame(at, drag.by, [&] { EXPECT_EQ(page()->geometry(), drag.expected.translated(start.topLeft())); });
+        const QRect after = page()->geometry();
+        EXPECT_EQ(after.size(), drag.expected.size());
+        form->placeInDesignArea(page());
+        EXPECT_EQ(page()->geometry(), after);
         expectRepaintedAt(drag.expected.size());
         EXPECT_TRUE(designer().editor.ProjectModified);
         EXPECT_EQ(gridtest::valueOf(grid(), QStringLiteral("Width")), QString::number(drag.expected.width()));

@@ -11,6 +11,8 @@
 #include "designer/window/MainForm.h"
 #include "designer/document/ProjectCommands.h"
 #include "designer/saving/PublishSteps.h"
+#include "designer/dialogs/NewProjectForm.h"
+#include "platform/Picture.h"
 #include "designer/saving/SaveChangeForm.h"
 #include "designer/saving/SavingForm.h"
 #include "objects/MyALabel.h"
@@ -117,6 +119,35 @@ protected:
 
     // The CD root's player as the process list names a program it runs.
     QString cdPlayer() const { return QDir(QFileInfo(cd).canonicalFilePath()).filePath(QStringLiteral("autorun.exe")); }
+
+    // Another CD root beside the first, `name` in the test's folder, holding
+    // the sample project.
+    QString anotherCdRoot(const QString &name)
+    {
+        const QString other = QDir(folder.path()).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(other));
+        LoaderSample sample;
+        sample.addDefaultPages();
+        QString error;
+        EXPECT_TRUE(sample.write(other, &error)) << error.toStdString();
+        return other;
+    }
+
+    // The New Project dialog is answered with `cdRoot` and OK.
+    void answerNewProjectWith(const QString &cdRoot)
+    {
+        fakes.dialogs.script = [cdRoot](QWidget *dialog, const QString &name) {
+            auto *w = qobject_cast<TNewProjectForm *>(dialog);
+            if (!w || name != QLatin1String("NewProjectForm"))
+                return 0;
+            w->show();
+            w->Edit1->setText(cdRoot);
+            QTest::mouseClick(w->Button7, Qt::LeftButton, {}, QPoint(5, w->Button7->height() / 2));
+            const int r = w->result();
+            w->hide();
+            return r;
+        };
+    }
 
     // The designer's runtime: the starter that becomes "autorun.exe" and
     // the packs.
@@ -565,6 +596,90 @@ TEST_F(SaveCommandsTest, SaveNormalKeepsTheDiscIconWhileTheCdIconBoxShowsOne)
     EXPECT_EQ(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
     ASSERT_TRUE(form->project().SaveProject(Kind::NormalAndRun));
     EXPECT_NE(readAll(inCd(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
+}
+
+// The CD-icon box shows the project that is open, and every disc a save
+// lays holds the icon its "autorun.inf" names.
+TEST_F(SaveCommandsTest, EveryDiscASaveLaysHoldsTheIconItsAutorunInfNames)
+{
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QByteArray redIcon = publish::iconFileBytes(red);
+    writeFile(inCd(QStringLiteral("AutoRun.ico")), redIcon);
+    start();
+    ASSERT_FALSE(form->Image2->pixmap().isNull());
+
+    // File > New Project in an empty folder: the box is empty, and Save
+    // Normal writes the new main page's icon.
+    const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    answerNewProjectWith(fresh);
+    form->action(QStringLiteral("New2"))->trigger();
+    ASSERT_EQ(designer().document.cdRoot(), fresh);
+    EXPECT_TRUE(form->Image2->pixmap().isNull());
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    const QDir disc(fresh);
+    EXPECT_EQ(readAll(disc.filePath(QStringLiteral("autorun.inf"))),
+              QByteArray("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\n"));
+    const QByteArray written = readAll(disc.filePath(QStringLiteral("autorun.ico")));
+    EXPECT_TRUE(written.startsWith(QByteArray("\0\0\1\0", 4)));
+    EXPECT_NE(written, redIcon);
+
+    // A picture chosen for the box of a CD root without an icon is what
+    // Save Normal lays there; one that has an icon keeps it.
+    ASSERT_TRUE(QFile::remove(disc.filePath(QStringLiteral("autorun.ico"))));
+    TPictureValue chosen;
+    ASSERT_TRUE(chosen.loadFromFile(inCd(QStringLiteral("AutoRun.ico"))));
+    form->setCdIcon(&chosen);
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    EXPECT_EQ(readAll(disc.filePath(QStringLiteral("autorun.ico"))), redIcon);
+    writeFile(disc.filePath(QStringLiteral("autorun.ico")), "author's icon");
+    ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+    EXPECT_EQ(readAll(disc.filePath(QStringLiteral("autorun.ico"))), QByteArray("author's icon"));
+
+    // File > Open: the box shows the icon of the CD root opened, or none.
+    for (const bool withIcon : {true, false}) {
+        SCOPED_TRACE(withIcon);
+        const QString other = anotherCdRoot(withIcon ? QStringLiteral("with") : QStringLiteral("without"));
+        if (withIcon)
+            writeFile(QDir(other).filePath(QStringLiteral("AUTORUN.ICO")), redIcon);
+        form->project().selectCdRoot = [&](const QString &, QString *to) {
+            *to = other;
+            return true;
+        };
+        designer().editor.ProjectModified = false;
+        form->action(QStringLiteral("Open2"))->trigger();
+        ASSERT_EQ(designer().document.cdRoot(), other);
+        EXPECT_EQ(form->Image2->pixmap().isNull(), !withIcon);
+        ASSERT_TRUE(form->project().SaveProject(Kind::Normal));
+        EXPECT_EQ(QDir(other).entryList({QStringLiteral("autorun.ico")}, QDir::Files).size(), 1); // any letter case
+    }
+}
+
+// Opening or making a project clears what the status bar said of the last.
+TEST_F(SaveCommandsTest, OpeningOrMakingAProjectClearsWhatTheStatusBarSaidOfTheLastOne)
+{
+    const QString other = anotherCdRoot(QStringLiteral("other"));
+    const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    start();
+    form->project().selectCdRoot = [&](const QString &, QString *to) {
+        *to = other;
+        return true;
+    };
+    answerNewProjectWith(fresh);
+    for (const char *command : {"Open2", "New2"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(form->project().SaveProject(Kind::SingleExecutable));
+        ASSERT_TRUE(form->StatusBar1->currentMessage().startsWith(QStringLiteral("Saved as a single executable: ")));
+        designer().editor.ProjectModified = false;
+        form->action(QString::fromLatin1(command))->trigger();
+        EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty()) << form->StatusBar1->currentMessage().toStdString();
+        // The panels the message covered show again: the CD root opened.
+        EXPECT_FALSE(form->StatusPanel1->isHidden());
+        EXPECT_EQ(form->StatusPanel1->text(), designer().document.cdRoot());
+    }
+    EXPECT_EQ(designer().document.cdRoot(), fresh);
 }
 
 TEST_F(SaveCommandsTest, AnObjectMadeWithTheToolIsSavedWithItsPage)

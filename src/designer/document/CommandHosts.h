@@ -8,6 +8,7 @@
 #include "designer/document/BlankPage.h"
 #include "designer/library/PageTemplateLibrary.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -92,8 +93,10 @@ public:
     virtual bool loadProjectExecutable(const QString &exePath, bool *carriesProject = nullptr) = 0;
     // Makes the first page tab the active one and switches to its page.
     virtual void showFirstPage() = 0;
-    // The CD-icon box: whether it shows a picture, and what it shows.
+    // The CD-icon box: whether it shows a picture, that picture as an icon
+    // file, and what it shows.
     virtual bool cdIconChosen() = 0;
+    virtual QByteArray cdIconFile() = 0;
     virtual void setCdIcon(const TPictureValue *picture) = 0;
     // Moves the keyboard focus off every editor, which ends an open
     // inspector edit.

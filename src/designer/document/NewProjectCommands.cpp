@@ -30,7 +30,8 @@ void ProjectCommands::New2Click()
         return;
     TNewProjectForm *wizard = m_dialogs.newProject();
     wizard->ResetChoices();
-    wizard->askNewProject();
+    if (wizard->askNewProject())
+        showCdRootIcon(m_doc.cdRoot());
     m_doc.contentChanged();
 }
 
@@ -94,8 +95,10 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
     }
     if (busy)
         busy->hide();
-    if (read)
+    if (read) {
+        showCdRootIcon(root);
         return found.kind == CdRootProject::Kind::Folder ? Opened::Folder : Opened::Executable;
+    }
     if (refused) {
         // Nothing stays open that a save could write over the project that
         // did not read; the author mends it, or starts anew with New Project.
@@ -124,18 +127,10 @@ void ProjectCommands::openAtStart()
     const QString root = m_doc.cdRoot();
     const bool hasProject = locateCdRootProject(root).kind != CdRootProject::Kind::None;
     const QString designerFolder = appState().DesignerFolder;
-    if (hasProject && !startMayOpen(designerFolder, root, m_w.window())) {
+    if (hasProject && !startMayOpen(designerFolder, root, m_w.window()))
         OpenWizard(root);
-    } else if (openCdRoot(root) == Opened::Folder && appState().pageByTabName(QStringLiteral("MainPage"))) {
-        // The start-up also shows the CD root's icon of a project read
-        // from its folder.
-        const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
-        TPictureValue kept;
-        if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
-            m_w.setCdIcon(&kept);
-        else
-            m_w.setCdIcon(nullptr);
-    }
+    else
+        openCdRoot(root);
     endStartOncePainted(designerFolder, m_w.window());
     inspectCurrentPage();
 }
@@ -151,6 +146,16 @@ void ProjectCommands::Open2Click()
     inspectCurrentPage();
 }
 
+void ProjectCommands::showCdRootIcon(const QString &root)
+{
+    const QString icon = resolveStored(root, QStringLiteral("AutoRun.ico"));
+    TPictureValue kept;
+    if (!icon.isEmpty() && QFileInfo(icon).isFile() && kept.loadFromFile(icon))
+        m_w.setCdIcon(&kept);
+    else
+        m_w.setCdIcon(nullptr);
+}
+
 void ProjectCommands::inspectCurrentPage()
 {
     m_doc.notePageInspected();
@@ -162,6 +167,8 @@ void ProjectCommands::OpenWizard(const QString &cdRoot)
     TNewProjectForm *wizard = m_dialogs.newProject();
     wizard->Edit1->setText(cdRoot);
     m_wizardFinished = wizard->askNewProject();
+    if (m_wizardFinished)
+        showCdRootIcon(m_doc.cdRoot());
 }
 
 bool ProjectCommands::askCdRoot(const QString &start, QString *chosen)

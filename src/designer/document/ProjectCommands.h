@@ -92,6 +92,9 @@ public:
 private:
     // The inspector's next fill shows the current page.
     void inspectCurrentPage();
+    // The CD-icon box shows the icon of the CD root whose project is now
+    // open, or nothing when it has none.
+    void showCdRootIcon(const QString &root);
 
     DesignerDocument &m_doc;
     ProjectWindow &m_w;

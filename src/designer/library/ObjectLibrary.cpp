@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -137,8 +138,40 @@ bool LoadObjectTemplate(const QString &path, QList<QByteArray> *lines, QString *
     return true;
 }
 
+namespace {
+
+// A folder made with every missing parent, each readable by the user
+// alone, as the desktop makes the folders of a user's data.
+bool makeOwnFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isDir();
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath() || !makeOwnFolder(parent))
+        return false;
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+}
+
+// The desktop's trash in the user's data folder, with its "files" and
+// "info" folders, made where it is missing, as the desktop's file managers
+// make it: Qt moves nothing into a trash whose data folder is missing.
+void makeHomeTrash()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return;
+    const QString trash = QDir(data).filePath(QStringLiteral("Trash"));
+    for (const char *part : {"files", "info"})
+        if (!makeOwnFolder(QDir(trash).filePath(QLatin1String(part))))
+            return;
+}
+
+} // namespace
+
 bool moveFolderToTrash(const QString &folder)
 {
+    makeHomeTrash();
     QString inTrash;
     if (!QFile::moveToTrash(folder, &inTrash))
         return false;

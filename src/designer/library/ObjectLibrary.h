@@ -47,7 +47,8 @@ bool writeObjectTemplateFile(const QString &path, const QObject *object, QString
 // empty list when the file does not exist.
 bool LoadObjectTemplate(const QString &path, QList<QByteArray> *lines, QString *error = nullptr);
 
-// Moves a group folder to the desktop trash; false when the trash refuses,
+// Moves a group folder to the desktop trash, which is made first in the
+// user's data folder where it is missing; false when the trash refuses,
 // with the folder where it was. A "success" that did not land in a trash
 // folder (an unusable trash can make Qt move it relative to the working
 // folder) is taken back and counts as a refusal.

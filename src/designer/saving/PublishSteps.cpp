@@ -1,8 +1,10 @@
 #include "designer/saving/PublishSteps.h"
 
+#include "platform/Picture.h"
 #include "storage/ProjectModel.h"
 #include "storage/SafeFolder.h"
 #include "storage/SingleExecutable.h"
+#include "storage/StoredPath.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -179,9 +181,24 @@ QByteArray iconFileBytes(const QImage &source)
     return ico + dib;
 }
 
+QByteArray iconFileOf(const TPictureValue &picture)
+{
+    if (picture.isEmpty())
+        return {};
+    if (picture.graphicClass() == QLatin1String("TIcon") && !picture.stored().fileBytes.isEmpty())
+        return picture.stored().fileBytes;
+    return iconFileBytes(picture.image());
+}
+
 bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error)
 {
     return writeUnlessSame(inRoot(cdRoot, "autorun.ico"), icon, error);
+}
+
+bool hasDiscIcon(const QString &cdRoot)
+{
+    const QString icon = resolveStored(cdRoot, QStringLiteral("autorun.ico"));
+    return !icon.isEmpty() && QFileInfo(icon).isFile();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class FolderFileWriter;
+class TPictureValue;
 
 namespace publish {
 
@@ -26,8 +27,14 @@ bool writeAutorunInf(const QString &cdRoot, QString *error);
 // An icon file holding `image` as one 32-bit image with its mask; images
 // larger than 256 pixels are scaled down. Empty for a null image.
 QByteArray iconFileBytes(const QImage &image);
+// The icon file of a picture: its own bytes when it was read from an icon
+// file, else its image as an icon. Empty for an empty picture.
+QByteArray iconFileOf(const TPictureValue &picture);
 // Writes "autorun.ico" from the bytes of an icon file.
 bool writeDiscIcon(const QString &cdRoot, const QByteArray &icon, QString *error);
+// Whether the CD root holds the disc icon that "autorun.inf" names, in
+// whatever letter case.
+bool hasDiscIcon(const QString &cdRoot);
 // The player program, held open from the check on so that what is copied
 // is what was checked, and the permissions its copy gets.
 struct PlayerCopy {

@@ -58,15 +58,9 @@ QImage designerIconImage()
 // file, else its picture as an icon, else the designer's icon.
 QByteArray mainPageIcon(const QObject *pageForm, const QIcon &designerIcon)
 {
-    if (const auto *form = qobject_cast<const TEditForm *>(pageForm); form && form->PageIconImage) {
-        const TPictureValue &picture = form->PageIconImage->Picture();
-        if (!picture.isEmpty()) {
-            if (picture.graphicClass() == QLatin1String("TIcon") && !picture.stored().fileBytes.isEmpty())
-                return picture.stored().fileBytes;
-            if (!picture.image().isNull())
-                return publish::iconFileBytes(picture.image());
-        }
-    }
+    if (const auto *form = qobject_cast<const TEditForm *>(pageForm); form && form->PageIconImage)
+        if (QByteArray own = publish::iconFileOf(form->PageIconImage->Picture()); !own.isEmpty())
+            return own;
     const QPixmap own = designerIcon.pixmap(32, 32);
     return publish::iconFileBytes(own.isNull() ? designerIconImage() : own.toImage());
 }
@@ -241,9 +235,16 @@ bool ProjectCommands::SaveProject(SaveKind kind)
         if (!d.saveSettings(&settingsError))
             settingsFailed = true;
         // The disc icon, which "Save Normal" leaves alone while the
-        // CD-icon box shows a picture of the author's.
+        // CD-icon box shows a picture of the author's; where the CD root
+        // has none, it writes the box's picture, so that the disc holds
+        // the icon its "autorun.inf" names.
         const bool cdIconChosen = m_w.cdIconChosen();
-        if (kind != SaveKind::Normal || !cdIconChosen) {
+        const QByteArray chosenIcon =
+            kind == SaveKind::Normal && cdIconChosen && !publish::hasDiscIcon(cdRoot) ? m_w.cdIconFile() : QByteArray();
+        if (!chosenIcon.isEmpty()) {
+            if (!publish::writeDiscIcon(cdRoot, chosenIcon, &error))
+                return false;
+        } else if (kind != SaveKind::Normal || !cdIconChosen || !publish::hasDiscIcon(cdRoot)) {
             for (const auto &page : appState().PageList) {
                 if (page->TabName.compare(QLatin1String("MainPage"), Qt::CaseInsensitive) != 0)
                     continue;

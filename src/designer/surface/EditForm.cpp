@@ -299,6 +299,8 @@ void TEditForm::dragEdges(int edges, const QRect &start, QPoint delta)
 void TEditForm::edgeDragFinished()
 {
     DesignerContext &d = designer();
+    if (g_host && d.editor.CurrentPage && d.editor.CurrentPage->PageForm == this)
+        g_host->currentPageResized();
     d.document.setModified(true);
     // The inspector shows the page's new size when it shows the page.
     if (pageRecord() && d.editor.InspectedControl == this && !d.editor.SelectedItem)
@@ -428,7 +430,7 @@ void TEditForm::moveEvent(QMoveEvent *event)
     if (g_host) {
         const A_CForm *page = designer().editor.CurrentPage;
         if (page && page->PageForm == this)
-            g_host->showPageShadow(page->Shadow);
+            g_host->currentPageMoved();
     }
 }
 

@@ -33,9 +33,13 @@ public:
     virtual void deleteSelection() = 0;
     virtual void popupPageMenu(const QPoint &globalPos) = 0;
     virtual QWidget *focusArea() = 0;
-    // The current page's form changed its size: the design area around it
-    // follows.
+    // The current page's form changed its size: it takes its place in the
+    // design area again (once a drag of its border has ended), and the
+    // design area's room and scroll range follow.
     virtual void currentPageResized() = 0;
+    // The current page's form moved: the design area's room and scroll
+    // range follow.
+    virtual void currentPageMoved() = 0;
 };
 void setDesignSurfaceHost(DesignSurfaceHost *host);
 DesignSurfaceHost *designSurfaceHost();
@@ -77,6 +81,8 @@ public:
     // inside the caption bar or off the border, or on a page that is not
     // sizeable.
     int edgesAt(QPoint at) const;
+    // A drag of the border is under way.
+    bool dragging() const { return m_dragEdges != NoEdge; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -128,8 +134,11 @@ public:
     // `start`: the dragged sides (TPageFrame::Edge bits) follow the mouse,
     // in grid steps when the page snaps to the grid, the others stay.
     void dragEdges(int edges, const QRect &start, QPoint delta);
-    // The border drag ended: the size is the project's.
+    // The border drag ended: the size is the project's, and the page takes
+    // its place in the design area.
     void edgeDragFinished();
+    // A drag of the page's border is under way.
+    bool borderDragged() const { return Frame && Frame->dragging(); }
     TColor pageColor() const override { return m_color; }
     void setPageColor(TColor color) override;
     bool pageTransparentColor() const override { return m_transparent; }

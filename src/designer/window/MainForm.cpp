@@ -42,6 +42,7 @@
 #include "storage/CdRootProject.h"
 #include "storage/PropertyTable.h"
 #include "platform/Seams.h"
+#include "platform/WindowAlpha.h"
 #include "storage/ProjectFile.h"
 #include "storage/ProjectModel.h"
 #include "storage/SingleExecutable.h"
@@ -65,6 +66,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -773,7 +775,7 @@ void TMainForm::buildPanes()
     ScrollBox1->hide();
     // The design area takes the room the window gives it, more when the
     // panes around it are hidden.
-    ScrollBox1->viewport()->installEventFilter(new ResizeWatcher(ScrollBox1, [this] { currentPageResized(); }));
+    ScrollBox1->viewport()->installEventFilter(new ResizeWatcher(ScrollBox1, [this] { currentPageMoved(); }));
 
     Panel5 = new QWidget(Splitter3);
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -932,6 +934,10 @@ void TMainForm::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // The window goes to the screen once this showing returns: drawn
+        // already, not as an empty inside until its first painting.
+        if (!m_converter)
+            paintBeforeMapping(*this);
     }
 }
 
@@ -969,6 +975,7 @@ void TMainForm::FormShow()
     m_openProject.arm(this, [this] {
         // The designer on the screen, drawn, while its project is read.
         seams::paintShownWindows();
+        forgetPaintBeforeMapping(*this);
         m_project->openAtStart();
         emit firstShowDone();
     });
@@ -1082,8 +1089,11 @@ void TMainForm::CloseProject()
     PageControl1->setEnabled(true);
     PageControl1->setUpdatesEnabled(true);
     // Nothing of the closed project stays in the inspector or the object
-    // selector, where a typed value would go nowhere.
+    // selector, where a typed value would go nowhere, nor in the CD-icon
+    // box or the status bar's word on the last save.
     designer().document.projectClosed();
+    setCdIcon(nullptr);
+    StatusBar1->clearMessage();
 }
 
 
@@ -1410,9 +1420,20 @@ QSize TMainForm::designRoom() const
 void TMainForm::placeInDesignArea(TEditForm *form)
 {
     // Centred, frame included, in each direction that the room is larger
-    // than the page; at the room's edge in a direction it is not.
-    const QSize room = designRoom();
+    // than the page; at the room's edge in a direction it is not. A page
+    // taller than the room brings a vertical scroll bar, which takes its
+    // width from the room, and a page wider than the room a horizontal one.
+    QSize room = designRoom();
     const QSize outer = form->size().grownBy(form->frameMargins());
+    const int across = ScrollBox1->verticalScrollBar()->sizeHint().width();
+    const int down = ScrollBox1->horizontalScrollBar()->sizeHint().height();
+    bool vertical = outer.height() > room.height();
+    const bool horizontal = outer.width() > room.width() - (vertical ? across : 0);
+    vertical = vertical || outer.height() > room.height() - (horizontal ? down : 0);
+    if (vertical)
+        room.rwidth() -= across;
+    if (horizontal)
+        room.rheight() -= down;
     int left = 0;
     int top = 0;
     if (room.width() > outer.width() || room.height() > outer.height()) {
@@ -1435,6 +1456,15 @@ void TMainForm::fitDesignArea()
 }
 
 void TMainForm::currentPageResized()
+{
+    // A page made larger or smaller stands where a page of its size is
+    // put; while its border is dragged it stays under the mouse.
+    if (TEditForm *form = currentPageForm(); form && !form->borderDragged())
+        placeInDesignArea(form);
+    currentPageMoved();
+}
+
+void TMainForm::currentPageMoved()
 {
     fitDesignArea();
     if (const A_CForm *page = designer().editor.CurrentPage)

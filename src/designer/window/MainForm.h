@@ -203,13 +203,14 @@ public:
     void popupPageMenu(const QPoint &globalPos) override;
     QWidget *focusArea() override;
     void currentPageResized() override;
+    void currentPageMoved() override;
     // The design area takes the current page with its frame and at least
     // the visible room.
     void fitDesignArea();
     // The room of the design area on a page tab.
     QSize designRoom() const;
-    // A new or read page form's place in the design area: centred where
-    // the room allows it.
+    // A page form's place in the design area: centred where the room
+    // allows it, the room being what the scroll bars the page needs leave.
     void placeInDesignArea(TEditForm *form);
 
     // ---- Object list host ----

@@ -5,7 +5,9 @@
 #include "designer/dialogs/DesignerDialogs.h"
 #include "designer/document/EditCommands.h"
 #include "designer/library/PageTemplateCommands.h"
+#include "designer/saving/PublishSteps.h"
 #include "designer/saving/SavingForm.h"
+#include "platform/Picture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -73,6 +75,13 @@ void MainFormHosts::showFirstPage()
 }
 
 bool MainFormHosts::cdIconChosen() { return m_form.Image2 && !m_form.Image2->pixmap().isNull(); }
+
+QByteArray MainFormHosts::cdIconFile()
+{
+    if (const TPictureValue *kept = m_form.cdIconPicture(); kept && !kept->isEmpty())
+        return publish::iconFileOf(*kept);
+    return m_form.Image2 ? publish::iconFileBytes(m_form.Image2->pixmap().toImage()) : QByteArray();
+}
 
 void MainFormHosts::setCdIcon(const TPictureValue *picture) { m_form.setCdIcon(picture); }
 

@@ -36,6 +36,7 @@ public:
     bool loadProjectExecutable(const QString &exePath, bool *carriesProject = nullptr) override;
     void showFirstPage() override;
     bool cdIconChosen() override;
+    QByteArray cdIconFile() override;
     void setCdIcon(const TPictureValue *picture) override;
     void takeFocus() override;
     void showStatusMessage(const QString &text) override;
