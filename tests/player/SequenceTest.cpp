@@ -33,23 +33,8 @@ class FakePages : public PlayerPages {
 public:
     QStringList built;
     QList<QPointer<TAutoRunForm>> windows;
-    // A check of the project still running, and how it ends.
-    bool checking = false;
-    bool refuses = false;
-    std::function<void()> onFinish;
     // Whatever the loader sets on a window it has just made.
     std::function<void(TAutoRunForm &window, const A_CForm &record)> onBuilt;
-
-    bool checksPending() const override { return checking; }
-    bool finishChecks() override
-    {
-        if (!checking)
-            return true;
-        checking = false;
-        if (onFinish)
-            onFinish();
-        return !refuses;
-    }
 
     TAutoRunForm *OpenPlayerPage(const QString &pageName) override
     {
@@ -82,8 +67,6 @@ protected:
         fakes.dialogs.ran.clear();
         pages.built.clear();
         pages.windows.clear();
-        pages.checking = pages.refuses = false;
-        pages.onFinish = nullptr;
         pages.onBuilt = nullptr;
         shown.clear();
         wired.clear();
@@ -492,107 +475,6 @@ TEST_F(SequenceTest, OnlyTheExactWordTrueClosesThePageAfterItsStartAction)
         delete page;
         appState().PageList.clear();
     }
-}
-
-// Counts the events of one type that reach an object.
-class EventCount : public QObject {
-public:
-    EventCount(QObject *watched, QEvent::Type type) : QObject(watched), m_type(type) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-};
-
-bool waitFor(const std::function<bool()> &done)
-{
-    for (int i = 0; i < 200 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
-}
-
-// While the project is still being checked, the main page's first showing
-// draws the page, takes no input, and goes on once the check has ended.
-TEST_F(SequenceTest, TheMainPageIsDrawnFirstAndGoesOnOnceTheCheckHasEnded)
-{
-    TAutoRunForm &mainPage = makeMain();
-    mainPage.resize(200, 100);
-    auto *object = new QWidget(&mainPage);
-    object->setGeometry(10, 10, 50, 30);
-    const EventCount paints(&mainPage, QEvent::Paint);
-    const EventCount presses(object, QEvent::MouseButtonPress);
-    pages.checking = true;
-    int paintsAtFinish = -1;
-    QStringList shownAtFinish;
-    pages.onFinish = [&] {
-        paintsAtFinish = paints.count;
-        shownAtFinish = shown;
-    };
-
-    mainPage.show();
-    EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(wired.isEmpty());
-    EXPECT_FALSE(appState().PageSequenceStarted);
-    QTest::mouseClick(object, Qt::LeftButton);
-    EXPECT_EQ(presses.count, 0);
-
-    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
-    EXPECT_GT(paintsAtFinish, 0);
-    EXPECT_TRUE(shownAtFinish.isEmpty());
-    EXPECT_EQ(shown, QStringList{"Main"});
-    EXPECT_EQ(wired, QStringList{"Main"});
-    EXPECT_TRUE(appState().PageSequenceStarted);
-    QTest::mouseClick(object, Qt::LeftButton);
-    EXPECT_EQ(presses.count, 1);
-}
-
-TEST_F(SequenceTest, AProjectRefusedByItsCheckNeverGoesOn)
-{
-    TAutoRunForm &mainPage = makeMain();
-    pages.checking = true;
-    pages.refuses = true;
-    mainPage.show();
-    ASSERT_TRUE(waitFor([&] { return !pages.checking; }));
-    QTest::qWait(20);
-    EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(wired.isEmpty());
-}
-
-// Under a real X server: when the page's showing waits for the project's
-// check, the page is already on the screen, not only painted into the
-// window's buffer.
-TEST_F(SequenceTest, OnScreenTheWaitingMainPageIsAlreadyShown)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server: run through the Xvfb entry of CTest";
-    TAutoRunForm &mainPage = makeMain();
-    // A red page, background drawn in the one colour.
-    mainPage.setPageColor(0x000000FF);
-    mainPage.PageData().BackColor = mainPage.PageData().GradualColor = 0x000000FF;
-    mainPage.setGeometry(120, 90, 240, 160);
-    pages.checking = true;
-    QRgb atFinish = 0;
-    QImage screenAtFinish;
-    pages.onFinish = [&] {
-        screenAtFinish = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 480, 320).toImage();
-        const QPoint centre = mainPage.mapToGlobal(QPoint(120, 80));
-        atFinish = screenAtFinish.pixel(centre) & 0xFFFFFF;
-    };
-
-    mainPage.show();
-    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(atFinish, qRgb(255, 0, 0) & 0xFFFFFF);
-    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
-    QDir().mkpath(dir);
-    screenAtFinish.save(QDir(dir).filePath(QStringLiteral("first-showing-at-check.png")));
 }
 
 // ---- What the window manager makes of the screen page ----

@@ -2,7 +2,7 @@
 // The windows of another program as the X server holds them, read over a
 // connection of the caller's own: a window found by its title, where it
 // lies on the screen, its properties, the pixels the screen shows there,
-// and a click of the server's own pointer into it. Include it after Qt's headers: Xlib's short
+// and a click of the server's own pointer or a press of its keys into it. Include it after Qt's headers: Xlib's short
 // macro names would shadow Qt's.
 #include <QImage>
 #include <QList>
@@ -182,6 +182,24 @@ inline bool click(Display *display, Window window, QPoint at, int restMs = 100)
     QThread::msleep(restMs);
     button(display, 1, True, 0);
     button(display, 1, False, 50);
+    XSync(display, False);
+    return true;
+}
+
+// A real press and release of the key `keysym` through the same extension:
+// it goes to the window that has the input focus. False without it.
+inline bool pressKey(Display *display, KeySym keysym)
+{
+    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!xtst)
+        return false;
+    using Key = int (*)(Display *, unsigned, int, unsigned long);
+    auto key = reinterpret_cast<Key>(dlsym(xtst, "XTestFakeKeyEvent"));
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (!key || !code)
+        return false;
+    key(display, code, True, 0);
+    key(display, code, False, 50);
     XSync(display, False);
     return true;
 }
