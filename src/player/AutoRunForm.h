@@ -232,6 +232,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // A visible shadow follows every move of its page.
     void moveEvent(QMoveEvent *event) override;
+    // Minimised, the page takes its shadow off the screen; restored, in
+    // whichever way, it brings the shadow back below it, and the screen
+    // background behind it.
+    void changeEvent(QEvent *event) override;
 
 private:
     // While the window is shown with a border that is not sizeable, its

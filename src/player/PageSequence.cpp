@@ -188,8 +188,13 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
     screen.setEnabled(false);
     // A plain window without any frame, whatever border the page stores:
     // a title bar's flags beside the frameless one still ask the window
-    // manager for a title bar and its buttons.
-    screen.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // manager for a title bar and its buttons. The manager is told too
+    // that it takes no input and stays below the other windows, so that
+    // neither a click on it nor a request to activate it brings it before
+    // the menu.
+    screen.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                          Qt::WindowDoesNotAcceptFocus);
+    screen.setAttribute(Qt::WA_ShowWithoutActivating);
     screen.AllowAnySize();
     screen.setWindowModality(Qt::NonModal);
     screen.showMaximized();

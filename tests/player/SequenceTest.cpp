@@ -555,4 +555,128 @@ INSTANTIATE_TEST_SUITE_P(Borders, ScreenPageUnderWindowManager,
                          ::testing::Values("Single", "Sizeable", "SingleNoneIcon", "ToolWindow", "None"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
+// The screen background stays behind the menu whatever the window manager
+// is asked: it tells the manager that it takes no input and keeps below
+// (its hints and state), and neither a click on it, nor a request to
+// activate it, nor a sub page opened and closed, nor a Minimize and the
+// menu's restoring bring it before the other pages or make it the active
+// window.
+class ScreenPageStaysBehindUnderWindowManager : public UnderWindowManager<SequenceTest> {
+protected:
+    Atom atom(const char *name) const { return XInternAtom(display, name, False); }
+    qsizetype stackedAt(Window w) const
+    {
+        const std::vector<unsigned long> stacking =
+            property(DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        const auto at = std::find(stacking.begin(), stacking.end(), w);
+        return at == stacking.end() ? -1 : at - stacking.begin();
+    }
+    Window activeWindow() const
+    {
+        const std::vector<unsigned long> active = property(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : Window(active[0]);
+    }
+    // The screen page lies below every window of `above` and is not active.
+    bool behind(Window screen, const QList<Window> &above) const
+    {
+        const qsizetype at = stackedAt(screen);
+        if (at < 0 || activeWindow() == screen)
+            return false;
+        for (Window w : above)
+            if (stackedAt(w) <= at)
+                return false;
+        return true;
+    }
+    // What the window manager makes of an event takes it a moment: the
+    // screen page must stay behind the whole while, and be so at its end.
+    void expectStaysBehind(const char *after, Window screen, const QList<Window> &above)
+    {
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !behind(screen, above); }, 1500)) << "after " << after;
+        EXPECT_TRUE(behind(screen, above)) << "after " << after;
+    }
+    // The request a task bar or pager sends to activate a window.
+    void askToActivate(Window w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(display);
+    }
+    bool mapped(Window w) const
+    {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable;
+    }
+};
+
+TEST_F(ScreenPageStaysBehindUnderWindowManager, OnAClickAnActivationASubPageAndAMinimize)
+{
+    A_CForm &screen = addPage(QStringLiteral("Screen"), QStringLiteral("ScreenPage"));
+    screen.BorderStyle = QStringLiteral("Single");
+    screen.BackColor = screen.GradualColor = 0x00FF0000; // blue
+    addPage(QStringLiteral("Sub"), QStringLiteral("SubPage1")).BorderStyle = QStringLiteral("Single");
+    pages.onBuilt = [](TAutoRunForm &window, const A_CForm &record) {
+        window.SetBorderStyle(record.BorderStyle);
+        window.setPageWidth(200);
+        window.setPageHeight(100);
+    };
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData().BackColor = mainPage.PageData().GradualColor = 0x000000FF; // red
+    mainPage.SetBorderStyle(QStringLiteral("Single"));
+    mainPage.setPageWidth(400);
+    mainPage.setPageHeight(300);
+    mainPage.show();
+    TAutoRunForm *screenPage = windowOf(QStringLiteral("Screen"));
+    ASSERT_NE(screenPage, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screenPage));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainPage));
+    const Window screenWindow = Window(screenPage->winId());
+    const Window mainWindow = Window(mainPage.winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind(screenWindow, {mainWindow}); }, 5000));
+
+    // Its hints take no input (InputHint set, input False) and its state
+    // keeps it below.
+    const std::vector<unsigned long> hints = property(screenWindow, "WM_HINTS", XA_WM_HINTS);
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_TRUE(hints[0] & InputHint);
+    EXPECT_EQ(hints[1], 0u) << "the screen page accepts the input focus";
+    const std::vector<unsigned long> state = property(screenWindow, "_NET_WM_STATE", XA_ATOM);
+    EXPECT_NE(std::find(state.begin(), state.end(), atom("_NET_WM_STATE_BELOW")), state.end());
+
+    // A click on it, beside the main page.
+    const QRect whole = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(serverwindows::click(display, DefaultRootWindow(display), QPoint(whole.right() - 80, 50)));
+    expectStaysBehind("a click on it", screenWindow, {mainWindow});
+
+    // A request to activate it.
+    askToActivate(screenWindow);
+    expectStaysBehind("a request to activate it", screenWindow, {mainWindow});
+
+    // A sub page opened, and closed.
+    TAutoRunForm *sub = sequence::openByName(QStringLiteral("Sub"));
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    const Window subWindow = Window(sub->winId());
+    expectStaysBehind("a sub page opened", screenWindow, {mainWindow, subWindow});
+    sub->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mapped(subWindow); }, 5000));
+    expectStaysBehind("the sub page closed", screenWindow, {mainWindow});
+
+    // Minimize, and the menu restored as a task bar restores it.
+    mainPage.RunAction(QStringLiteral("Minimize"), QString(), QString(), false, QStringLiteral("Normal"),
+                       mainPage.Auto1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mapped(mainWindow) && !mapped(screenWindow); }, 5000));
+    askToActivate(mainWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mapped(mainWindow); }, 5000));
+    expectStaysBehind("a Minimize and restore", screenWindow, {mainWindow});
+    // The program came back whole: the screen background with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mapped(screenWindow); }, 5000));
+    expectStaysBehind("the screen page's return", screenWindow, {mainWindow});
+}
+
 } // namespace
