@@ -9,6 +9,8 @@
 #define _GNU_SOURCE
 #include "StarterBox.h"
 
+#include "Common.h"
+
 #include <errno.h>
 #include <netdb.h>
 #include <poll.h>
@@ -28,21 +30,6 @@ typedef struct {
     uint32_t next_id, id_mask, id_base;
     uint32_t root, white, black;
 } xconn;
-
-static int write_all(int fd, const void *data, size_t size)
-{
-    const char *p = data;
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return 0;
-        p += n;
-        size -= (size_t)n;
-    }
-    return 1;
-}
 
 /* Reads `size` bytes, waiting at most `ms` for each piece (-1: for ever). */
 static int read_all(int fd, void *data, size_t size, int ms)
@@ -218,7 +205,7 @@ static int open_display(xconn *c)
         at += cookie_size + pad4(cookie_size);
     }
     unsigned char head[8];
-    if (!write_all(c->fd, setup, at) || !read_all(c->fd, head, 8, 10000) || head[0] != 1) {
+    if (!mlrc_write_all(c->fd, setup, at) || !read_all(c->fd, head, 8, 10000) || head[0] != 1) {
         close(c->fd);
         return 0;
     }
@@ -267,7 +254,7 @@ static uint32_t intern_atom(xconn *c, const char *name)
     put16(r + 2, (unsigned)(2 + (n + pad4(n)) / 4));
     put16(r + 4, (unsigned)n);
     memcpy(r + 8, name, n);
-    if (!write_all(c->fd, r, 8 + n + pad4(n)))
+    if (!mlrc_write_all(c->fd, r, 8 + n + pad4(n)))
         return 0;
     /* Its reply, past any event that comes first. */
     for (;;) {
@@ -286,7 +273,7 @@ static void draw_box(xconn *c, uint32_t w, uint32_t gc, const char *lines[], int
     unsigned char clear[16] = {61, 0};
     put16(clear + 2, 4);
     put32(clear + 4, w);
-    write_all(c->fd, clear, sizeof clear);
+    mlrc_write_all(c->fd, clear, sizeof clear);
     for (int i = 0; i < count + 1; ++i) {
         const char *text = i < count ? lines[i] : "OK";
         const size_t n = strlen(text) > 255 ? 255 : strlen(text);
@@ -301,7 +288,7 @@ static void draw_box(xconn *c, uint32_t w, uint32_t gc, const char *lines[], int
         put16(r + 12, (unsigned)x);
         put16(r + 14, (unsigned)y);
         memcpy(r + 16, text, n);
-        write_all(c->fd, r, 16 + n + pad4(n));
+        mlrc_write_all(c->fd, r, 16 + n + pad4(n));
     }
     unsigned char rect[20] = {67, 0}; /* PolyRectangle: the OK button */
     put16(rect + 2, 5);
@@ -311,7 +298,7 @@ static void draw_box(xconn *c, uint32_t w, uint32_t gc, const char *lines[], int
     put16(rect + 14, (unsigned)(height - 44));
     put16(rect + 16, 80);
     put16(rect + 18, 28);
-    write_all(c->fd, rect, sizeof rect);
+    mlrc_write_all(c->fd, rect, sizeof rect);
 }
 
 /* The message in a window with an OK button, until it is closed. */
@@ -395,9 +382,9 @@ void starter_show_box(const char *message)
     put32(makegc + 12, 0x4 | 0x8);
     put32(makegc + 16, c.black);
     put32(makegc + 20, c.white);
-    if (!write_all(c.fd, create, sizeof create) || !write_all(c.fd, title, sizeof title) ||
-        !write_all(c.fd, closes, sizeof closes) || !write_all(c.fd, makegc, sizeof makegc) ||
-        !write_all(c.fd, map, sizeof map)) {
+    if (!mlrc_write_all(c.fd, create, sizeof create) || !mlrc_write_all(c.fd, title, sizeof title) ||
+        !mlrc_write_all(c.fd, closes, sizeof closes) || !mlrc_write_all(c.fd, makegc, sizeof makegc) ||
+        !mlrc_write_all(c.fd, map, sizeof map)) {
         close(c.fd);
         return;
     }

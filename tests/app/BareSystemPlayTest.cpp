@@ -1066,16 +1066,8 @@ TEST_P(BareSystem, ADiscWithADamagedCorePackSaysSoInItsBox)
     }
     ASSERT_TRUE(box) << "no box: " << QString::fromUtf8(starter->readAll()).toStdString();
     // Its lines are drawn once it is exposed: a few hundred pixels of text.
-    QImage shot;
     int dark = 0;
-    for (int i = 0; i < 50 && dark < 200; ++i) {
-        QThread::msleep(100);
-        shot = serverwindows::wholeWindow(display, box);
-        dark = 0;
-        for (int y = 0; y < shot.height() - 50; ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                dark += qGray(shot.pixel(x, y)) < 100;
-    }
+    const QImage shot = serverwindows::drawnBox(display, box, 200, &dark);
     const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system");
     QDir().mkpath(shots);
     shot.save(QDir(shots).filePath(QString::fromLatin1(GetParam()) + QStringLiteral("-damaged-core-box.png")));

@@ -121,20 +121,6 @@ protected:
         return n;
     }
 
-    // What the window manager sends when the window's close box is clicked.
-    void closeByItsBox(Window window)
-    {
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = window;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &close);
-        XFlush(display);
-    }
-
     std::string said() { return QString::fromUtf8(starter.readAll()).toStdString(); }
 
     QTemporaryDir dir, home, runtime;
@@ -172,9 +158,9 @@ TEST_F(DamagedDiscUnderWindowManager, ADamagedSubPageIsToldWhenOpenedAndTheMenuG
 
     // Closing the sub page and then the main page (their close boxes: the
     // window manager's requests) ends the menu, the starter with it.
-    closeByItsBox(serverwindows::viewableTitled(display, kGoodTitle));
+    serverwindows::askToClose(display, serverwindows::viewableTitled(display, kGoodTitle));
     ASSERT_TRUE(waitUntil([&] { return !serverwindows::viewableTitled(display, kGoodTitle); }));
-    closeByItsBox(main);
+    serverwindows::askToClose(display, main);
     EXPECT_TRUE(starter.waitForFinished(30000)) << said();
     EXPECT_EQ(starter.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(starter.exitCode(), 0) << said();

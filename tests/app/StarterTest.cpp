@@ -800,16 +800,8 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     }
     ASSERT_EQ(boxes.size(), 1);
     // Drawn once it is exposed.
-    QImage shot;
     int dark = 0;
-    for (int i = 0; i < 50 && dark < 200; ++i) {
-        QThread::msleep(100);
-        shot = serverwindows::wholeWindow(display, boxes[0]);
-        dark = 0;
-        for (int y = 0; y < shot.height() - 50; ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                dark += qGray(shot.pixel(x, y)) < 100;
-    }
+    const QImage shot = serverwindows::drawnBox(display, boxes[0], 200, &dark);
     const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/starter");
     QDir().mkpath(shots);
     shot.save(QDir(shots).filePath(QStringLiteral("damaged-disc-box.png")));

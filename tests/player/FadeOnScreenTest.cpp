@@ -367,15 +367,7 @@ TEST_F(ShadowCompositedUnderWindowManager, AMinimizedPageComesBackWithItsShadowB
     if (!display)
         display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = Window(p.winId());
-    e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2;
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(display);
+    serverwindows::askToActivate(display, Window(p.winId()));
     expectWhole("restored from the task bar");
 
     p.move(220, 160);

@@ -594,19 +594,6 @@ protected:
         EXPECT_FALSE(QTest::qWaitFor([&] { return !behind(screen, above); }, 1500)) << "after " << after;
         EXPECT_TRUE(behind(screen, above)) << "after " << after;
     }
-    // The request a task bar or pager sends to activate a window.
-    void askToActivate(Window w)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XFlush(display);
-    }
     bool mapped(Window w) const
     {
         XWindowAttributes a{};
@@ -654,7 +641,7 @@ TEST_F(ScreenPageStaysBehindUnderWindowManager, OnAClickAnActivationASubPageAndA
     expectStaysBehind("a click on it", screenWindow, {mainWindow});
 
     // A request to activate it.
-    askToActivate(screenWindow);
+    serverwindows::askToActivate(display, screenWindow);
     expectStaysBehind("a request to activate it", screenWindow, {mainWindow});
 
     // A sub page opened, and closed.
@@ -671,7 +658,7 @@ TEST_F(ScreenPageStaysBehindUnderWindowManager, OnAClickAnActivationASubPageAndA
     mainPage.RunAction(QStringLiteral("Minimize"), QString(), QString(), false, QStringLiteral("Normal"),
                        mainPage.Auto1, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mapped(mainWindow) && !mapped(screenWindow); }, 5000));
-    askToActivate(mainWindow);
+    serverwindows::askToActivate(display, mainWindow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mapped(mainWindow); }, 5000));
     expectStaysBehind("a Minimize and restore", screenWindow, {mainWindow});
     // The program came back whole: the screen background with it.
