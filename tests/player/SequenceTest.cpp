@@ -36,10 +36,13 @@ public:
     // Whatever the loader sets on a window it has just made.
     std::function<void(TAutoRunForm &window, const A_CForm &record)> onBuilt;
 
+    // Pages whose objects do not read: they are never built.
+    QStringList unbuildable;
+
     TAutoRunForm *OpenPlayerPage(const QString &pageName) override
     {
         A_CForm *record = appState().pageByPageName(pageName);
-        if (!record)
+        if (!record || unbuildable.contains(pageName))
             return nullptr;
         if (auto *w = qobject_cast<TAutoRunForm *>(record->PageForm.data()))
             return w;
@@ -68,6 +71,7 @@ protected:
         pages.built.clear();
         pages.windows.clear();
         pages.onBuilt = nullptr;
+        pages.unbuildable.clear();
         shown.clear();
         wired.clear();
         quits.clear();
@@ -475,6 +479,26 @@ TEST_F(SequenceTest, OnlyTheExactWordTrueClosesThePageAfterItsStartAction)
         delete page;
         appState().PageList.clear();
     }
+}
+
+// A page asked for from the main page that cannot be built leaves the main
+// page as it is, and the request is done: the main page's close box then
+// closes it.
+TEST_F(SequenceTest, APageThatCannotBeBuiltLeavesAMainPageThatStillCloses)
+{
+    addPage(QStringLiteral("Broken"), QStringLiteral("SubPage1"));
+    pages.unbuildable << QStringLiteral("Broken");
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.show();
+    // As "Show SubPage" asks for it.
+    mainPage.NextPageName = QStringLiteral("Broken");
+    mainPage.close();
+    EXPECT_TRUE(mainPage.isVisible());
+    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_TRUE(mainPage.NextPageName.isEmpty());
+    mainPage.close();
+    EXPECT_FALSE(mainPage.isVisible());
+    EXPECT_EQ(quits, QList<int>{0});
 }
 
 // ---- What the window manager makes of the screen page ----
