@@ -85,14 +85,10 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
 
     // The main page's window is the main form; closing it ends the program.
     const QString icon = resolveStored(folder, QStringLiteral("autorun.ico"));
-    auto makeMainWindow = [&icon] {
-        auto *window = new TAutoRunForm;
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (QFileInfo(icon).isFile())
-            window->setWindowIcon(QIcon(icon));
-        return window;
-    };
-    QPointer<TAutoRunForm> mainWindow = makeMainWindow();
+    QPointer<TAutoRunForm> mainWindow = new TAutoRunForm;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (QFileInfo(icon).isFile())
+        mainWindow->setWindowIcon(QIcon(icon));
 
     bool read = false;
     // The designer looks for the project the same way: a save cut off
@@ -125,24 +121,19 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
         // The player came up: what ends it now is the disc's project.
         tellStarterShown();
         seams::messageBoxes().show(unplayable, QStringLiteral("Error"), seams::Icon::Error, seams::Buttons::Ok);
+    }
+    // A project that the loader refused has been told in its box; there is
+    // no menu to show, so the player ends rather than leave a bare window.
+    if (!unplayable.isEmpty() || (read && !loaded)) {
+        // It came up all the same: the starter passes its end on as it is.
+        tellStarterShown();
+        playerProject().endReads();
+        playerProject().releasePages();
         delete mainWindow.data();
         return 1;
     }
     if (read && plan.testRun)
         mainWindow->setWindowTitle(mainWindow->windowTitle() + QStringLiteral(" [Running]"));
-    // A project refused by a check that ended after the main window was
-    // drawn leaves a bare main window in its place, as a project refused at
-    // once does.
-    playerProject().setRefusedAfterShowing([&](TAutoRunForm &refused) {
-        TAutoRunForm *bare = makeMainWindow();
-        if (plan.testRun)
-            bare->setWindowTitle(bare->windowTitle() + QStringLiteral(" [Running]"));
-        bare->CentreOnDesktop();
-        mainWindow = bare;
-        bare->show();
-        refused.hide();
-        refused.deleteLater();
-    });
 
     if (hooks)
         hooks->playerBeforeShowing(mainWindow);
@@ -153,8 +144,7 @@ int runPlayer(const StartupPlan &plan, QApplication &app)
     if (hooks)
         hooks->playerShown(mainWindow);
     const int code = app.exec();
-    playerProject().endChecks();
-    playerProject().setRefusedAfterShowing(nullptr);
+    playerProject().endReads();
     playerProject().releasePages();
     delete mainWindow.data();
     return code;

@@ -4,6 +4,7 @@
 #include "objects/PageObject.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
+#include "player/Shadow.h"
 #include "player/WebAddress.h"
 #include "player/MouseFeedback.h"
 #include "player/PageSequence.h"
@@ -412,9 +413,11 @@ void TAutoRunForm::RunAction(const QString &ActionName, const QString &FileArg, 
         break;
     }
     case ActionId::Minimize: {
+        // Every window of the program but the shadows, which their pages
+        // take off the screen and bring back with them.
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
-            if (w->isVisible())
+            if (w->isVisible() && !qobject_cast<TShadow *>(w))
                 w->showMinimized();
         break;
     }

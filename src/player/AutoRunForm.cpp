@@ -15,6 +15,7 @@
 #include "player/BackgroundPainter.h"
 #include "player/Fades.h"
 #include "player/PageImage.h"
+#include "player/Navigator.h"
 #include "player/PageSequence.h"
 #include "player/Shadow.h"
 
@@ -275,6 +276,29 @@ void TAutoRunForm::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     if (ShadowForm && ShadowForm->isShown())
         PlaceShadow();
+}
+
+void TAutoRunForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimized = isMinimized();
+    if (ShadowForm) {
+        if (!minimized && ShadowForm->isShown())
+            PlaceShadow();
+        ShadowForm->setPageMinimized(minimized);
+    }
+    // The menu restored from the task bar brings the screen background
+    // back with it, behind it, without making it the active window.
+    if (minimized || designTime() || PageData().TabName == pagetab::ScreenPage || !appState().isPlayer())
+        return;
+    const A_CForm *screen = nav::firstPageOfKind(appState().PageList, pagetab::ScreenPage);
+    auto *screenPage = screen ? qobject_cast<TAutoRunForm *>(screen->PageForm.data()) : nullptr;
+    if (screenPage && screenPage->isVisible() && screenPage->isMinimized()) {
+        screenPage->setWindowState((screenPage->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        screenPage->lower();
+    }
 }
 
 void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TColor endColour,

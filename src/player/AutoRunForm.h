@@ -205,9 +205,6 @@ public:
     // start action, fade-in; the main page's first showing also runs the
     // special pages.
     void FormShow();
-    // The rest of the main page's first showing, once the project's check
-    // has ended (see PlayerPages::checksPending).
-    void finishFirstShowing();
     // The close logic: true lets the window close.
     bool FormCloseQuery();
     // The window has closed: agreement and security endings, the modal
@@ -235,6 +232,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // A visible shadow follows every move of its page.
     void moveEvent(QMoveEvent *event) override;
+    // Minimised, the page takes its shadow off the screen; restored, in
+    // whichever way, it brings the shadow back below it, and the screen
+    // background behind it.
+    void changeEvent(QEvent *event) override;
 
 private:
     // While the window is shown with a border that is not sizeable, its
@@ -255,13 +256,9 @@ private:
     // colour while that is switched on.
     void applyWindowMask();
 
-    // The main page's first showing waits for the end of the project's
-    // check (see FormShow).
-    void waitForCheckAfterFirstPaint();
     // What every showing does after its special pages: objects, keys, stay
     // time, start action, fade-in and shadow.
     void showPageContent();
-    bool m_firstShowingWaits = false;
     // FormShow's steps that come once the window is being shown.
     ShowingStep m_pendingContent;
 

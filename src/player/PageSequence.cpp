@@ -188,8 +188,13 @@ void showScreenPage(TAutoRunForm &screen, const TAutoRunForm &main)
     screen.setEnabled(false);
     // A plain window without any frame, whatever border the page stores:
     // a title bar's flags beside the frameless one still ask the window
-    // manager for a title bar and its buttons.
-    screen.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // manager for a title bar and its buttons. The manager is told too
+    // that it takes no input and stays below the other windows, so that
+    // neither a click on it nor a request to activate it brings it before
+    // the menu.
+    screen.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                          Qt::WindowDoesNotAcceptFocus);
+    screen.setAttribute(Qt::WA_ShowWithoutActivating);
     screen.AllowAnySize();
     screen.setWindowModality(Qt::NonModal);
     screen.showMaximized();
@@ -256,77 +261,6 @@ bool runExitDecision()
     sequence::returnToMainPage();
     return false;
 }
-
-// Holds the main page's first showing until its first paint has been sent
-// to the screen, and keeps the user's input from the program meanwhile:
-// nothing the project does starts before its check has ended.
-class FirstShowingGate : public QObject {
-public:
-    explicit FirstShowingGate(TAutoRunForm &page) : QObject(&page), m_page(&page)
-    {
-        page.installEventFilter(this);
-        qApp->installEventFilter(this);
-        // A window that is never drawn goes on all the same.
-        QTimer::singleShot(kLongestWait, this, [this] { release(); });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Paint:
-            // Once this paint and whatever it posted have been handled, the
-            // picture has gone to the screen.
-            if (watched == m_page)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] { QMetaObject::invokeMethod(this, [this] { release(); }, Qt::QueuedConnection); },
-                    Qt::QueuedConnection);
-            return false;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::HoverEnter:
-        case QEvent::HoverLeave:
-        case QEvent::HoverMove:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-            return watched->isWidgetType() || watched->isWindowType();
-        default:
-            return false;
-        }
-    }
-
-private:
-    static constexpr int kLongestWait = 1000; // ms
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        qApp->removeEventFilter(this);
-        const QPointer<TAutoRunForm> page = m_page;
-        if (page)
-            page->removeEventFilter(this);
-        deleteLater();
-        if (page)
-            page->finishFirstShowing();
-    }
-
-    QPointer<TAutoRunForm> m_page;
-    bool m_released = false;
-};
 
 } // namespace
 
@@ -508,14 +442,6 @@ void TAutoRunForm::FormShow()
     if (isMain)
         g_mainWindow = this;
     if (!appState().PageSequenceStarted) {
-        // While part of the project is still being checked, the main page
-        // is drawn first and its showing goes on once the check has ended.
-        PlayerPages *pages = environment().pages;
-        if (isMain && pages && pages->checksPending()) {
-            m_firstShowingWaits = true;
-            waitForCheckAfterFirstPaint();
-            return;
-        }
         appState().PageSequenceStarted = true;
         if (isMain && (!runSpecialPages(*this) || !self))
             return;
@@ -531,27 +457,6 @@ void TAutoRunForm::FormShow()
         setAlphaBlend(true);
     }
     m_pendingContent.arm(this, [this] { showPageContent(); });
-}
-
-void TAutoRunForm::finishFirstShowing()
-{
-    if (!m_firstShowingWaits)
-        return;
-    m_firstShowingWaits = false;
-    QPointer<TAutoRunForm> self(this);
-    // A refused project is gone, this window with it.
-    if (PlayerPages *pages = environment().pages; pages && !pages->finishChecks())
-        return;
-    if (!self || appState().PageSequenceStarted)
-        return;
-    appState().PageSequenceStarted = true;
-    // The main page only waits when it runs no special pages.
-    showPageContent();
-}
-
-void TAutoRunForm::waitForCheckAfterFirstPaint()
-{
-    (void)new FirstShowingGate(*this);
 }
 
 void TAutoRunForm::showPageContent()
@@ -650,7 +555,12 @@ bool TAutoRunForm::FormCloseQuery()
         (decision.then == nav::Then::OpenByName || decision.then == nav::Then::ReturnToMain))
         hide();
     switch (decision.then) {
-    case nav::Then::OpenByName: sequence::openByName(NextPageName); break;
+    case nav::Then::OpenByName:
+        // A page that could not be built has been told; the request is
+        // done, so a later close of this window is not taken for it.
+        if (!sequence::openByName(NextPageName))
+            NextPageName.clear();
+        break;
     case nav::Then::ReturnToMain: sequence::returnToMainPage(); break;
     case nav::Then::ExitDecision: return runExitDecision();
     case nav::Then::EndProgram:

@@ -28,13 +28,6 @@ public:
     // is built again). Afterwards the page record's PageForm is the
     // window. Null when there is no such page or it cannot be built.
     virtual TAutoRunForm *OpenPlayerPage(const QString &pageName) = 0;
-    // True while part of the project is still being checked after the main
-    // window was made: its first showing then draws the main page and goes
-    // on only once finishChecks() says the project stands.
-    virtual bool checksPending() const { return false; }
-    // Waits for the check still running. False when it refused the project:
-    // its error box has been shown and the project is gone.
-    virtual bool finishChecks() { return true; }
 };
 
 // What the action executor does for the sequence; an empty entry does

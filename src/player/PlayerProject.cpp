@@ -7,7 +7,6 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/Seams.h"
 #include "player/AutoRunForm.h"
-#include "player/Navigator.h"
 #include "storage/SingleExecutable.h"
 #include "storage/StoredPath.h"
 #include "storage/TextBytes.h"
@@ -23,14 +22,14 @@ namespace {
 
 const QString ErrorCaption = QStringLiteral("Error");
 
-// From this many stored bytes of pages other than the main page their
-// check may run beside the main window's first drawing; below it the
-// check costs a few milliseconds at most and runs before anything is shown.
-qint64 g_backgroundCheckBytes = qint64(1) << 20;
+// From this many stored bytes a file of a page other than the main page is
+// read on a worker while the main page is shown; a smaller one is read at
+// once, in a few milliseconds at most.
+qint64 g_backgroundReadBytes = qint64(1) << 20;
 
 // The top-level blocks of a page's stored (compressed) object file; no
 // bytes give no blocks. The player needs the lines of hand-made blocks
-// only. Without `blocks` the file is only checked, and nothing of it kept.
+// only.
 bool objectBlocks(const QByteArray &stored, const QString &fileName, std::vector<ObjectBlock> *blocks,
                   ProjectError *error)
 {
@@ -95,54 +94,39 @@ struct PlayerProject::Loaded {
     // Per page, in block order: its object file as stored (compressed).
     std::vector<QByteArray> objectData;
     // Per page: the path of its object file when that is large and left to
-    // be read by the check; empty when the file was read (or there is none).
+    // be read on the worker; empty when the file was read (or there is none).
     std::vector<QString> laterFiles;
-    // The objects of the main page(s), made and waiting to be placed.
+    // Per page other than the main page: why its file could not be read,
+    // told when the page is opened.
+    std::vector<std::optional<ProjectError>> readErrors;
+    // The objects of the main page, made and waiting to be placed.
     std::vector<std::optional<PreparedObjects>> mainObjects;
 };
 
-// The check of the pages other than the main page, running on a worker:
-// the pages in page order, ending with the first that does not read.
-struct PlayerProject::BackgroundCheck {
-    struct Refusal {
-        size_t page = 0;
-        ProjectError error;
-    };
+// The large files of the pages other than the main page, read on a worker
+// in page order.
+struct PlayerProject::BackgroundRead {
     struct Job {
-        size_t page = 0;
+        QString tab;
+        QString path;
+    };
+    struct Read {
         QString tab;
         QByteArray stored;
-        QString path; // read first, when not empty
+        QString reason; // why it could not be read; empty when it was
     };
-    struct Result {
-        std::optional<Refusal> refusal;
-        // The files read, by page.
-        std::vector<std::pair<size_t, QByteArray>> read;
-    };
-    std::future<Result> result;
-    // Where the pages of the files read are pending, by page.
-    std::vector<std::pair<size_t, size_t>> pendingOf;
+    std::future<std::vector<Read>> result;
 
-    static Result run(const std::vector<Job> &jobs)
+    static std::vector<Read> run(const std::vector<Job> &jobs)
     {
-        Result r;
+        std::vector<Read> reads;
         for (const Job &job : jobs) {
-            QByteArray stored = job.stored;
-            QString reason;
-            ProjectError e;
-            if (!job.path.isEmpty()) {
-                if (!readWholeFile(job.path, &stored, &reason)) {
-                    r.refusal = Refusal{job.page, ProjectError{job.tab, 0, reason}};
-                    break;
-                }
-                r.read.emplace_back(job.page, stored);
-            }
-            if (!objectBlocks(stored, job.tab, nullptr, &e)) {
-                r.refusal = Refusal{job.page, e};
-                break;
-            }
+            Read r{job.tab, {}, {}};
+            if (!readWholeFile(job.path, &r.stored, &r.reason) && r.reason.isEmpty())
+                r.reason = QStringLiteral("The file cannot be read");
+            reads.push_back(std::move(r));
         }
-        return r;
+        return reads;
     }
 };
 
@@ -198,13 +182,19 @@ bool PlayerProject::LoadPlayerProjectFolder(TAutoRunForm &mainWindow, const QStr
         if (info.exists() && !info.isFile())
             return fail(ProjectError{tab, 0, notAFileReason(info)});
         QString later;
-        // A large file of another page is read by its check, on a worker.
-        if (info.isFile() && tab != pagetab::MainPage && info.size() >= g_backgroundCheckBytes)
+        std::optional<ProjectError> readError;
+        // A large file of another page is read on a worker; one of another
+        // page that cannot be read is told when that page is opened.
+        if (info.isFile() && tab != pagetab::MainPage && info.size() >= g_backgroundReadBytes)
             later = file;
-        else if (info.isFile() && !readWholeFile(file, &data, &reason))
-            return fail(ProjectError{tab, 0, reason});
+        else if (info.isFile() && !readWholeFile(file, &data, &reason)) {
+            if (tab == pagetab::MainPage)
+                return fail(ProjectError{tab, 0, reason});
+            readError = ProjectError{tab, 0, reason};
+        }
         loaded.objectData.push_back(data);
         loaded.laterFiles.push_back(later);
+        loaded.readErrors.push_back(readError);
     }
     return load(mainWindow, loaded);
 }
@@ -266,78 +256,32 @@ bool PlayerProject::LoadPlayerProjectExecutable(TAutoRunForm &mainWindow, const 
 
 bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
 {
-    // Everything is checked first: the main page, the header, every page's
-    // objects, and the main page's objects made.
+    // What the main page needs is checked first: the main page, the header
+    // and the main page's objects, made. Every other page is read when it
+    // is first opened.
     ProjectError error;
     if (!checkMainPage(loaded.project, m_policy, &error) ||
         !readProjectHeader(loaded.project, &loaded.header, &loaded.hasHeader, &error))
         return fail(error);
     const size_t count = loaded.project.pages.size();
     auto tabOf = [&](size_t i) { return loaded.project.pages[i].values.record.TabName; };
-
-    // The other pages' files are checked on a worker when they are large,
-    // while the main page is read here; a file not read yet is read there.
     loaded.laterFiles.resize(count);
-    std::vector<BackgroundCheck::Job> jobs;
-    qint64 otherBytes = 0;
-    bool readThere = false;
+    loaded.readErrors.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        if (tabOf(i) == pagetab::MainPage)
-            continue;
-        if (const QString &later = loaded.laterFiles[i]; !later.isEmpty()) {
-            jobs.push_back({i, tabOf(i), QByteArray(), later});
-            readThere = true;
-        } else if (!loaded.objectData[i].isEmpty()) {
-            jobs.push_back({i, tabOf(i), loaded.objectData[i], QString()});
-            otherBytes += loaded.objectData[i].size();
-        }
-    }
-    std::unique_ptr<BackgroundCheck> check;
-    if (readThere || otherBytes >= g_backgroundCheckBytes) {
-        check = std::make_unique<BackgroundCheck>();
-        check->result = std::async(std::launch::async, [jobs = std::move(jobs)] { return BackgroundCheck::run(jobs); });
-    }
-    // The worker's refusal, once it has ended; the files it read go to
-    // their pages.
-    auto awaitCheck = [&check, &loaded]() -> std::optional<BackgroundCheck::Refusal> {
-        if (!check)
-            return std::nullopt;
-        BackgroundCheck::Result r = check->result.get();
-        check.reset();
-        for (auto &[page, bytes] : r.read)
-            loaded.objectData[page] = std::move(bytes);
-        return r.refusal;
-    };
-
-    for (size_t i = 0; i < count; ++i) {
-        const QString tab = tabOf(i);
-        // The main page is read whole and its objects made; any other page
-        // is only checked now and read when it is first opened.
         std::optional<PreparedObjects> prepared;
-        if (tab == pagetab::MainPage) {
+        if (tabOf(i) == pagetab::MainPage) {
             std::vector<ObjectBlock> blocks;
             prepared.emplace();
-            bool read = objectBlocks(loaded.objectData[i], tab, &blocks, &error);
+            bool read = objectBlocks(loaded.objectData[i], tabOf(i), &blocks, &error);
             // The main page is never built again from its stored file: it
             // goes before its pictures are decoded, which would otherwise
             // hold it beside them.
             loaded.objectData[i] = QByteArray();
-            read = read && prepareObjects(blocks, tab, &*prepared, &error);
-            if (!read) {
-                // The first page in page order that does not read is told.
-                const std::optional<BackgroundCheck::Refusal> earlier = awaitCheck();
-                return fail(earlier && earlier->page < i ? earlier->error : error);
-            }
-        } else if (!check && !objectBlocks(loaded.objectData[i], tab, nullptr, &error)) {
-            return fail(error);
+            if (!read || !prepareObjects(blocks, tabOf(i), &*prepared, &error))
+                return fail(error);
         }
         loaded.mainObjects.push_back(std::move(prepared));
     }
-    // Only a first showing that draws nothing but the page goes on before
-    // the check has ended; otherwise it is waited for here.
-    if (check && !firstShowingOnlyDraws(loaded))
-        if (const std::optional<BackgroundCheck::Refusal> refusal = awaitCheck())
-            return fail(refusal->error);
 
     AppState &state = appState();
     if (loaded.hasHeader) {
@@ -364,6 +308,8 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         pending.Height = parsed.values.Height;
         if (isSubPageTab(record->TabName))
             state.SubPageNames << record->PageName;
+        if (loaded.readErrors[i])
+            m_refused[record->TabName] = *loaded.readErrors[i];
         if (record->TabName == pagetab::MainPage) {
             record->PageForm = &mainWindow;
             applyMainWindowKeys(mainWindow, parsed);
@@ -382,101 +328,39 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
         placeObjects(mainWindow, *loaded.mainObjects[i], m_policy);
         state.PendingPages.erase(state.PendingPages.begin() + qsizetype(firstPending + i));
     }
-    if (check) {
-        // The pages not built stay pending in page order.
-        size_t at = firstPending;
-        for (size_t i = 0; i < count; ++i)
-            if (!loaded.mainObjects[i])
-                check->pendingOf.emplace_back(i, at++);
+    // The large files of the other pages come from the worker.
+    std::vector<BackgroundRead::Job> jobs;
+    for (size_t i = 0; i < count; ++i)
+        if (!loaded.laterFiles[i].isEmpty())
+            jobs.push_back({tabOf(i), loaded.laterFiles[i]});
+    if (!jobs.empty()) {
+        m_read = std::make_unique<BackgroundRead>();
+        m_read->result = std::async(std::launch::async, [jobs = std::move(jobs)] { return BackgroundRead::run(jobs); });
     }
-    m_mainWindow = &mainWindow;
-    m_check = std::move(check);
     tellPictureErrors(pictureErrors);
     return true;
 }
 
-bool PlayerProject::firstShowingOnlyDraws(const Loaded &loaded)
+void PlayerProject::finishReads()
 {
-    const std::vector<ParsedPage> &pages = loaded.project.pages;
-    std::optional<size_t> main;
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (pages[i].values.record.TabName == pagetab::MainPage) {
-            if (main)
-                return false;
-            main = i;
+    if (!m_read)
+        return;
+    std::vector<BackgroundRead::Read> reads = m_read->result.get();
+    m_read.reset();
+    for (BackgroundRead::Read &read : reads) {
+        if (!read.reason.isEmpty()) {
+            m_refused[read.tab] = ProjectError{read.tab, 0, read.reason};
+            continue;
         }
-    if (!main || !loaded.mainObjects[*main])
-        return false;
-    const A_CForm &record = pages[*main].values.record;
-    if (record.FadeIn || record.Shadow)
-        return false;
-    PageRecords records;
-    for (const ParsedPage &page : pages)
-        records.push_back(std::make_unique<A_CForm>(page.values.record));
-    if (!nav::specialPageSequence(records, record).empty())
-        return false;
-    for (const PreparedObjects::Item &item : loaded.mainObjects[*main]->items) {
-        // Live browsers and Flash movies go their own way once placed;
-        // clips, media players and slide shows start at the showing.
-        if (item.kind == BlockKind::Flash || item.kind == BlockKind::Browser)
-            return false;
-        if (item.object)
-            if (const PageObjectHooks *hooks = pageObjectHooksOf(*item.object); hooks && hooks->prepare)
-                return false;
+        for (mt_AutoList &pending : appState().PendingPages)
+            if (pending.TabName == read.tab)
+                pending.ObjectData = std::move(read.stored);
     }
-    return true;
 }
 
-bool PlayerProject::checksPending() const
+void PlayerProject::setBackgroundReadBytes(qint64 bytes)
 {
-    return m_check != nullptr;
-}
-
-bool PlayerProject::finishChecks()
-{
-    if (!m_check)
-        return true;
-    BackgroundCheck::Result result = m_check->result.get();
-    const std::vector<std::pair<size_t, size_t>> pendingOf = m_check->pendingOf;
-    m_check.reset();
-    if (!result.refusal) {
-        std::vector<mt_AutoList> &pending = appState().PendingPages;
-        for (auto &[page, bytes] : result.read)
-            for (const auto &[p, at] : pendingOf)
-                if (p == page && at < pending.size())
-                    pending[at].ObjectData = std::move(bytes);
-        return true;
-    }
-    const std::optional<BackgroundCheck::Refusal> refusal = result.refusal;
-    const QPointer<TAutoRunForm> main = m_mainWindow;
-    forgetProject();
-    fail(refusal->error);
-    if (m_refused && main)
-        m_refused(*main);
-    return false;
-}
-
-void PlayerProject::forgetProject()
-{
-    releasePages();
-    m_built.clear();
-    AppState &state = appState();
-    state.PageList.clear();
-    state.PendingPages.clear();
-    state.SubPageNames.clear();
-    state.PackedFiles.clear();
-    state.ProjectOptions = ProjectHeader();
-    setApplicationTitle(QString());
-}
-
-void PlayerProject::setRefusedAfterShowing(std::function<void(TAutoRunForm &mainWindow)> handler)
-{
-    m_refused = std::move(handler);
-}
-
-void PlayerProject::setBackgroundCheckBytes(qint64 bytes)
-{
-    g_backgroundCheckBytes = bytes;
+    g_backgroundReadBytes = bytes;
 }
 
 TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
@@ -502,9 +386,8 @@ TAutoRunForm *PlayerProject::build(A_CForm &record, const mt_AutoList &pending)
 
 TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QString &tabName)
 {
-    // No page is built from a project whose check has not ended.
-    if (!finishChecks())
-        return nullptr;
+    // The files read on the worker go to their pages first.
+    finishReads();
     AppState &state = appState();
     TAutoRunForm *first = nullptr;
     for (const auto &record : state.PageList) {
@@ -512,6 +395,12 @@ TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QStri
             continue;
         auto *window = qobject_cast<TAutoRunForm *>(record->PageForm.data());
         if (!window) {
+            if (const auto refused = m_refused.find(record->TabName); refused != m_refused.end()) {
+                // A page that does not read is told each time it is asked
+                // for; what is shown stays as it is.
+                fail(refused->second);
+                continue;
+            }
             // First from its pending page, which then leaves the list and
             // is kept aside; later again from what was kept.
             bool found = false;
@@ -523,10 +412,10 @@ TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QStri
                 mt_AutoList taken = std::move(p);
                 state.PendingPages.erase(state.PendingPages.begin() + qsizetype(i));
                 window = build(*record, taken);
-                // A page whose objects do not read is told once and not
-                // tried again.
                 if (window)
                     m_built.push_back(std::move(taken));
+                else
+                    m_refused[record->TabName] = m_error;
             }
             for (size_t i = 0; i < m_built.size() && !found; ++i)
                 if (matches(m_built[i].PageName, m_built[i].TabName, pageName, tabName)) {
@@ -542,8 +431,6 @@ TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName, const QStri
 
 TAutoRunForm *PlayerProject::OpenPlayerPage(const QString &pageName)
 {
-    if (!finishChecks())
-        return nullptr;
     const A_CForm *record = appState().pageByPageName(pageName);
     return record ? OpenPlayerPage(record->PageName, record->TabName) : nullptr;
 }
@@ -555,20 +442,19 @@ void PlayerProject::releasePages()
     m_windows.clear();
 }
 
-void PlayerProject::endChecks()
+void PlayerProject::endReads()
 {
-    if (m_check)
-        m_check->result.wait();
-    m_check.reset();
+    if (m_read)
+        m_read->result.wait();
+    m_read.reset();
 }
 
 void PlayerProject::reset()
 {
-    endChecks();
-    m_refused = nullptr;
-    m_mainWindow = nullptr;
+    endReads();
     releasePages();
     m_built.clear();
+    m_refused.clear();
     m_error = ProjectError();
     m_policy = ReaderPolicy::playerFolder();
 }

@@ -6,20 +6,16 @@
 // record and a pending page holding its object file compressed, until the
 // player first opens it.
 //
-// A whole project is checked before anything changes: the project file,
-// the header, every page's object file and the main page's objects. A
-// project that does not read shows one error box (caption "Error") and
-// leaves the main window bare.
+// What the main page needs is checked before anything changes: the
+// project file, the header, the files the pages name and the main page's
+// objects. A project that does not read shows one error box (caption
+// "Error") and leaves the main window bare. Every other page's objects are
+// read when that page is first opened: a page that does not read is told
+// in its box then, each time it is asked for, and the menu goes on.
 //
-// Checking large page files means inflating all of them, which can take
-// longer than the whole start. When the pages other than the main page
-// hold many bytes and the main page's first showing draws nothing but the
-// page itself (no special pages, fade-in, shadow, playing or live
-// objects), those files are checked on a worker while the main window is
-// first drawn: the window's first showing goes on (start action, timers,
-// the user's input) only once the check has ended. A check that fails
-// then shows its box and hands the main window to the refusal handler,
-// which puts a bare one in its place.
+// Reading large page files can take longer than the whole start: the files
+// of the other pages that hold many bytes are read on a worker while the
+// main page is shown, and the first page opened waits for that read.
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
 #include "storage/ProjectFile.h"
@@ -28,7 +24,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,21 +55,16 @@ public:
     // The same for the page whose PageName is exactly `pageName`.
     TAutoRunForm *OpenPlayerPage(const QString &pageName) override;
 
-    bool checksPending() const override;
-    bool finishChecks() override;
-    // Called with the main window when a check that ended after the window
-    // was made refused the project; the project is forgotten by then.
-    void setRefusedAfterShowing(std::function<void(TAutoRunForm &mainWindow)> handler);
-    // Stored bytes of the other pages from which their check runs beside
-    // the first drawing; for tests.
-    static void setBackgroundCheckBytes(qint64 bytes);
+    // Stored bytes of another page's file from which it is read on the
+    // worker; for tests.
+    static void setBackgroundReadBytes(qint64 bytes);
 
     // The error of the last load or page build that failed.
     const ProjectError &lastError() const { return m_error; }
 
-    // Waits for a check still running and drops what it found; at the
+    // Waits for a read still running and drops what it read; at the
     // program's end, before anything it reads goes away.
-    void endChecks();
+    void endReads();
     // Deletes the page windows this loader built (not the main window).
     void releasePages();
     // Forgets every page read (built windows are deleted); for tests.
@@ -87,20 +78,19 @@ private:
     void tellPictureErrors(const std::vector<ProjectError> &errors);
     TAutoRunForm *build(A_CForm &record, const mt_AutoList &pending);
 
-    // Forgets the project read: pages, names, header and title.
-    void forgetProject();
-    // True when the main page's first showing draws only the page.
-    static bool firstShowingOnlyDraws(const Loaded &loaded);
+    // Hands the files the worker read to their pending pages, once it has
+    // ended.
+    void finishReads();
 
-    struct BackgroundCheck;
-    std::unique_ptr<BackgroundCheck> m_check;
-    std::function<void(TAutoRunForm &)> m_refused;
-    QPointer<TAutoRunForm> m_mainWindow;
+    struct BackgroundRead;
+    std::unique_ptr<BackgroundRead> m_read;
     ReaderPolicy m_policy = ReaderPolicy::playerFolder();
     ProjectError m_error;
     // Pages taken out of the pending list when first built, kept so that a
     // destroyed window can be built again.
     std::vector<mt_AutoList> m_built;
+    // Why the pages that did not read were refused, by TabName.
+    std::map<QString, ProjectError> m_refused;
     QList<QPointer<TAutoRunForm>> m_windows;
 };
 

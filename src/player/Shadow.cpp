@@ -58,9 +58,15 @@ void TShadow::setVisible(bool visible)
     syncMapped();
 }
 
+void TShadow::setPageMinimized(bool minimized)
+{
+    m_pageMinimized = minimized;
+    syncMapped();
+}
+
 void TShadow::syncMapped()
 {
-    const bool mapped = m_shown && (!m_alphaBlend || m_alphaBlendValue > 1);
+    const bool mapped = m_shown && !m_pageMinimized && (!m_alphaBlend || m_alphaBlendValue > 1);
     if (mapped == isVisible())
         return;
     QWidget::setVisible(mapped);

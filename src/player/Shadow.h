@@ -34,6 +34,9 @@ public:
     bool isShown() const { return m_shown; }
     // The page window it lies below.
     void setPage(QWidget *page) { m_page = page; }
+    // While its page is minimised the shadow is off the screen, whatever
+    // it was asked; it comes back below its page when the page does.
+    void setPageMinimized(bool minimized);
 
     // With a picture in ShapeImageBmp the window takes its region and the
     // picture is cleared; without one any shape is removed.
@@ -57,6 +60,7 @@ private:
     QRegion m_shape; // the page's shape, in the page's coordinates
     QRect m_pageArea;
     bool m_shown = false;
+    bool m_pageMinimized = false;
     TColor m_color = Colors::clBtnFace;
     bool m_alphaBlend = true;
     int m_alphaBlendValue = 1;

@@ -550,13 +550,9 @@ void installTestHook(QWidget *mainWindow)
     if (hook != "windows" && hook != "geometry")
         return;
     QPointer<QWidget> main(mainWindow);
-    // What is shown once the project's check has ended.
+    // What is shown once the main window's showing has been asked for.
     static std::function<void()> report;
     report = [main, hook] {
-        if (PlayerPages *pages = sequenceEnvironment().pages; pages && pages->checksPending()) {
-            QTimer::singleShot(10, qApp, [] { report(); });
-            return;
-        }
         if (hook == "geometry") {
             if (main)
                 std::printf("geometry: %d %d %d %d\n", main->x(), main->y(), main->width(), main->height());
@@ -578,7 +574,6 @@ void installTestHook(QWidget *mainWindow)
         for (QWidget *w : windows)
             if (w->isVisible())
                 std::printf("window: %s\n", w->windowTitle().toUtf8().constData());
-        // A main window refused after it was drawn has gone from view.
         if (PageSurface *page = main && main->isVisible() ? pageSurfaceOf(main.data()) : nullptr)
             for (const QWidget *object : page->objects())
                 std::printf("object: %s\n", object->objectName().toUtf8().constData());

@@ -17,6 +17,7 @@
 // video's frames, the browser's page and the movie are looked for in the
 // windows' pixels.
 #include "AviSamples.h"
+#include "DiscPlayers.h"
 #include "SwfSamples.h"
 
 #include "sample/SampleProject.h"
@@ -792,6 +793,19 @@ void expectCached(const QString &cache, const Disc &disc, const QString &what)
                                             << made.toStdString();
 }
 
+// The base system's /dev/shm, and the X server's cookie for its user.
+void giveDisplay(const QString &root)
+{
+    QDir().mkpath(QDir(root).filePath(QStringLiteral("dev/shm")));
+    const QString cookie = QDir(root).filePath(QStringLiteral("tmp/menuloom-xauthority"));
+    QFile::remove(cookie);
+    const QString xauthority = qEnvironmentVariable("XAUTHORITY");
+    if (!xauthority.isEmpty() && QFileInfo(xauthority).isFile()) {
+        ASSERT_TRUE(QFile::copy(xauthority, cookie));
+        QFile::setPermissions(cookie, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+}
+
 void playInBaseSystem(const QString &suite)
 {
     QString skip, error;
@@ -831,15 +845,7 @@ void playInBaseSystem(const QString &suite)
             << disc.title.toStdString();
         ASSERT_EQ(run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), folder}).exitCode, 0);
     }
-    QDir().mkpath(QDir(root).filePath(QStringLiteral("dev/shm")));
-    // The X server's cookie, for the other user.
-    const QString cookie = QDir(root).filePath(QStringLiteral("tmp/menuloom-xauthority"));
-    QFile::remove(cookie);
-    const QString xauthority = qEnvironmentVariable("XAUTHORITY");
-    if (!xauthority.isEmpty() && QFileInfo(xauthority).isFile()) {
-        ASSERT_TRUE(QFile::copy(xauthority, cookie));
-        QFile::setPermissions(cookie, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    }
+    ASSERT_NO_FATAL_FAILURE(giveDisplay(root));
 
     Display *display = serverwindows::openDisplay();
     ASSERT_TRUE(display);
@@ -992,17 +998,90 @@ void playInBaseSystem(const QString &suite)
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), homes});
 }
 
-class BareSystem : public ::testing::TestWithParam<const char *> {};
+class BareSystem : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("MENULOOM_BARE_SYSTEM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X server and a base system: run through the bare-system entry of CTest";
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "making and entering a base system needs root";
+        if (run(QStringLiteral("debootstrap"), {QStringLiteral("--version")}).exitCode != 0)
+            GTEST_SKIP() << "debootstrap is not installed";
+    }
+};
 
 TEST_P(BareSystem, PublishedDiscsPlayWithNoneOfOurLibrariesInstalled)
 {
-    if (qEnvironmentVariableIsEmpty("MENULOOM_BARE_SYSTEM") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server and a base system: run through the bare-system entry of CTest";
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "making and entering a base system needs root";
-    if (run(QStringLiteral("debootstrap"), {QStringLiteral("--version")}).exitCode != 0)
-        GTEST_SKIP() << "debootstrap is not installed";
     playInBaseSystem(QString::fromLatin1(GetParam()));
+}
+
+// A disc whose core pack is damaged, on a machine that has no X client
+// library: the starter says so in its box on the X server, and ends once
+// it is answered.
+TEST_P(BareSystem, ADiscWithADamagedCorePackSaysSoInItsBox)
+{
+    QString skip, error;
+    const QString root = baseSystem(QString::fromLatin1(GetParam()), &skip, &error);
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    ASSERT_FALSE(root.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(run(QStringLiteral("find"), {root, QStringLiteral("-name"), QStringLiteral("libX11.so.6")})
+                    .all.trimmed()
+                    .isEmpty());
+    const QString disc = QDir(root).filePath(QStringLiteral("media/damaged"));
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc});
+    registerObjectClasses();
+    ASSERT_TRUE(QDir().mkpath(disc));
+    SampleProject project;
+    project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"), QStringLiteral("Damaged Disc"), 300, 200);
+    ASSERT_TRUE(project.write(disc, &error)) << error.toStdString();
+    ASSERT_TRUE(discplayers::layStarterAndPacks(disc, {QStringLiteral("core")}, &error)) << error.toStdString();
+    const QStringList packs = QDir(QDir(disc).filePath(QStringLiteral("AutoRunRuntime")))
+                                  .entryList({QStringLiteral("core-*.pack")}, QDir::Files);
+    ASSERT_EQ(packs.size(), 1);
+    const QString pack = QDir(disc).filePath(QStringLiteral("AutoRunRuntime/") + packs[0]);
+    QFile f(pack);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(f.size() / 3));
+    const char byte = f.read(1).at(0);
+    ASSERT_TRUE(f.seek(f.size() / 3));
+    f.write(QByteArray(1, char(byte ^ 1)));
+    f.close();
+    ASSERT_EQ(run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w,a+rX"), disc}).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(giveDisplay(root));
+    const QString home = QDir(root).filePath(QStringLiteral("tmp/menuloom-homes/damaged"));
+    ASSERT_NO_FATAL_FAILURE(freshHome(home));
+
+    Display *display = serverwindows::openDisplay();
+    ASSERT_TRUE(display);
+    std::unique_ptr<QProcess> starter = startPlayer(root, QStringLiteral("damaged"), home, false);
+    ASSERT_TRUE(starter->waitForStarted(10000));
+    Window box = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!box && clock.elapsed() < 60000 && starter->state() == QProcess::Running) {
+        box = serverwindows::viewableTitled(display, QStringLiteral("Error"));
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(box) << "no box: " << QString::fromUtf8(starter->readAll()).toStdString();
+    // Its lines are drawn once it is exposed: a few hundred pixels of text.
+    int dark = 0;
+    const QImage shot = serverwindows::drawnBox(display, box, 200, &dark);
+    const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/bare-system");
+    QDir().mkpath(shots);
+    shot.save(QDir(shots).filePath(QString::fromLatin1(GetParam()) + QStringLiteral("-damaged-core-box.png")));
+    EXPECT_GT(dark, 200);
+    ASSERT_TRUE(serverwindows::click(display, box, QPoint(shot.width() / 2, shot.height() - 30)));
+    EXPECT_TRUE(starter->waitForFinished(20000));
+    EXPECT_EQ(starter->exitCode(), 1);
+    const QString said = QString::fromUtf8(starter->readAll());
+    EXPECT_TRUE(said.contains(QStringLiteral("the disc is damaged"))) << said.toStdString();
+    if (starter->state() != QProcess::NotRunning)
+        stopPlayer(*starter);
+    XCloseDisplay(display);
+    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), disc});
+    run(QStringLiteral("rm"), {QStringLiteral("-rf"), disc, QDir(root).filePath(QStringLiteral("tmp/menuloom-homes"))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, BareSystem, ::testing::Values("bookworm", "trixie"));

@@ -189,14 +189,14 @@ TEST_F(CrowdedPages, PlayerRefusesAPageOfOneObjectOverTheBound)
     const ProgramRun run = play();
     ASSERT_TRUE(run.finished) << run.all.toStdString();
     ASSERT_FALSE(run.crashed) << run.all.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
+    // The box, and the player ends, as for any project that does not read.
+    EXPECT_EQ(run.exitCode, 1);
     QStringList shown;
     for (const QString &l : run.lines)
         if (l.startsWith(QLatin1String("box: ")) || l.startsWith(QLatin1String("window: ")) ||
             l.startsWith(QLatin1String("object: ")))
             shown << l;
-    // The bare main window, as for any project that does not read.
-    EXPECT_EQ(shown, (QStringList{box, QStringLiteral("window: AutoRunForm")})) << run.all.toStdString();
+    EXPECT_EQ(shown, QStringList{box}) << run.all.toStdString();
 }
 
 TEST_F(CrowdedPages, WindowSystemDesignerEditsAFullPageOfOverlappingObjects)
@@ -350,7 +350,7 @@ TEST_F(CrowdedPages, BothProgramsRefuseTwoPagesOfOneTabName)
         if (l.startsWith(QLatin1String("box: ")) || l.startsWith(QLatin1String("window: ")) ||
             l.startsWith(QLatin1String("object: ")))
             shown << l;
-    EXPECT_EQ(shown, (QStringList{box, QStringLiteral("window: AutoRunForm")})) << played.all.toStdString();
+    EXPECT_EQ(shown, QStringList{box}) << played.all.toStdString();
 
     const ProgramRun designed = design("count\n");
     ASSERT_TRUE(designed.finished) << designed.all.toStdString();

@@ -30,9 +30,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+// Xlib after Qt: its short macro names would shadow Qt's.
+#include "ServerWindows.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
 
@@ -178,20 +179,6 @@ ShownWindow waitForWindow(Display *display, const QString &suffix, int ms)
         QThread::msleep(100);
     } while (clock.elapsed() < ms);
     return {};
-}
-
-// What the close box of a window asks of its program.
-void askToClose(Display *display, Window window)
-{
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &e);
-    XFlush(display);
 }
 
 TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedAsAnImageThatPlaysReadOnlyAsAnotherUser)
@@ -468,7 +455,7 @@ TEST(FirstDiscWindowSystem, AMenuMadeThroughTheWizardAndTheInspectorIsPublishedA
             EXPECT_TRUE(alone) << "the splash of the test run did not end";
             QThread::msleep(1500);
         } else if (pause == 2 && testRun.id) {
-            askToClose(display, testRun.id);
+            serverwindows::askToClose(display, testRun.id);
             QElapsedTimer clock;
             clock.start();
             while (!closed && clock.elapsed() < 10000) {

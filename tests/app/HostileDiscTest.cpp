@@ -268,9 +268,9 @@ TEST_F(HostileDisc, ProjectFilesLinkedFromOutsideAreRefusedWithOneErrorBox)
         const ChildRun run = showWindows();
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_FALSE(run.crashed);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")}),
-                  (QStringList{c.box, QStringLiteral("window: AutoRunForm")}))
+        // The box, and then the player ends: no window is left behind.
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")}), QStringList{c.box})
             << run.output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(marker));
         QFile::remove(QDir(cd).filePath(QStringLiteral("tool")));
@@ -356,11 +356,10 @@ TEST_F(HostileDisc, APlayerLinkedFromOutsideDoesNotReadThePackedDataThere)
     ASSERT_TRUE(QFile::link(QDir(packedRoot).filePath(QStringLiteral("autoruntemp.exe")), player));
     const ChildRun run = showWindows();
     ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")}),
-              (QStringList{QStringLiteral("box: Error: autoruntemp.exe: The file is a link that leads outside the "
-                                          "folder it belongs to"),
-                           QStringLiteral("window: AutoRunForm")}))
+              QStringList{QStringLiteral("box: Error: autoruntemp.exe: The file is a link that leads outside the "
+                                         "folder it belongs to")})
         << run.output.toStdString();
 }
 
@@ -382,8 +381,7 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
     } cases[] = {
         {"bytes after the end of the project file's stream",
          [&] { writeFile(bin, readAll(bin) + "trailing"); },
-         {QStringLiteral("box: Error: autorun.bin: 8 bytes follow the end of the compressed data"),
-          QStringLiteral("window: AutoRunForm")}},
+         {QStringLiteral("box: Error: autorun.bin: 8 bytes follow the end of the compressed data")}},
         {"packed entries that overlap",
          [&] {
              QString error;
@@ -399,8 +397,7 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
              writeFile(player, packed);
              QFile::setPermissions(player, QFile::permissions(builtProgram()));
          },
-         {QStringLiteral("box: Error: autorun.exe: Entry 2 of the packed index overlaps the entry before it"),
-          QStringLiteral("window: AutoRunForm")}},
+         {QStringLiteral("box: Error: autorun.exe: Entry 2 of the packed index overlaps the entry before it")}},
         {"a TabName that is not a plain name",
          [&] {
              QByteArray text;
@@ -409,8 +406,7 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
              writeFile(bin, deflateStream(text));
          },
          {QStringLiteral("box: Error: autorun.bin, line 19: The TabName \"../MainPage\" cannot name the page's object "
-                         "file, so its objects cannot be read"),
-          QStringLiteral("window: AutoRunForm")}},
+                         "file, so its objects cannot be read")}},
         {"a picture that does not decode",
          [&] {
              LoaderSample sample;
@@ -436,8 +432,7 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
              writeFile(bin, deflateStream(text));
          },
          {QStringLiteral("box: Error: autorun.bin, line 21: The page \"Main\" is -500 pixels wide; a page cannot be "
-                         "less than 0 pixels wide or high"),
-          QStringLiteral("window: AutoRunForm")}},
+                         "less than 0 pixels wide or high")}},
         {"a page less than nothing high",
          [&] {
              QByteArray text;
@@ -445,8 +440,7 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
              text.replace(" Height = 200", " Height = -1");
              writeFile(bin, deflateStream(text));
          },
-         {QStringLiteral("box: Error: autorun.bin, line 22: The page \"Main\" is -1 pixels high"),
-          QStringLiteral("window: AutoRunForm")}},
+         {QStringLiteral("box: Error: autorun.bin, line 22: The page \"Main\" is -1 pixels high")}},
         {"its only page lost the main page's name",
          [&] {
              QByteArray text;
@@ -455,16 +449,14 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
              writeFile(bin, deflateStream(text));
          },
          {QStringLiteral("box: Error: autorun.bin, line 19: The project has no main page: none of its pages has the "
-                         "TabName \"MainPage\""),
-          QStringLiteral("window: AutoRunForm")}},
+                         "TabName \"MainPage\"")}},
         {"a page file that is a folder",
          [&] {
              ASSERT_TRUE(QFile::remove(QDir(source).filePath(QStringLiteral("MainPage"))));
              ASSERT_TRUE(QDir(source).mkdir(QStringLiteral("MainPage")));
          },
          {QStringLiteral("box: Error: MainPage: The page's object file is a folder, not a file, so its objects cannot "
-                         "be read"),
-          QStringLiteral("window: AutoRunForm")}},
+                         "be read")}},
         {"a clip that is no clip",
          [&] {
              LoaderSample sample;
@@ -483,9 +475,9 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
          {QStringLiteral("box: ERROR: The file \"%1\" cannot be played.")
               .arg(QDir::toNativeSeparators(QDir(cd).filePath(QStringLiteral("clips/spin.avi")))),
           QStringLiteral("window: Main"), QStringLiteral("object: Label1"), QStringLiteral("object: Avi1")}},
-        {"a large sub page file that does not read (checked while the main page is drawn)",
+        {"a large sub page file that does not read (read while the main page is shown, told when it is opened)",
          [&] { publishWithLargeSubPage(false); },
-         {QStringLiteral("box: Error: Sub1"), QStringLiteral("window: AutoRunForm")}},
+         {QStringLiteral("window: Main"), QStringLiteral("object: Label1")}},
         {"a large sub page file that reads",
          [&] { publishWithLargeSubPage(true); },
          {QStringLiteral("window: Main"), QStringLiteral("object: Label1")}},
@@ -500,7 +492,9 @@ TEST_F(HostileDisc, DataThatDoesNotFitGivesItsBox)
         const ChildRun run = showWindows();
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_FALSE(run.crashed);
-        EXPECT_EQ(run.exitCode, 0);
+        // A project refused ends the player after its box.
+        const bool refused = c.starts.size() == 1;
+        EXPECT_EQ(run.exitCode, refused ? 1 : 0);
         const QStringList lines =
             linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: "), QStringLiteral("object: ")});
         ASSERT_EQ(lines.size(), c.starts.size()) << run.output.toStdString();
@@ -520,11 +514,10 @@ TEST_F(HostileDisc, BombsAreRefusedWithOneBoxAndLittleMemory)
         const ChildRun run = showWindows();
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_FALSE(run.crashed);
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 1);
         const QStringList lines = linesOf(run.output, {QStringLiteral("box: "), QStringLiteral("window: ")});
-        ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
+        ASSERT_EQ(lines.size(), 1) << run.output.toStdString();
         EXPECT_TRUE(lines[0].startsWith(c.boxStart)) << lines[0].toStdString();
-        EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm"));
         // The whole run, start-up included, as the kernel counted it: the
         // bomb is inflated as far as the largest page, without being kept.
         // (How much processor time that takes is bench/bench_bomb_refusal's

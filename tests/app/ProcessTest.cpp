@@ -72,7 +72,7 @@ TEST(Process, OtherNameEndsAtOnceWithoutDisplay)
 
 // Runs `exe` offscreen with the window hook and gives what it printed.
 QString runWithHook(const QString &exe, const QStringList &arguments,
-                    const QString &hook = QStringLiteral("windows"))
+                    const QString &hook = QStringLiteral("windows"), int exitCode = 0)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,7 +83,7 @@ QString runWithHook(const QString &exe, const QStringList &arguments,
     p.start(exe, arguments);
     EXPECT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode(), exitCode);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -154,7 +154,7 @@ TEST(PlayerProcess, FolderWithOtherLetterCaseStillPlays)
     EXPECT_EQ(runWithHook(exe, kTestRun), kPlayedMainPage);
 }
 
-TEST(PlayerProcess, CorruptProjectShowsOneErrorBoxAndTheBareWindow)
+TEST(PlayerProcess, CorruptProjectShowsOneErrorBoxAndEnds)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -163,10 +163,10 @@ TEST(PlayerProcess, CorruptProjectShowsOneErrorBoxAndTheBareWindow)
     ASSERT_TRUE(bin.open(QIODevice::WriteOnly | QIODevice::Truncate));
     bin.write(deflateStream("\xAA\x55\r\n TabName = MainPage\r\n Width = wide\r\n\x55\xAA\r\n"));
     bin.close();
-    const QStringList lines = runWithHook(exe, kTestRun).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    const QStringList lines =
+        runWithHook(exe, kTestRun, QStringLiteral("windows"), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("box: Error: autorun.bin, line 3: "))) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("window: AutoRunForm [Running]"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // run) never run what was planted and say why in the starter's box; under
 // another name it writes nothing; and the player runs as its child.
 #include "AviSamples.h"
+#include "DiscPlayers.h"
 
 #include "sample/SampleProject.h"
 #include "objects/MyMediaPlayer.h"
@@ -80,25 +81,10 @@ void layDisc(const QString &cd, bool media = false)
     }
     QString error;
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
-    QFile list(QDir(kPacks).filePath(QStringLiteral("packs.list")));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "build the menuloom_runtime target";
-    const QString runtime = QDir(cd).filePath(QStringLiteral("AutoRunRuntime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QByteArray text;
-    for (const QByteArray &line : list.readAll().split('\n')) {
-        const bool part = line.startsWith("core ") || (media && line.startsWith("media "));
-        const bool digest = line.startsWith("sha256 core ") || (media && line.startsWith("sha256 media "));
-        if (line.startsWith("menuloom-packs") || line.startsWith("build") || part || digest)
-            text += line + '\n';
-        if (part) {
-            const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-            ASSERT_TRUE(QFile::copy(QDir(kPacks).filePath(name), QDir(runtime).filePath(name)));
-        }
-    }
-    ASSERT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("AutoRunRuntime/packs.list")), text));
-    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
-    ASSERT_TRUE(QFile::copy(QDir(kPacks).filePath(QStringLiteral("starter")), exe));
-    QFile::setPermissions(exe, QFile::permissions(QDir(kPacks).filePath(QStringLiteral("starter"))));
+    QStringList parts{QStringLiteral("core")};
+    if (media)
+        parts << QStringLiteral("media");
+    ASSERT_TRUE(discplayers::layStarterAndPacks(cd, parts, &error)) << error.toStdString();
 }
 
 struct Start {
@@ -814,16 +800,8 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     }
     ASSERT_EQ(boxes.size(), 1);
     // Drawn once it is exposed.
-    QImage shot;
     int dark = 0;
-    for (int i = 0; i < 50 && dark < 200; ++i) {
-        QThread::msleep(100);
-        shot = serverwindows::wholeWindow(display, boxes[0]);
-        dark = 0;
-        for (int y = 0; y < shot.height() - 50; ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                dark += qGray(shot.pixel(x, y)) < 100;
-    }
+    const QImage shot = serverwindows::drawnBox(display, boxes[0], 200, &dark);
     const QString shots = QStringLiteral(MENULOOM_BIN_DIR "/../screenshots/starter");
     QDir().mkpath(shots);
     shot.save(QDir(shots).filePath(QStringLiteral("damaged-disc-box.png")));

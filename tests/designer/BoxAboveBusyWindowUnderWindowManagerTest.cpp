@@ -1,11 +1,12 @@
-// A box raised while a project is read, under a window manager (openbox on
-// the X server; tests/designer/with-window-manager.sh starts it): the busy
-// window that says the project is loading stays on top of the designer,
-// and the box shows above it. The X server's own stacking says so, its text
-// and its OK button are what lies under their points on the screen, and a
-// click made by the X server on OK closes it. Each way a project read at
-// start-up or by File > Open raises a box: a damaged page file, a damaged
-// single executable, an unreadable "autorun.bin".
+// A box raised by a project's read, under a window manager (openbox on the
+// X server; tests/designer/with-window-manager.sh starts it): the busy
+// window that says the project is loading is gone from the screen once the
+// read has ended, before the box shows, and the box shows above the
+// designer. The X server's map state and stacking say so, its text and its
+// OK button are what lies under their points on the screen, and a click
+// made by the X server on OK closes it. Each way a project read at start-up
+// or by File > Open raises a box: a damaged page file, a damaged single
+// executable, an unreadable "autorun.bin".
 #include "designer/document/DesignerContext.h"
 #include "designer/document/ProjectCommands.h"
 #include "designer/dialogs/DesignerDialogs.h"
@@ -156,7 +157,14 @@ protected:
             seen.shown = true;
             seen.text = box->text();
             TSavingForm *busy = form->dialogs().saving();
+            // Shown by the program, or still mapped on the X server.
             seen.busyShown = busy->isVisible();
+            if (busy->windowHandle()) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, busy->winId(), &attributes) &&
+                    attributes.map_state != IsUnmapped)
+                    seen.busyShown = true;
+            }
             const auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
             QAbstractButton *ok = box->button(QMessageBox::Ok);
             if (!text || !ok) {
@@ -174,7 +182,7 @@ protected:
                 seen.mainAt = int(order.indexOf(mainId));
                 seen.textOnTop = windowsUnder(display, text->mapToGlobal(text->rect().center())).contains(boxId);
                 seen.okOnTop = windowsUnder(display, ok->mapToGlobal(ok->rect().center())).contains(boxId);
-                return seen.boxAt >= 0 && seen.boxAt > seen.busyAt && seen.boxAt > seen.mainAt && seen.textOnTop &&
+                return seen.boxAt >= 0 && seen.busyAt < 0 && seen.boxAt > seen.mainAt && seen.textOnTop &&
                        seen.okOnTop;
             };
             // The manager stacks a new window a moment after it is mapped.
@@ -193,17 +201,15 @@ protected:
         return seen;
     }
 
-    void expectAboveTheBusyWindow(const SeenBox &seen, const char *text)
+    void expectOnceTheBusyWindowHasGone(const SeenBox &seen, const char *text)
     {
         ASSERT_TRUE(seen.shown);
         EXPECT_TRUE(seen.text.startsWith(QString::fromLatin1(text))) << seen.text.toStdString();
-        // The busy window was on the screen with the box, on top of the
-        // designer: the box came while the project was read.
-        EXPECT_TRUE(seen.busyShown);
-        // The designer's window is on the screen below them both.
+        // The read had ended: the busy window was off the screen.
+        EXPECT_FALSE(seen.busyShown) << "the busy window stands beside the box";
+        EXPECT_LT(seen.busyAt, 0) << "the window manager still stacks the busy window";
+        // The designer's window is on the screen below the box.
         EXPECT_GE(seen.mainAt, 0) << "the designer's window is not on the screen";
-        EXPECT_GT(seen.busyAt, seen.mainAt);
-        EXPECT_GT(seen.boxAt, seen.busyAt) << "box " << seen.boxAt << ", busy window " << seen.busyAt;
         EXPECT_GT(seen.boxAt, seen.mainAt);
         EXPECT_TRUE(seen.textOnTop) << "the box's text is covered";
         EXPECT_TRUE(seen.okOnTop) << "the box's OK button is covered";
@@ -222,7 +228,7 @@ protected:
     Display *display = nullptr;
 };
 
-TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfTheStartUpReadShowsAboveTheBusyWindow)
+TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfTheStartUpReadShowsOnceTheBusyWindowHasGone)
 {
     const struct {
         const char *what;
@@ -263,7 +269,7 @@ TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfTheStartUpReadShowsAboveTheBu
             form = std::make_unique<TMainForm>();
             form->show();
         });
-        expectAboveTheBusyWindow(seen, c.box);
+        expectOnceTheBusyWindowHasGone(seen, c.box);
         if (c.box[0] == '\0') {
             EXPECT_TRUE(seen.text.contains(QStringLiteral("is damaged"))) << seen.text.toStdString();
         }
@@ -271,7 +277,7 @@ TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfTheStartUpReadShowsAboveTheBu
     }
 }
 
-TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfFileOpenShowsAboveTheBusyWindow)
+TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfFileOpenShowsOnceTheBusyWindowHasGone)
 {
     writeFolderProject(cd);
     writeSettings("[Option]\r\n");
@@ -289,7 +295,7 @@ TEST_F(BoxAboveBusyWindowUnderWindowManager, ABoxOfFileOpenShowsAboveTheBusyWind
     };
     const SeenBox seen = answeringFirstBox(QStringLiteral("box-above-busy-window-open.png"),
                                            [&] { form->action(QStringLiteral("Open2"))->trigger(); });
-    expectAboveTheBusyWindow(seen, "");
+    expectOnceTheBusyWindowHasGone(seen, "");
     EXPECT_TRUE(appState().PageList.empty());
 }
 

@@ -313,7 +313,7 @@ TEST_F(ActionTableTest, ShowSubPageAsksForTheNamedPageAndCloses)
     EXPECT_EQ(closes->closes, 0); // a start action's sub page is the sequence's
 
     run(QStringLiteral("show subpage"), QStringLiteral("PRODUCTS"), true);
-    EXPECT_EQ(form->NextPageName, "Products");
+    EXPECT_EQ(closes->nextPageAtClose, "Products");
     EXPECT_EQ(closes->closes, 1);
     EXPECT_FALSE(form->SecurityPassed);
     EXPECT_FALSE(form->AgreementAccepted);

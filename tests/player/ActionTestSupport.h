@@ -115,10 +115,16 @@ class CloseCounter : public QObject {
 public:
     explicit CloseCounter(QWidget *window) { window->installEventFilter(this); }
     int closes = 0;
-    bool eventFilter(QObject *, QEvent *event) override
+    // The page the window asked for as it was closed (its close logic
+    // takes the request).
+    QString nextPageAtClose;
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
             ++closes;
+            if (auto *page = qobject_cast<TAutoRunForm *>(watched))
+                nextPageAtClose = page->NextPageName;
+        }
         return false;
     }
 };

@@ -321,6 +321,68 @@ TEST_F(ShadowCompositedUnderWindowManager, AShapedPagesShadowLiesAtItsOffsetFrom
     EXPECT_TRUE(waitForPixel(moved + QPoint(80, 16), Blue)) << "above the moved figure";
 }
 
+// A page with a shadow minimised by its Minimize action and restored, as a
+// task bar restores it (a request to activate it) or by the program: the
+// shadow comes back with it, at its offsets and below the page, and stays
+// so when the page is moved.
+TEST_F(ShadowCompositedUnderWindowManager, AMinimizedPageComesBackWithItsShadowBelowIt)
+{
+    // The player's actions, not the preview's notice.
+    appState().Role = AppRole::Player;
+    TAutoRunForm &p = makeRedPage();
+    A_CForm &data = p.PageData();
+    data.Shadow = true;
+    data.ShadowColor = 0x000000;
+    data.ShadowXoff = 12;
+    data.ShadowYoff = 12;
+    data.ShadowAlpha = 100;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    const QRgb Black = qRgb(0, 0, 0);
+    // The page's middle, and the shadow beside and below it, for the page
+    // at `at`.
+    auto expectWhole = [&](const char *when) {
+        const QPoint at = p.frameGeometry().topLeft();
+        EXPECT_TRUE(waitForPixel(at + QPoint(80, 50), Red)) << when << ": the page";
+        EXPECT_TRUE(waitForPixel(at + QPoint(160 + 6, 50), Black)) << when << ": the shadow beside the page";
+        EXPECT_TRUE(waitForPixel(at + QPoint(80, 100 + 6), Black)) << when << ": the shadow below the page";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !near(screenPixel(at + QPoint(3, 100 + 6)), Black); }))
+            << when << ": left of the shadow";
+        // Still the page's own pixels over the shadow's at the end.
+        EXPECT_TRUE(near(screenPixel(at + QPoint(80, 50)), Red)) << when << ": the page under its shadow";
+    };
+    expectWhole("shown");
+
+    auto minimize = [&](const char *when) {
+        p.RunAction(QStringLiteral("Minimize"), QString(), QString(), false, QStringLiteral("Normal"), p.Auto1, false);
+        // Whatever lies below (the window under the page is minimised too).
+        const QPoint at = p.frameGeometry().topLeft();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !near(screenPixel(at + QPoint(80, 50)), Red); }))
+            << when << ": the page went";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !near(screenPixel(at + QPoint(160 + 6, 50)), Black); }))
+            << when << ": the shadow went";
+    };
+    minimize("minimised");
+    // The request a task bar sends to activate the page.
+    if (!display)
+        display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    serverwindows::askToActivate(display, Window(p.winId()));
+    expectWhole("restored from the task bar");
+
+    p.move(220, 160);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.frameGeometry().topLeft() == QPoint(220, 160); }, 5000));
+    expectWhole("moved");
+    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 500, 400).save(
+        QDir(dir).filePath(QStringLiteral("page-shadow-after-minimize.png")));
+
+    minimize("minimised again");
+    p.showNormal();
+    expectWhole("restored by the program");
+}
+
 // On a bare X server a translucent window is drawn opaque: a fade could not
 // show, and a shadow would be a solid block.
 TEST_F(PageOnScreen, WithoutACompositorAFadingPageShowsAtOnceWithoutItsShadow)

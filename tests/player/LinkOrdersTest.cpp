@@ -281,7 +281,7 @@ TEST_F(LinkOrderPageTest, AShowSubPageOrderClosesThePageForTheNamedOne)
 {
     addPage(QStringLiteral("Sub one"), QStringLiteral("Sub1"), nullptr);
     EXPECT_FALSE(follow(QStringLiteral("ORDER_SHOWSUBPAGE=Sub one")));
-    EXPECT_EQ(form->NextPageName, QStringLiteral("Sub one"));
+    EXPECT_EQ(closes->nextPageAtClose, QStringLiteral("Sub one"));
     EXPECT_EQ(closes->closes, 1);
 }
 

@@ -396,7 +396,6 @@ TEST_P(ProjectThatDoesNotRead, LeavesTheMainWindowBare)
 INSTANTIATE_TEST_SUITE_P(Damages, ProjectThatDoesNotRead, ::testing::Values(
         Damage{"project file not a zlib stream", "autorun.bin", "garbage"},
         Damage{"project key not a number", "autorun.bin", deflateStream("\xAA\x55\r\n TabName = MainPage\r\n Width = wide\r\n\x55\xAA\r\n")},
-        Damage{"sub page file broken", "Sub1", deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n")},
         Damage{"main page object of unknown class", "MainPage", deflateStream("object X: TNoSuchClass\r\nend\r\n")}));
 
 TEST_F(LoaderTest, MissingFilesReadNothing)
@@ -455,188 +454,111 @@ TEST_F(LoaderTest, DamagedPackedDataShowsTheErrorBox)
     EXPECT_TRUE(appState().PageList.empty());
 }
 
-TEST_F(LoaderTest, PageWhoseObjectsDoNotReadAtOpeningIsToldOnce)
+// A page other than the main page is read when it is first opened: one
+// whose file does not read leaves the main page as it was read, and is told
+// in its box each time it is asked for; the other pages still open.
+struct PageDamage {
+    const char *name;
+    QByteArray bytes;
+    const char *told; // what its box says after the file's name
+};
+
+class PageThatDoesNotRead : public LoaderTest, public ::testing::WithParamInterface<PageDamage> {};
+
+TEST_P(PageThatDoesNotRead, IsToldWhenOpenedAndTheMenuGoesOn)
 {
+    const PageDamage &d = GetParam();
     sample.addDefaultPages();
+    sample.addSub(QStringLiteral("More"), QStringLiteral("Sub2"));
     write();
+    QFile f(source(QStringLiteral("Sub1")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(d.bytes);
+    f.close();
+
     ASSERT_TRUE(loadFolder());
-    // Damaged in memory after the check at loading.
-    appState().PendingPages[0].ObjectData = "broken";
-    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
-    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
-    EXPECT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_TRUE(appState().PageList[1]->PageForm.isNull());
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
+    EXPECT_EQ(main->windowTitle(), "Sample menu");
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    EXPECT_EQ(appState().PageList.size(), 3u);
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
+        ASSERT_EQ(fakes.boxes.shown.size(), qsizetype(opening));
+        const seams::ShownBox &box = fakes.boxes.shown.back();
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.icon, seams::Icon::Error);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Sub1"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QString::fromLatin1(d.told))) << box.text.toStdString();
+        EXPECT_TRUE(appState().PageList[1]->PageForm.isNull());
+    }
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
+    TAutoRunForm *more = playerProject().OpenPlayerPage(QStringLiteral("More"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(objectNames(*more), QStringList{"Label2"});
+    EXPECT_EQ(fakes.boxes.shown.size(), 2);
 }
 
-// Large files of pages other than the main page are checked on a worker
-// while the main window is first drawn (here every file counts as large).
-class CheckBesideTheFirstDrawing : public LoaderTest {
+INSTANTIATE_TEST_SUITE_P(Damages, PageThatDoesNotRead, ::testing::Values(
+        PageDamage{"object of unknown class", deflateStream("object Label9: TNoSuchClass\r\nend\r\n"), "TNoSuchClass"},
+        PageDamage{"object without its end", deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n"), "line"},
+        PageDamage{"not a zlib stream", "garbage", ""},
+        PageDamage{"more objects than a page holds", deflateStream([] {
+            QByteArray text;
+            for (int i = 0; i <= MaxPageObjects; ++i)
+                text += "object L" + QByteArray::number(i) + ": TMLabel\r\nend\r\n";
+            return text;
+        }()), "2000 objects"}),
+    [](const ::testing::TestParamInfo<PageDamage> &info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
+
+// Large files of pages other than the main page are read on a worker while
+// the main page is shown (here every file counts as large); the first page
+// opened takes what it read.
+class ReadBesideTheFirstShowing : public LoaderTest {
 protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        PlayerProject::setBackgroundCheckBytes(1);
-        playerProject().setRefusedAfterShowing([this](TAutoRunForm &window) { refused << &window; });
+        PlayerProject::setBackgroundReadBytes(1);
     }
     void TearDown() override
     {
-        PlayerProject::setBackgroundCheckBytes(qint64(1) << 20);
+        PlayerProject::setBackgroundReadBytes(qint64(1) << 20);
         LoaderTest::TearDown();
     }
-    void breakFile(const QString &name)
-    {
-        QFile f(source(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(deflateStream("object Label2: TMLabel\r\n  Left = 1\r\n"));
-    }
-    void expectForgotten()
-    {
-        EXPECT_TRUE(appState().PageList.empty());
-        EXPECT_TRUE(appState().PendingPages.empty());
-        EXPECT_TRUE(appState().SubPageNames.isEmpty());
-        EXPECT_TRUE(appState().ApplicationTitle.isEmpty());
-    }
-    QList<TAutoRunForm *> refused;
 };
 
-TEST_F(CheckBesideTheFirstDrawing, AGoodProjectIsWholeOnceTheCheckHasEnded)
+TEST_F(ReadBesideTheFirstShowing, TheFirstPageOpenedTakesTheFilesRead)
 {
     sample.addDefaultPages();
     write();
     ASSERT_TRUE(loadFolder());
     EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
-    EXPECT_TRUE(playerProject().checksPending());
-
-    EXPECT_TRUE(playerProject().finishChecks());
-    EXPECT_FALSE(playerProject().checksPending());
-    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
-    EXPECT_TRUE(refused.isEmpty());
-    // The sub page's file, read by the check, is pending as stored.
-    const mt_AutoList *sub = pending(QStringLiteral("Sub1"));
-    ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->ObjectData, readFileBytes(source(QStringLiteral("Sub1"))));
     TAutoRunForm *info = playerProject().OpenPlayerPage(QStringLiteral("Info"));
     ASSERT_TRUE(info);
     EXPECT_EQ(objectNames(*info), QStringList{"Label2"});
+    EXPECT_TRUE(fakes.boxes.shown.isEmpty());
 }
 
-TEST_F(CheckBesideTheFirstDrawing, AFailedCheckTellsOnceForgetsTheProjectAndHandsOverTheWindow)
+TEST_F(ReadBesideTheFirstShowing, AFileThatIsNotReadIsToldWhenItsPageIsOpened)
 {
     sample.addDefaultPages();
     write();
-    breakFile(QStringLiteral("Sub1"));
+    // Larger than any compressed page file can be (a sparse file): never
+    // read at all.
+    QFile f(source(QStringLiteral("Sub1")));
+    ASSERT_TRUE(f.resize(MaxCompressedSize + 1));
     ASSERT_TRUE(loadFolder());
     EXPECT_TRUE(fakes.boxes.shown.isEmpty());
-
-    EXPECT_FALSE(playerProject().finishChecks());
-    ASSERT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_EQ(fakes.boxes.shown[0].caption, "Error");
-    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Sub1")) << fakes.boxes.shown[0].text.toStdString();
-    EXPECT_EQ(refused, QList<TAutoRunForm *>{main.get()});
-    expectForgotten();
-    // Nothing is left to check or to open.
-    EXPECT_TRUE(playerProject().finishChecks());
+    EXPECT_EQ(objectNames(*main), (QStringList{"Label1", "Button1"}));
     EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
-    EXPECT_EQ(fakes.boxes.shown.size(), 1);
-}
-
-TEST_F(CheckBesideTheFirstDrawing, OpeningAPageWaitsForTheCheck)
-{
-    sample.addDefaultPages();
-    write();
-    breakFile(QStringLiteral("Sub1"));
-    ASSERT_TRUE(loadFolder());
-    EXPECT_EQ(playerProject().OpenPlayerPage(QStringLiteral("Info")), nullptr);
-    EXPECT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_EQ(refused.size(), 1);
-    expectForgotten();
-}
-
-// A first showing that does more than draw the page waits for the check
-// at loading: the project is refused before anything is built, as without
-// the worker.
-struct ShowingThatDoesMore {
-    const char *name;
-    std::function<void(LoaderSample &)> make;
-};
-
-class FirstShowingThatDoesMore : public CheckBesideTheFirstDrawing,
-                                 public ::testing::WithParamInterface<ShowingThatDoesMore> {};
-
-TEST_P(FirstShowingThatDoesMore, RefusesTheProjectAtLoading)
-{
-    LoaderSample project;
-    GetParam().make(project);
-    QString error;
-    ASSERT_TRUE(project.write(root.path(), &error)) << error.toStdString();
-    breakFile(QStringLiteral("Sub1"));
-
-    EXPECT_FALSE(loadFolder());
-    EXPECT_FALSE(playerProject().checksPending());
     ASSERT_EQ(fakes.boxes.shown.size(), 1);
-    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Sub1"));
-    EXPECT_TRUE(main->objects().isEmpty());
-    EXPECT_EQ(main->windowTitle(), "AutoRunForm");
-    EXPECT_TRUE(refused.isEmpty());
-    expectForgotten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, FirstShowingThatDoesMore, ::testing::Values(
-    ShowingThatDoesMore{"fade-in", [](LoaderSample &p) {
-        p.addMain();
-        p.lastRecord().FadeIn = true;
-        p.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
-    }},
-    ShowingThatDoesMore{"shadow", [](LoaderSample &p) {
-        p.addMain();
-        p.lastRecord().Shadow = true;
-        p.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
-    }},
-    ShowingThatDoesMore{"splash page", [](LoaderSample &p) {
-        p.addDefaultPages();
-        p.addPage(QStringLiteral("Splash"), QStringLiteral("SplashPage"), QStringLiteral("Welcome"), 200, 100);
-    }}),
-    [](const ::testing::TestParamInfo<ShowingThatDoesMore> &info) {
-        std::string n = info.param.name;
-        std::replace(n.begin(), n.end(), ' ', '_');
-        std::replace(n.begin(), n.end(), '-', '_');
-        return n;
-    });
-
-// Of two pages that do not read, the first in page order is told, whether
-// the worker or the main page's reading finds it.
-TEST_F(CheckBesideTheFirstDrawing, TheFirstBrokenPageInPageOrderIsTold)
-{
-    for (const bool subFirst : {true, false}) {
-        SCOPED_TRACE(subFirst ? "sub page first" : "main page first");
-        fakes.boxes.shown.clear();
-        playerProject().reset();
-        resetAppState();
-        appState().Role = AppRole::Player;
-        playerProject().setRefusedAfterShowing([this](TAutoRunForm &window) { refused << &window; });
-        main = std::make_unique<TAutoRunForm>();
-        LoaderSample project;
-        if (subFirst) {
-            project.addSub(QStringLiteral("Info"), QStringLiteral("Sub1"));
-            project.addMain();
-        } else {
-            project.addDefaultPages();
-        }
-        QString error;
-        ASSERT_TRUE(project.write(root.path(), &error));
-        breakFile(QStringLiteral("Sub1"));
-        QFile m(source(QStringLiteral("MainPage")));
-        ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        m.write(deflateStream("object X: TNoSuchClass\r\nend\r\n"));
-        m.close();
-
-        EXPECT_FALSE(loadFolder());
-        ASSERT_EQ(fakes.boxes.shown.size(), 1);
-        const QString told = fakes.boxes.shown[0].text;
-        EXPECT_EQ(told.contains("Sub1"), subFirst) << told.toStdString();
-        EXPECT_EQ(told.contains("MainPage"), !subFirst) << told.toStdString();
-        EXPECT_FALSE(playerProject().checksPending());
-    }
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(QStringLiteral("Sub1: The file is larger than")))
+        << fakes.boxes.shown[0].text.toStdString();
 }
 
 } // namespace

@@ -33,28 +33,16 @@ class FakePages : public PlayerPages {
 public:
     QStringList built;
     QList<QPointer<TAutoRunForm>> windows;
-    // A check of the project still running, and how it ends.
-    bool checking = false;
-    bool refuses = false;
-    std::function<void()> onFinish;
     // Whatever the loader sets on a window it has just made.
     std::function<void(TAutoRunForm &window, const A_CForm &record)> onBuilt;
 
-    bool checksPending() const override { return checking; }
-    bool finishChecks() override
-    {
-        if (!checking)
-            return true;
-        checking = false;
-        if (onFinish)
-            onFinish();
-        return !refuses;
-    }
+    // Pages whose objects do not read: they are never built.
+    QStringList unbuildable;
 
     TAutoRunForm *OpenPlayerPage(const QString &pageName) override
     {
         A_CForm *record = appState().pageByPageName(pageName);
-        if (!record)
+        if (!record || unbuildable.contains(pageName))
             return nullptr;
         if (auto *w = qobject_cast<TAutoRunForm *>(record->PageForm.data()))
             return w;
@@ -82,9 +70,8 @@ protected:
         fakes.dialogs.ran.clear();
         pages.built.clear();
         pages.windows.clear();
-        pages.checking = pages.refuses = false;
-        pages.onFinish = nullptr;
         pages.onBuilt = nullptr;
+        pages.unbuildable.clear();
         shown.clear();
         wired.clear();
         quits.clear();
@@ -494,105 +481,24 @@ TEST_F(SequenceTest, OnlyTheExactWordTrueClosesThePageAfterItsStartAction)
     }
 }
 
-// Counts the events of one type that reach an object.
-class EventCount : public QObject {
-public:
-    EventCount(QObject *watched, QEvent::Type type) : QObject(watched), m_type(type) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-};
-
-bool waitFor(const std::function<bool()> &done)
+// A page asked for from the main page that cannot be built leaves the main
+// page as it is, and the request is done: the main page's close box then
+// closes it.
+TEST_F(SequenceTest, APageThatCannotBeBuiltLeavesAMainPageThatStillCloses)
 {
-    for (int i = 0; i < 200 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
-}
-
-// While the project is still being checked, the main page's first showing
-// draws the page, takes no input, and goes on once the check has ended.
-TEST_F(SequenceTest, TheMainPageIsDrawnFirstAndGoesOnOnceTheCheckHasEnded)
-{
+    addPage(QStringLiteral("Broken"), QStringLiteral("SubPage1"));
+    pages.unbuildable << QStringLiteral("Broken");
     TAutoRunForm &mainPage = makeMain();
-    mainPage.resize(200, 100);
-    auto *object = new QWidget(&mainPage);
-    object->setGeometry(10, 10, 50, 30);
-    const EventCount paints(&mainPage, QEvent::Paint);
-    const EventCount presses(object, QEvent::MouseButtonPress);
-    pages.checking = true;
-    int paintsAtFinish = -1;
-    QStringList shownAtFinish;
-    pages.onFinish = [&] {
-        paintsAtFinish = paints.count;
-        shownAtFinish = shown;
-    };
-
     mainPage.show();
-    EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(wired.isEmpty());
-    EXPECT_FALSE(appState().PageSequenceStarted);
-    QTest::mouseClick(object, Qt::LeftButton);
-    EXPECT_EQ(presses.count, 0);
-
-    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
-    EXPECT_GT(paintsAtFinish, 0);
-    EXPECT_TRUE(shownAtFinish.isEmpty());
-    EXPECT_EQ(shown, QStringList{"Main"});
-    EXPECT_EQ(wired, QStringList{"Main"});
-    EXPECT_TRUE(appState().PageSequenceStarted);
-    QTest::mouseClick(object, Qt::LeftButton);
-    EXPECT_EQ(presses.count, 1);
-}
-
-TEST_F(SequenceTest, AProjectRefusedByItsCheckNeverGoesOn)
-{
-    TAutoRunForm &mainPage = makeMain();
-    pages.checking = true;
-    pages.refuses = true;
-    mainPage.show();
-    ASSERT_TRUE(waitFor([&] { return !pages.checking; }));
-    QTest::qWait(20);
-    EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(wired.isEmpty());
-}
-
-// Under a real X server: when the page's showing waits for the project's
-// check, the page is already on the screen, not only painted into the
-// window's buffer.
-TEST_F(SequenceTest, OnScreenTheWaitingMainPageIsAlreadyShown)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server: run through the Xvfb entry of CTest";
-    TAutoRunForm &mainPage = makeMain();
-    // A red page, background drawn in the one colour.
-    mainPage.setPageColor(0x000000FF);
-    mainPage.PageData().BackColor = mainPage.PageData().GradualColor = 0x000000FF;
-    mainPage.setGeometry(120, 90, 240, 160);
-    pages.checking = true;
-    QRgb atFinish = 0;
-    QImage screenAtFinish;
-    pages.onFinish = [&] {
-        screenAtFinish = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 480, 320).toImage();
-        const QPoint centre = mainPage.mapToGlobal(QPoint(120, 80));
-        atFinish = screenAtFinish.pixel(centre) & 0xFFFFFF;
-    };
-
-    mainPage.show();
-    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(atFinish, qRgb(255, 0, 0) & 0xFFFFFF);
-    const QString dir = QStringLiteral(MENULOOM_SHOT_DIR);
-    QDir().mkpath(dir);
-    screenAtFinish.save(QDir(dir).filePath(QStringLiteral("first-showing-at-check.png")));
+    // As "Show SubPage" asks for it.
+    mainPage.NextPageName = QStringLiteral("Broken");
+    mainPage.close();
+    EXPECT_TRUE(mainPage.isVisible());
+    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_TRUE(mainPage.NextPageName.isEmpty());
+    mainPage.close();
+    EXPECT_FALSE(mainPage.isVisible());
+    EXPECT_EQ(quits, QList<int>{0});
 }
 
 // ---- What the window manager makes of the screen page ----
@@ -672,5 +578,116 @@ TEST_P(ScreenPageUnderWindowManager, FillsTheScreenUnframedBehindTheMainPage)
 INSTANTIATE_TEST_SUITE_P(Borders, ScreenPageUnderWindowManager,
                          ::testing::Values("Single", "Sizeable", "SingleNoneIcon", "ToolWindow", "None"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+// The screen background stays behind the menu whatever the window manager
+// is asked: it tells the manager that it takes no input and keeps below
+// (its hints and state), and neither a click on it, nor a request to
+// activate it, nor a sub page opened and closed, nor a Minimize and the
+// menu's restoring bring it before the other pages or make it the active
+// window.
+class ScreenPageStaysBehindUnderWindowManager : public UnderWindowManager<SequenceTest> {
+protected:
+    Atom atom(const char *name) const { return XInternAtom(display, name, False); }
+    qsizetype stackedAt(Window w) const
+    {
+        const std::vector<unsigned long> stacking =
+            property(DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        const auto at = std::find(stacking.begin(), stacking.end(), w);
+        return at == stacking.end() ? -1 : at - stacking.begin();
+    }
+    Window activeWindow() const
+    {
+        const std::vector<unsigned long> active = property(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : Window(active[0]);
+    }
+    // The screen page lies below every window of `above` and is not active.
+    bool behind(Window screen, const QList<Window> &above) const
+    {
+        const qsizetype at = stackedAt(screen);
+        if (at < 0 || activeWindow() == screen)
+            return false;
+        for (Window w : above)
+            if (stackedAt(w) <= at)
+                return false;
+        return true;
+    }
+    // What the window manager makes of an event takes it a moment: the
+    // screen page must stay behind the whole while, and be so at its end.
+    void expectStaysBehind(const char *after, Window screen, const QList<Window> &above)
+    {
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !behind(screen, above); }, 1500)) << "after " << after;
+        EXPECT_TRUE(behind(screen, above)) << "after " << after;
+    }
+    bool mapped(Window w) const
+    {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable;
+    }
+};
+
+TEST_F(ScreenPageStaysBehindUnderWindowManager, OnAClickAnActivationASubPageAndAMinimize)
+{
+    A_CForm &screen = addPage(QStringLiteral("Screen"), QStringLiteral("ScreenPage"));
+    screen.BorderStyle = QStringLiteral("Single");
+    screen.BackColor = screen.GradualColor = 0x00FF0000; // blue
+    addPage(QStringLiteral("Sub"), QStringLiteral("SubPage1")).BorderStyle = QStringLiteral("Single");
+    pages.onBuilt = [](TAutoRunForm &window, const A_CForm &record) {
+        window.SetBorderStyle(record.BorderStyle);
+        window.setPageWidth(200);
+        window.setPageHeight(100);
+    };
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.PageData().BackColor = mainPage.PageData().GradualColor = 0x000000FF; // red
+    mainPage.SetBorderStyle(QStringLiteral("Single"));
+    mainPage.setPageWidth(400);
+    mainPage.setPageHeight(300);
+    mainPage.show();
+    TAutoRunForm *screenPage = windowOf(QStringLiteral("Screen"));
+    ASSERT_NE(screenPage, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screenPage));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainPage));
+    const Window screenWindow = Window(screenPage->winId());
+    const Window mainWindow = Window(mainPage.winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind(screenWindow, {mainWindow}); }, 5000));
+
+    // Its hints take no input (InputHint set, input False) and its state
+    // keeps it below.
+    const std::vector<unsigned long> hints = property(screenWindow, "WM_HINTS", XA_WM_HINTS);
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_TRUE(hints[0] & InputHint);
+    EXPECT_EQ(hints[1], 0u) << "the screen page accepts the input focus";
+    const std::vector<unsigned long> state = property(screenWindow, "_NET_WM_STATE", XA_ATOM);
+    EXPECT_NE(std::find(state.begin(), state.end(), atom("_NET_WM_STATE_BELOW")), state.end());
+
+    // A click on it, beside the main page.
+    const QRect whole = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(serverwindows::click(display, DefaultRootWindow(display), QPoint(whole.right() - 80, 50)));
+    expectStaysBehind("a click on it", screenWindow, {mainWindow});
+
+    // A request to activate it.
+    serverwindows::askToActivate(display, screenWindow);
+    expectStaysBehind("a request to activate it", screenWindow, {mainWindow});
+
+    // A sub page opened, and closed.
+    TAutoRunForm *sub = sequence::openByName(QStringLiteral("Sub"));
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    const Window subWindow = Window(sub->winId());
+    expectStaysBehind("a sub page opened", screenWindow, {mainWindow, subWindow});
+    sub->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mapped(subWindow); }, 5000));
+    expectStaysBehind("the sub page closed", screenWindow, {mainWindow});
+
+    // Minimize, and the menu restored as a task bar restores it.
+    mainPage.RunAction(QStringLiteral("Minimize"), QString(), QString(), false, QStringLiteral("Normal"),
+                       mainPage.Auto1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mapped(mainWindow) && !mapped(screenWindow); }, 5000));
+    serverwindows::askToActivate(display, mainWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mapped(mainWindow); }, 5000));
+    expectStaysBehind("a Minimize and restore", screenWindow, {mainWindow});
+    // The program came back whole: the screen background with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mapped(screenWindow); }, 5000));
+    expectStaysBehind("the screen page's return", screenWindow, {mainWindow});
+}
 
 } // namespace

@@ -2,7 +2,7 @@
 // The windows of another program as the X server holds them, read over a
 // connection of the caller's own: a window found by its title, where it
 // lies on the screen, its properties, the pixels the screen shows there,
-// and a click of the server's own pointer into it. Include it after Qt's headers: Xlib's short
+// and a click of the server's own pointer or a press of its keys into it. Include it after Qt's headers: Xlib's short
 // macro names would shadow Qt's.
 #include <QImage>
 #include <QList>
@@ -182,6 +182,72 @@ inline bool click(Display *display, Window window, QPoint at, int restMs = 100)
     QThread::msleep(restMs);
     button(display, 1, True, 0);
     button(display, 1, False, 50);
+    XSync(display, False);
+    return true;
+}
+
+// What the close box of a window asks of its program, as the window
+// manager sends it.
+inline void askToClose(Display *display, Window window)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &e);
+    XFlush(display);
+}
+
+// The request a task bar or pager sends the window manager to activate a
+// window (and to restore it when it is minimised).
+inline void askToActivate(Display *display, Window window)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(display);
+}
+
+// The picture of a box once its text is drawn: at most 5 s for `least`
+// dark pixels above its button row (the bottom 50 pixels); `dark` is how
+// many it has.
+inline QImage drawnBox(Display *display, Window box, int least, int *dark)
+{
+    QImage shot;
+    *dark = 0;
+    for (int i = 0; i < 50 && *dark < least; ++i) {
+        QThread::msleep(100);
+        shot = wholeWindow(display, box);
+        *dark = 0;
+        for (int y = 0; y < shot.height() - 50; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                *dark += qGray(shot.pixel(x, y)) < 100;
+    }
+    return shot;
+}
+
+// A real press and release of the key `keysym` through the same extension:
+// it goes to the window that has the input focus. False without it.
+inline bool pressKey(Display *display, KeySym keysym)
+{
+    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!xtst)
+        return false;
+    using Key = int (*)(Display *, unsigned, int, unsigned long);
+    auto key = reinterpret_cast<Key>(dlsym(xtst, "XTestFakeKeyEvent"));
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (!key || !code)
+        return false;
+    key(display, code, True, 0);
+    key(display, code, False, 50);
     XSync(display, False);
     return true;
 }

@@ -23,6 +23,61 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+// The boxes that a project's read raises while the busy window is on the
+// screen: the notices wait until the read has ended and the busy window is
+// gone, and are shown then, in their order; a question is answered at
+// once, the busy window hidden first.
+class BoxesAfterTheRead : public seams::MessageBoxes {
+public:
+    explicit BoxesAfterTheRead(TSavingForm *busy) : m_busy(busy), m_real(seams::messageBoxes())
+    {
+        if (m_busy)
+            seams::setMessageBoxes(this);
+    }
+    ~BoxesAfterTheRead() override { release(); }
+
+    seams::Answer show(const QString &text, const QString &caption, seams::Icon icon, seams::Buttons buttons,
+                       QWidget *parent) override
+    {
+        if (buttons == seams::Buttons::Ok) {
+            m_held.push_back({text, caption, icon, parent});
+            return seams::Answer::Ok;
+        }
+        m_busy->hide();
+        return m_real.show(text, caption, icon, buttons, parent);
+    }
+
+    // The read has ended: the busy window goes, then the boxes come.
+    void release()
+    {
+        if (!m_busy)
+            return;
+        seams::setMessageBoxes(&m_real);
+        m_busy->hide();
+        m_busy = nullptr;
+        const std::vector<Held> held = std::move(m_held);
+        for (const Held &box : held)
+            m_real.show(box.text, box.caption, box.icon, seams::Buttons::Ok, box.parent);
+    }
+
+private:
+    struct Held {
+        QString text, caption;
+        seams::Icon icon;
+        QPointer<QWidget> parent;
+    };
+    TSavingForm *m_busy;
+    seams::MessageBoxes &m_real;
+    std::vector<Held> m_held;
+};
+
+} // namespace
 
 void ProjectCommands::New2Click()
 {
@@ -69,6 +124,8 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
         busy->showLoading();
         busy->repaint();
     }
+    // The busy window is gone before any box of the read shows.
+    BoxesAfterTheRead boxes(busy);
     if (found.kind == CdRootProject::Kind::Folder) {
         read = m_w.loadProjectFolder(found.path);
         refused = !read;
@@ -93,8 +150,7 @@ ProjectCommands::Opened ProjectCommands::openCdRoot(const QString &root)
             refused = true;
         }
     }
-    if (busy)
-        busy->hide();
+    boxes.release();
     if (read) {
         showCdRootIcon(root);
         return found.kind == CdRootProject::Kind::Folder ? Opened::Folder : Opened::Executable;
