@@ -13,6 +13,7 @@
 
 #include <errno.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -124,11 +125,59 @@ static int connect_to(const char *host, int number)
     return fd;
 }
 
-/* The MIT-MAGIC-COOKIE-1 of the user's authority file for the display, as
- * the X library picks it: an entry for this machine or any, of the
- * display's number or of none. False when there is none. */
-static int read_cookie(const char *host, int number, unsigned char *cookie, size_t *cookie_size)
+/* The address an entry of the authority file names the server by, as the
+ * X library compares it: for a local socket the machine's name (family
+ * 256); for a network display the server's own address, 4 bytes of an
+ * Internet address (family 0) or 16 of an IPv6 one (family 6), or this
+ * machine's name where the server is reached on a loopback address. An
+ * entry for another host is never sent: its cookie is that host's secret. */
+typedef struct {
+    unsigned family;
+    unsigned char bytes[16];
+    size_t size;
+    int loopback;
+} server_address;
+
+static void peer_address(int fd, server_address *a)
 {
+    struct sockaddr_storage peer;
+    socklen_t size = sizeof peer;
+    memset(a, 0, sizeof *a);
+    a->family = 0xfffe; /* matches no entry but the wild one */
+    if (getpeername(fd, (struct sockaddr *)&peer, &size) != 0)
+        return;
+    if (peer.ss_family == AF_INET) {
+        const struct sockaddr_in *in = (const struct sockaddr_in *)&peer;
+        a->family = 0;
+        a->size = 4;
+        memcpy(a->bytes, &in->sin_addr, 4);
+        a->loopback = a->bytes[0] == 127;
+    } else if (peer.ss_family == AF_INET6) {
+        const struct sockaddr_in6 *in6 = (const struct sockaddr_in6 *)&peer;
+        static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+        if (memcmp(&in6->sin6_addr, mapped, 12) == 0) {
+            a->family = 0;
+            a->size = 4;
+            memcpy(a->bytes, (const unsigned char *)&in6->sin6_addr + 12, 4);
+            a->loopback = a->bytes[0] == 127;
+        } else {
+            a->family = 6;
+            a->size = 16;
+            memcpy(a->bytes, &in6->sin6_addr, 16);
+            a->loopback = memcmp(&in6->sin6_addr, &in6addr_loopback, 16) == 0;
+        }
+    }
+}
+
+/* The MIT-MAGIC-COOKIE-1 of the user's authority file for the display, as
+ * the X library picks it: an entry for any host, or for this machine on a
+ * local socket, or for the server's own address on a network display; of
+ * the display's number or of none. False when there is none. */
+static int read_cookie(int fd, const char *host, int number, unsigned char *cookie, size_t *cookie_size)
+{
+    server_address server = {.family = 0xfffe};
+    if (host[0])
+        peer_address(fd, &server);
     char path[4096];
     const char *file = getenv("XAUTHORITY");
     if (!file || !*file) {
@@ -163,8 +212,12 @@ static int read_cookie(const char *host, int number, unsigned char *cookie, size
         if (!whole)
             break;
         const int any_host = family == 0xffff;
-        const int this_host = family == 256 && size[0] == strlen(here) && memcmp(field[0], here, size[0]) == 0;
-        const int network = host[0] && family != 256;
+        const int this_host =
+            !host[0] && family == 256 && size[0] == strlen(here) && memcmp(field[0], here, size[0]) == 0;
+        const int network = host[0] && ((family == server.family && size[0] == server.size &&
+                                         memcmp(field[0], server.bytes, server.size) == 0) ||
+                                        (server.loopback && family == 256 && size[0] == strlen(here) &&
+                                         memcmp(field[0], here, size[0]) == 0));
         const int number_fits =
             size[1] == 0 || (size[1] == strlen(wanted_number) && memcmp(field[1], wanted_number, size[1]) == 0);
         const int magic = size[2] == 18 && memcmp(field[2], "MIT-MAGIC-COOKIE-1", 18) == 0;
@@ -190,7 +243,7 @@ static int open_display(xconn *c)
         return 0;
     unsigned char cookie[64];
     size_t cookie_size = 0;
-    const int with_cookie = read_cookie(host, number, cookie, &cookie_size);
+    const int with_cookie = read_cookie(c->fd, host, number, cookie, &cookie_size);
     unsigned char setup[12 + 20 + 64];
     memset(setup, 0, sizeof setup);
     setup[0] = 'l';

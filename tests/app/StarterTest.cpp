@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -769,6 +771,74 @@ TEST(Starter, APlayersOwnBoxIsNotTakenForAFailureToStart)
     EXPECT_EQ(s.code, 1);
     EXPECT_TRUE(s.out.contains(QStringLiteral("there is no folder \"AutoRunSrc\""))) << s.out.toStdString();
     EXPECT_FALSE(s.err.contains(QStringLiteral("ended before it showed its window"))) << s.err.toStdString();
+}
+
+// The box of a disc on a display reached over the network sends the
+// server the cookie of the user's authority file that names that server,
+// never one that names another host: a cookie is its host's secret. The
+// server here is a listener that takes the connection's first request and
+// then hangs up, after which the starter ends with what it said on its
+// error output.
+TEST(Starter, ABoxOnANetworkDisplaySendsTheCookieOfThatServerAlone)
+{
+    QTemporaryDir dir;
+    const QString cd = dir.filePath(QStringLiteral("disc"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    ASSERT_NO_FATAL_FAILURE(layDisc(cd));
+    const QString pack = QDir(cd).filePath(QStringLiteral("AutoRunRuntime/") + QString::fromLatin1(builtList("core")));
+    QByteArray bytes = readFile(pack);
+    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
+    ASSERT_TRUE(writeFile(pack, bytes));
+
+    QTcpServer server;
+    int number = -1;
+    for (int n = 150; n < 250 && number < 0; ++n)
+        if (server.listen(QHostAddress::LocalHost, quint16(6000 + n)))
+            number = n;
+    ASSERT_GE(number, 0) << "no free port for a display";
+
+    // An entry of the authority file: family, address, display number,
+    // the cookie's name and the cookie.
+    const auto entry = [](quint16 family, const QByteArray &address, const QByteArray &display, const QByteArray &cookie) {
+        QByteArray e;
+        const auto field = [&e](const QByteArray &f) {
+            e.append(char(f.size() >> 8)).append(char(f.size() & 0xff)).append(f);
+        };
+        e.append(char(family >> 8)).append(char(family & 0xff));
+        field(address);
+        field(display);
+        field(QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
+        field(cookie);
+        return e;
+    };
+    const QByteArray display = QByteArray::number(number);
+    const QByteArray otherCookie(16, 'A'), ownCookie(16, 'B');
+    const QString authority = dir.filePath(QStringLiteral("Xauthority"));
+    ASSERT_TRUE(writeFile(authority, entry(0, QByteArray("\x0a\x09\x08\x07", 4), display, otherCookie) +
+                                         entry(0, QByteArray("\x7f\x00\x00\x01", 4), display, ownCookie)));
+
+    QProcessEnvironment env = userEnvironment(home);
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral("127.0.0.1:") + QString::number(number));
+    env.insert(QStringLiteral("XAUTHORITY"), authority);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QDir(cd).filePath(QStringLiteral("autorun.exe")), {});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(server.waitForNewConnection(60000)) << "the starter never asked for its box";
+    QTcpSocket *client = server.nextPendingConnection();
+    QByteArray setup;
+    for (int i = 0; i < 100 && setup.size() < 12 + 20 + 16; ++i)
+        if (client->waitForReadyRead(200))
+            setup += client->readAll();
+    client->close();
+    ASSERT_GE(setup.size(), 12 + 20 + 16) << setup.toHex().toStdString();
+    EXPECT_EQ(setup.mid(12, 18), QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
+    EXPECT_EQ(setup.mid(32, 16), ownCookie) << setup.toHex().toStdString();
+    EXPECT_FALSE(setup.contains(otherCookie));
+    EXPECT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("the disc is damaged")));
 }
 
 // The box that says why a damaged disc's menu cannot be shown, on the X
