@@ -35,6 +35,8 @@ inline bool onX11()
 // The test build's starter and packs: its player is the shipped one with
 // the test hooks.
 inline QString packs() { return QStringLiteral(MENULOOM_TEST_BUILD_DIR "/AutoRunPacks"); }
+// The shipped starter and packs, whose player has no hook.
+inline QString shippedPacks() { return QStringLiteral(MENULOOM_SHIPPED_DIR "/AutoRunPacks"); }
 
 inline bool near(QColor a, QColor b, int by = 24)
 {
@@ -219,10 +221,13 @@ inline const QRegularExpression &processEnded()
 // A disc of one page titled `caption` holding `browsers`, in `folder`/cd,
 // played by the test build of the player with the shot hook until the
 // test says its pages are done; the test is told each report as it comes.
+// With `starterAndPacks` the shipped ones, the player has no hook: it
+// plays until the test ends it.
 class DiscRun {
 public:
-    DiscRun(const QString &folder, const QString &caption, QSize size, const QList<DiscBrowser> &browsers)
-        : m_folder(folder), m_cd(cdOf(folder))
+    DiscRun(const QString &folder, const QString &caption, QSize size, const QList<DiscBrowser> &browsers,
+            const QString &starterAndPacks = packs())
+        : m_folder(folder), m_cd(cdOf(folder)), m_packs(starterAndPacks)
     {
         registerObjectClasses();
         SampleProject project;
@@ -376,7 +381,7 @@ private:
     // needs, with their list, as saving lays them.
     void layRuntime()
     {
-        QFile list(QDir(packs()).filePath(QStringLiteral("packs.list")));
+        QFile list(QDir(m_packs).filePath(QStringLiteral("packs.list")));
         if (!list.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "build the menuloom_runtime target";
             return;
@@ -391,17 +396,17 @@ private:
                 text += line + '\n';
             if (part) {
                 const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-                if (!QFile::copy(QDir(packs()).filePath(name), QDir(runtime).filePath(name)))
+                if (!QFile::copy(QDir(m_packs).filePath(name), QDir(runtime).filePath(name)))
                     ADD_FAILURE() << "no pack " << name.toStdString();
             }
         }
         writeFile(QDir(runtime).filePath(QStringLiteral("packs.list")), text);
         const QString exe = QDir(m_cd).filePath(QStringLiteral("autorun.exe"));
-        QFile::copy(QDir(packs()).filePath(QStringLiteral("starter")), exe);
-        QFile::setPermissions(exe, QFile::permissions(QDir(packs()).filePath(QStringLiteral("starter"))));
+        QFile::copy(QDir(m_packs).filePath(QStringLiteral("starter")), exe);
+        QFile::setPermissions(exe, QFile::permissions(QDir(m_packs).filePath(QStringLiteral("starter"))));
     }
 
-    QString m_folder, m_cd, m_shot, m_when;
+    QString m_folder, m_cd, m_packs, m_shot, m_when;
     QHash<QString, QRect> m_places;
     QHash<QString, QString> m_extra;
     QProcess m_process;

@@ -412,6 +412,9 @@ TEST_F(WebPaths, WindowSystemNothingADiscsPageDoesEndsThePlayer)
         EXPECT_GE(picture.width(), picker.least.width());
         EXPECT_GE(picture.height(), picker.least.height());
         EXPECT_TRUE(showsDrawing(picture));
+        Window owner = 0;
+        EXPECT_TRUE(XGetTransientForHint(screen.display(), shown, &owner) && owner == page)
+            << "it is the page's";
         screen.strokeKeysOver(shown, QStringLiteral("Escape"));
         EXPECT_TRUE(waitFor(run, noNewWindow, 20000)) << "it goes with Escape";
     }
@@ -446,6 +449,9 @@ TEST_F(WebPaths, WindowSystemNothingADiscsPageDoesEndsThePlayer)
                 << box.title << ": " << run.howItEnded();
             QThread::msleep(300);
             EXPECT_TRUE(showsDrawing(screen.picture(shown))) << box.title;
+            // It is the page's: a window manager keeps it above the page.
+            Window owner = 0;
+            EXPECT_TRUE(XGetTransientForHint(screen.display(), shown, &owner) && owner == page) << box.title;
             screen.strokeKeysOver(shown, QString::fromLatin1(box.keys));
             EXPECT_TRUE(waitFor(run, [&] { Window w = 0; return !newWindow(&w) || w != shown; }, 20000))
                 << box.title << " goes";
@@ -685,6 +691,45 @@ TEST_F(WebPaths, WindowSystemAFolderBrowserShowsItsListingAndItsLinksOpenTheDisc
     EXPECT_LT(shareOf(shot.copy(run.place(QStringLiteral("root"))), kListingLink), 0.001)
         << "the root's listing gave way to the refusal";
     EXPECT_TRUE(showsDrawing(shot.copy(run.place(QStringLiteral("root"))))) << "the refusal is said in the place";
+}
+
+// The shipped starter and packs, whose player has no hook: a "Folder"
+// browser's listing shows on the X server, a click on its page opens it,
+// and the player lives on until the test ends it.
+TEST_F(WebPaths, WindowSystemTheShippedPlayerShowsAFolderListingAndOpensItsPage)
+{
+    writePage(QStringLiteral("docs/page.html"), QStringLiteral("page"), {}, {}, kDone.name().toUtf8());
+    QDir().mkpath(QDir(cd).filePath(QStringLiteral("docs/sub")));
+    const char caption[] = "Shipped folders";
+    const QList<DiscBrowser> browsers = {
+        {QStringLiteral("docs"), QStringLiteral("Folder"), QStringLiteral("\\docs"), QRect(8, 8, 500, 400)}};
+    DiscRun run(tmp.path(), QString::fromLatin1(caption), QSize(516, 416), browsers, shippedPacks());
+    run.start(cache, home);
+    QSet<qint64> pids;
+    Screen screen;
+    ASSERT_TRUE(screen.display());
+    Window page = 0;
+    QList<QPoint> links;
+    auto place = [&] { return screen.picture(page).copy(run.place(QStringLiteral("docs"))); };
+    ASSERT_TRUE(waitFor(run,
+                        [&] {
+                            page = serverwindows::viewableTitled(screen.display(), QString::fromLatin1(caption));
+                            links = page ? listingLinks(place()) : QList<QPoint>();
+                            return links.size() == 3;
+                        },
+                        180000))
+        << "the listing's links: " << links.size() << "; " << run.howItEnded();
+    QThread::msleep(500);
+    links = listingLinks(place());
+    ASSERT_EQ(links.size(), 3);
+    watch(run.pid(), &pids);
+    ASSERT_TRUE(serverwindows::click(screen.display(), page, run.place(QStringLiteral("docs")).topLeft() + links[2]));
+    EXPECT_TRUE(waitFor(run, [&] { return shareOf(place(), kDone) > 0.9; }, 30000)) << run.howItEnded();
+    place().save(QStringLiteral(MENULOOM_BIN_DIR "/../web-shipped-folder.png"));
+    watch(run.pid(), &pids);
+    EXPECT_TRUE(run.running()) << run.howItEnded();
+    const QStringList faults = newFaults(pids);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
