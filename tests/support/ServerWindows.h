@@ -204,12 +204,6 @@ inline bool press(Display *display, Window window, QPoint at, unsigned button, i
     return true;
 }
 
-// A real click of the left button at `at` of `window`.
-inline bool click(Display *display, Window window, QPoint at, int restMs = 100)
-{
-    return press(display, window, at, 1, 1, restMs);
-}
-
 // Real strokes of the keys `keys`, where the X server sends them: each
 // stroke the names of its keys joined by "+" (X's key names: "Return",
 // "Escape", "Down", "a", "Control_L+c"), the strokes apart by spaces.
@@ -235,6 +229,33 @@ inline bool strokeKeys(Display *display, const QString &keys)
         XSync(display, False);
         QThread::msleep(60);
     }
+    return true;
+}
+
+// A real click of the pointer at `at` of `window`, through the X server's
+// test extension (loaded at run time): the pointer goes there and rests
+// `restMs` before the button is pressed, as a hand's would, so that what
+// lies under it sees it come. False without the extension.
+inline bool click(Display *display, Window window, QPoint at, int restMs = 100)
+{
+    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!xtst)
+        return false;
+    using Motion = int (*)(Display *, int, int, int, unsigned long);
+    using Button = int (*)(Display *, unsigned, int, unsigned long);
+    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
+    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
+    if (!motion || !button)
+        return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), at.x(), at.y(), &x, &y, &child);
+    motion(display, DefaultScreen(display), x, y, 0);
+    XSync(display, False);
+    QThread::msleep(restMs);
+    button(display, 1, True, 0);
+    button(display, 1, False, 50);
+    XSync(display, False);
     return true;
 }
 
