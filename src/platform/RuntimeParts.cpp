@@ -12,7 +12,11 @@
 #include <optional>
 #include <string>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <unicode/udata.h>
+#include <unicode/uvernum.h>
 
 namespace {
 
@@ -42,6 +46,37 @@ PartState &stateOf(RuntimePart part)
 {
     static PartState media, web;
     return part == RuntimePart::Media ? media : web;
+}
+
+// The core's copy of ICU's data is trimmed to what the player itself
+// reads, but the web engine runs partly in the player's own process (its
+// network side makes a folder's listing, names a download, formats dates,
+// sorts, breaks text), through the ICU the player already runs on. The web
+// part carries ICU's whole data, as a library of its own (which the
+// engine's helper program loads in place of the core's): its data is
+// given to the player's ICU as one more package of common data, which ICU
+// reads whatever the trimmed copy lacks from. Done before the engine is
+// loaded, so that nothing of the engine ever looks in the trimmed copy
+// alone.
+std::pair<bool, QString> useWholeIcuData(const QString &webPart)
+{
+    const QString library = QDir(webPart).filePath(QStringLiteral("icu/libicudata.so.") +
+                                                   QString::fromLatin1(U_ICU_VERSION_SHORT));
+    if (!QFileInfo::exists(library))
+        return {false, QStringLiteral("the web part of the runtime lacks ICU's data (%1)").arg(library)};
+    // Its own copy, whose symbols stay its own: the core's library of the
+    // same name is the one the program links.
+    void *handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    const void *data = handle ? dlsym(handle, "icudt" U_ICU_VERSION_SHORT "_dat") : nullptr;
+    if (!data)
+        return {false, QStringLiteral("ICU's data of the web part cannot be read (%1)")
+                           .arg(QString::fromLocal8Bit(handle ? "no data in it" : dlerror()))};
+    UErrorCode status = U_ZERO_ERROR;
+    udata_setCommonData(data, &status);
+    if (U_FAILURE(status))
+        return {false, QStringLiteral("ICU does not take the data of the web part (%1)")
+                           .arg(QString::fromLatin1(u_errorName(status)))};
+    return {true, {}};
 }
 
 std::pair<bool, QString> makePart(RuntimePart part)
@@ -82,6 +117,11 @@ std::pair<bool, QString> makePart(RuntimePart part)
     ::close(disc);
     if (!answer.first)
         return answer;
+    if (part == RuntimePart::Web) {
+        answer = useWholeIcuData(QDir(runtime).filePath(QStringLiteral("web")));
+        if (!answer.first)
+            return answer;
+    }
     // Qt looks for the part's plugins from now on.
     const QString plugins = QDir(runtime).filePath(QString::fromLatin1(name) + QStringLiteral("/plugins"));
     if (QFileInfo(plugins).isDir())

@@ -1,5 +1,6 @@
 #include "webengine/EngineView.h"
 
+#include "webengine/RefusingPage.h"
 #include "webengine/RequestGate.h"
 
 #include <QPointer>
@@ -54,10 +55,10 @@ private:
     QWebEnginePage *m_opener;
 };
 
-class GatedPage : public QWebEnginePage {
+class GatedPage : public RefusingPage {
 public:
     GatedPage(BrowserView *owner, const QString &root, QObject *parent)
-        : QWebEnginePage(gatedProfile(root), parent), m_owner(owner), m_gate(root)
+        : RefusingPage(gatedProfile(root), parent), m_owner(owner), m_gate(root)
     {
         connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
         connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {

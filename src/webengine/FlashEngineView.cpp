@@ -1,6 +1,7 @@
 #include "webengine/FlashEngineView.h"
 
 #include "webengine/EngineView.h"
+#include "webengine/RefusingPage.h"
 #include "webengine/RequestGate.h"
 
 #include <QBuffer>
@@ -260,9 +261,9 @@ QWebEngineProfile *flashProfile()
 
 // ------------------------------------------------------------ the view
 
-class FlashPage : public QWebEnginePage {
+class FlashPage : public RefusingPage {
 public:
-    FlashPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+    FlashPage(QWebEngineProfile *profile, QObject *parent) : RefusingPage(profile, parent) {}
     std::function<void(const QString &)> message;
 
 protected:

@@ -7,6 +7,8 @@
 //   in, for the page that asked alone (no cross-origin sharing);
 // - "/shared/<file>": the same file, shared with every origin
 //   (Access-Control-Allow-Origin: *);
+// - "/attachment/<file>": the same file as a download (Content-Disposition:
+//   attachment);
 // - anything else: 404.
 #include <QDir>
 #include <QEventLoop>
@@ -109,6 +111,10 @@ private:
             return "text/plain";
         if (path.endsWith(".wav"))
             return "audio/wav";
+        if (path.endsWith(".zip"))
+            return "application/zip";
+        if (path.endsWith(".pdf"))
+            return "application/pdf";
         return "text/html";
     }
 
@@ -123,15 +129,17 @@ private:
         }
         QByteArray reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         const bool shared = path.startsWith("/shared/");
+        const bool attachment = path.startsWith("/attachment/");
         if (path.startsWith("/beacon/")) {
             reply = "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
-        } else if ((path.startsWith("/site/") || shared) && !path.contains("..")) {
+        } else if ((path.startsWith("/site/") || shared || attachment) && !path.contains("..")) {
             const QByteArray name = path.mid(path.indexOf('/', 1) + 1);
             QFile file(QDir(site).filePath(QString::fromUtf8(name)));
             if (file.open(QIODevice::ReadOnly)) {
                 const QByteArray body = file.readAll();
                 reply = "HTTP/1.1 200 OK\r\nContent-Type: " + typeOf(path) + "\r\n" +
                         (shared ? QByteArray("Access-Control-Allow-Origin: *\r\n") : QByteArray()) +
+                        (attachment ? "Content-Disposition: attachment; filename=\"" + name + "\"\r\n" : QByteArray()) +
                         "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
                         body;
             }

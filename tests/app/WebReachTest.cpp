@@ -14,15 +14,17 @@
 // A page whose engine process is killed from outside is said in its place
 // and shown again.
 //
-// The navigation rows, with a web address where nothing answers and a
-// frame that the gate refuses, are also played by eight players at once,
-// round after round, with MENULOOM_WEB_STRESS=<rounds>: no process of the
-// engine may die (each player's error output, its exit status and the
-// kernel's log say so).
+// The navigation rows, with a web address where nothing answers, a frame
+// that the gate refuses, a folder's listing, a link to a PDF of the disc
+// and downloads from the disc and the web, are also played by eight
+// players at once, round after round, with MENULOOM_WEB_STRESS=<rounds>:
+// no process of the player or the engine may die (each player's error
+// output, its exit status and the kernel's log say so).
 #include "sample/SampleProject.h"
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "PageCatcher.h"
+#include "WebDisc.h"
 #include "PageReports.h"
 #include "TestFiles.h"
 
@@ -48,66 +50,7 @@
 
 namespace {
 
-bool onX11()
-{
-    return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
-}
-
-// The test build's starter and packs: its player is the shipped one with
-// the test hooks.
-const QString kPacks = QStringLiteral(MENULOOM_TEST_BUILD_DIR "/AutoRunPacks");
-
-bool near(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 && qAbs(a.blue() - b.blue()) <= 24;
-}
-
-// The share of an area's pixels near `colour`.
-double shareOf(const QImage &image, QColor colour)
-{
-    if (image.isNull())
-        return 0;
-    qint64 n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += near(image.pixelColor(x, y), colour);
-    return double(n) / double(image.width() * image.height());
-}
-
-// What every page carries: its row's name, a hex coder, a report and a
-// coloured box. A report becomes the page's title (the player's test hook
-// prints titles) and goes to the page server as a beacon.
-QByteArray pageScript(const QString &row, const QString &web)
-{
-    return QStringLiteral(R"(<script>
-var ROW = '%1', WEB = '%2';
-function hex(s) {
-  var h = '';
-  for (var i = 0; i < s.length; ++i) h += ('0' + (s.charCodeAt(i) & 255).toString(16)).slice(-2);
-  return h;
-}
-function send(tag, text) {
-  document.title = tag + ' ' + hex(text || '');
-  new Image().src = WEB + '/beacon/' + ROW + '/' + tag + '?' + hex(text || '');
-}
-function box(x, colour) {
-  var d = document.createElement('div');
-  d.style.cssText = 'position:absolute;top:10px;width:60px;height:40px;left:' + x + 'px;background:' + colour;
-  document.body.appendChild(d);
-}
-</script>
-)")
-        .arg(row, web)
-        .toUtf8();
-}
-
-QByteArray htmlPage(const QString &row, const QString &web, const QByteArray &body,
-                    const QByteArray &background = "#ffffff")
-{
-    return "<!DOCTYPE html><html><head><meta charset='utf-8'></head>"
-           "<body style='margin:0;font:12px monospace;color:#202020;background:" +
-           background + "'>" + pageScript(row, web) + body + "</body></html>";
-}
+using namespace webdisc;
 
 const QColor kPicture(0x20, 0x80, 0xe0);
 const QColor kScriptNow(0x30, 0xa0, 0x50);
@@ -127,6 +70,7 @@ struct WebRow {
     QByteArray body;     // the disc page's body
     QColor shown;        // what its whole place shows at the end (invalid: the test looks closer)
     bool navigation;     // played in the stress rounds
+    QString folder = {}; // a "Folder" browser of this folder of the disc in place of the page
 };
 
 // The web's pages of the rows, and the rows: every one a "File" browser
@@ -209,238 +153,41 @@ bool clickOnWindow(const QString &title, QPoint at)
     return clicked;
 }
 
-// The processes of the machine: each one's parent and command line.
-struct ProcessTable {
-    QHash<qint64, qint64> parents;
-    QHash<qint64, QByteArray> lines;
-
-    ProcessTable()
-    {
-        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &entry : entries) {
-            bool number = false;
-            const qint64 pid = entry.toLongLong(&number);
-            if (!number)
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            // "pid (name) state ppid ...": the name may hold spaces.
-            parents[pid] = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-            lines[pid] = cmdline.readAll();
-        }
-    }
-    QList<qint64> below(qint64 root) const
-    {
-        QList<qint64> found;
-        for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
-            qint64 up = it.value();
-            while (up > 1 && up != root)
-                up = parents.value(up, 0);
-            if (up == root)
-                found << it.key();
-        }
-        return found;
-    }
-    // The engine's page processes below `root`: those that the zygote of
-    // page processes forked (they keep its command line), or that were
-    // started as renderers.
-    QList<qint64> pagesBelow(qint64 root) const
-    {
-        auto pageZygote = [this](qint64 pid) {
-            const QByteArray &line = lines.value(pid);
-            return line.contains("--type=zygote") && !line.contains("--no-zygote-sandbox");
-        };
-        QList<qint64> found;
-        for (qint64 pid : below(root))
-            if (lines.value(pid).contains("--type=renderer") || pageZygote(parents.value(pid)))
-                found << pid;
-        return found;
-    }
-};
-
-// The kernel's lines of engine processes that died by a fault: of the
-// processes `pids`, or of any that ran the runtime's copy of the engine
-// (the machine's own is named by its version). Where the log cannot be
-// read, a line that says so.
-QStringList engineDeaths(const QSet<qint64> &pids)
-{
-    QProcess dmesg;
-    dmesg.start(QStringLiteral("dmesg"), {});
-    if (!dmesg.waitForFinished(20000) || dmesg.exitCode() != 0)
-        return {QStringLiteral("(the kernel's log cannot be read)")};
-    const QRegularExpression death(QStringLiteral("QtWebEngineProc\\[(\\d+)\\]:? (segfault|trap|general protection)"));
-    QStringList found;
-    for (const QString &line : QString::fromUtf8(dmesg.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = death.match(line);
-        if (m.hasMatch() &&
-            (pids.contains(m.captured(1).toLongLong()) || line.contains(QLatin1String("libQt6WebEngineCore.so.6["))))
-            found << line;
-    }
-    return found;
-}
-
 // ------------------------------------------------------------ the player
 
 const char kCaption[] = "Web reach";
 
-// A disc of one page, a browser of each row in a grid, played by the test
-// build of the player with the shot hook until its pages have said they
-// are done; the test is told each report as it comes.
-class DiscRun {
+// A disc of one page, a "File" browser of each row in a grid showing the
+// row's page.
+class DiscRun : public webdisc::DiscRun {
 public:
-    DiscRun(const QString &folder, const QList<WebRow> &rows, const QString &web) : m_folder(folder)
+    DiscRun(const QString &folder, const QList<WebRow> &rows, const QString &web)
+        : webdisc::DiscRun(folder, QString::fromLatin1(kCaption),
+                           QSize(4 * 316 + 8, int(qMax<qsizetype>(2, (rows.size() + 3) / 4)) * 216 + 8),
+                           browsersOf(folder, rows, web))
     {
-        registerObjectClasses();
-        m_cd = QDir(folder).filePath(QStringLiteral("cd"));
-        SampleProject project;
-        project.header.Caption = QString::fromLatin1(kCaption);
-        SamplePage &main = project.addPage(QStringLiteral("Main Page"), QStringLiteral("MainPage"),
-                                           QString::fromLatin1(kCaption), 4 * 316 + 8, 2 * 216 + 8);
-        main.color = 0x00ffffff;
-        int cell = 0;
-        for (const WebRow &row : rows) {
-            writeFile(QDir(m_cd).filePath(QStringLiteral("web/") + row.name + QStringLiteral(".html")),
-                      htmlPage(row.name, web, row.body));
-            auto *browser = new TMPHtml;
-            browser->setObjectName(row.name);
-            browser->SetStyle(QStringLiteral("File"));
-            browser->SetFiles(QStringLiteral("\\web\\") + row.name + QStringLiteral(".html"));
-            const QRect place(8 + (cell % 4) * 316, 8 + (cell / 4) * 216, 308, 208);
-            browser->setGeometry(place);
-            m_places[row.name] = place;
-            main.addObject(browser);
-            ++cell;
-        }
-        QString error;
-        if (!project.write(m_cd, &error))
-            ADD_FAILURE() << error.toStdString();
-        layRuntime();
-    }
-
-    // The starter as "autorun.exe" and the packs a page with a browser
-    // needs, with their list, as saving lays them.
-    void layRuntime()
-    {
-        QFile list(QDir(kPacks).filePath(QStringLiteral("packs.list")));
-        if (!list.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "build the menuloom_runtime target";
-            return;
-        }
-        const QString runtime = QDir(m_cd).filePath(QStringLiteral("AutoRunRuntime"));
-        QDir().mkpath(runtime);
-        QByteArray text;
-        for (const QByteArray &line : list.readAll().split('\n')) {
-            const bool part = line.startsWith("core ") || line.startsWith("web ");
-            if (line.startsWith("menuloom-packs") || line.startsWith("build") || part)
-                text += line + '\n';
-            if (part) {
-                const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-                if (!QFile::copy(QDir(kPacks).filePath(name), QDir(runtime).filePath(name)))
-                    ADD_FAILURE() << "no pack " << name.toStdString();
-            }
-        }
-        writeFile(QDir(runtime).filePath(QStringLiteral("packs.list")), text);
-        const QString exe = QDir(m_cd).filePath(QStringLiteral("autorun.exe"));
-        QFile::copy(QDir(kPacks).filePath(QStringLiteral("starter")), exe);
-        QFile::setPermissions(exe, QFile::permissions(QDir(kPacks).filePath(QStringLiteral("starter"))));
-    }
-
-    // Plays with `cache` as the user's cache, which players of the same
-    // build share.
-    void start(const QString &cache)
-    {
-        m_shot = QDir(m_folder).filePath(QStringLiteral("shot.png"));
-        m_when = QDir(m_folder).filePath(QStringLiteral("pages-done"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : env.keys())
-            if (name.startsWith(QStringLiteral("MENULOOM_")) || name == QStringLiteral("XDG_CACHE_HOME"))
-                env.remove(name);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("MENULOOM_TEST_STARTER_NO_BOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("MENULOOM_TEST_HOOK"), QStringLiteral("shot"));
-        env.insert(QStringLiteral("MENULOOM_TEST_SHOT"), m_shot);
-        env.insert(QStringLiteral("MENULOOM_TEST_SHOT_WHEN"), m_when);
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-        m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(m_cd);
-        m_process.start(QDir(m_cd).filePath(QStringLiteral("autorun.exe")), {});
-        m_clock.start();
-    }
-
-    // Reads what came; true while the player runs.
-    bool poll()
-    {
-        m_process.waitForFinished(50);
-        const qsizetype from = m_out.lastIndexOf(QLatin1Char('\n')) + 1;
-        m_out += QString::fromUtf8(m_process.readAllStandardOutput());
-        m_err += QString::fromUtf8(m_process.readAllStandardError());
-        readTitleReports(m_out, from, &m_reports);
-        if (m_process.state() == QProcess::NotRunning)
-            return false;
-        if (m_clock.elapsed() > 240000) {
-            m_process.kill();
-            m_process.waitForFinished();
-            m_killed = true;
-        }
-        return m_process.state() != QProcess::NotRunning;
-    }
-
-    bool said(const QString &row, const QString &tag) const
-    {
-        for (const QString &r : m_reports.value(row))
-            if (r.startsWith(tag + QLatin1Char(' ')))
-                return true;
-        return false;
-    }
-    QString report(const QString &row, const QString &tag) const
-    {
-        for (const QString &r : m_reports.value(row))
-            if (r.startsWith(tag + QLatin1Char(' ')))
-                return QString::fromUtf8(QByteArray::fromHex(r.section(QLatin1Char(' '), 1).toLatin1()));
-        return {};
-    }
-    // The pages have done what the test waits for: the picture is taken.
-    void takeShot()
-    {
-        if (!m_told)
-            writeFile(m_when, "");
-        m_told = true;
-    }
-    bool shotTold() const { return m_told; }
-    qint64 elapsed() const { return m_clock.elapsed(); }
-
-    QImage shot() const { return QImage(m_shot).convertToFormat(QImage::Format_RGB32); }
-    QRect place(const QString &row) const { return m_places.value(row); }
-    const QString &out() const { return m_out; }
-    const QString &err() const { return m_err; }
-    qint64 pid() const { return m_process.processId(); }
-    // Whether the row's page said `tag` with `text`.
-    bool said(const QString &row, const QString &tag, const QString &text) const
-    {
-        return m_reports.value(row).contains(tag + QLatin1Char(' ') + QString::fromLatin1(text.toUtf8().toHex()));
-    }
-    // The exit code, or -1 when it crashed or had to be killed.
-    int code() const
-    {
-        return m_killed || m_process.exitStatus() != QProcess::NormalExit ? -1 : m_process.exitCode();
     }
 
 private:
-    QString m_folder, m_cd, m_shot, m_when;
-    QHash<QString, QRect> m_places;
-    QProcess m_process;
-    QElapsedTimer m_clock;
-    QString m_out, m_err;
-    QHash<QString, QStringList> m_reports;
-    bool m_told = false;
-    bool m_killed = false;
+    static QList<webdisc::DiscBrowser> browsersOf(const QString &folder, const QList<WebRow> &rows,
+                                                  const QString &web)
+    {
+        QList<webdisc::DiscBrowser> browsers;
+        for (const WebRow &row : rows) {
+            const int cell = int(browsers.size());
+            const QRect place(8 + (cell % 4) * 316, 8 + (cell / 4) * 216, 308, 208);
+            if (!row.folder.isEmpty()) {
+                browsers << webdisc::DiscBrowser{row.name, QStringLiteral("Folder"), row.folder, place};
+                continue;
+            }
+            writeFile(QDir(cdOf(folder)).filePath(QStringLiteral("web/") + row.name + QStringLiteral(".html")),
+                      htmlPage(row.name, web, row.body));
+            browsers << webdisc::DiscBrowser{row.name, QStringLiteral("File"),
+                                             QStringLiteral("\\web\\") + row.name + QStringLiteral(".html"), place};
+        }
+        return browsers;
+    }
 };
-
-// What the error output says of an engine's process that ended.
-const QRegularExpression kProcessEnded(QStringLiteral("is not shown: the browser engine's process"));
 
 class WebReach : public ::testing::Test {
 protected:
@@ -500,7 +247,7 @@ TEST_F(WebReach, WindowSystemShowsTheWebInADiscsPages)
     ASSERT_FALSE(shot.isNull()) << run.out().toStdString() << run.err().toStdString();
     shot.save(QStringLiteral(MENULOOM_BIN_DIR "/../web-reach.png"));
     EXPECT_EQ(run.code(), 0) << run.err().toStdString();
-    EXPECT_FALSE(run.err().contains(kProcessEnded)) << run.err().toStdString();
+    EXPECT_FALSE(run.err().contains(processEnded())) << run.err().toStdString();
 
     for (const WebRow &row : rows) {
         SCOPED_TRACE(row.name.toStdString());
@@ -620,24 +367,51 @@ TEST_F(WebReach, WindowSystemKeepsEveryEngineProcessAliveWithEightPlayersAtOnce)
                    "<iframe id='f' src='file:///etc/hostname'></iframe>"
                    "<script>setTimeout(function () { send('done'); }, 2000);</script>",
                    QColor(), true};
+    // And what the engine makes in the player's own process: a folder's
+    // listing, a link to a PDF of the disc, and downloads from the disc and
+    // from the web.
+    writeFile(QDir(site).filePath(QStringLiteral("setup.zip")), "PK\x05\x06" + QByteArray(18, '\0'));
+    rows << WebRow{QStringLiteral("folder"), {}, QColor(), true, QStringLiteral("\\docs")}
+         << WebRow{QStringLiteral("pdf-link"),
+                   "<a id='a' href='../docs/manual.pdf'>manual</a>"
+                   "<script>document.getElementById('a').click();"
+                   "setTimeout(function () { send('done'); }, 3000);</script>",
+                   QColor(), true}
+         << WebRow{QStringLiteral("download-link"),
+                   "<a id='a' download href='../docs/notes.zip'>notes</a>"
+                   "<script>document.getElementById('a').click();"
+                   "setTimeout(function () { location.href = WEB + '/attachment/setup.zip'; }, 500);"
+                   "setTimeout(function () { send('done'); }, 3000);</script>",
+                   QColor(), true};
     // Each row's page is done once it says so; the one without an answer
     // once the engine's error page is there (its title is the address's
-    // host), or its process ended.
+    // host), or its process ended; the folder once its listing shows; the
+    // link to the PDF also where the PDF shows in place.
     auto finished = [](const DiscRun &run, const WebRow &row) {
         if (row.name == QLatin1String("unanswered"))
             return run.said(row.name, QStringLiteral("127.0.0.1")) ||
                    run.err().contains(QStringLiteral("unanswered: \"http://127.0.0.1"));
+        if (!row.folder.isEmpty())
+            return run.titled(row.name, QStringLiteral("Index of ") + QDir(run.cd()).filePath(QStringLiteral("docs/")));
+        if (row.name == QLatin1String("pdf-link") && run.out().contains(QStringLiteral("title: pdf-link manual.pdf")))
+            return true;
         return run.said(row.name, QStringLiteral("done"));
     };
-    QSet<qint64> engine; // the engine processes of the players, as they are seen
-    const QStringList deathsBefore = engineDeaths({});
+    QSet<qint64> engine; // the processes of the players and their threads, as they are seen
+    const QStringList deathsBefore = faultDeaths({});
     int ended = 0;
     for (int round = 1; round <= rounds; ++round) {
         std::vector<std::unique_ptr<DiscRun>> runs;
         for (int i = 0; i < 8; ++i) {
             const QString folder = QDir(tmp.path()).filePath(QStringLiteral("round%1-player%2").arg(round).arg(i));
             QDir().mkpath(folder);
+            writePdf(QDir(DiscRun::cdOf(folder)).filePath(QStringLiteral("docs/manual.pdf")));
+            writeFile(QDir(DiscRun::cdOf(folder)).filePath(QStringLiteral("docs/notes.zip")),
+                      "PK\x05\x06" + QByteArray(18, '\0'));
             runs.push_back(std::make_unique<DiscRun>(folder, rows, web.origin()));
+            // Nothing a page hands the desktop opens anything.
+            runs.back()->setVariable(QStringLiteral("PATH"),
+                                     standInOpener(folder) + QLatin1Char(':') + qEnvironmentVariable("PATH"));
         }
         for (auto &run : runs)
             run->start(cache);
@@ -648,8 +422,11 @@ TEST_F(WebReach, WindowSystemKeepsEveryEngineProcessAliveWithEightPlayersAtOnce)
             if (looked.elapsed() > 250) {
                 const ProcessTable table;
                 for (auto &run : runs)
-                    for (qint64 pid : table.below(run->pid()))
+                    for (qint64 pid : table.below(run->pid())) {
                         engine.insert(pid);
+                        for (qint64 thread : ProcessTable::threadsOf(pid))
+                            engine.insert(thread);
+                    }
                 looked.restart();
             }
             for (auto &run : runs) {
@@ -667,7 +444,7 @@ TEST_F(WebReach, WindowSystemKeepsEveryEngineProcessAliveWithEightPlayersAtOnce)
             SCOPED_TRACE(QStringLiteral("round %1, player %2").arg(round).arg(i).toStdString());
             const DiscRun &run = *runs[i];
             EXPECT_EQ(run.code(), 0) << run.err().toStdString();
-            const qsizetype said = run.err().count(kProcessEnded);
+            const qsizetype said = run.err().count(processEnded());
             ended += int(said);
             EXPECT_EQ(said, 0) << run.err().toStdString();
             for (const WebRow &row : rows)
@@ -676,10 +453,11 @@ TEST_F(WebReach, WindowSystemKeepsEveryEngineProcessAliveWithEightPlayersAtOnce)
         std::printf("round %d: %d ends of an engine process said so far\n", round, ended);
         std::fflush(stdout);
     }
-    QStringList deaths = engineDeaths(engine);
+    QStringList deaths = faultDeaths(engine);
     for (const QString &line : deathsBefore)
         deaths.removeOne(line);
-    std::printf("%lld engine processes watched; the kernel's log tells of %lld dead by a fault\n",
+    std::printf("%lld processes and threads of the players watched; the kernel's log tells of %lld dead by a"
+                " fault\n",
                 qlonglong(engine.size()), qlonglong(deaths.size()));
     EXPECT_TRUE(deaths.isEmpty()) << deaths.join(QLatin1Char('\n')).toStdString();
 }

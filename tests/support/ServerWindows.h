@@ -159,6 +159,79 @@ inline QImage wholeWindow(Display *display, Window window)
     return windowArea(display, window, QRect(0, 0, a.width, a.height)).value_or(QImage());
 }
 
+// The X server's test extension, loaded at run time: the pointer's motion,
+// its buttons and the keys. Null where the extension is missing.
+struct TestInput {
+    int (*motion)(Display *, int, int, int, unsigned long) = nullptr;
+    int (*button)(Display *, unsigned, int, unsigned long) = nullptr;
+    int (*key)(Display *, unsigned, int, unsigned long) = nullptr;
+};
+inline const TestInput *testInput()
+{
+    static const TestInput input = [] {
+        TestInput found;
+        if (void *xtst = dlopen("libXtst.so.6", RTLD_NOW)) {
+            found.motion = reinterpret_cast<decltype(found.motion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+            found.button = reinterpret_cast<decltype(found.button)>(dlsym(xtst, "XTestFakeButtonEvent"));
+            found.key = reinterpret_cast<decltype(found.key)>(dlsym(xtst, "XTestFakeKeyEvent"));
+        }
+        return found;
+    }();
+    return input.motion && input.button && input.key ? &input : nullptr;
+}
+
+// Real presses of the pointer's `button` (1 the left, 3 the right),
+// `count` of them in a row (2: a double click), at `at` of `window`,
+// through the X server's test extension: the pointer goes there and rests
+// `restMs` before the button is pressed, as a hand's would, so that what
+// lies under it sees it come. False without the extension.
+inline bool press(Display *display, Window window, QPoint at, unsigned button, int count, int restMs = 100)
+{
+    const TestInput *input = testInput();
+    if (!input)
+        return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), at.x(), at.y(), &x, &y, &child);
+    input->motion(display, DefaultScreen(display), x, y, 0);
+    XSync(display, False);
+    QThread::msleep(restMs);
+    for (int i = 0; i < count; ++i) {
+        input->button(display, button, True, i ? 40 : 0);
+        input->button(display, button, False, 40);
+    }
+    XSync(display, False);
+    return true;
+}
+
+// Real strokes of the keys `keys`, where the X server sends them: each
+// stroke the names of its keys joined by "+" (X's key names: "Return",
+// "Escape", "Down", "a", "Control_L+c"), the strokes apart by spaces.
+// False without the extension or for a name that is no key.
+inline bool strokeKeys(Display *display, const QString &keys)
+{
+    const TestInput *input = testInput();
+    if (!input)
+        return false;
+    for (const QString &stroke : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        std::vector<unsigned> codes;
+        for (const QString &name : stroke.split(QLatin1Char('+'))) {
+            const KeySym sym = XStringToKeysym(name.toLatin1().constData());
+            const unsigned code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+            if (!code)
+                return false;
+            codes.push_back(code);
+        }
+        for (unsigned code : codes)
+            input->key(display, code, True, 0);
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+            input->key(display, *it, False, 30);
+        XSync(display, False);
+        QThread::msleep(60);
+    }
+    return true;
+}
+
 // A real click of the pointer at `at` of `window`, through the X server's
 // test extension (loaded at run time): the pointer goes there and rests
 // `restMs` before the button is pressed, as a hand's would, so that what
