@@ -199,6 +199,10 @@ TEST_F(DamagedDiscUnderWindowManager, ADiscRefusedBeforeItsFirstPageEndsAfterIts
     })) << said();
     // The box's text is drawn on it before it is answered.
     EXPECT_TRUE(waitUntil([&] { return pixelsOf(QStringLiteral("Error"), qRgb(0, 0, 0)) > 50; }));
+    // The box's own map may still wait in the queue behind the look that
+    // found it viewable: it is named now, while the box is there to ask.
+    XSync(display, False);
+    readMaps();
     ASSERT_TRUE(serverwindows::pressKey(display, XK_Return));
     EXPECT_TRUE(starter.waitForFinished(30000)) << said();
     EXPECT_EQ(starter.exitStatus(), QProcess::NormalExit);
