@@ -1,12 +1,15 @@
 #include "testhooks/PaintedHook.h"
 
 #include "objects/MyFlash.h"
+#include "objects/PageSurface.h"
+#include "player/PageSequence.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +33,22 @@ long peakKiB()
     return kib;
 }
 
+// Once the project's check has ended (a refusal's box shown, the main
+// window handed over by then): "objects: <n>", the objects of the page the
+// main window shows, 0 when it shows none or is gone from view; then the
+// program ends.
+void endWithObjectsShown(QPointer<QWidget> main)
+{
+    if (PlayerPages *pages = sequenceEnvironment().pages; pages && pages->checksPending()) {
+        QTimer::singleShot(10, [main] { endWithObjectsShown(main); });
+        return;
+    }
+    PageSurface *page = main && main->isVisible() ? pageSurfaceOf(main.data()) : nullptr;
+    std::printf("objects: %lld\n", page ? static_cast<long long>(page->objects().size()) : 0LL);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
 class FirstPaint : public QObject {
 public:
     using QObject::QObject;
@@ -40,10 +59,10 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // Once this paint has been handled and its picture sent on.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [main = QPointer<QWidget>(qobject_cast<QWidget *>(watched))] {
                 std::printf("painted %ld\n", peakKiB());
                 std::fflush(stdout);
-                ::_exit(0);
+                endWithObjectsShown(main);
             });
         }
         return QObject::eventFilter(watched, event);
