@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -120,6 +122,15 @@ struct PlayerProject::BackgroundCheck {
         std::vector<std::pair<size_t, QByteArray>> read;
     };
     std::future<Result> result;
+    // Set when the result is wanted: the worker waits for it, or this long.
+    static constexpr std::chrono::milliseconds WaitForFirstDrawing{100};
+    std::promise<void> go;
+    bool begun = false;
+    void begin()
+    {
+        if (!std::exchange(begun, true))
+            go.set_value();
+    }
     // Where the pages of the files read are pending, by page.
     std::vector<std::pair<size_t, size_t>> pendingOf;
 
@@ -295,13 +306,21 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
     std::unique_ptr<BackgroundCheck> check;
     if (readThere || otherBytes >= g_backgroundCheckBytes) {
         check = std::make_unique<BackgroundCheck>();
-        check->result = std::async(std::launch::async, [jobs = std::move(jobs)] { return BackgroundCheck::run(jobs); });
+        check->result = std::async(std::launch::async, [jobs = std::move(jobs), go = check->go.get_future()] {
+            // The main window is first drawn alone: a worker reading and
+            // inflating beside it takes the processors and the memory its
+            // drawing needs. The check begins once that drawing is done
+            // (its result is then asked for), or after a while.
+            go.wait_for(BackgroundCheck::WaitForFirstDrawing);
+            return BackgroundCheck::run(jobs);
+        });
     }
     // The worker's refusal, once it has ended; the files it read go to
     // their pages.
     auto awaitCheck = [&check, &loaded]() -> std::optional<BackgroundCheck::Refusal> {
         if (!check)
             return std::nullopt;
+        check->begin();
         BackgroundCheck::Result r = check->result.get();
         check.reset();
         for (auto &[page, bytes] : r.read)
@@ -436,6 +455,7 @@ bool PlayerProject::finishChecks()
 {
     if (!m_check)
         return true;
+    m_check->begin();
     BackgroundCheck::Result result = m_check->result.get();
     const std::vector<std::pair<size_t, size_t>> pendingOf = m_check->pendingOf;
     m_check.reset();
@@ -557,8 +577,10 @@ void PlayerProject::releasePages()
 
 void PlayerProject::endChecks()
 {
-    if (m_check)
+    if (m_check) {
+        m_check->begin();
         m_check->result.wait();
+    }
     m_check.reset();
 }
 

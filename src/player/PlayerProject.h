@@ -15,9 +15,11 @@
 // longer than the whole start. When the pages other than the main page
 // hold many bytes and the main page's first showing draws nothing but the
 // page itself (no special pages, fade-in, shadow, playing or live
-// objects), those files are checked on a worker while the main window is
-// first drawn: the window's first showing goes on (start action, timers,
-// the user's input) only once the check has ended. A check that fails
+// objects), those files are checked on a worker once the main window has
+// been drawn for the first time (or a tenth of a second after the start of
+// the check, should the drawing take longer), so that the check does not
+// slow that drawing: the window's first showing goes on (start action,
+// timers, the user's input) only once the check has ended. A check that fails
 // then shows its box and hands the main window to the refusal handler,
 // which puts a bare one in its place.
 #include "player/PageSequence.h"
