@@ -1,13 +1,14 @@
 #pragma once
 // What the benchmarks that are programs of their own share: how one ends
-// when it cannot measure, the median of its rounds, and the table that
-// holds its figures against their goals, whose count of goals not met is
-// its exit code.
+// when it cannot measure, whether a player's run painted its page, the
+// median of its rounds, and the table that holds its figures against their
+// goals, whose count of goals not met is its exit code.
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,41 @@ namespace benchgoals {
 {
     std::fprintf(stderr, "%s: %s\n", bench, why.toLocal8Bit().constData());
     std::exit(100);
+}
+
+// The first line of what a program printed that begins with `start`, or
+// empty.
+inline std::string lineStarting(const std::string &printed, const char *start)
+{
+    for (size_t from = 0; from < printed.size();) {
+        size_t end = printed.find('\n', from);
+        if (end == std::string::npos)
+            end = printed.size();
+        if (printed.compare(from, std::strlen(start), start) == 0)
+            return printed.substr(from, end - from);
+        from = end + 1;
+    }
+    return {};
+}
+
+// Why a player's run under MENULOOM_TEST_HOOK=painted did not paint the
+// page it was to show, from what it printed: a box (a refusal, or any
+// other), no "painted" or "objects: " line, or another count of objects
+// than `objects` (any count but 0 when `objects` is negative). Empty when
+// it painted the page.
+inline QString notThePage(const std::string &printed, int objects)
+{
+    if (const std::string box = lineStarting(printed, "box: "); !box.empty())
+        return QString::fromStdString(box);
+    const std::string told = lineStarting(printed, "objects: ");
+    if (lineStarting(printed, "painted").empty() || told.empty())
+        return QStringLiteral("it never painted the page; it printed: %1").arg(QString::fromStdString(printed));
+    const int shown = std::atoi(told.c_str() + 9);
+    if (objects < 0 ? shown == 0 : shown != objects)
+        return QStringLiteral("its page showed %1 objects, not %2")
+            .arg(shown)
+            .arg(objects < 0 ? QStringLiteral("some") : QString::number(objects));
+    return {};
 }
 
 // The median of the rounds' figures; -1 when there are none.

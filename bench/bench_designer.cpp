@@ -27,6 +27,8 @@
 // Run it on an X server, by hand or from a script, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build-rel/bench/bench_designer [rounds]
+#include "BenchGoals.h"
+
 #include "objects/ObjectClasses.h"
 #include "sample/SampleProject.h"
 #include "storage/ProjectModel.h"
@@ -64,11 +66,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void die(const QString &why)
-{
-    std::fprintf(stderr, "bench_designer: %s\n", why.toLocal8Bit().constData());
-    std::exit(1);
-}
+[[noreturn]] void die(const QString &why) { benchgoals::die("bench_designer", why); }
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -188,7 +186,6 @@ struct Run {
             if (l.second.rfind(start, 0) == 0)
                 return l.first;
         die(QStringLiteral("no line \"%1\"").arg(QString::fromStdString(start)));
-        return 0;
     }
     std::string after(const std::string &start) const
     {
@@ -196,9 +193,15 @@ struct Run {
             if (l.second.rfind(start, 0) == 0)
                 return l.second.substr(start.size());
         die(QStringLiteral("no line \"%1\"").arg(QString::fromStdString(start)));
-        return {};
     }
     double number(const std::string &start) const { return std::atof(after(start).c_str()); }
+    std::string all() const
+    {
+        std::string text;
+        for (const auto &l : lines)
+            text += l.second + '\n';
+        return text;
+    }
 };
 
 // Starts `program` with `vars` added to the environment (any value of the
@@ -267,22 +270,15 @@ Run runProgram(const QString &program, const std::vector<std::string> &vars, con
     return run;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchgoals::median;
 
-bool allGoalsMet = true;
+benchgoals::GoalTable *g_table = nullptr;
 
 void verdict(const char *what, double value, double goal, const char *unit = "x")
 {
-    const bool ok = value <= goal;
-    allGoalsMet = allGoalsMet && ok;
-    std::printf("  %-66s %9.2f%s  (goal %.2f%s) %s\n", what, value, unit, goal, unit, ok ? "ok" : "OVER");
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %.2f %s", goal, unit);
+    g_table->goal(what, value, unit, value <= goal, text);
 }
 
 const std::vector<std::string> kDesignerVars = {"MENULOOM_TEST_HOOK=designer", "MENULOOM_TEST_DIALOG_ENDS=1"};
@@ -383,8 +379,12 @@ int main(int argc, char **argv)
     // After the designer's first save the CD root's "autorun.exe" is the
     // disc's starter, which starts the player from its cache here.
     const std::string cache = "XDG_CACHE_HOME=" + QDir(work).filePath(QStringLiteral("cache")).toStdString();
+    // A run counts only when it painted the project's main page: no box,
+    // and all its objects.
     auto onePlayerRun = [&cache](Scenario &s) {
-        const Run run = runProgram(s.setup.player, {"MENULOOM_TEST_HOOK=painted", cache}, "painted ");
+        const Run run = runProgram(s.setup.player, {"MENULOOM_TEST_HOOK=painted", cache}, "objects: ");
+        if (const QString why = benchgoals::notThePage(run.all(), s.objects); !why.isEmpty())
+            die(QStringLiteral("%1: the player: %2").arg(s.setup.name, why));
         s.figures["player"].push_back(run.at("painted "));
         s.figures["player peak"].push_back(run.number("painted ") / 1024);
     };
@@ -472,7 +472,8 @@ int main(int argc, char **argv)
     auto &small = m[10];
     auto &mid = m[1000];
     auto &big = m[2000];
-    std::printf("\nratios:\n");
+    benchgoals::GoalTable table(70);
+    g_table = &table;
     verdict("designer start: (2,000 - 10 objects) / the player's (2,000 - 10)",
             (big["start"] - small["start"]) / std::max(1.0, big["player"] - small["player"]), 2.0);
     verdict("open through Open: 2,000 / 1,000 objects", big["open"] / mid["open"], linearGoal);
@@ -481,7 +482,7 @@ int main(int argc, char **argv)
             big["select all and nudge"] / mid["select all and nudge"], linearGoal);
     verdict("switch to the main page: 2,000 / 1,000 objects", big["to the main page"] / mid["to the main page"],
             linearGoal);
-    verdict("a click to its inspector rows at 2,000 objects", big["click"], 16.0, " ms");
+    verdict("a click to its inspector rows at 2,000 objects", big["click"], 16.0, "ms");
     verdict("Save Normal / the project writer alone, 2,000 objects", big["save"] / big["writer"], 1.5);
     verdict("peak memory: designer / player, 2,000 objects", big["designer peak"] / big["player peak"], 3.0);
 
@@ -519,7 +520,6 @@ int main(int argc, char **argv)
     }
     verdict("load: 10,000 / 5,000 labels", load[10000] / load[5000], 2.0 * 3.5 / 3.0);
     verdict("load: 20,000 / 10,000 labels", load[20000] / load[10000], 2.0 * 3.5 / 3.0);
-    verdict("idle processor time over 5 s with 5,000 labels open", idleCpu, 50.0, " ms");
-    std::printf("%s\n", allGoalsMet ? "every goal met" : "some goals not met");
-    return allGoalsMet ? 0 : 1;
+    verdict("idle processor time over 5 s with 5,000 labels open", idleCpu, 50.0, "ms");
+    return table.finish();
 }

@@ -26,6 +26,8 @@
 // Run it on an X server, by hand, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_disc_start [rounds]
+#include "BenchGoals.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -232,9 +234,14 @@ Run runOnce(const QString &image, const QString &mount, const QString &home, boo
     std::string text;
     char buffer[256];
     pollfd p{out[0], POLLIN, 0};
-    const char *last = browser ? "browser-shown" : "painted";
-    while (text.find(last) == std::string::npos && text.find("no-browser") == std::string::npos &&
-           ::poll(&p, 1, 120000) > 0) {
+    // The page's objects are told once the project's check has ended.
+    auto ended = [&text, browser] {
+        if (browser)
+            return text.find("browser-shown") != std::string::npos || text.find("no-browser") != std::string::npos;
+        const size_t at = text.find("objects: ");
+        return at != std::string::npos && text.find('\n', at) != std::string::npos;
+    };
+    while (!ended() && ::poll(&p, 1, 120000) > 0) {
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
         if (n <= 0)
             break;
@@ -250,6 +257,11 @@ Run runOnce(const QString &image, const QString &mount, const QString &home, boo
     ::waitpid(pid, &status, 0);
     if (r.painted.ms < 0)
         die(QStringLiteral("%1 did not paint: %2").arg(folder, QString::fromStdString(text)));
+    // A box is no page, nor a page without its objects.
+    const QString why = browser ? QString::fromStdString(benchgoals::lineStarting(text, "box: "))
+                                : benchgoals::notThePage(text, -1);
+    if (!why.isEmpty())
+        die(QStringLiteral("%1: %2").arg(folder, why));
     return r;
 }
 

@@ -1,7 +1,10 @@
 // Frames per second of composing transition frames at 640 x 480, one
 // benchmark per family, then every effect timed alone with the slowest
 // named: a frame has to be ready well within the default delay of 40 ms
-// between frames, on one core.
+// between frames, on one core. The exit code is the number of goals not
+// met.
+#include "BenchGoals.h"
+
 #include "platform/Transitions.h"
 
 #include <benchmark/benchmark.h>
@@ -78,8 +81,9 @@ void registerFamilies()
 }
 
 // Every effect alone: the mean time of a frame over a spread of progress,
-// the first frame (which does the most work) included.
-void reportSlowestEffect()
+// the first frame (which does the most work) included; the slowest
+// effect's time.
+double reportSlowestEffect()
 {
     using clock = std::chrono::steady_clock;
     int worst = 0;
@@ -97,6 +101,7 @@ void reportSlowestEffect()
     }
     std::printf("slowest effect: %s, %.2f ms a frame at 640 x 480 (default delay 40 ms)\n",
                 transitions::name(worst), worstMs);
+    return worstMs;
 }
 
 } // namespace
@@ -107,6 +112,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    reportSlowestEffect();
-    return 0;
+    const double slowest = reportSlowestEffect();
+    benchgoals::GoalTable table(52);
+    table.goal("the slowest effect's frame at 640 x 480", slowest, "ms", slowest < 40, "< 40 ms");
+    return table.finish();
 }

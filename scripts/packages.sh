@@ -20,7 +20,7 @@ MENULOOM_PACKAGES=(
   gstreamer1.0-plugins-bad
   pulseaudio pulseaudio-utils ffmpeg sox
   qt6-webengine-dev
-  zlib1g-dev libjpeg-dev libuemf-dev libzstd-dev
+  zlib1g-dev libjpeg-dev libuemf-dev libzstd-dev libfontconfig-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev libxfixes-dev libxtst6 openbox xcompmgr
   fonts-liberation2 fontconfig

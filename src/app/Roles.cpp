@@ -197,7 +197,11 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
     // change at once (a selection of all, an alignment); without that step
     // the same pixels are painted, each widget over its whole region.
     qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+    // The first paint of either role draws text: the font database is
+    // filled meanwhile.
+    FontDatabaseFilling fonts;
     QApplication app(argc, argv);
+    fonts.fill();
     // Stored text names classes, sounds and fonts: make all of them known
     // before any project is read.
     registerObjectClasses();
@@ -207,8 +211,12 @@ int runRole(const StartupPlan &plan, int &argc, char **argv)
         tellStarterAtFirstWindow();
         // The project's title becomes the application's once it is read.
         setUpApplicationIdentity(QStringLiteral("AutoRun"), QString());
-        return runPlayer(plan, app);
+        const int code = runPlayer(plan, app);
+        fonts.wait();
+        return code;
     }
     setUpApplicationIdentity(QStringLiteral("Menuloom"), QStringLiteral("Menuloom"));
-    return runDesigner(plan, app);
+    const int code = runDesigner(plan, app);
+    fonts.wait();
+    return code;
 }

@@ -71,7 +71,7 @@ bool tablePlace(const PropertyTable &table, QByteArrayView name, QList<int> *pla
             }
             continue;
         }
-        if (d.storedName() == name || (d.kind == PropertyKind::Font && name.startsWith(prefix))) {
+        if (d.isStoredAs(name) || (d.kind == PropertyKind::Font && name.startsWith(prefix))) {
             *place = {i};
             *leaf = &d;
             return true;

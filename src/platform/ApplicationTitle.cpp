@@ -73,8 +73,11 @@ void setApplicationTitle(const QString &newTitle)
     title() = newTitle;
     appState().ApplicationTitle = newTitle;
     installTitleGiver();
+    // A window not shown yet gets the title when it is (and a page's
+    // objects, made before their page takes them, are no windows of it).
     for (QWidget *w : QApplication::topLevelWidgets())
-        giveTitle(w);
+        if (w->isVisible())
+            giveTitle(w);
 }
 
 QString applicationTitle()

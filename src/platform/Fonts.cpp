@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 QString &runtimeFontFolder()
@@ -76,6 +78,40 @@ void installFontSubstitutes()
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")});
+}
+
+FontDatabaseFilling::FontDatabaseFilling()
+{
+    m_thread = std::thread([this, made = m_applicationMade.get_future()]() mutable {
+        FcInit();
+        m_configRead.set_value();
+        if (made.get())
+            (void)QFontDatabase::families();
+    });
+}
+
+FontDatabaseFilling::~FontDatabaseFilling()
+{
+    wait();
+}
+
+void FontDatabaseFilling::fill()
+{
+    if (m_told)
+        return;
+    m_told = true;
+    m_configReadDone.wait();
+    m_applicationMade.set_value(qGuiApp != nullptr);
+}
+
+void FontDatabaseFilling::wait()
+{
+    if (!m_told) {
+        m_told = true;
+        m_applicationMade.set_value(false);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QFont toQFont(const TFontValue &value)

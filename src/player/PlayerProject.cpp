@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -116,6 +118,17 @@ struct PlayerProject::BackgroundRead {
         QString reason; // why it could not be read; empty when it was
     };
     std::future<std::vector<Read>> result;
+    // The main window is first drawn alone: a worker reading beside it
+    // takes the processors and the memory its drawing needs. The read
+    // begins once its result is wanted, or after this long.
+    static constexpr std::chrono::milliseconds WaitForFirstDrawing{100};
+    std::promise<void> go;
+    bool begun = false;
+    void begin()
+    {
+        if (!std::exchange(begun, true))
+            go.set_value();
+    }
 
     static std::vector<Read> run(const std::vector<Job> &jobs)
     {
@@ -335,7 +348,10 @@ bool PlayerProject::load(TAutoRunForm &mainWindow, Loaded &loaded)
             jobs.push_back({tabOf(i), loaded.laterFiles[i]});
     if (!jobs.empty()) {
         m_read = std::make_unique<BackgroundRead>();
-        m_read->result = std::async(std::launch::async, [jobs = std::move(jobs)] { return BackgroundRead::run(jobs); });
+        m_read->result = std::async(std::launch::async, [jobs = std::move(jobs), go = m_read->go.get_future()] {
+            go.wait_for(BackgroundRead::WaitForFirstDrawing);
+            return BackgroundRead::run(jobs);
+        });
     }
     tellPictureErrors(pictureErrors);
     return true;
@@ -345,6 +361,7 @@ void PlayerProject::finishReads()
 {
     if (!m_read)
         return;
+    m_read->begin();
     std::vector<BackgroundRead::Read> reads = m_read->result.get();
     m_read.reset();
     for (BackgroundRead::Read &read : reads) {
@@ -444,8 +461,10 @@ void PlayerProject::releasePages()
 
 void PlayerProject::endReads()
 {
-    if (m_read)
+    if (m_read) {
+        m_read->begin();
         m_read->result.wait();
+    }
     m_read.reset();
 }
 

@@ -184,16 +184,24 @@ private:
             if (c == '\'') {
                 ++m_pos;
                 for (;;) {
-                    if (atEnd() || peek() == '\r' || peek() == '\n')
-                        return fail(m_line, QStringLiteral("Unterminated string"));
-                    const char s = m_text[m_pos++];
-                    if (s == '\'') {
-                        if (peek() != '\'')
-                            break;
+                    // The characters up to the next apostrophe, at once.
+                    const qsizetype run = m_pos;
+                    while (!atEnd() && peek() != '\'' && peek() != '\r' && peek() != '\n')
                         ++m_pos;
+                    if (m_pos > run) {
+                        const QByteArrayView bytes = m_text.sliced(run, m_pos - run);
+                        m_tok.ansi += bytes;
+                        m_tok.wide += decode1252(bytes);
                     }
-                    m_tok.ansi += s;
-                    m_tok.wide += decode1252(s);
+                    if (atEnd() || peek() != '\'')
+                        return fail(m_line, QStringLiteral("Unterminated string"));
+                    ++m_pos;
+                    if (peek() != '\'')
+                        break;
+                    // A doubled apostrophe stands for one.
+                    ++m_pos;
+                    m_tok.ansi += '\'';
+                    m_tok.wide += QLatin1Char('\'');
                 }
             } else if (c == '#') {
                 ++m_pos;

@@ -263,24 +263,26 @@ bool textToLeaf(const PropertyDescriptor &d, const TextValue &t, PropertyValue *
 bool checkProperties(const PropertyTable &table, const std::vector<TextProperty> &props, const QObject *object,
                      std::vector<Assignment> *out, TextError *error)
 {
+    out->reserve(out->size() + props.size());
     for (const TextProperty &p : props) {
         Assignment a;
-        const QString name = QString::fromLatin1(p.name);
+        // Named in a refusal only.
+        const auto name = [&p] { return QString::fromLatin1(p.name); };
         if (!resolveProperty(table, p.name, &a.ref))
-            return fail(error, p.line, QStringLiteral("Property %1 does not exist").arg(name));
+            return fail(error, p.line, QStringLiteral("Property %1 does not exist").arg(name()));
         if (object && !holderOf(object, a.ref))
-            return fail(error, p.line, QStringLiteral("Property %1 cannot be set").arg(name));
+            return fail(error, p.line, QStringLiteral("Property %1 cannot be set").arg(name()));
         const PropertyDescriptor &d = *a.ref.leaf;
         if (d.kind == PropertyKind::Collection) {
             if (p.value.type != TextValue::Type::Collection)
-                return fail(error, p.value.line, QStringLiteral("Invalid value of property %1").arg(name));
+                return fail(error, p.value.line, QStringLiteral("Invalid value of property %1").arg(name()));
             for (const TextItem &item : p.value.collection) {
                 a.items.emplace_back();
                 if (!checkProperties(*d.subTable, item.properties, nullptr, &a.items.back(), error))
                     return false;
             }
         } else if (!textToLeaf(d, p.value, &a.value)) {
-            return fail(error, p.value.line, QStringLiteral("Invalid value of property %1").arg(name));
+            return fail(error, p.value.line, QStringLiteral("Invalid value of property %1").arg(name()));
         }
         out->push_back(std::move(a));
     }

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 // ---------------------------------------------------------------- the table
@@ -20,6 +21,22 @@ QByteArray PropertyDescriptor::storedName() const
         return name + ".Data";
     default:
         return name;
+    }
+}
+
+bool PropertyDescriptor::isStoredAs(QByteArrayView stored) const
+{
+    const qsizetype n = name.size();
+    if (stored.size() < n || std::memcmp(stored.data(), name.constData(), size_t(n)) != 0)
+        return false;
+    const QByteArrayView rest = stored.sliced(n);
+    switch (kind) {
+    case PropertyKind::StringList:
+        return rest == QByteArrayView(".Strings");
+    case PropertyKind::Picture:
+        return rest == QByteArrayView(".Data");
+    default:
+        return rest.isEmpty();
     }
 }
 
@@ -263,7 +280,7 @@ bool resolveProperty(const PropertyTable &table, QByteArrayView name, PropertyRe
 {
     for (const PropertyDescriptor &d : table.entries()) {
         if (isLeafKind(d.kind)) {
-            if (d.storedName() == name || d.name == name) {
+            if (d.isStoredAs(name) || d.name == name) {
                 ref->leaf = &d;
                 return true;
             }

@@ -123,6 +123,9 @@ struct PropertyDescriptor {
     // The name under which the value appears in component text
     // ("Lines.Strings", "Picture.Data"; the declared name otherwise).
     QByteArray storedName() const;
+    // Whether `stored` is that name (without building it: each property
+    // read looks through its class's table).
+    bool isStoredAs(QByteArrayView stored) const;
 };
 
 namespace propdetail {

@@ -1,12 +1,14 @@
 #include "testhooks/PaintedHook.h"
 
 #include "objects/MyFlash.h"
+#include "objects/PageSurface.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +32,18 @@ long peakKiB()
     return kib;
 }
 
+// "objects: <n>", the objects of the page the main window shows, 0 when
+// it shows none or is gone from view; then the program ends. A project the
+// player refuses shows its box before any window and paints nothing, so a
+// run that counts its objects has painted the project's page.
+void endWithObjectsShown(QPointer<QWidget> main)
+{
+    PageSurface *page = main && main->isVisible() ? pageSurfaceOf(main.data()) : nullptr;
+    std::printf("objects: %lld\n", page ? static_cast<long long>(page->objects().size()) : 0LL);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
 class FirstPaint : public QObject {
 public:
     using QObject::QObject;
@@ -40,10 +54,10 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // Once this paint has been handled and its picture sent on.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [main = QPointer<QWidget>(qobject_cast<QWidget *>(watched))] {
                 std::printf("painted %ld\n", peakKiB());
                 std::fflush(stdout);
-                ::_exit(0);
+                endWithObjectsShown(main);
             });
         }
         return QObject::eventFilter(watched, event);

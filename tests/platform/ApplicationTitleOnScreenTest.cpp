@@ -82,8 +82,14 @@ TEST_F(ApplicationTitleOnScreen, TitlesAreExactAndTheApplicationTitleIsTheIconTe
     EXPECT_EQ(settled(untitled, "_NET_WM_NAME", QStringLiteral("Menuloom")).toStdString(), "Menuloom");
 
     // The player's project title reaches the windows open and those shown
-    // later; each keeps its own caption.
+    // later, made before the title or after; each keeps its own caption.
+    QWidget madeBefore;
+    madeBefore.setWindowTitle(QStringLiteral("Sub page"));
+    madeBefore.resize(200, 100);
     setApplicationTitle(QStringLiteral("My Disc"));
+    madeBefore.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&madeBefore));
+    EXPECT_EQ(settled(madeBefore, "_NET_WM_ICON_NAME", QStringLiteral("My Disc")).toStdString(), "My Disc");
     QWidget page;
     page.setWindowTitle(QStringLiteral("Main menu"));
     page.resize(200, 100);

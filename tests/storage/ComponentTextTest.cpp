@@ -232,6 +232,12 @@ TEST_F(ComponentTextTest, ReaderAcceptsWhatOtherWritersProduced)
     EXPECT_FALSE(box->visible());
     EXPECT_EQ(box->blob(), QByteArray("\x0A\x0B\xFF"));
     EXPECT_TRUE(box->lines().isEmpty());
+
+    // Doubled apostrophes, at either end and inside, each stand for one.
+    std::unique_ptr<QObject> quoted(
+        TextToComponent(text({"object Q: TPlainBox", "  Caption = '''a''b'''#233''''", "end"}), nullptr, &error));
+    ASSERT_TRUE(quoted) << error.line << " " << error.message.toStdString();
+    EXPECT_EQ(qobject_cast<TPlainBox *>(quoted.get())->caption(), QString::fromUtf8("'a'b'\xC3\xA9'"));
 }
 
 TEST_F(ComponentTextTest, ReadingIntoAnInstanceKeepsWhatTheTextLacks)
@@ -310,6 +316,7 @@ TEST_F(ComponentTextTest, ReadingErrorsCarryTheirLineAndChangeNothing)
         {"value on its continuation line", text({"object X: TPlainBox", "  Left = 1", "  Caption = ", "    5", "end"}), 4},
         {"missing equals sign", text({"object X: TPlainBox", "  Left 1", "end"}), 2},
         {"unterminated string", text({"object X: TPlainBox", "  Caption = 'abc", "end"}), 2},
+        {"unterminated after a doubled apostrophe", text({"object X: TPlainBox", "  Caption = 'ab''", "end"}), 2},
         {"odd binary digits", text({"object X: TFancyBox", "  Blob = {ABC}", "end"}), 2},
         {"bad binary digit", text({"object X: TFancyBox", "  Blob = {", "    AZ}", "end"}), 3},
         {"missing end", text({"object X: TPlainBox", "  Left = 1"}), 3},
