@@ -234,7 +234,7 @@ Run runOnce(const QString &image, const QString &mount, const QString &home, boo
     std::string text;
     char buffer[256];
     pollfd p{out[0], POLLIN, 0};
-    // The page's objects are told once the project's check has ended.
+    // The page's objects are told after its first paint.
     auto ended = [&text, browser] {
         if (browser)
             return text.find("browser-shown") != std::string::npos || text.find("no-browser") != std::string::npos;

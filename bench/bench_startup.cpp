@@ -2,9 +2,9 @@
 // window and nothing else (bench_minimal_window). Every project is made in a
 // work folder beside this program, each run starts the player afresh under
 // the benchmark hook (after its first paint it prints "painted" and its
-// peak memory, and once the project's check has ended the objects its
-// page shows, and ends; a run that shows a box, or another page than the
-// project's, ends the benchmark), and the runs of all projects are
+// peak memory, and then the objects its page shows, and ends; a run that
+// shows a box, or another page than the project's, ends the benchmark),
+// and the runs of all projects are
 // interleaved in a shuffled order each round. Qt's own window of 1,000
 // labels (bench_minimal_window 1000) runs beside them: the floor of the
 // page of 1,000 objects. Printed: the median time to the first painted
