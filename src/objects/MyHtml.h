@@ -96,7 +96,7 @@ namespace browsertext {
 inline const char *const NotShown = "\"%1\" is not shown: %2.";
 } // namespace browsertext
 
-class QLabel;
+class PlaceNotice;
 
 // The live browser.
 class TMyHtmlG : public QWidget, public PageObject {
@@ -152,7 +152,7 @@ private:
     void hideRefusal();
 
     std::unique_ptr<BrowserView> m_view;
-    QLabel *m_refusal = nullptr;
+    PlaceNotice *m_refusal = nullptr;
     QString m_files;
     QString m_style = QStringLiteral("WebSite");
     bool m_autoSize = false;
