@@ -72,6 +72,12 @@ bool TMyHtmlG::CreateEngine()
     };
     m_view->refused = [this](const QUrl &address, const QString &why) { ShowRefusal(address.toString(), why); };
     m_view->loading = [this] { hideRefusal(); };
+    m_view->handOn = [this](const QUrl &address) {
+        if (OnHandOn)
+            OnHandOn(this, address);
+        else
+            ShowRefusal(address.toString(), QString::fromLatin1(browsertext::NotHandedOn));
+    };
     m_view->ready = [this] { emit engineStarted(); };
     return true;
 }

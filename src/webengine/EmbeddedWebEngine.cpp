@@ -214,6 +214,10 @@ private:
             if (loading)
                 loading();
         };
+        m_real->handOn = [this](const QUrl &address) {
+            if (handOn)
+                handOn(address);
+        };
         m_slot->take(m_real->widget());
         if (ready)
             ready();

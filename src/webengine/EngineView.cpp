@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -60,6 +61,7 @@ public:
         : QWebEnginePage(gatedProfile(root), parent), m_owner(owner), m_gate(root)
     {
         connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
+        connect(profile(), &QWebEngineProfile::downloadRequested, this, &GatedPage::downloadAsked);
         connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             // The page came back: the notice in its place goes.
             if (ok && m_reviving) {
@@ -96,13 +98,15 @@ protected:
         // A typed navigation is one the browser started itself: it was
         // judged as it was asked for, and it gives no order.
         const bool own = type == NavigationTypeTyped;
+        if (isMainFrame)
+            m_typed = own ? url : QUrl();
         // Link orders first: their targets are no pages and never load.
         if (!own && m_owner->beforeNavigate && !m_owner->beforeNavigate(url, this->url()))
             return false;
         const GateVerdict verdict = m_gate.judge(url, own ? QUrl() : this->url(), QUrl(), isMainFrame);
         if (!verdict.allowed) {
-            if (isMainFrame && m_owner->refused)
-                m_owner->refused(url, verdict.why);
+            if (isMainFrame)
+                tell(url, verdict.why);
             else
                 sayRefused(url, this->url(), verdict.why);
             return false;
@@ -138,6 +142,38 @@ protected:
     }
 
 private:
+    // A refusal of the page to show: said in the browser's place.
+    void tell(const QUrl &address, const QString &why)
+    {
+        if (m_owner->refused)
+            m_owner->refused(address, why);
+        else
+            sayRefused(address, url(), why);
+    }
+
+    // An address the engine shows no page of (a PDF, an archive, a
+    // program, what a server or a link asks to be saved) comes as a
+    // download. Nothing of it is saved: it ends here, and the browser
+    // hands the address to the desktop. The engine asks the gate's
+    // interception about no download of a file, so the gate judges it
+    // here: a file inside the disc for the disc's own pages, or the web.
+    void downloadAsked(QWebEngineDownloadRequest *download)
+    {
+        if (download->page() != this)
+            return;
+        const QUrl address = download->url();
+        download->cancel();
+        GateVerdict verdict{false, QString::fromLatin1(gatetext::NotSaved)};
+        if (isScheme(address, "file") || isScheme(address, "http") || isScheme(address, "https"))
+            verdict = m_gate.judge(address, address == m_typed ? QUrl() : url(), QUrl(), true);
+        if (!verdict.allowed)
+            tell(address, verdict.why);
+        else if (m_owner->handOn)
+            m_owner->handOn(address);
+        else
+            tell(address, QString::fromLatin1(browsertext::NotHandedOn));
+    }
+
     // Whatever ended the page's process (a crash, the system), its place
     // says so rather than stay blank, and the page is loaded again once:
     // a page that ends its process again stays said.
@@ -155,10 +191,7 @@ private:
         else if (m_revived)
             why = QStringLiteral("the browser engine's process of this page %1 once more; it is not loaded again")
                       .arg(how);
-        if (m_owner->refused)
-            m_owner->refused(shown, why);
-        else
-            sayRefused(shown, shown, why);
+        tell(shown, why);
         if (!reload)
             return;
         m_revived = true;
@@ -176,6 +209,7 @@ private:
     bool m_revived = false;  // the page was loaded again after its process ended
     QUrl m_revival;          // the address being loaded again
     bool m_reviving = false; // ... and its page is on its way
+    QUrl m_typed;            // the address the browser itself went to last
 };
 
 class EngineView : public BrowserView {

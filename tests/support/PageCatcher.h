@@ -7,6 +7,10 @@
 //   in, for the page that asked alone (no cross-origin sharing);
 // - "/shared/<file>": the same file, shared with every origin
 //   (Access-Control-Allow-Origin: *);
+// - "/download/<file>": the same file, to be saved rather than shown
+//   (Content-Disposition: attachment);
+// - "/redirect?<address>": a redirect (302) to the address, percent-encoded
+//   in the query;
 // - anything else: 404.
 #include <QDir>
 #include <QEventLoop>
@@ -109,6 +113,10 @@ private:
             return "text/plain";
         if (path.endsWith(".wav"))
             return "audio/wav";
+        if (path.endsWith(".pdf"))
+            return "application/pdf";
+        if (path.endsWith(".zip"))
+            return "application/zip";
         return "text/html";
     }
 
@@ -123,15 +131,20 @@ private:
         }
         QByteArray reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         const bool shared = path.startsWith("/shared/");
+        const bool download = path.startsWith("/download/");
         if (path.startsWith("/beacon/")) {
             reply = "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
-        } else if ((path.startsWith("/site/") || shared) && !path.contains("..")) {
+        } else if (path == "/redirect" && question >= 0) {
+            reply = "HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromPercentEncoding(target.mid(question + 1)) +
+                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        } else if ((path.startsWith("/site/") || shared || download) && !path.contains("..")) {
             const QByteArray name = path.mid(path.indexOf('/', 1) + 1);
             QFile file(QDir(site).filePath(QString::fromUtf8(name)));
             if (file.open(QIODevice::ReadOnly)) {
                 const QByteArray body = file.readAll();
                 reply = "HTTP/1.1 200 OK\r\nContent-Type: " + typeOf(path) + "\r\n" +
                         (shared ? QByteArray("Access-Control-Allow-Origin: *\r\n") : QByteArray()) +
+                        (download ? QByteArray("Content-Disposition: attachment\r\n") : QByteArray()) +
                         "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
                         body;
             }
