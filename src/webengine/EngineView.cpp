@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -31,6 +32,10 @@ namespace {
 // its own address as the page to go to.
 const QLatin1String kLocalResourceRefused("Not allowed to load local resource: ");
 const QLatin1String kDataPageRefused("Not allowed to navigate top frame to data URL: ");
+// The engine's error of a redirect it refuses by itself, before any request
+// is made or asked about: a web server's answer that sends the browser to
+// a file, a script or data (net::ERR_UNSAFE_REDIRECT).
+constexpr int kUnsafeRedirect = -311;
 
 // Where a page asks for a new window: a page of the same profile that
 // shows nothing and takes no address. It says which address was asked for
@@ -62,6 +67,10 @@ public:
     {
         connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
         connect(profile(), &QWebEngineProfile::downloadRequested, this, &GatedPage::downloadAsked);
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kUnsafeRedirect)
+                tell(info.url(), QString::fromLatin1(gatetext::Redirect));
+        });
         connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             // The page came back: the notice in its place goes.
             if (ok && m_reviving) {

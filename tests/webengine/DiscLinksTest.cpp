@@ -5,6 +5,10 @@
 // (its box for a program that may not run), a web address as "Visit
 // Website" opens it, and whatever leads out of the disc, or cannot be
 // handed on, is said in the browser's place.
+//
+// And what the engine refuses by itself, a web server's redirect to a file
+// of the computer or to one of the disc, is said in the browser's place
+// too, as the gate says its own refusals.
 #include "ActionTestSupport.h"
 #include "PageCatcher.h"
 
@@ -207,6 +211,55 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
         }
     EXPECT_EQ(handed.size(), 6) << handed.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(handed.join(QLatin1Char('\n')).contains(QStringLiteral("secret"))) << "nothing outside the disc";
+}
+
+TEST_F(DiscLinks, ARedirectTheEngineRefusesIsSaidInTheBrowsersPlace)
+{
+    PageCatcher web(site.path());
+    ASSERT_NE(web.port(), 0);
+    const QString secret = QDir(elsewhere.path()).filePath(QStringLiteral("secret.html"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body style='background:magenta'>secret</body></html>");
+    }
+    make(QStringLiteral("html/own.htm"), "<html><body>the disc's own</body></html>");
+    auto redirect = [&](const QString &to) {
+        return web.origin() + QStringLiteral("/redirect?") + QString::fromLatin1(QUrl::toPercentEncoding(to));
+    };
+    const struct {
+        const char *name;
+        QString to;
+    } rows[] = {
+        {"to-computer", fileUrl(secret)},
+        {"to-disc", fileUrl(at(QStringLiteral("html/own.htm")))},
+        {"to-data", QStringLiteral("data:text/html,<body style='background:magenta'>data</body>")},
+    };
+    for (const auto &row : rows)
+        ASSERT_NE(browser(QString::fromLatin1(row.name), {},
+                          "location.href = '" + redirect(row.to).toUtf8() + "';"),
+                  nullptr);
+    auto saidIn = [&](int i) { return browsers[i]->RefusalText(); };
+    (void)QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i < browsers.size(); ++i)
+                if (saidIn(i).isEmpty())
+                    return false;
+            return true;
+        },
+        30000);
+    // The engine's own error page, which comes after, does not take the
+    // place back.
+    QTest::qWait(1000);
+    for (int i = 0; i < browsers.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(saidIn(i).toStdString(),
+                  QString::fromLatin1(browsertext::NotShown)
+                      .arg(QUrl(redirect(rows[i].to)).toString(), QString::fromLatin1(gatetext::Redirect))
+                      .toStdString());
+        EXPECT_FALSE(browsers[i]->view()->widget()->isVisibleTo(browsers[i])) << "the notice stands in the page's place";
+    }
+    EXPECT_TRUE(fakes.shell.calls.isEmpty());
 }
 
 } // namespace
