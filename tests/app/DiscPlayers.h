@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <sys/types.h>
@@ -25,6 +26,38 @@ inline QString testBuildPacks() { return QStringLiteral(MENULOOM_TEST_BUILD_DIR 
 inline bool givePacks(const QString &folder)
 {
     return QFile::link(testBuildPacks(), QDir(folder).filePath(QStringLiteral("AutoRunPacks")));
+}
+
+// Lays the test build's starter as the CD root's "autorun.exe" and the
+// packs of `parts` ("core", "web", "media") with their list and digests,
+// as saving lays them. Empty on success, else what went wrong.
+inline QString layStarterAndPacks(const QString &cd, const QStringList &parts)
+{
+    const QDir packs(testBuildPacks());
+    QFile list(packs.filePath(QStringLiteral("packs.list")));
+    if (!list.open(QIODevice::ReadOnly))
+        return QStringLiteral("no packs.list: build the menuloom_runtime target");
+    const QDir runtime(QDir(cd).filePath(QStringLiteral("AutoRunRuntime")));
+    if (!QDir().mkpath(runtime.path()))
+        return QStringLiteral("no folder ") + runtime.path();
+    QByteArray text;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        const bool part = words.size() == 2 && parts.contains(QString::fromLatin1(words[0]));
+        const bool digest = words.size() == 3 && words[0] == "sha256" && parts.contains(QString::fromLatin1(words[1]));
+        if (line.startsWith("menuloom-packs") || line.startsWith("build ") || part || digest)
+            text += line + '\n';
+        if (part && !QFile::copy(packs.filePath(QString::fromUtf8(words[1])), runtime.filePath(QString::fromUtf8(words[1]))))
+            return QStringLiteral("no pack ") + QString::fromUtf8(words[1]);
+    }
+    QFile out(runtime.filePath(QStringLiteral("packs.list")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return QStringLiteral("packs.list not written");
+    const QString starter = packs.filePath(QStringLiteral("starter"));
+    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    if (!QFile::copy(starter, exe) || !QFile::setPermissions(exe, QFile::permissions(starter)))
+        return QStringLiteral("no starter");
+    return {};
 }
 
 // What a disc's starter needs to play on the offscreen platform: the

@@ -9,6 +9,7 @@
 // run) never run what was planted and say why in the starter's box; under
 // another name it writes nothing; and the player runs as its child.
 #include "AviSamples.h"
+#include "DiscPlayers.h"
 
 #include "sample/SampleProject.h"
 #include "objects/MyMediaPlayer.h"
@@ -80,25 +81,9 @@ void layDisc(const QString &cd, bool media = false)
     }
     QString error;
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
-    QFile list(QDir(kPacks).filePath(QStringLiteral("packs.list")));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "build the menuloom_runtime target";
-    const QString runtime = QDir(cd).filePath(QStringLiteral("AutoRunRuntime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QByteArray text;
-    for (const QByteArray &line : list.readAll().split('\n')) {
-        const bool part = line.startsWith("core ") || (media && line.startsWith("media "));
-        const bool digest = line.startsWith("sha256 core ") || (media && line.startsWith("sha256 media "));
-        if (line.startsWith("menuloom-packs") || line.startsWith("build") || part || digest)
-            text += line + '\n';
-        if (part) {
-            const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-            ASSERT_TRUE(QFile::copy(QDir(kPacks).filePath(name), QDir(runtime).filePath(name)));
-        }
-    }
-    ASSERT_TRUE(writeFile(QDir(cd).filePath(QStringLiteral("AutoRunRuntime/packs.list")), text));
-    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
-    ASSERT_TRUE(QFile::copy(QDir(kPacks).filePath(QStringLiteral("starter")), exe));
-    QFile::setPermissions(exe, QFile::permissions(QDir(kPacks).filePath(QStringLiteral("starter"))));
+    const QString laid = discplayers::layStarterAndPacks(
+        cd, media ? QStringList{QStringLiteral("core"), QStringLiteral("media")} : QStringList{QStringLiteral("core")});
+    ASSERT_TRUE(laid.isEmpty()) << laid.toStdString();
 }
 
 struct Start {
