@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -37,29 +38,6 @@ const QLatin1String kDataPageRefused("Not allowed to navigate top frame to data 
 // a file, a script or data (net::ERR_UNSAFE_REDIRECT).
 constexpr int kUnsafeRedirect = -311;
 
-// Where a page asks for a new window: a page of the same profile that
-// shows nothing and takes no address. It says which address was asked for
-// and goes.
-class RefusedWindow : public QWebEnginePage {
-public:
-    RefusedWindow(QWebEngineProfile *profile, QWebEnginePage *opener)
-        : QWebEnginePage(profile, opener), m_opener(opener)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        sayRefused(url, m_opener->url(), QString::fromLatin1(gatetext::NewWindow));
-        deleteLater();
-        return false;
-    }
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    QWebEnginePage *m_opener;
-};
-
 class GatedPage : public QWebEnginePage {
 public:
     GatedPage(BrowserView *owner, const QString &root, QObject *parent)
@@ -67,6 +45,7 @@ public:
     {
         connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
         connect(profile(), &QWebEngineProfile::downloadRequested, this, &GatedPage::downloadAsked);
+        connect(this, &QWebEnginePage::newWindowRequested, this, &GatedPage::windowAsked);
         connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kUnsafeRedirect)
                 tell(info.url(), QString::fromLatin1(gatetext::Redirect));
@@ -125,17 +104,9 @@ protected:
         return true;
     }
 
-    QWebEnginePage *createWindow(WebWindowType) override
-    {
-        // One refused window at a time; the one before has not even been
-        // asked for its address yet.
-        if (m_window) {
-            sayRefused(QUrl(), url(), QString::fromLatin1(gatetext::NewWindow));
-            return nullptr;
-        }
-        m_window = new RefusedWindow(profile(), this);
-        return m_window;
-    }
+    // No page opens a window of its own (windowAsked says what became of
+    // the address it asked for).
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
     // The engine's own refusals are said as the gate's are.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
@@ -165,16 +136,41 @@ private:
     // download. Nothing of it is saved: it ends here, and the browser
     // hands the address to the desktop. The engine asks the gate's
     // interception about no download of a file, so the gate judges it
-    // here: a file inside the disc for the disc's own pages, or the web.
+    // (handOn): a file inside the disc for the disc's own pages, or the
+    // web. A file a page makes itself is refused.
     void downloadAsked(QWebEngineDownloadRequest *download)
     {
         if (download->page() != this)
             return;
         const QUrl address = download->url();
         download->cancel();
-        GateVerdict verdict{false, QString::fromLatin1(gatetext::NotSaved)};
         if (isScheme(address, "file") || isScheme(address, "http") || isScheme(address, "https"))
-            verdict = m_gate.judge(address, address == m_typed ? QUrl() : url(), QUrl(), true);
+            handOn(address);
+        else
+            tell(address, QString::fromLatin1(gatetext::NotSaved));
+    }
+
+    // A new window that the person asked for (a link to a new window,
+    // clicked) shows what the desktop's browser would show in one: its
+    // address, a file of the disc or a web page, is handed on as one the
+    // engine shows no page of. A window a page opens by itself, or one of
+    // any other address, is refused.
+    void windowAsked(QWebEngineNewWindowRequest &request)
+    {
+        const QUrl address = request.requestedUrl();
+        if (request.isUserInitiated() &&
+            (isScheme(address, "file") || isScheme(address, "http") || isScheme(address, "https")))
+            handOn(address);
+        else
+            sayRefused(address, url(), QString::fromLatin1(gatetext::NewWindow));
+    }
+
+    // `address` handed on to the browser once the gate lets it through for
+    // this page (or for the browser itself, which went to it), else the
+    // refusal said.
+    void handOn(const QUrl &address)
+    {
+        const GateVerdict verdict = m_gate.judge(address, address == m_typed ? QUrl() : url(), QUrl(), true);
         if (!verdict.allowed)
             tell(address, verdict.why);
         else if (m_owner->handOn)
@@ -214,7 +210,6 @@ private:
 
     BrowserView *m_owner;
     RequestGate m_gate;
-    QPointer<QWebEnginePage> m_window;
     bool m_revived = false;  // the page was loaded again after its process ended
     QUrl m_revival;          // the address being loaded again
     bool m_reviving = false; // ... and its page is on its way

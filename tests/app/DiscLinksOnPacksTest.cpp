@@ -2,10 +2,11 @@
 // on the starter and packs (the test build's, whose player prints its
 // pages' titles and its boxes) under a real X server, started as a user
 // starts it the first time, each link clicked by the X server's pointer: a
-// PDF, an archive and a program of the disc, and a download from a page
-// server on 127.0.0.1. The files reach the desktop's opener (a stand-in
-// xdg-open on PATH that records what it is given) and the download the
-// desktop's browser through it, the program runs in the disc's folder,
+// PDF, an archive and a program of the disc, a download from a page
+// server on 127.0.0.1 and a page of it in a new window. The files reach
+// the desktop's opener (a stand-in xdg-open on PATH that records what it
+// is given), the download and the page the desktop's browser through it,
+// the program runs in the disc's folder,
 // and a link out of the disc is refused and said in the browser's place,
 // as is a web server's redirect to a file of the computer, which the
 // engine refuses by itself. Nothing of them is saved in the home.
@@ -127,11 +128,13 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
 
     // One browser of the disc's links, one of a link out of it.
     const QList<Link> links = {
-        {"pdf", QStringLiteral("../docs/manual.pdf"), QRect(10, 10, 130, 180), QColor(0x20, 0x80, 0xe0)},
-        {"archive", QStringLiteral("../docs/files.zip"), QRect(160, 10, 130, 180), QColor(0x30, 0xa0, 0x50)},
-        {"program", QStringLiteral("../setup/setup.sh"), QRect(310, 10, 130, 180), QColor(0x80, 0x20, 0xa0)},
-        {"download", web.origin() + QStringLiteral("/download/file.zip"), QRect(460, 10, 130, 180),
+        {"pdf", QStringLiteral("../docs/manual.pdf"), QRect(10, 10, 100, 180), QColor(0x20, 0x80, 0xe0)},
+        {"archive", QStringLiteral("../docs/files.zip"), QRect(125, 10, 100, 180), QColor(0x30, 0xa0, 0x50)},
+        {"program", QStringLiteral("../setup/setup.sh"), QRect(240, 10, 100, 180), QColor(0x80, 0x20, 0xa0)},
+        {"download", web.origin() + QStringLiteral("/download/file.zip"), QRect(355, 10, 100, 180),
          QColor(0xc0, 0x40, 0x20)},
+        {"window", web.origin() + QStringLiteral("/site/page.html' target='_blank"), QRect(470, 10, 100, 180),
+         QColor(0xe0, 0xa0, 0x00)},
     };
     const QList<Link> outLinks = {{"out", QUrl::fromLocalFile(secret).toString(), QRect(10, 10, 280, 180),
                               QColor(0x20, 0x70, 0x70)}};
@@ -248,7 +251,9 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
     EXPECT_TRUE(onDisc(QStringLiteral("docs/files.zip"))) << opened().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(opened().contains(web.origin() + QStringLiteral("/download/file.zip")))
         << opened().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(opened().size(), 3) << opened().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(opened().contains(web.origin() + QStringLiteral("/site/page.html")))
+        << "a link to a new window goes to the desktop's browser: " << opened().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opened().size(), 4) << opened().join(QLatin1Char('\n')).toStdString();
     QFile ranFile(ran);
     EXPECT_TRUE(ranFile.open(QIODevice::ReadOnly)) << "the disc's program did not run";
     const QString folder = QString::fromUtf8(ranFile.readAll()).trimmed();
