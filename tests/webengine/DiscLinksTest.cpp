@@ -61,9 +61,14 @@ protected:
              "<!DOCTYPE html><html><head><title>" + name.toUtf8() + "</title></head><body>" + body +
                  "<script>window.onload = function () { setTimeout(function () {" + script +
                  "}, 100); };</script></body></html>");
+        return browserOf(name, "\\html\\" + name.toUtf8() + ".htm");
+    }
+    // A "File" browser of its own showing `files`.
+    TMHtml *browserOf(const QString &name, const QByteArray &files)
+    {
         const QByteArray object = name.toUtf8();
         const QList<QByteArray> block = {"object " + object + " : TMPHtml", "  Name = " + object,
-                                         "  Files = \\html\\" + object + ".htm", "  Style = File",
+                                         "  Files = " + files, "  Style = File",
                                          "  Left = " + QByteArray::number(browsers.size() % 6 * 160),
                                          "  Top = " + QByteArray::number(browsers.size() / 6 * 130),
                                          "  Width = 150", "  Height = 120", "  CommentName = " + object, "end"};
@@ -151,6 +156,9 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
     };
     for (const auto &row : refusedRows)
         ASSERT_NE(browser(QString::fromLatin1(row.name), row.link), nullptr);
+    // A browser whose own file is one the engine shows no page of.
+    make(QStringLiteral("docs/guide.pdf"), pdf);
+    ASSERT_NE(browserOf(QStringLiteral("own-pdf"), "\\docs\\guide.pdf"), nullptr);
     // A file the page makes itself, asked to be saved.
     ASSERT_NE(browser(QStringLiteral("made"), "<a id='l' download='made.txt'>made</a>",
                       "var l = document.getElementById('l');"
@@ -177,6 +185,9 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
     auto *view = qobject_cast<QWebEngineView *>(linksPage->view()->widget());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->title() == QLatin1String("ready"); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return handedOn().contains(QStringLiteral("open ") + at(QStringLiteral("docs/guide.pdf"))); }, 30000))
+        << "the browser's own PDF came to nothing";
     for (int i = 0; i < int(std::size(handedRows)); ++i) {
         const qsizetype before = fakes.shell.calls.size() + fakes.boxes.shown.size();
         view->page()->runJavaScript(QStringLiteral("document.getElementById('l%1').click();").arg(i));
@@ -195,7 +206,10 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
                                                    << handed.join(QLatin1Char('\n')).toStdString();
         }
     }
+    EXPECT_EQ(handed.count(QStringLiteral("open ") + at(QStringLiteral("docs/guide.pdf"))), 1)
+        << "the browser's own PDF: " << handed.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(saidIn("links").isEmpty()) << "the page stays: " << saidIn("links").toStdString();
+    EXPECT_TRUE(saidIn("own-pdf").isEmpty()) << saidIn("own-pdf").toStdString();
     EXPECT_EQ(boxTexts(), QStringList{notExecutable});
     for (const auto &row : refusedRows)
         EXPECT_EQ(saidIn(row.name).toStdString(),
@@ -209,7 +223,7 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
             EXPECT_TRUE(call.arguments.isEmpty());
             EXPECT_EQ(call.workingFolder, base.path()) << "in the disc's folder, as the action starts it";
         }
-    EXPECT_EQ(handed.size(), 6) << handed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(handed.size(), 7) << handed.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(handed.join(QLatin1Char('\n')).contains(QStringLiteral("secret"))) << "nothing outside the disc";
 }
 
