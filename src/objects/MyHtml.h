@@ -49,9 +49,10 @@ public:
     std::function<void()> loading;
     // Told when the engine does not show an address that the browser or a
     // page goes to (a file it shows no page of, an archive, a program, a
-    // download) and the browser is to hand it to the desktop instead: a
-    // file inside the local root, links followed, or a web address, as the
-    // engine let it through. Nothing of it has been saved.
+    // download, a new window the person asked for, a mail address) and the
+    // browser is to hand it to the desktop instead: a file inside the local
+    // root, links followed, or a web address, as the engine let it
+    // through, or a "mailto:" address. Nothing of it has been saved.
     std::function<void(const QUrl &address)> handOn;
     // Whether the engine behind the view runs. A view made while it still
     // loads shows nothing of its own (the page shows through its place),

@@ -67,16 +67,25 @@ void handBrowserAddressOn(TAutoRunForm &page, TMyHtmlG &browser, const QUrl &add
         if (stored.isEmpty())
             stored = toStored(QFileInfo(base).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     }
-    const bool web = isWebAddress(address);
-    if (stored.isEmpty() && !web) {
+    QString action, argument;
+    if (!stored.isEmpty()) {
+        action = QStringLiteral("Open File/Run Program");
+        argument = stored;
+    } else if (isWebAddress(address)) {
+        action = QStringLiteral("Visit Website");
+        argument = address.toString(QUrl::FullyEncoded);
+    } else if (address.scheme() == QLatin1String("mailto")) {
+        // The address as "Send Email" takes it, its subject and the rest
+        // kept (and a wish to attach files refused there).
+        action = QStringLiteral("Send Email");
+        argument = address.toString(QUrl::FullyEncoded).mid(7);
+    } else {
         browser.ShowRefusal(address.toString(), QString::fromLatin1(browsertext::NotHandedOut));
         return;
     }
     // The action runs once the engine has finished telling: it may show a
     // box, or close the page.
     QPointer<TAutoRunForm> window(&page);
-    const QString action = web ? QStringLiteral("Visit Website") : QStringLiteral("Open File/Run Program");
-    const QString argument = web ? address.toString(QUrl::FullyEncoded) : stored;
     QTimer::singleShot(0, &page, [window, action, argument] {
         if (window)
             window->RunAction(action, argument, QString(), false, QStringLiteral("Normal"), window->Auto1, false);

@@ -11,7 +11,7 @@
 //   not show itself (a PDF, an archive, a program, a download) goes to
 //   the desktop as the actions take it: a file of the disc as "Open
 //   File/Run Program" opens it, with its refusals and boxes, a web address
-//   as "Visit Website" opens it;
+//   as "Visit Website" opens it, a mail address as "Send Email" does;
 // - an AVI clip whose file lies below the base folder opens it and plays,
 //   else it is left empty; closing the page stops it.
 #include <QString>
@@ -37,7 +37,7 @@ namespace browsertext {
 inline const char *const NotWebAddress = "a browser of the style WebSite shows web addresses only";
 inline const char *const PathLeadsOut = "its path leads out of the disc";
 inline const char *const LinkLeadsOut = "it is a link that leads outside the disc";
-inline const char *const NotHandedOut = "only the disc's own files and web addresses are handed to the desktop";
+inline const char *const NotHandedOut = "only the disc's own files, web and mail addresses are handed to the desktop";
 } // namespace browsertext
 
 // Registers the steps for the live browser's class and the AVI clip's kind.

@@ -91,6 +91,14 @@ protected:
         // Link orders first: their targets are no pages and never load.
         if (!own && m_owner->beforeNavigate && !m_owner->beforeNavigate(url, this->url()))
             return false;
+        // A mail address that a clicked link gives goes to the mail program,
+        // as a browser of the desktop hands it on. (The engine asks about
+        // such an address only for a click of the person's, as its
+        // settings leave it.)
+        if (isMainFrame && type == NavigationTypeLinkClicked && isScheme(url, "mailto")) {
+            handOn(url);
+            return false;
+        }
         const GateVerdict verdict = m_gate.judge(url, own ? QUrl() : this->url(), QUrl(), isMainFrame);
         if (!verdict.allowed) {
             if (isMainFrame)
@@ -152,14 +160,14 @@ private:
 
     // A new window that the person asked for (a link to a new window,
     // clicked) shows what the desktop's browser would show in one: its
-    // address, a file of the disc or a web page, is handed on as one the
-    // engine shows no page of. A window a page opens by itself, or one of
-    // any other address, is refused.
+    // address, a file of the disc, a web page or a mail address, is handed
+    // on as one the engine shows no page of. A window a page opens by
+    // itself, or one of any other address, is refused.
     void windowAsked(QWebEngineNewWindowRequest &request)
     {
         const QUrl address = request.requestedUrl();
-        if (request.isUserInitiated() &&
-            (isScheme(address, "file") || isScheme(address, "http") || isScheme(address, "https")))
+        if (request.isUserInitiated() && (isScheme(address, "file") || isScheme(address, "http") ||
+                                          isScheme(address, "https") || isScheme(address, "mailto")))
             handOn(address);
         else
             sayRefused(address, url(), QString::fromLatin1(gatetext::NewWindow));
@@ -167,10 +175,13 @@ private:
 
     // `address` handed on to the browser once the gate lets it through for
     // this page (or for the browser itself, which went to it), else the
-    // refusal said.
+    // refusal said. A mail address is no page: the browser hands it to the
+    // mail program, which the gate does not judge.
     void handOn(const QUrl &address)
     {
-        const GateVerdict verdict = m_gate.judge(address, address == m_typed ? QUrl() : url(), QUrl(), true);
+        const GateVerdict verdict = isScheme(address, "mailto")
+                                        ? GateVerdict{}
+                                        : m_gate.judge(address, address == m_typed ? QUrl() : url(), QUrl(), true);
         if (!verdict.allowed)
             tell(address, verdict.why);
         else if (m_owner->handOn)

@@ -3,10 +3,12 @@
 // pages' titles and its boxes) under a real X server, started as a user
 // starts it the first time, each link clicked by the X server's pointer: a
 // PDF, an archive and a program of the disc, a download from a page
-// server on 127.0.0.1 and a page of it in a new window. The files reach
-// the desktop's opener (a stand-in xdg-open on PATH that records what it
-// is given), the download and the page the desktop's browser through it,
-// the program runs in the disc's folder,
+// server on 127.0.0.1, a page of it in a new window and a mail address.
+// The files reach the desktop's opener (a stand-in xdg-open on PATH that
+// records what it is given), the download and the page the desktop's
+// browser through it and the mail address the mail program (one that asks
+// to attach a file gets the box of "Send Email"), the program runs in the
+// disc's folder,
 // and a link out of the disc is refused and said in the browser's place,
 // as is a web server's redirect to a file of the computer, which the
 // engine refuses by itself. Nothing of them is saved in the home.
@@ -40,8 +42,8 @@ const char kCaption[] = "Disc links";
 struct Link {
     const char *name;
     QString href;
-    QRect at;     // in the browser's page
     QColor colour;
+    QRect at = {}; // in the browser's page
 };
 
 // A page of links in coloured blocks, which says "ready" in its title once
@@ -127,17 +129,19 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
     QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
 
     // One browser of the disc's links, one of a link out of it.
-    const QList<Link> links = {
-        {"pdf", QStringLiteral("../docs/manual.pdf"), QRect(10, 10, 100, 180), QColor(0x20, 0x80, 0xe0)},
-        {"archive", QStringLiteral("../docs/files.zip"), QRect(125, 10, 100, 180), QColor(0x30, 0xa0, 0x50)},
-        {"program", QStringLiteral("../setup/setup.sh"), QRect(240, 10, 100, 180), QColor(0x80, 0x20, 0xa0)},
-        {"download", web.origin() + QStringLiteral("/download/file.zip"), QRect(355, 10, 100, 180),
-         QColor(0xc0, 0x40, 0x20)},
-        {"window", web.origin() + QStringLiteral("/site/page.html' target='_blank"), QRect(470, 10, 100, 180),
-         QColor(0xe0, 0xa0, 0x00)},
+    QList<Link> links = {
+        {"pdf", QStringLiteral("../docs/manual.pdf"), QColor(0x20, 0x80, 0xe0)},
+        {"archive", QStringLiteral("../docs/files.zip"), QColor(0x30, 0xa0, 0x50)},
+        {"program", QStringLiteral("../setup/setup.sh"), QColor(0x80, 0x20, 0xa0)},
+        {"download", web.origin() + QStringLiteral("/download/file.zip"), QColor(0xc0, 0x40, 0x20)},
+        {"window", web.origin() + QStringLiteral("/site/page.html' target='_blank"), QColor(0xe0, 0xa0, 0x00)},
+        {"mail", QStringLiteral("mailto:info@example.com?subject=Disc"), QColor(0x20, 0x40, 0xc0)},
+        {"attach", QStringLiteral("mailto:info@example.com?attach=/etc/passwd"), QColor(0x40, 0x90, 0x90)},
     };
-    const QList<Link> outLinks = {{"out", QUrl::fromLocalFile(secret).toString(), QRect(10, 10, 280, 180),
-                              QColor(0x20, 0x70, 0x70)}};
+    for (int i = 0; i < links.size(); ++i)
+        links[i].at = QRect(10 + 84 * i, 10, 74, 180);
+    const QList<Link> outLinks = {{"out", QUrl::fromLocalFile(secret).toString(), QColor(0x20, 0x70, 0x70),
+                                    QRect(10, 10, 280, 180)}};
     writeFile(QDir(cd).filePath(QStringLiteral("web/links.html")), linkPage(links));
     writeFile(QDir(cd).filePath(QStringLiteral("web/out.html")), linkPage(outLinks));
     const QString redirect = web.origin() + QStringLiteral("/redirect?") +
@@ -218,10 +222,15 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
                                 .arg(QUrl::fromLocalFile(secret).toString());
     for (const Link &l : links) {
         SCOPED_TRACE(l.name);
-        const qsizetype before = opened().size();
+        const qsizetype before = opened().size(), boxes = out.count(QStringLiteral("box: "));
         ASSERT_TRUE(clickOnWindow(QString::fromLatin1(kCaption), linksPlace.topLeft() + l.at.center()));
         const bool program = QLatin1String(l.name) == QLatin1String("program");
-        EXPECT_TRUE(waitFor([&] { return opened().size() > before || (program && QFile::exists(ran)); }, 30000))
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return opened().size() > before || (program && QFile::exists(ran)) ||
+                       out.count(QStringLiteral("box: ")) > boxes;
+            },
+            30000))
             << "the click came to nothing: " << err.toStdString();
     }
     ASSERT_TRUE(clickOnWindow(QString::fromLatin1(kCaption), outPlace.topLeft() + outLinks.front().at.center()));
@@ -253,12 +262,19 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
         << opened().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(opened().contains(web.origin() + QStringLiteral("/site/page.html")))
         << "a link to a new window goes to the desktop's browser: " << opened().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(opened().size(), 4) << opened().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(opened().contains(QStringLiteral("mailto:info@example.com?subject=Disc")))
+        << "a mail address goes to the mail program: " << opened().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opened().size(), 5) << opened().join(QLatin1Char('\n')).toStdString();
     QFile ranFile(ran);
     EXPECT_TRUE(ranFile.open(QIODevice::ReadOnly)) << "the disc's program did not run";
     const QString folder = QString::fromUtf8(ranFile.readAll()).trimmed();
     EXPECT_TRUE(folder == cd || folder == disc) << "it runs in the disc's folder: " << folder.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("box: "))) << out.toStdString();
+    // A mail address that asks to attach a file gets the box of "Send
+    // Email", and no other box came.
+    EXPECT_EQ(out.split(QLatin1Char('\n')).filter(QStringLiteral("box: ")),
+              QStringList{QStringLiteral("box: ERROR: \"info@example.com?attach=/etc/passwd\" cannot be opened: a mail "
+                                         "address may not ask the mail program to attach files.")})
+        << out.toStdString();
     // Nothing of them was saved anywhere in the home.
     for (QDirIterator it(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
         const QString name = QFileInfo(it.next()).fileName();

@@ -4,7 +4,9 @@
 // file of the disc goes to the desktop as "Open File/Run Program" opens it
 // (its box for a program that may not run), a web address as "Visit
 // Website" opens it, and whatever leads out of the disc, or cannot be
-// handed on, is said in the browser's place.
+// handed on, is said in the browser's place. (A mail address and a new
+// window go on only for a click of the person's: the test on the disc's
+// packs clicks them.)
 //
 // And what the engine refuses by itself, a web server's redirect to a file
 // of the computer or to one of the disc, is said in the browser's place
