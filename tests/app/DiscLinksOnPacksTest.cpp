@@ -16,6 +16,7 @@
 #include "DiscPlayers.h"
 #include "FirstStart.h"
 #include "PageCatcher.h"
+#include "PagePixels.h"
 #include "PageReports.h"
 #include "TestFiles.h"
 #include "objects/MyHtml.h"
@@ -69,29 +70,6 @@ QByteArray linkPage(const QList<Link> &links)
 bool onX11()
 {
     return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY");
-}
-
-// A real click of the pointer at a point of the shown window titled
-// `title`, through the X server's test extension.
-bool clickOnWindow(const QString &title, QPoint at)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window window = serverwindows::viewableTitled(display, title);
-    const bool clicked = window && serverwindows::click(display, window, at, 200);
-    XCloseDisplay(display);
-    return clicked;
-}
-
-// Pixels of a text: dark enough that no white or pale page reaches them.
-int darkPixels(const QImage &image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 110;
-    return n;
 }
 
 TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDesktopAndRefusesTheRest)
@@ -223,7 +201,7 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
     for (const Link &l : links) {
         SCOPED_TRACE(l.name);
         const qsizetype before = opened().size(), boxes = out.count(QStringLiteral("box: "));
-        ASSERT_TRUE(clickOnWindow(QString::fromLatin1(kCaption), linksPlace.topLeft() + l.at.center()));
+        ASSERT_TRUE(serverwindows::clickTitled(QString::fromLatin1(kCaption), linksPlace.topLeft() + l.at.center()));
         const bool program = QLatin1String(l.name) == QLatin1String("program");
         EXPECT_TRUE(waitFor(
             [&] {
@@ -233,7 +211,7 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
             30000))
             << "the click came to nothing: " << err.toStdString();
     }
-    ASSERT_TRUE(clickOnWindow(QString::fromLatin1(kCaption), outPlace.topLeft() + outLinks.front().at.center()));
+    ASSERT_TRUE(serverwindows::clickTitled(QString::fromLatin1(kCaption), outPlace.topLeft() + outLinks.front().at.center()));
     EXPECT_TRUE(waitFor([&] { return err.contains(refusal); }, 30000)) << err.toStdString();
     const QString redirected = QStringLiteral("redirect: \"%1\" is not shown: the web site sends the browser on to an "
                                               "address off the web (a file of this computer, a script or data), which a "

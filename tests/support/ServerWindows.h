@@ -186,4 +186,17 @@ inline bool click(Display *display, Window window, QPoint at, int restMs = 100)
     return true;
 }
 
+// The same at `at` of the shown window titled `title`, on a connection of
+// its own; false without such a window.
+inline bool clickTitled(const QString &title, QPoint at, int restMs = 200)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = viewableTitled(display, title);
+    const bool clicked = window && click(display, window, at, restMs);
+    XCloseDisplay(display);
+    return clicked;
+}
+
 } // namespace serverwindows
