@@ -111,7 +111,7 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
         {"pdf", QStringLiteral("../docs/manual.pdf"), QColor(0x20, 0x80, 0xe0)},
         {"archive", QStringLiteral("../docs/files.zip"), QColor(0x30, 0xa0, 0x50)},
         {"program", QStringLiteral("../setup/setup.sh"), QColor(0x80, 0x20, 0xa0)},
-        {"download", web.origin() + QStringLiteral("/download/file.zip"), QColor(0xc0, 0x40, 0x20)},
+        {"download", web.origin() + QStringLiteral("/attachment/file.zip"), QColor(0xc0, 0x40, 0x20)},
         {"window", web.origin() + QStringLiteral("/site/page.html' target='_blank"), QColor(0xe0, 0xa0, 0x00)},
         {"mail", QStringLiteral("mailto:info@example.com?subject=Disc"), QColor(0x20, 0x40, 0xc0)},
         {"attach", QStringLiteral("mailto:info@example.com?attach=/etc/passwd"), QColor(0x40, 0x90, 0x90)},
@@ -144,8 +144,8 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
     }
     QString error;
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
-    const QString laid = discplayers::layStarterAndPacks(cd, {QStringLiteral("core"), QStringLiteral("web")});
-    ASSERT_TRUE(laid.isEmpty()) << laid.toStdString();
+    ASSERT_TRUE(discplayers::layStarterAndPacks(cd, {QStringLiteral("core"), QStringLiteral("web")}, &error))
+        << error.toStdString();
 
     // Played as a user plays it the first time, with the test build's
     // hook that prints titles and boxes and takes a picture when told.
@@ -236,7 +236,7 @@ TEST(DiscLinksOnPacks, WindowSystemHandsTheDiscsFilesAndTheWebsDownloadsToTheDes
     };
     EXPECT_TRUE(onDisc(QStringLiteral("docs/manual.pdf"))) << opened().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(onDisc(QStringLiteral("docs/files.zip"))) << opened().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(opened().contains(web.origin() + QStringLiteral("/download/file.zip")))
+    EXPECT_TRUE(opened().contains(web.origin() + QStringLiteral("/attachment/file.zip")))
         << opened().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(opened().contains(web.origin() + QStringLiteral("/site/page.html")))
         << "a link to a new window goes to the desktop's browser: " << opened().join(QLatin1Char('\n')).toStdString();

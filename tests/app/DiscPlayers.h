@@ -28,38 +28,6 @@ inline bool givePacks(const QString &folder)
     return QFile::link(testBuildPacks(), QDir(folder).filePath(QStringLiteral("AutoRunPacks")));
 }
 
-// Lays the test build's starter as the CD root's "autorun.exe" and the
-// packs of `parts` ("core", "web", "media") with their list and digests,
-// as saving lays them. Empty on success, else what went wrong.
-inline QString layStarterAndPacks(const QString &cd, const QStringList &parts)
-{
-    const QDir packs(testBuildPacks());
-    QFile list(packs.filePath(QStringLiteral("packs.list")));
-    if (!list.open(QIODevice::ReadOnly))
-        return QStringLiteral("no packs.list: build the menuloom_runtime target");
-    const QDir runtime(QDir(cd).filePath(QStringLiteral("AutoRunRuntime")));
-    if (!QDir().mkpath(runtime.path()))
-        return QStringLiteral("no folder ") + runtime.path();
-    QByteArray text;
-    for (const QByteArray &line : list.readAll().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        const bool part = words.size() == 2 && parts.contains(QString::fromLatin1(words[0]));
-        const bool digest = words.size() == 3 && words[0] == "sha256" && parts.contains(QString::fromLatin1(words[1]));
-        if (line.startsWith("menuloom-packs") || line.startsWith("build ") || part || digest)
-            text += line + '\n';
-        if (part && !QFile::copy(packs.filePath(QString::fromUtf8(words[1])), runtime.filePath(QString::fromUtf8(words[1]))))
-            return QStringLiteral("no pack ") + QString::fromUtf8(words[1]);
-    }
-    QFile out(runtime.filePath(QStringLiteral("packs.list")));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-        return QStringLiteral("packs.list not written");
-    const QString starter = packs.filePath(QStringLiteral("starter"));
-    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
-    if (!QFile::copy(starter, exe) || !QFile::setPermissions(exe, QFile::permissions(starter)))
-        return QStringLiteral("no starter");
-    return {};
-}
-
 // What a disc's starter needs to play on the offscreen platform: the
 // runtime carries the X platform alone, and the offscreen one comes from
 // this machine's Qt, the same as the runtime's; the runtime is unpacked
@@ -70,6 +38,43 @@ inline QMap<QString, QString> offscreenDiscVariables(const QString &cache)
             {QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"),
              QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")},
             {QStringLiteral("XDG_CACHE_HOME"), cache}};
+}
+
+// Lays the test build's starter as "autorun.exe" of the CD root `cd`, with
+// the packs of `parts` ("core", "media", "web") and their list in
+// "AutoRunRuntime", as saving lays them; false with `error` when it cannot.
+inline bool layStarterAndPacks(const QString &cd, const QStringList &parts, QString *error)
+{
+    const QString packs = testBuildPacks();
+    QFile list(QDir(packs).filePath(QStringLiteral("packs.list")));
+    if (!list.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no packs.list beside the test build: build the menuloom_runtime target");
+        return false;
+    }
+    const QString runtime = QDir(cd).filePath(QStringLiteral("AutoRunRuntime"));
+    QDir().mkpath(runtime);
+    QByteArray text;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        const bool part = words.size() == 2 && parts.contains(QString::fromUtf8(words[0]));
+        const bool digest = words.size() == 3 && words[0] == "sha256" && parts.contains(QString::fromUtf8(words[1]));
+        if (line.startsWith("menuloom-packs") || line.startsWith("build") || part || digest)
+            text += line + '\n';
+        if (part && !QFile::copy(QDir(packs).filePath(QString::fromUtf8(words[1])),
+                                 QDir(runtime).filePath(QString::fromUtf8(words[1])))) {
+            *error = QStringLiteral("cannot copy the pack ") + QString::fromUtf8(words[1]);
+            return false;
+        }
+    }
+    QFile out(QDir(runtime).filePath(QStringLiteral("packs.list")));
+    const QString exe = QDir(cd).filePath(QStringLiteral("autorun.exe"));
+    const QString starter = QDir(packs).filePath(QStringLiteral("starter"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !QFile::copy(starter, exe) ||
+        !QFile::setPermissions(exe, QFile::permissions(starter))) {
+        *error = QStringLiteral("cannot lay the starter and its list in ") + cd;
+        return false;
+    }
+    return true;
 }
 
 inline QString resolved(const QString &path)

@@ -81,9 +81,10 @@ void layDisc(const QString &cd, bool media = false)
     }
     QString error;
     ASSERT_TRUE(project.write(cd, &error)) << error.toStdString();
-    const QString laid = discplayers::layStarterAndPacks(
-        cd, media ? QStringList{QStringLiteral("core"), QStringLiteral("media")} : QStringList{QStringLiteral("core")});
-    ASSERT_TRUE(laid.isEmpty()) << laid.toStdString();
+    QStringList parts{QStringLiteral("core")};
+    if (media)
+        parts << QStringLiteral("media");
+    ASSERT_TRUE(discplayers::layStarterAndPacks(cd, parts, &error)) << error.toStdString();
 }
 
 struct Start {

@@ -3,14 +3,14 @@
 // a disc's pages reach. It keeps every request made to it, whole (request
 // line, headers and body), and answers from a thread of its own:
 // - "/beacon/...": an empty answer;
+// - "/redirect?<address>": a redirect (302) to the address, percent-encoded
+//   in the query;
 // - "/site/<file>": the file of the site folder, of the type its name ends
 //   in, for the page that asked alone (no cross-origin sharing);
 // - "/shared/<file>": the same file, shared with every origin
 //   (Access-Control-Allow-Origin: *);
-// - "/download/<file>": the same file, to be saved rather than shown
-//   (Content-Disposition: attachment);
-// - "/redirect?<address>": a redirect (302) to the address, percent-encoded
-//   in the query;
+// - "/attachment/<file>": the same file as a download (Content-Disposition:
+//   attachment);
 // - anything else: 404.
 #include <QDir>
 #include <QEventLoop>
@@ -113,10 +113,10 @@ private:
             return "text/plain";
         if (path.endsWith(".wav"))
             return "audio/wav";
-        if (path.endsWith(".pdf"))
-            return "application/pdf";
         if (path.endsWith(".zip"))
             return "application/zip";
+        if (path.endsWith(".pdf"))
+            return "application/pdf";
         return "text/html";
     }
 
@@ -131,24 +131,24 @@ private:
         }
         QByteArray reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         const bool shared = path.startsWith("/shared/");
-        const bool download = path.startsWith("/download/");
+        const bool attachment = path.startsWith("/attachment/");
         if (path.startsWith("/beacon/")) {
             reply = "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
-        } else if (path == "/redirect" && question >= 0) {
-            reply = "HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromPercentEncoding(target.mid(question + 1)) +
-                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        } else if ((path.startsWith("/site/") || shared || download) && !path.contains("..")) {
+        } else if ((path.startsWith("/site/") || shared || attachment) && !path.contains("..")) {
             const QByteArray name = path.mid(path.indexOf('/', 1) + 1);
             QFile file(QDir(site).filePath(QString::fromUtf8(name)));
             if (file.open(QIODevice::ReadOnly)) {
                 const QByteArray body = file.readAll();
                 reply = "HTTP/1.1 200 OK\r\nContent-Type: " + typeOf(path) + "\r\n" +
                         (shared ? QByteArray("Access-Control-Allow-Origin: *\r\n") : QByteArray()) +
-                        (download ? QByteArray("Content-Disposition: attachment\r\n") : QByteArray()) +
+                        (attachment ? "Content-Disposition: attachment; filename=\"" + name + "\"\r\n" : QByteArray()) +
                         "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
                         body;
             }
         }
+        if (path == "/redirect" && question >= 0)
+            reply = "HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromPercentEncoding(target.mid(question + 1)) +
+                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         socket.write(reply);
         socket.disconnectFromHost();
     }

@@ -135,7 +135,7 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
         {"<a href='../docs/files.zip'>files</a>", "open " + at("docs/files.zip")},
         {"<a href='../setup/setup.sh'>set up</a>", "run " + at("setup/setup.sh")},
         {"<a href='../docs/readme.txt' download>read me</a>", "open " + at("docs/readme.txt")},
-        {"<a href='" + w + "/download/file.zip'>get</a>", "url " + web.origin() + "/download/file.zip"},
+        {"<a href='" + w + "/attachment/file.zip'>get</a>", "url " + web.origin() + "/attachment/file.zip"},
         {"<a href='" + w + "/site/manual.pdf'>web manual</a>", "url " + web.origin() + "/site/manual.pdf"},
         {"<a href='../setup/install.sh'>install</a>", {}},
     };
