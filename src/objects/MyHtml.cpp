@@ -3,9 +3,9 @@
 #include "objects/Cloning.h"
 #include "objects/ControlTables.h"
 #include "objects/NewObjects.h"
+#include "objects/PlaceNotice.h"
 #include "storage/PropertyTable.h"
 
-#include <QLabel>
 #include <QResizeEvent>
 
 #include <cstdio>
@@ -72,6 +72,12 @@ bool TMyHtmlG::CreateEngine()
     };
     m_view->refused = [this](const QUrl &address, const QString &why) { ShowRefusal(address.toString(), why); };
     m_view->loading = [this] { hideRefusal(); };
+    m_view->handOn = [this](const QUrl &address) {
+        if (OnHandOn)
+            OnHandOn(this, address);
+        else
+            ShowRefusal(address.toString(), QString::fromLatin1(browsertext::NotHandedOn));
+    };
     m_view->ready = [this] { emit engineStarted(); };
     return true;
 }
@@ -93,24 +99,11 @@ void TMyHtmlG::ShowRefusal(const QString &address, const QString &why)
     // A long address (a page carried in it, a script) is cut in the text.
     const QString shown = address.size() > 200 ? address.left(200) + QStringLiteral("...") : address;
     const QString text = QString::fromLatin1(browsertext::NotShown).arg(shown, why);
-    if (!m_refusal) {
-        m_refusal = new QLabel(this);
-        m_refusal->setWordWrap(true);
-        m_refusal->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_refusal->setTextFormat(Qt::PlainText);
-        m_refusal->setMargin(8);
-        m_refusal->setAutoFillBackground(true);
-        QPalette look = m_refusal->palette();
-        look.setColor(QPalette::Window, Qt::white);
-        look.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-        m_refusal->setPalette(look);
-    }
-    m_refusal->setText(text);
-    m_refusal->setGeometry(rect());
+    if (!m_refusal)
+        m_refusal = new PlaceNotice(this);
     if (m_view && m_view->widget())
         m_view->widget()->hide();
-    m_refusal->show();
-    m_refusal->raise();
+    m_refusal->say(text);
     std::fprintf(stderr, "%s: %s\n", objectName().toUtf8().constData(), text.toUtf8().constData());
     std::fflush(stderr);
     emit refusalShown(text);
@@ -141,8 +134,6 @@ void TMyHtmlG::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_view && m_view->widget())
         m_view->widget()->setGeometry(rect());
-    if (m_refusal)
-        m_refusal->setGeometry(rect());
 }
 
 const PropertyTable &TMyHtmlG::properties()

@@ -47,6 +47,13 @@ public:
     // Told when a page the engine let through starts to load as the page
     // shown.
     std::function<void()> loading;
+    // Told when the engine does not show an address that the browser or a
+    // page goes to (a file it shows no page of, an archive, a program, a
+    // download, a new window the person asked for, a mail address) and the
+    // browser is to hand it to the desktop instead: a file inside the local
+    // root, links followed, or a web address, as the engine let it
+    // through, or a "mailto:" address. Nothing of it has been saved.
+    std::function<void(const QUrl &address)> handOn;
     // Whether the engine behind the view runs. A view made while it still
     // loads shows nothing of its own (the page shows through its place),
     // keeps what it is asked meanwhile and does it once the engine runs,
@@ -94,9 +101,10 @@ public:
 // and why.
 namespace browsertext {
 inline const char *const NotShown = "\"%1\" is not shown: %2.";
+inline const char *const NotHandedOn = "the browser engine shows no such file";
 } // namespace browsertext
 
-class QLabel;
+class PlaceNotice;
 
 // The live browser.
 class TMyHtmlG : public QWidget, public PageObject {
@@ -133,6 +141,10 @@ public:
     // What the page does before each navigation that a page starts: true
     // lets it proceed. Unset: everything proceeds.
     std::function<bool(TMyHtmlG *browser, const QUrl &target, const QUrl &origin)> OnBeforeNavigate2;
+    // What the page does with an address the engine hands on (see
+    // BrowserView::handOn). Unset: the browser's place says it is not
+    // shown.
+    std::function<void(TMyHtmlG *browser, const QUrl &address)> OnHandOn;
 
     // Tag .. HelpContext, then Files, Style, AutoSize (default False),
     // CommentName.
@@ -152,7 +164,7 @@ private:
     void hideRefusal();
 
     std::unique_ptr<BrowserView> m_view;
-    QLabel *m_refusal = nullptr;
+    PlaceNotice *m_refusal = nullptr;
     QString m_files;
     QString m_style = QStringLiteral("WebSite");
     bool m_autoSize = false;

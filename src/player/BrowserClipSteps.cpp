@@ -10,8 +10,10 @@
 #include "platform/Seams.h"
 #include "storage/StoredPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -53,6 +55,43 @@ bool isWebSiteStyle(const QString &style)
     return style.compare(QLatin1String("WebSite"), Qt::CaseInsensitive) == 0;
 }
 
+void handBrowserAddressOn(TAutoRunForm &page, TMyHtmlG &browser, const QUrl &address)
+{
+    // The file argument of "Open File/Run Program": the file's stored path
+    // below the base folder, where links on the way may have led.
+    QString stored;
+    if (address.isLocalFile()) {
+        const QString base = page.BaseFolder();
+        const QString path = QDir::cleanPath(address.toLocalFile());
+        stored = toStored(base, path);
+        if (stored.isEmpty())
+            stored = toStored(QFileInfo(base).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    }
+    QString action, argument;
+    if (!stored.isEmpty()) {
+        action = QStringLiteral("Open File/Run Program");
+        argument = stored;
+    } else if (isWebAddress(address)) {
+        action = QStringLiteral("Visit Website");
+        argument = address.toString(QUrl::FullyEncoded);
+    } else if (address.scheme() == QLatin1String("mailto")) {
+        // The address as "Send Email" takes it, its subject and the rest
+        // kept (and a wish to attach files refused there).
+        action = QStringLiteral("Send Email");
+        argument = address.toString(QUrl::FullyEncoded).mid(7);
+    } else {
+        browser.ShowRefusal(address.toString(), QString::fromLatin1(browsertext::NotHandedOut));
+        return;
+    }
+    // The action runs once the engine has finished telling: it may show a
+    // box, or close the page.
+    QPointer<TAutoRunForm> window(&page);
+    QTimer::singleShot(0, &page, [window, action, argument] {
+        if (window)
+            window->RunAction(action, argument, QString(), false, QStringLiteral("Normal"), window->Auto1, false);
+    });
+}
+
 void installBrowserAndClipSteps()
 {
     PageObjectHooks browser;
@@ -64,6 +103,10 @@ void installBrowserAndClipSteps()
         QPointer<TAutoRunForm> window(&page);
         html->OnBeforeNavigate2 = [window](TMyHtmlG *b, const QUrl &target, const QUrl &origin) {
             return !window || window->HtmlBeforeNavigate(b, target, origin);
+        };
+        html->OnHandOn = [window](TMyHtmlG *b, const QUrl &address) {
+            if (window)
+                handBrowserAddressOn(*window, *b, address);
         };
         // A web site browser's pages reach no file of this computer; the
         // others' reach the files below the base folder.

@@ -2,6 +2,7 @@
 
 #include "objects/MyFlash.h"
 #include "objects/MyHtml.h"
+#include "objects/PlaceNotice.h"
 #include "platform/BackgroundLoad.h"
 #include "platform/EmbeddedModule.h"
 #include "platform/RuntimeParts.h"
@@ -9,7 +10,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QResizeEvent>
@@ -137,22 +137,8 @@ public:
         engine->setGeometry(rect());
         engine->show();
     }
-    // The reason, on the white of a movie's placeholder.
-    void tell(const QString &text)
-    {
-        auto *label = new QLabel(this);
-        label->setWordWrap(true);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setMargin(8);
-        label->setAutoFillBackground(true);
-        QPalette look = label->palette();
-        look.setColor(QPalette::Window, Qt::white);
-        look.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-        label->setPalette(look);
-        label->setText(text);
-        take(label);
-    }
+    // The reason, as a browser's place says what it does not show.
+    void tell(const QString &text) { (new PlaceNotice(this))->say(text); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -227,6 +213,10 @@ private:
         m_real->loading = [this] {
             if (loading)
                 loading();
+        };
+        m_real->handOn = [this](const QUrl &address) {
+            if (handOn)
+                handOn(address);
         };
         m_slot->take(m_real->widget());
         if (ready)

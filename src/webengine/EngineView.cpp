@@ -5,6 +5,9 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -31,29 +34,10 @@ namespace {
 // its own address as the page to go to.
 const QLatin1String kLocalResourceRefused("Not allowed to load local resource: ");
 const QLatin1String kDataPageRefused("Not allowed to navigate top frame to data URL: ");
-
-// Where a page asks for a new window: a page of the same profile that
-// shows nothing and takes no address. It says which address was asked for
-// and goes.
-class RefusedWindow : public QWebEnginePage {
-public:
-    RefusedWindow(QWebEngineProfile *profile, QWebEnginePage *opener)
-        : QWebEnginePage(profile, opener), m_opener(opener)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        sayRefused(url, m_opener->url(), QString::fromLatin1(gatetext::NewWindow));
-        deleteLater();
-        return false;
-    }
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    QWebEnginePage *m_opener;
-};
+// The engine's error of a redirect it refuses by itself, before any request
+// is made or asked about: a web server's answer that sends the browser to
+// a file, a script or data (net::ERR_UNSAFE_REDIRECT).
+constexpr int kUnsafeRedirect = -311;
 
 class GatedPage : public RefusingPage {
 public:
@@ -61,6 +45,12 @@ public:
         : RefusingPage(gatedProfile(root), parent), m_owner(owner), m_gate(root)
     {
         connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
+        connect(profile(), &QWebEngineProfile::downloadRequested, this, &GatedPage::downloadAsked);
+        connect(this, &QWebEnginePage::newWindowRequested, this, &GatedPage::windowAsked);
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kUnsafeRedirect)
+                tell(info.url(), QString::fromLatin1(gatetext::Redirect));
+        });
         connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             // The page came back: the notice in its place goes.
             if (ok && m_reviving) {
@@ -97,13 +87,23 @@ protected:
         // A typed navigation is one the browser started itself: it was
         // judged as it was asked for, and it gives no order.
         const bool own = type == NavigationTypeTyped;
+        if (isMainFrame)
+            m_typed = own ? url : QUrl();
         // Link orders first: their targets are no pages and never load.
         if (!own && m_owner->beforeNavigate && !m_owner->beforeNavigate(url, this->url()))
             return false;
+        // A mail address that a clicked link gives goes to the mail program,
+        // as a browser of the desktop hands it on. (The engine asks about
+        // such an address only for a click of the person's, as its
+        // settings leave it.)
+        if (isMainFrame && type == NavigationTypeLinkClicked && isScheme(url, "mailto")) {
+            handOn(url);
+            return false;
+        }
         const GateVerdict verdict = m_gate.judge(url, own ? QUrl() : this->url(), QUrl(), isMainFrame);
         if (!verdict.allowed) {
-            if (isMainFrame && m_owner->refused)
-                m_owner->refused(url, verdict.why);
+            if (isMainFrame)
+                tell(url, verdict.why);
             else
                 sayRefused(url, this->url(), verdict.why);
             return false;
@@ -113,17 +113,9 @@ protected:
         return true;
     }
 
-    QWebEnginePage *createWindow(WebWindowType) override
-    {
-        // One refused window at a time; the one before has not even been
-        // asked for its address yet.
-        if (m_window) {
-            sayRefused(QUrl(), url(), QString::fromLatin1(gatetext::NewWindow));
-            return nullptr;
-        }
-        m_window = new RefusedWindow(profile(), this);
-        return m_window;
-    }
+    // No page opens a window of its own (windowAsked says what became of
+    // the address it asked for).
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
     // The engine's own refusals are said as the gate's are.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
@@ -139,6 +131,66 @@ protected:
     }
 
 private:
+    // A refusal of the page to show: said in the browser's place.
+    void tell(const QUrl &address, const QString &why)
+    {
+        if (m_owner->refused)
+            m_owner->refused(address, why);
+        else
+            sayRefused(address, url(), why);
+    }
+
+    // An address the engine shows no page of (a PDF, an archive, a
+    // program, what a server or a link asks to be saved) comes as a
+    // download. Nothing of it is saved: it ends here, and the browser
+    // hands the address to the desktop. The engine asks the gate's
+    // interception about no download of a file, so the gate judges it
+    // (handOn): a file inside the disc for the disc's own pages, or the
+    // web. A file a page makes itself is refused.
+    void downloadAsked(QWebEngineDownloadRequest *download)
+    {
+        if (download->page() != this)
+            return;
+        const QUrl address = download->url();
+        download->cancel();
+        if (isScheme(address, "file") || isScheme(address, "http") || isScheme(address, "https"))
+            handOn(address);
+        else
+            tell(address, QString::fromLatin1(gatetext::NotSaved));
+    }
+
+    // A new window that the person asked for (a link to a new window,
+    // clicked) shows what the desktop's browser would show in one: its
+    // address, a file of the disc, a web page or a mail address, is handed
+    // on as one the engine shows no page of. A window a page opens by
+    // itself, or one of any other address, is refused.
+    void windowAsked(QWebEngineNewWindowRequest &request)
+    {
+        const QUrl address = request.requestedUrl();
+        if (request.isUserInitiated() && (isScheme(address, "file") || isScheme(address, "http") ||
+                                          isScheme(address, "https") || isScheme(address, "mailto")))
+            handOn(address);
+        else
+            sayRefused(address, url(), QString::fromLatin1(gatetext::NewWindow));
+    }
+
+    // `address` handed on to the browser once the gate lets it through for
+    // this page (or for the browser itself, which went to it), else the
+    // refusal said. A mail address is no page: the browser hands it to the
+    // mail program, which the gate does not judge.
+    void handOn(const QUrl &address)
+    {
+        const GateVerdict verdict = isScheme(address, "mailto")
+                                        ? GateVerdict{}
+                                        : m_gate.judge(address, address == m_typed ? QUrl() : url(), QUrl(), true);
+        if (!verdict.allowed)
+            tell(address, verdict.why);
+        else if (m_owner->handOn)
+            m_owner->handOn(address);
+        else
+            tell(address, QString::fromLatin1(browsertext::NotHandedOn));
+    }
+
     // Whatever ended the page's process (a crash, the system), its place
     // says so rather than stay blank, and the page is loaded again once:
     // a page that ends its process again stays said.
@@ -156,10 +208,7 @@ private:
         else if (m_revived)
             why = QStringLiteral("the browser engine's process of this page %1 once more; it is not loaded again")
                       .arg(how);
-        if (m_owner->refused)
-            m_owner->refused(shown, why);
-        else
-            sayRefused(shown, shown, why);
+        tell(shown, why);
         if (!reload)
             return;
         m_revived = true;
@@ -173,10 +222,10 @@ private:
 
     BrowserView *m_owner;
     RequestGate m_gate;
-    QPointer<QWebEnginePage> m_window;
     bool m_revived = false;  // the page was loaded again after its process ended
     QUrl m_revival;          // the address being loaded again
     bool m_reviving = false; // ... and its page is on its way
+    QUrl m_typed;            // the address the browser itself went to last
 };
 
 class EngineView : public BrowserView {

@@ -1,5 +1,6 @@
 #include "webengine/FlashEngineView.h"
 
+#include "objects/PlaceNotice.h"
 #include "webengine/EngineView.h"
 #include "webengine/RefusingPage.h"
 #include "webengine/RequestGate.h"
@@ -300,16 +301,15 @@ public:
                 if (firstFrame)
                     firstFrame();
             } else if (text.startsWith(kError)) {
-                if (failed)
-                    failed(text.mid(kError.size()));
+                fail(text.mid(kError.size()));
             }
         };
         m_view->setPage(page);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
         QObject::connect(m_view, &QWebEngineView::loadFinished, m_view, [this](bool ok) {
             m_loaded = ok;
-            if (!ok && failed)
-                failed(QStringLiteral("the hosting page did not load"));
+            if (!ok)
+                fail(QStringLiteral("the hosting page did not load"));
             if (ok && m_stopped)
                 stop();
         });
@@ -340,6 +340,8 @@ public:
         m_loaded = false;
         m_revived = false;
         m_url = url;
+        if (m_notice)
+            m_notice->hide();
         m_view->setUrl(url);
     }
     void play() override
@@ -360,9 +362,8 @@ private:
     {
         m_loaded = false;
         if (m_revived || m_url.isEmpty()) {
-            if (failed)
-                failed(QStringLiteral("the browser engine's process of the movie %1 once more; it is not loaded again")
-                           .arg(how));
+            fail(QStringLiteral("the browser engine's process of the movie %1 once more; it is not loaded again")
+                     .arg(how));
             return;
         }
         m_revived = true;
@@ -375,7 +376,21 @@ private:
         });
     }
 
+    // A movie that cannot be played says so in its place, as a browser
+    // says a page it does not show, rather than leave it white.
+    void fail(const QString &why)
+    {
+        if (m_view) {
+            if (!m_notice)
+                m_notice = new PlaceNotice(m_view);
+            m_notice->say(QStringLiteral("The Flash movie cannot be played: %1.").arg(why));
+        }
+        if (failed)
+            failed(why);
+    }
+
     QPointer<QWebEngineView> m_view;
+    QPointer<PlaceNotice> m_notice;
     int m_movie = 0;
     QUrl m_url;             // the hosting page of the movie
     bool m_loaded = false;

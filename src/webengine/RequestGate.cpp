@@ -18,11 +18,6 @@ GateVerdict refuse(const char *why)
     return {false, QString::fromLatin1(why)};
 }
 
-bool isScheme(const QUrl &url, const char *scheme)
-{
-    return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
-}
-
 // Whoever asks is the disc's own: the browser itself (no initiator), or a
 // page or frame whose origin is a local file.
 bool localOrOwn(const QUrl &who)
@@ -39,6 +34,11 @@ QString shortText(const QUrl &url)
 }
 
 } // namespace
+
+bool isScheme(const QUrl &url, const char *scheme)
+{
+    return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
+}
 
 RequestGate::RequestGate(QString root, QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent), m_root(std::move(root))
@@ -125,6 +125,8 @@ QWebEngineProfile *gatedProfile(const QString &root)
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     }
     return profile;
 }

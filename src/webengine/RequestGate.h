@@ -35,6 +35,10 @@ inline const char *const DataPage = "a page made of its own address (data:) is n
 inline const char *const Scheme = "only web pages (http, https) and the disc's own files are shown";
 inline const char *const NewWindow = "a page may not open windows of its own";
 inline const char *const OwnSchemeOnly = "the Flash player reaches nothing but its own files and the movie";
+inline const char *const NotSaved = "a file that a page makes itself is not saved: nothing of a page is kept on this computer";
+inline const char *const Redirect =
+    "the web site sends the browser on to an address off the web (a file of this computer, a script or data),"
+    " which a page from the web may not open";
 } // namespace gatetext
 
 struct GateVerdict {
@@ -66,6 +70,9 @@ private:
     QString m_ownScheme;
 };
 
+// Whether `url` is of `scheme` ("file", "http"), in any case.
+bool isScheme(const QUrl &url, const char *scheme);
+
 // Says a refusal on the error output: the address, the page it was asked
 // for and why. Long addresses are cut.
 void sayRefused(const QUrl &address, const QUrl &page, const QString &why);
@@ -84,4 +91,6 @@ void sayRefused(const QUrl &address, const QUrl &page, const QString &why);
 //   must never see, the files of the computer, the gate keeps out. Data
 //   of another origin is still read only where its server shares it.
 // - No page reads or writes the clipboard.
+// - A PDF is not shown by the engine (its viewer is a plugin, and plugins
+//   stay off): like an archive or a program, it is handed to the desktop.
 QWebEngineProfile *gatedProfile(const QString &root);

@@ -8,6 +8,7 @@
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "storage/TextBytes.h"
+#include "PagePixels.h"
 #include "ShotRun.h"
 #include "TestBuild.h"
 
@@ -127,25 +128,14 @@ double differingShare(const QImage &a, const QImage &b)
     return double(differing) / double(a.width() * a.height());
 }
 
-// Pixels of a page's text: dark enough that no white or pale background
-// reaches them. A page that did not show has none.
-int darkPixels(const QImage &image)
-{
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    return dark;
-}
-
 void expectSamePage(const Played &run, const QImage &plain, const char *where)
 {
     ASSERT_FALSE(run.shot.isNull()) << where << ": " << run.err.toStdString();
     ASSERT_FALSE(run.browser.isEmpty()) << where << ": no live browser: " << run.out.toStdString();
     ASSERT_FALSE(plain.isNull()) << where << ": the plain view made no picture";
-    ASSERT_GT(darkPixels(plain), 200) << where << ": the plain view shows the page's text";
+    ASSERT_GT(darkPixels(plain, 128), 200) << where << ": the plain view shows the page's text";
     const QImage area = run.shot.copy(run.browser);
-    EXPECT_GT(darkPixels(area), 200) << where << ": the browser shows the page's text";
+    EXPECT_GT(darkPixels(area, 128), 200) << where << ": the browser shows the page's text";
     EXPECT_LT(differingShare(area, plain), 0.01) << where << ": the browser's pixels are the plain view's";
 }
 

@@ -16,6 +16,7 @@
 #include "objects/MyHtml.h"
 #include "objects/ObjectClasses.h"
 #include "PageCatcher.h"
+#include "PagePixels.h"
 #include "PageReports.h"
 #include "TestBuild.h"
 #include "TestFiles.h"
@@ -160,16 +161,6 @@ int magentaPixels(const QImage &image)
             const QRgb p = image.pixel(x, y);
             n += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) > 200;
         }
-    return n;
-}
-
-// Pixels of a text: dark enough that no white or pale page reaches them.
-int darkPixels(const QImage &image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 110;
     return n;
 }
 

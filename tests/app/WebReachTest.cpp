@@ -139,20 +139,6 @@ QList<WebRow> writeWeb(const QString &site, const QString &web)
 
 // ------------------------------------------------------------ the X server
 
-// A real click of the pointer at a point of the shown window titled
-// `title`, through the X server's test extension; the pointer rests there
-// a while first, as over a link a hand clicks.
-bool clickOnWindow(const QString &title, QPoint at)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window window = serverwindows::viewableTitled(display, title);
-    const bool clicked = window && serverwindows::click(display, window, at, 200);
-    XCloseDisplay(display);
-    return clicked;
-}
-
 // ------------------------------------------------------------ the player
 
 const char kCaption[] = "Web reach";
@@ -234,7 +220,7 @@ TEST_F(WebReach, WindowSystemShowsTheWebInADiscsPages)
         // The link is clicked once its page is shown.
         if (!clicked && run.said(QStringLiteral("click"), QStringLiteral("ready"))) {
             QThread::msleep(500);
-            clicked = clickOnWindow(QString::fromLatin1(kCaption), run.place(QStringLiteral("click")).center());
+            clicked = serverwindows::clickTitled(QString::fromLatin1(kCaption), run.place(QStringLiteral("click")).center());
             ASSERT_TRUE(clicked) << "no window titled " << kCaption << " to click on";
         }
         bool all = true;

@@ -238,25 +238,20 @@ inline bool strokeKeys(Display *display, const QString &keys)
 // lies under it sees it come. False without the extension.
 inline bool click(Display *display, Window window, QPoint at, int restMs = 100)
 {
-    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!xtst)
+    return press(display, window, at, 1, 1, restMs);
+}
+
+// The same at `at` of the shown window titled `title`, on a connection of
+// its own; false without such a window.
+inline bool clickTitled(const QString &title, QPoint at, int restMs = 200)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
         return false;
-    using Motion = int (*)(Display *, int, int, int, unsigned long);
-    using Button = int (*)(Display *, unsigned, int, unsigned long);
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
-    if (!motion || !button)
-        return false;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), at.x(), at.y(), &x, &y, &child);
-    motion(display, DefaultScreen(display), x, y, 0);
-    XSync(display, False);
-    QThread::msleep(restMs);
-    button(display, 1, True, 0);
-    button(display, 1, False, 50);
-    XSync(display, False);
-    return true;
+    const Window window = viewableTitled(display, title);
+    const bool clicked = window && click(display, window, at, restMs);
+    XCloseDisplay(display);
+    return clicked;
 }
 
 // What the close box of a window asks of its program, as the window
@@ -311,16 +306,12 @@ inline QImage drawnBox(Display *display, Window box, int least, int *dark)
 // it goes to the window that has the input focus. False without it.
 inline bool pressKey(Display *display, KeySym keysym)
 {
-    void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!xtst)
-        return false;
-    using Key = int (*)(Display *, unsigned, int, unsigned long);
-    auto key = reinterpret_cast<Key>(dlsym(xtst, "XTestFakeKeyEvent"));
+    const TestInput *input = testInput();
     const KeyCode code = XKeysymToKeycode(display, keysym);
-    if (!key || !code)
+    if (!input || !code)
         return false;
-    key(display, code, True, 0);
-    key(display, code, False, 50);
+    input->key(display, code, True, 0);
+    input->key(display, code, False, 50);
     XSync(display, False);
     return true;
 }

@@ -1,12 +1,14 @@
 // The Flash view on the real engine and emulator: the emulator's files come
 // from what the build carries, a movie opened on the view shows its first
 // frame with the movie's own pixels, and a movie whose engine process ends
-// is loaded again once.
+// is loaded again once; a second end is said in its place.
 #include "SwfSamples.h"
 
 #include "objects/MyFlash.h"
 #include "webengine/FlashEngineView.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,27 @@ TEST_F(FlashEngineView, AMovieWhoseProcessEndsIsLoadedAgainOnceAndThenSaidToFail
     QTest::qWait(2000);
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(failures.size(), 1);
+
+    // Its place says so, as a browser's place says a page it does not
+    // show, never left white: the text, and its dark pixels on white.
+    const QString said = QStringLiteral("The Flash movie cannot be played: the browser engine's process of the movie "
+                                        "crashed once more; it is not loaded again.");
+    QStringList shown;
+    for (const QLabel *label : view->widget()->findChildren<QLabel *>())
+        if (label->isVisibleTo(view->widget()))
+            shown << label->text();
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), said.toStdString());
+    const QImage place = view->widget()->grab().toImage();
+    place.save(QStringLiteral(MENULOOM_BIN_DIR "/../flash-ended-twice.png"));
+    int dark = 0, white = 0;
+    for (int y = 0; y < place.height(); ++y)
+        for (int x = 0; x < place.width(); ++x) {
+            const int grey = qGray(place.pixel(x, y));
+            dark += grey < 110;
+            white += grey > 245;
+        }
+    EXPECT_GT(dark, 100) << "the text shows";
+    EXPECT_GT(white, place.width() * place.height() / 2) << "on white";
 }
 
 } // namespace

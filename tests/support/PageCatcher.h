@@ -3,6 +3,8 @@
 // a disc's pages reach. It keeps every request made to it, whole (request
 // line, headers and body), and answers from a thread of its own:
 // - "/beacon/...": an empty answer;
+// - "/redirect?<address>": a redirect (302) to the address, percent-encoded
+//   in the query;
 // - "/site/<file>": the file of the site folder, of the type its name ends
 //   in, for the page that asked alone (no cross-origin sharing);
 // - "/shared/<file>": the same file, shared with every origin
@@ -144,6 +146,9 @@ private:
                         body;
             }
         }
+        if (path == "/redirect" && question >= 0)
+            reply = "HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromPercentEncoding(target.mid(question + 1)) +
+                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         socket.write(reply);
         socket.disconnectFromHost();
     }
