@@ -3,6 +3,8 @@
 #include "webengine/RefusingPage.h"
 #include "webengine/RequestGate.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
@@ -46,6 +48,9 @@ public:
     {
         connect(this, &QWebEnginePage::renderProcessTerminated, this, &GatedPage::processEnded);
         connect(profile(), &QWebEngineProfile::downloadRequested, this, &GatedPage::downloadAsked);
+        // The person's own presses and keys in the browser, which let a
+        // page from the web hand the desktop a further download.
+        qApp->installEventFilter(this);
         connect(this, &QWebEnginePage::newWindowRequested, this, &GatedPage::windowAsked);
         connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kUnsafeRedirect)
@@ -113,6 +118,18 @@ protected:
         return true;
     }
 
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin) {
+            auto *view = qobject_cast<QWidget *>(parent());
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (view && widget && (widget == view || view->isAncestorOf(widget)))
+                m_personAsked = true;
+        }
+        return RefusingPage::eventFilter(watched, event);
+    }
+
     // No page opens a window of its own (windowAsked says what became of
     // the address it asked for).
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
@@ -153,10 +170,24 @@ private:
             return;
         const QUrl address = download->url();
         download->cancel();
-        if (isScheme(address, "file") || isScheme(address, "http") || isScheme(address, "https"))
-            handOn(address);
-        else
+        if (!isScheme(address, "file") && !isScheme(address, "http") && !isScheme(address, "https")) {
             tell(address, QString::fromLatin1(gatetext::NotSaved));
+            return;
+        }
+        // A page from the web is someone else's: by itself it may hand the
+        // desktop one download, as a browser lets a page start one, and a
+        // further one only once the person has pressed or typed in the
+        // browser since, so that no such page keeps opening the desktop's
+        // browser. The disc's own pages are the author's.
+        if (isScheme(url(), "http") || isScheme(url(), "https")) {
+            if (m_handedByItself && !m_personAsked) {
+                tell(address, QString::fromLatin1(gatetext::DownloadsByItself));
+                return;
+            }
+            m_handedByItself = true;
+            m_personAsked = false;
+        }
+        handOn(address);
     }
 
     // A new window that the person asked for (a link to a new window,
@@ -226,6 +257,8 @@ private:
     QUrl m_revival;          // the address being loaded again
     bool m_reviving = false; // ... and its page is on its way
     QUrl m_typed;            // the address the browser itself went to last
+    bool m_handedByItself = false; // a page from the web has handed on a download
+    bool m_personAsked = false;    // ... and the person has pressed or typed since
 };
 
 class EngineView : public BrowserView {

@@ -36,6 +36,8 @@ inline const char *const Scheme = "only web pages (http, https) and the disc's o
 inline const char *const NewWindow = "a page may not open windows of its own";
 inline const char *const OwnSchemeOnly = "the Flash player reaches nothing but its own files and the movie";
 inline const char *const NotSaved = "a file that a page makes itself is not saved: nothing of a page is kept on this computer";
+inline const char *const DownloadsByItself =
+    "a page from the web hands the desktop one download by itself; another goes on when it is clicked for";
 inline const char *const Redirect =
     "the web site sends the browser on to an address off the web (a file of this computer, a script or data),"
     " which a page from the web may not open";

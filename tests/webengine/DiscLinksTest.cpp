@@ -229,6 +229,69 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
     EXPECT_FALSE(handed.join(QLatin1Char('\n')).contains(QStringLiteral("secret"))) << "nothing outside the disc";
 }
 
+// A page from the web that a disc's page went to hands the desktop one
+// download by itself; a further one it starts by itself is refused and
+// said in the browser's place, and one it starts after the person has
+// pressed or typed in the browser goes on.
+TEST_F(DiscLinks, APageFromTheWebHandsOnOneDownloadByItselfAndAnotherOnlyAfterThePersonsInput)
+{
+    PageCatcher web(site.path());
+    ASSERT_NE(web.port(), 0);
+    auto siteFile = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(QDir(site.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    for (const char *name : {"a.zip", "b.zip", "c.zip", "d.zip"})
+        siteFile(QString::fromLatin1(name), "PK\x03\x04");
+    // The web's page goes to a download when asked (each once the one
+    // before has come: a navigation cancels one still on its way).
+    siteFile(QStringLiteral("get.htm"), "<html><head><title>get</title></head><body><script>"
+                                        "function get(name) { location.href = '/attachment/' + name; }"
+                                        "</script></body></html>");
+    const QByteArray w = web.origin().toUtf8();
+    TMHtml *alone = browser(QStringLiteral("alone"), {}, "location.href = '" + w + "/site/get.htm';");
+    ASSERT_NE(alone, nullptr) << "no engine";
+    TMHtml *asked = browser(QStringLiteral("asked"), {}, "location.href = '" + w + "/site/get.htm';");
+    ASSERT_NE(asked, nullptr);
+    auto viewOf = [](TMHtml *b) { return qobject_cast<QWebEngineView *>(b->view()->widget()); };
+    for (TMHtml *b : {alone, asked}) {
+        ASSERT_NE(viewOf(b), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewOf(b)->title() == QLatin1String("get"); }, 30000));
+    }
+    auto handedOnFile = [&](const char *name) {
+        return handedOn().contains(QStringLiteral("url ") + web.origin() + QStringLiteral("/attachment/") +
+                                   QLatin1String(name));
+    };
+    auto get = [&](TMHtml *b, const char *name) {
+        viewOf(b)->page()->runJavaScript(QStringLiteral("get('%1');").arg(QLatin1String(name)));
+    };
+
+    // By itself: the first goes on, the second is said in the place.
+    get(alone, "a.zip");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handedOnFile("a.zip"); }, 30000));
+    get(alone, "b.zip");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alone->RefusalText().isEmpty(); }, 30000));
+    EXPECT_EQ(alone->RefusalText().toStdString(),
+              QString::fromLatin1(browsertext::NotShown)
+                  .arg(web.origin() + QStringLiteral("/attachment/b.zip"),
+                       QString::fromLatin1(gatetext::DownloadsByItself))
+                  .toStdString());
+
+    // After a key the person types in the browser, the second goes on too.
+    get(asked, "c.zip");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handedOnFile("c.zip"); }, 30000));
+    QWidget *input = viewOf(asked)->focusProxy() ? viewOf(asked)->focusProxy() : viewOf(asked);
+    QTest::keyClick(input, Qt::Key_Down);
+    get(asked, "d.zip");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handedOnFile("d.zip"); }, 30000))
+        << handedOn().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(asked->RefusalText().isEmpty()) << asked->RefusalText().toStdString();
+    QTest::qWait(500);
+    EXPECT_FALSE(handedOnFile("b.zip")) << handedOn().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(handedOn().size(), 3) << handedOn().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(DiscLinks, ARedirectTheEngineRefusesIsSaidInTheBrowsersPlace)
 {
     PageCatcher web(site.path());
