@@ -30,6 +30,7 @@ struct XcbCalls {
     decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
     decltype(&xcb_screen_next) nextScreen = nullptr;
     decltype(&xcb_send_event) sendEvent = nullptr;
+    decltype(&xcb_map_window) mapWindow = nullptr;
     bool complete = false;
     // What painting a window's background takes.
     decltype(&xcb_generate_id) generateId = nullptr;
@@ -65,7 +66,8 @@ const XcbCalls &xcb()
                      lazyBind(c.parseDisplay, so, "xcb_parse_display") &&
                      lazyBind(c.getSetup, so, "xcb_get_setup") &&
                      lazyBind(c.rootsIterator, so, "xcb_setup_roots_iterator") &&
-                     lazyBind(c.nextScreen, so, "xcb_screen_next") && lazyBind(c.sendEvent, so, "xcb_send_event");
+                     lazyBind(c.nextScreen, so, "xcb_screen_next") && lazyBind(c.sendEvent, so, "xcb_send_event") &&
+                     lazyBind(c.mapWindow, so, "xcb_map_window");
         c.paints = c.complete && lazyBind(c.generateId, so, "xcb_generate_id") &&
                    lazyBind(c.maximumRequestLength, so, "xcb_get_maximum_request_length") &&
                    lazyBind(c.getGeometry, so, "xcb_get_geometry") &&
@@ -164,6 +166,26 @@ bool windowOpacityShows()
     const bool composited = owner && owner->owner != XCB_NONE;
     std::free(owner);
     return composited;
+}
+
+bool isOwnMapEvent(const QByteArray &eventType, const void *message, const QWidget &window)
+{
+    if (eventType != "xcb_generic_event_t" || !message || !window.windowHandle())
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+        return false;
+    const auto *map = static_cast<const xcb_map_notify_event_t *>(message);
+    return map->window == xcb_window_t(window.windowHandle()->winId());
+}
+
+void mapAgain(QWidget &window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!c || !window.windowHandle())
+        return;
+    xcb().mapWindow(c, xcb_window_t(window.windowHandle()->winId()));
+    xcb().flush(c);
 }
 
 void keepAboveOthers(QWidget &window)

@@ -2,6 +2,7 @@
 // Window opacity from a window's alpha settings: a switch and a value from
 // 0 (invisible) to 255 (opaque); and the few requests the program makes of
 // the X server itself.
+class QByteArray;
 class QWidget;
 
 // The opacity a window shows: value / 255 while alpha blending is on (the
@@ -24,6 +25,19 @@ bool windowOpacityShows();
 // Sends the requests waiting in the connection to the X server, without
 // waiting for an answer; nothing on other window systems.
 void flushWindowSystem();
+
+// Whether a window system's event (a widget's native event) tells that
+// `window` itself has been mapped: on the X server, its MapNotify. Qt
+// learns that a minimised window came back from the window manager's
+// properties, read as they stand when it gets to them, so a restore that
+// follows a minimise closely can leave Qt holding the window minimised
+// while it is on the screen; its own map is the sure sign.
+bool isOwnMapEvent(const QByteArray &eventType, const void *message, const QWidget &window);
+
+// Maps a shown window again: one the window manager holds minimised comes
+// back (a map is how a client asks for that), one on the screen stays as
+// it is. Nothing on other window systems.
+void mapAgain(QWidget &window);
 
 // Asks the window manager once more to keep a shown window that stays on
 // top above the others; nothing for another window or window system. A

@@ -295,10 +295,25 @@ void TAutoRunForm::changeEvent(QEvent *event)
         return;
     const A_CForm *screen = nav::firstPageOfKind(appState().PageList, pagetab::ScreenPage);
     auto *screenPage = screen ? qobject_cast<TAutoRunForm *>(screen->PageForm.data()) : nullptr;
-    if (screenPage && screenPage->isVisible() && screenPage->isMinimized()) {
-        screenPage->setWindowState((screenPage->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    if (screenPage && screenPage->isVisible()) {
+        // Qt may hold the screen background on the screen while the window
+        // manager still has it minimised: it is mapped again all the same.
+        if (screenPage->isMinimized())
+            screenPage->setWindowState((screenPage->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        else
+            mapAgain(*screenPage);
         screenPage->lower();
     }
+}
+
+bool TAutoRunForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (isOwnMapEvent(eventType, message, *this) && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && isVisible())
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TAutoRunForm::PaintPageBackground(PageImage *target, TColor startColour, TColor endColour,

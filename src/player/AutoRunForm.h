@@ -236,6 +236,9 @@ protected:
     // whichever way, it brings the shadow back below it, and the screen
     // background behind it.
     void changeEvent(QEvent *event) override;
+    // The page's own map on the screen while Qt still holds it minimised
+    // (see isOwnMapEvent) sets Qt right, so that it is restored as above.
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     // While the window is shown with a border that is not sizeable, its
