@@ -38,8 +38,7 @@ class DamagedDiscUnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("MENULOOM_X11") || qEnvironmentVariableIsEmpty("DISPLAY") ||
-            qEnvironmentVariableIsEmpty("MENULOOM_WINDOW_MANAGER"))
+        if (!serverwindows::haveWindowManager())
             GTEST_SKIP() << "needs an X server with a window manager: run through the window-manager entry of CTest";
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(cd));

@@ -302,6 +302,17 @@ QByteArray builtList(const QByteArray &key)
     return {};
 }
 
+// The disc of layDisc whose core pack has one byte changed: the starter
+// refuses it and says in its box that the disc is damaged.
+void layDamagedDisc(const QString &cd)
+{
+    ASSERT_NO_FATAL_FAILURE(layDisc(cd));
+    const QString pack = QDir(cd).filePath(QStringLiteral("AutoRunRuntime/") + QString::fromLatin1(builtList("core")));
+    QByteArray bytes = readFile(pack);
+    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
+    ASSERT_TRUE(writeFile(pack, bytes));
+}
+
 // The user's own folder of the cache under the temporary folder `tmp`.
 QString ownTemporary(const QString &tmp)
 {
@@ -785,11 +796,7 @@ TEST(Starter, ABoxOnANetworkDisplaySendsTheCookieOfThatServerAlone)
     const QString cd = dir.filePath(QStringLiteral("disc"));
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
-    ASSERT_NO_FATAL_FAILURE(layDisc(cd));
-    const QString pack = QDir(cd).filePath(QStringLiteral("AutoRunRuntime/") + QString::fromLatin1(builtList("core")));
-    QByteArray bytes = readFile(pack);
-    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
-    ASSERT_TRUE(writeFile(pack, bytes));
+    ASSERT_NO_FATAL_FAILURE(layDamagedDisc(cd));
 
     QTcpServer server;
     int number = -1;
@@ -852,11 +859,7 @@ TEST(Starter, WindowSystemShowsTheBoxThatSaysTheDiscIsDamaged)
     const QString cd = dir.filePath(QStringLiteral("disc"));
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
-    ASSERT_NO_FATAL_FAILURE(layDisc(cd));
-    const QString pack = QDir(cd).filePath(QStringLiteral("AutoRunRuntime/") + QString::fromLatin1(builtList("core")));
-    QByteArray bytes = readFile(pack);
-    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
-    ASSERT_TRUE(writeFile(pack, bytes));
+    ASSERT_NO_FATAL_FAILURE(layDamagedDisc(cd));
     QProcess p;
     p.setProcessEnvironment(userEnvironment(home));
     p.start(QDir(cd).filePath(QStringLiteral("autorun.exe")), {});

@@ -4,6 +4,7 @@
 // lies on the screen, its properties, the pixels the screen shows there,
 // and a click of the server's own pointer or a press of its keys into it. Include it after Qt's headers: Xlib's short
 // macro names would shadow Qt's.
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -21,6 +22,14 @@
 #include <vector>
 
 namespace serverwindows {
+
+// Whether this run has an X server with a window manager on it, as the
+// window-manager entries of CTest give the tests that need one.
+inline bool haveWindowManager()
+{
+    return !qEnvironmentVariableIsEmpty("MENULOOM_X11") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+           !qEnvironmentVariableIsEmpty("MENULOOM_WINDOW_MANAGER");
+}
 
 // A connection of the caller's own to the X server. A window that goes
 // while it is asked about is no error here: the programs watched end

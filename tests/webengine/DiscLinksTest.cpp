@@ -91,6 +91,14 @@ protected:
         return calls;
     }
 
+    // A file of the web's, `name` in the site folder.
+    void siteFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(QDir(site.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
     QTemporaryDir elsewhere; // outside the disc
     QTemporaryDir site;      // the web's files
     QList<TMHtml *> browsers;
@@ -100,11 +108,6 @@ TEST_F(DiscLinks, WhatTheEngineDoesNotShowGoesToTheDesktopAsTheActionsTakeItOrIs
 {
     PageCatcher web(site.path());
     ASSERT_NE(web.port(), 0);
-    auto siteFile = [&](const QString &name, const QByteArray &bytes) {
-        QFile f(QDir(site.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
     const QByteArray pdf = "%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
     siteFile(QStringLiteral("file.zip"), "PK\x03\x04");
     siteFile(QStringLiteral("manual.pdf"), pdf);
@@ -237,11 +240,6 @@ TEST_F(DiscLinks, APageFromTheWebHandsOnOneDownloadByItselfAndAnotherOnlyAfterTh
 {
     PageCatcher web(site.path());
     ASSERT_NE(web.port(), 0);
-    auto siteFile = [&](const QString &name, const QByteArray &bytes) {
-        QFile f(QDir(site.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
     for (const char *name : {"a.zip", "b.zip", "c.zip", "d.zip"})
         siteFile(QString::fromLatin1(name), "PK\x03\x04");
     // The web's page goes to a download when asked (each once the one
