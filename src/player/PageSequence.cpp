@@ -556,10 +556,15 @@ bool TAutoRunForm::FormCloseQuery()
         hide();
     switch (decision.then) {
     case nav::Then::OpenByName:
-        // A page that could not be built has been told; the request is
-        // done, so a later close of this window is not taken for it.
-        if (!sequence::openByName(NextPageName))
+        // A page that could not be built has been told in its box: this
+        // page stays as it is and the menu goes on from it, and the request
+        // is done, so a later close of this window is not taken for it.
+        if (!sequence::openByName(NextPageName)) {
             NextPageName.clear();
+            if (isHidden())
+                show();
+            return false;
+        }
         break;
     case nav::Then::ReturnToMain: sequence::returnToMainPage(); break;
     case nav::Then::ExitDecision: return runExitDecision();

@@ -9,13 +9,14 @@
 // What the main page needs is checked before anything changes: the
 // project file, the header, the files the pages name and the main page's
 // objects. A project that does not read shows one error box (caption
-// "Error") and leaves the main window bare. Every other page's objects are
+// "Error"), after which the player ends. Every other page's objects are
 // read when that page is first opened: a page that does not read is told
 // in its box then, each time it is asked for, and the menu goes on.
 //
 // Reading large page files can take longer than the whole start: the files
-// of the other pages that hold many bytes are read on a worker while the
-// main page is shown, and the first page opened waits for that read.
+// of the other pages that hold many bytes are read on a worker, from a
+// tenth of a second after loading (beside the main window's first drawing
+// it would slow that), and the first page opened waits for that read.
 #include "player/PageSequence.h"
 #include "player/PlayerProjectLoader.h"
 #include "storage/ProjectFile.h"

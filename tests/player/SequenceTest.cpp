@@ -501,6 +501,27 @@ TEST_F(SequenceTest, APageThatCannotBeBuiltLeavesAMainPageThatStillCloses)
     EXPECT_EQ(quits, QList<int>{0});
 }
 
+// A sub page that asks for a page that cannot be built stays as it is,
+// as the main page does: the box has told the page, and the menu goes on
+// from where it was.
+TEST_F(SequenceTest, ASubPageAskingForAPageThatCannotBeBuiltStaysShown)
+{
+    addPage(QStringLiteral("Good"), QStringLiteral("SubPage1"));
+    addPage(QStringLiteral("Broken"), QStringLiteral("SubPage2"));
+    pages.unbuildable << QStringLiteral("Broken");
+    TAutoRunForm &mainPage = makeMain();
+    mainPage.show();
+    TAutoRunForm *good = sequence::openByName(QStringLiteral("Good"));
+    ASSERT_NE(good, nullptr);
+    ASSERT_TRUE(good->isVisible());
+    good->NextPageName = QStringLiteral("Broken");
+    good->close();
+    EXPECT_TRUE(good->isVisible()) << "the page that asked went, and nothing came in its place";
+    EXPECT_TRUE(good->NextPageName.isEmpty());
+    EXPECT_TRUE(mainPage.isVisible());
+    EXPECT_TRUE(quits.isEmpty());
+}
+
 // ---- What the window manager makes of the screen page ----
 
 // The screen background under a window manager (openbox): whatever border
